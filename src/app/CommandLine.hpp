@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kerbside {
+
+// What a run of the executable was asked to do.
+struct RunOptions {
+    int scene = 0;
+    bool sceneGiven = false;
+    bool headless = false;
+    bool autopilot = false;
+    int trips = -1;          // stop after this many deliveries (autopilot)
+    long long frames = -1;   // stop after this many frames
+    double seconds = -1;     // stop after this much game time
+    std::uint32_t seed = 1;
+    bool seedGiven = false;
+    std::string store;       // settings store path; empty = the player's default
+    std::string config;      // operator settings file
+    std::string events;      // JSON lines of game events
+    std::string report;      // JSON object at exit
+    std::string screenshot;  // PNG of the last frame
+    bool help = false;
+};
+
+// Parses the command line. On a bad argument returns nothing and sets `error` to one clear line.
+class CommandLine {
+public:
+    static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+} // namespace kerbside

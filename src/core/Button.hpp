@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/Color.hpp"
+#include "core/Widget.hpp"
+
+namespace kerbside {
+
+// A button bound to one operation of the game. A button that is not interactable, disabled or
+// hidden does nothing when pressed.
+class Button : public Widget {
+public:
+    bool interactable = true;
+    std::string label;
+    float fontSize = 36;
+    Color color = {0.15f, 0.15f, 0.18f, 0.85f};
+    Color textColor = Color::White();
+    std::function<void()> onClick;
+    // Held down by a finger or the mouse right now (on-screen pedals read this).
+    bool held = false;
+
+    bool CanBePressed() const { return interactable && isActiveAndEnabled() && onClick != nullptr; }
+    // What a tap on the button does; returns whether the operation ran.
+    bool Press();
+};
+
+} // namespace kerbside

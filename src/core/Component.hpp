@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/Object.hpp"
+#include "core/TimedSequence.hpp"
+
+namespace kerbside {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// A piece of behaviour on a scene object. The engine calls the hooks at fixed moments of the frame
+// (see docs/frame-order.md); every hook does nothing unless overridden.
+class Component : public Object {
+public:
+    bool enabled = true;
+
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *m_object; }
+    Transform& transform() const;
+    bool isActiveAndEnabled() const;
+    bool isDestroyPending() const { return m_destroyPending; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnDestroy() {}
+    virtual void OnGUI() {}
+
+    // Runs the sequence's first step at once, up to its first wait, then resumes it from the frame
+    // loop. It dies with this component and stops for good when the object is hidden.
+    std::uint64_t StartSequence(TimedSequence sequence);
+    // Lets each running step go on to its next wait, then ends it.
+    void StopAllSequences();
+    void StopSequence(std::uint64_t id);
+    int runningSequenceCount() const;
+    // Calls `call` after `firstDelay` seconds, then every `rate` seconds (scaled time).
+    void InvokeRepeating(std::function<void()> call, float firstDelay, float rate);
+    void Invoke(std::function<void()> call, float delay);
+    void CancelInvoke();
+
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    SceneObject* m_object = nullptr;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_destroyPending = false;
+};
+
+} // namespace kerbside
+
+// Scene objects and components are used together; the template bodies that need both live there.
+#include "core/SceneObject.hpp"

@@ -1,0 +1,356 @@
+#include "core/Engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/GuiOverlay.hpp"
+#include "core/Input.hpp"
+#include "core/Log.hpp"
+#include "core/Time.hpp"
+
+namespace kerbside {
+namespace {
+
+Engine* g_current = nullptr;
+
+std::map<int, Engine::SceneBuilder>& SceneRegistry() {
+    static std::map<int, Engine::SceneBuilder> registry;
+    return registry;
+}
+
+// Clock comparisons allow for the rounding of summed frame times, so that a wait of exactly
+// N frames' worth of seconds ends on the N-th frame.
+constexpr double kClockEpsilon = 1e-9;
+
+} // namespace
+
+Engine::Engine() : m_previous(g_current) {
+    g_current = this;
+    Time::state() = Time::State{};
+}
+
+Engine::~Engine() {
+    DestroyAllObjects();
+    m_physics.reset();
+    g_current = m_previous;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Log::Line("no engine is running");
+        std::abort();
+    }
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+    m_objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& object = *m_objects.back();
+    if (parent) object.transform().SetParent(parent, false);
+    return object;
+}
+
+SceneObject* Engine::Find(const std::string& name) const {
+    for (auto& o : m_objects)
+        if (!o->isDestroyPending() && o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& o : m_objects)
+        if (!o->isDestroyPending() && o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> found;
+    for (auto& o : m_objects)
+        if (!o->isDestroyPending() && o->activeInHierarchy() && o->tag == tag) found.push_back(o.get());
+    return found;
+}
+
+void Engine::RegisterComponent(Component& component) {
+    m_components.push_back(&component);
+    if (m_buildDepth > 0)
+        m_pendingAwake.push_back(&component);
+    else
+        AwakeNow(component);
+}
+
+void Engine::AwakeNow(Component& component) {
+    if (component.m_awoken || component.m_destroyPending) return;
+    component.m_awoken = true;
+    component.Awake();
+}
+
+void Engine::EndBuild() {
+    if (m_buildDepth == 0 || --m_buildDepth > 0) return;
+    std::vector<Component*> pending;
+    pending.swap(m_pendingAwake);
+    for (Component* c : pending) AwakeNow(*c);
+}
+
+void Engine::Destroy(Object* object) {
+    if (!object || !object->IsAlive()) return;
+    if (auto* so = dynamic_cast<SceneObject*>(object)) {
+        if (so->m_destroyPending) return;
+        MarkObjectForDestroy(*so);
+        m_destroyObjects.push_back(so);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->m_destroyPending) return;
+        c->m_destroyPending = true;
+        StopSequences(*c, true);
+        m_destroyComponents.push_back(c);
+    }
+}
+
+void Engine::MarkObjectForDestroy(SceneObject& object) {
+    object.m_destroyPending = true;
+    for (auto& c : object.m_components) {
+        c->m_destroyPending = true;
+        StopSequences(*c, true);
+    }
+    for (Transform* child : object.transform().children()) MarkObjectForDestroy(child->gameObject());
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    component.OnDestroy();
+    for (auto& record : m_sequences) {
+        if (record && record->owner == &component) {
+            record->handle.destroy();
+            record.reset();
+        }
+    }
+    std::replace(m_components.begin(), m_components.end(), &component, static_cast<Component*>(nullptr));
+    std::erase(m_pendingAwake, &component);
+}
+
+void Engine::DestroyObjectNow(SceneObject& object) {
+    while (!object.transform().children().empty())
+        DestroyObjectNow(object.transform().children().back()->gameObject());
+    for (auto& c : object.m_components) DestroyComponentNow(*c);
+    object.m_components.clear();
+    object.transform().SetParent(nullptr, false);
+    object.MarkDead();
+}
+
+void Engine::FlushDestroys() {
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        std::vector<Component*> components;
+        components.swap(m_destroyComponents);
+        for (Component* c : components) {
+            if (!c->IsAlive()) continue;
+            SceneObject& owner = c->gameObject();
+            if (owner.m_destroyPending) continue;  // goes with its object below
+            DestroyComponentNow(*c);
+            std::erase_if(owner.m_components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<SceneObject*> objects;
+        objects.swap(m_destroyObjects);
+        for (SceneObject* o : objects)
+            if (o->IsAlive()) DestroyObjectNow(*o);
+        std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
+    }
+    std::erase(m_components, nullptr);
+    std::erase_if(m_sequences, [](const std::unique_ptr<SequenceRecord>& r) { return !r; });
+}
+
+void Engine::DestroyAllObjects() {
+    for (auto& o : m_objects)
+        if (!o->m_destroyPending && !o->transform().parent()) {
+            MarkObjectForDestroy(*o);
+            m_destroyObjects.push_back(o.get());
+        }
+    FlushDestroys();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Frame(double frameSeconds) {
+    GuiOverlay::Clear();
+    AdvanceClocks(frameSeconds);
+    StartPendingComponents();
+    RunFixedSteps();
+    ForEachLiveComponent([](Component& c) { c.Update(); });
+    ResumeSequences();
+    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    DispatchOnGUI();
+    if (m_renderHook) m_renderHook();
+    FlushDestroys();
+    Input::EndFrame();
+    if (m_pendingScene >= 0) {
+        int index = m_pendingScene;
+        m_pendingScene = -1;
+        LoadSceneNow(index);
+    }
+}
+
+void Engine::AdvanceClocks(double frameSeconds) {
+    Time::State& s = Time::state();
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0) frameSeconds = 0;
+    s.unscaledDeltaTime = static_cast<float>(frameSeconds);
+    s.unscaledTime += frameSeconds;
+    double scaled = frameSeconds * s.timeScale;
+    s.deltaTime = static_cast<float>(scaled);
+    s.time += scaled;
+    s.smoothDeltaTime = s.frameCount == 0 ? s.deltaTime : s.smoothDeltaTime + (s.deltaTime - s.smoothDeltaTime) * 0.2f;
+    ++s.frameCount;
+}
+
+void Engine::StartPendingComponents() {
+    size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (!c || c->m_started || c->m_destroyPending || !c->enabled) continue;
+        if (!c->gameObject().activeInHierarchy()) continue;
+        c->m_started = true;
+        c->Start();
+    }
+}
+
+template <class Hook>
+void Engine::ForEachLiveComponent(Hook hook) {
+    size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (!c || !c->m_started || c->m_destroyPending || !c->enabled) continue;
+        if (!c->gameObject().activeInHierarchy()) continue;
+        hook(*c);
+    }
+}
+
+void Engine::RunFixedSteps() {
+    Time::State& s = Time::state();
+    m_fixedAccumulator += static_cast<double>(s.deltaTime);
+    int steps = 0;
+    while (m_fixedAccumulator + kClockEpsilon >= Time::kFixedStep && steps < kMaxFixedStepsPerFrame) {
+        s.inFixedStep = true;
+        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        if (m_physics) m_physics->Step(static_cast<float>(Time::kFixedStep));
+        s.inFixedStep = false;
+        s.fixedTime += Time::kFixedStep;
+        m_fixedAccumulator -= Time::kFixedStep;
+        ++m_physicsSteps;
+        ++steps;
+    }
+    // A long stall is not caught up: the world runs slower instead of spiralling.
+    if (m_fixedAccumulator >= Time::kFixedStep) m_fixedAccumulator = 0;
+    if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
+}
+
+void Engine::DispatchOnGUI() {
+    ForEachLiveComponent([](Component& c) { c.OnGUI(); });
+}
+
+// ---------------------------------------------------------------- timed sequences
+
+std::uint64_t Engine::StartSequence(Component& owner, TimedSequence sequence, bool isInvoke) {
+    if (owner.m_destroyPending || !owner.gameObject().activeInHierarchy()) {
+        Log::Line("a timed sequence cannot start on the hidden or destroyed object \"" + owner.gameObject().name + "\"");
+        return 0;
+    }
+    TimedSequence::Handle handle = sequence.Release();
+    if (!handle) return 0;
+    m_sequences.push_back(std::make_unique<SequenceRecord>(SequenceRecord{handle, &owner, m_nextSequenceId++, isInvoke}));
+    SequenceRecord* record = m_sequences.back().get();
+    std::uint64_t id = record->id;
+    Resume(*record);
+    return id;
+}
+
+void Engine::Resume(SequenceRecord& record) {
+    record.running = true;
+    record.handle.resume();
+    record.running = false;
+}
+
+bool Engine::WaitIsOver(const SequenceWait& wait) const {
+    const Time::State& s = Time::state();
+    if (s.frameCount <= wait.startFrame) return false;
+    switch (wait.kind) {
+    case SequenceWait::Kind::ScaledSeconds: return s.time + kClockEpsilon >= wait.until;
+    case SequenceWait::Kind::RealtimeSeconds: return s.unscaledTime + kClockEpsilon >= wait.until;
+    default: return true;
+    }
+}
+
+void Engine::ResumeSequences() {
+    size_t n = m_sequences.size();
+    for (size_t i = 0; i < n; ++i) {
+        SequenceRecord* record = m_sequences[i].get();
+        if (!record || record->cancelled || record->handle.done()) continue;
+        if (WaitIsOver(record->handle.promise().wait)) Resume(*record);
+    }
+    CompactSequences();
+}
+
+void Engine::CompactSequences() {
+    for (auto& record : m_sequences) {
+        if (!record || record->running) continue;
+        if (record->cancelled || record->handle.done()) {
+            record->handle.destroy();
+            record.reset();
+        }
+    }
+    std::erase_if(m_sequences, [](const std::unique_ptr<SequenceRecord>& r) { return !r; });
+}
+
+void Engine::StopSequences(Component& owner, bool includeInvokes) {
+    for (auto& record : m_sequences)
+        if (record && record->owner == &owner && (includeInvokes || !record->isInvoke)) record->cancelled = true;
+}
+
+void Engine::StopInvokes(Component& owner) {
+    for (auto& record : m_sequences)
+        if (record && record->owner == &owner && record->isInvoke) record->cancelled = true;
+}
+
+void Engine::StopSequence(std::uint64_t id) {
+    for (auto& record : m_sequences)
+        if (record && record->id == id) record->cancelled = true;
+}
+
+int Engine::SequenceCount(const Component& owner) const {
+    int count = 0;
+    for (auto& record : m_sequences)
+        if (record && record->owner == &owner && !record->cancelled && !record->handle.done()) ++count;
+    return count;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int index, SceneBuilder builder) { SceneRegistry()[index] = std::move(builder); }
+
+bool Engine::SceneExists(int index) { return SceneRegistry().count(index) > 0; }
+
+void Engine::ClearSceneRegistry() { SceneRegistry().clear(); }
+
+bool Engine::RequestSceneLoad(int index) {
+    if (!SceneExists(index)) {
+        Log::Line("scene " + std::to_string(index) + " does not exist; staying in scene " + std::to_string(m_sceneIndex));
+        return false;
+    }
+    m_pendingScene = index;
+    return true;
+}
+
+void Engine::LoadSceneNow(int index) {
+    auto it = SceneRegistry().find(index);
+    if (it == SceneRegistry().end()) {
+        Log::Line("scene " + std::to_string(index) + " does not exist");
+        return;
+    }
+    DestroyAllObjects();
+    m_sceneIndex = index;
+    BeginBuild();
+    it->second(*this);
+    EndBuild();
+    if (m_sceneLoadedHook) m_sceneLoadedHook(index);
+}
+
+} // namespace kerbside

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/PhysicsSystem.hpp"
+#include "core/SceneObject.hpp"
+#include "core/TimedSequence.hpp"
+
+namespace kerbside {
+
+// The runtime: owns the scene objects of the loaded scene, runs the frame loop (docs/frame-order.md),
+// the timed sequences, destroys at the end of the frame and loads scenes by index.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&)>;
+    static constexpr int kMaxFixedStepsPerFrame = 5;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game runs in (the most recently created one that is still alive).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- objects
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    SceneObject* Find(const std::string& name) const;
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
+    void Destroy(Object* object);
+
+    // While building (a scene or a template), Awake is held back until the whole tree exists, so
+    // that every field the builder sets is in place when Awake runs.
+    void BeginBuild() { ++m_buildDepth; }
+    void EndBuild();
+
+    // --- frame loop
+    void Frame(double frameSeconds);
+    std::uint64_t physicsSteps() const { return m_physicsSteps; }
+    void SetPhysics(std::unique_ptr<PhysicsSystem> physics) { m_physics = std::move(physics); }
+    PhysicsSystem* physics() const { return m_physics.get(); }
+    // Called in the render slot of each frame (after LateUpdate): the window draws here.
+    void SetRenderHook(std::function<void()> hook) { m_renderHook = std::move(hook); }
+    void DispatchOnGUI();
+
+    // --- scenes
+    static void RegisterScene(int index, SceneBuilder builder);
+    static bool SceneExists(int index);
+    static void ClearSceneRegistry();
+    // Takes effect at the end of the frame. Returns false (and logs) for an unknown index.
+    bool RequestSceneLoad(int index);
+    // Loads at once (start-up and tests).
+    void LoadSceneNow(int index);
+    int activeSceneIndex() const { return m_sceneIndex; }
+    void SetSceneLoadedHook(std::function<void(int)> hook) { m_sceneLoadedHook = std::move(hook); }
+
+    // --- timed sequences (used by Component)
+    std::uint64_t StartSequence(Component& owner, TimedSequence sequence, bool isInvoke = false);
+    void StopSequences(Component& owner, bool includeInvokes);
+    void StopSequence(std::uint64_t id);
+    void StopInvokes(Component& owner);
+    int SequenceCount(const Component& owner) const;
+
+    // --- used by SceneObject
+    void RegisterComponent(Component& component);
+
+private:
+    struct SequenceRecord {
+        TimedSequence::Handle handle;
+        Component* owner;
+        std::uint64_t id;
+        bool isInvoke;
+        bool cancelled = false;
+        bool running = false;
+    };
+
+    void AdvanceClocks(double frameSeconds);
+    void StartPendingComponents();
+    void RunFixedSteps();
+    template <class Hook>
+    void ForEachLiveComponent(Hook hook);
+    void ResumeSequences();
+    void Resume(SequenceRecord& record);
+    bool WaitIsOver(const SequenceWait& wait) const;
+    void CompactSequences();
+    void FlushDestroys();
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void DestroyAllObjects();
+    void MarkObjectForDestroy(SceneObject& object);
+    void AwakeNow(Component& component);
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<Component*> m_components;  // creation order; null where destroyed
+    std::vector<Component*> m_pendingAwake;
+    std::vector<SceneObject*> m_destroyObjects;
+    std::vector<Component*> m_destroyComponents;
+    std::vector<std::unique_ptr<SequenceRecord>> m_sequences;
+    std::unique_ptr<PhysicsSystem> m_physics;
+    std::function<void()> m_renderHook;
+    std::function<void(int)> m_sceneLoadedHook;
+    std::uint64_t m_nextSequenceId = 1;
+    std::uint64_t m_physicsSteps = 0;
+    double m_fixedAccumulator = 0;
+    int m_buildDepth = 0;
+    int m_sceneIndex = -1;
+    int m_pendingScene = -1;
+    bool m_resumingSequences = false;
+    Engine* m_previous = nullptr;
+};
+
+template <class T>
+std::vector<T*> Engine::FindComponents(bool includeInactive) const {
+    std::vector<T*> found;
+    for (Component* c : m_components) {
+        if (!c || c->isDestroyPending()) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    }
+    return found;
+}
+
+template <class T>
+T* Engine::FindComponent(bool includeInactive) const {
+    for (Component* c : m_components) {
+        if (!c || c->isDestroyPending()) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+} // namespace kerbside

@@ -1,0 +1,51 @@
+#include "core/Input.hpp"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kerbside {
+namespace {
+
+struct InputState {
+    std::unordered_map<std::string, float> axes;
+    std::unordered_set<std::string> held, downThisFrame;
+    Vector3 acceleration;
+};
+
+InputState& State() {
+    static InputState s;
+    return s;
+}
+
+} // namespace
+
+float Input::GetAxis(const std::string& name) {
+    auto& axes = State().axes;
+    auto it = axes.find(name);
+    return it == axes.end() ? 0.f : it->second;
+}
+
+void Input::SetAxis(const std::string& name, float value) { State().axes[name] = value; }
+
+bool Input::GetButton(const std::string& name) { return State().held.count(name) > 0; }
+
+bool Input::GetButtonDown(const std::string& name) { return State().downThisFrame.count(name) > 0; }
+
+void Input::SetButton(const std::string& name, bool down) {
+    InputState& s = State();
+    if (down) {
+        if (s.held.insert(name).second) s.downThisFrame.insert(name);
+    } else {
+        s.held.erase(name);
+    }
+}
+
+Vector3 Input::acceleration() { return State().acceleration; }
+
+void Input::SetAcceleration(Vector3 a) { State().acceleration = a; }
+
+void Input::Reset() { State() = InputState{}; }
+
+void Input::EndFrame() { State().downThisFrame.clear(); }
+
+} // namespace kerbside

@@ -1,0 +1,45 @@
+#include "core/Log.hpp"
+
+#include <cstdio>
+
+namespace kerbside {
+namespace {
+
+struct LogState {
+    std::FILE* file = nullptr;
+    std::function<void(const std::string&)> sink;
+    bool quiet = false;
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+} // namespace
+
+void Log::Line(const std::string& line) {
+    LogState& s = State();
+    if (s.sink) s.sink(line);
+    if (s.file) {
+        std::fprintf(s.file, "%s\n", line.c_str());
+        std::fflush(s.file);
+    } else if (!s.quiet) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+bool Log::ToFile(const std::string& path) {
+    LogState& s = State();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+void Log::SetSink(std::function<void(const std::string&)> sink) { State().sink = std::move(sink); }
+
+void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+
+} // namespace kerbside

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Object.hpp"
+#include "core/Transform.hpp"
+
+namespace kerbside {
+
+class Engine;
+
+// An object of the scene: a name, a tag, a physics layer, an active flag, a transform and
+// components. Created and owned by the Engine; destroyed at the end of the frame it is asked to.
+class SceneObject : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    // Never moves after the scene is built: the renderer may batch it with its neighbours.
+    bool isStatic = false;
+
+    SceneObject(Engine& engine, std::string objectName);
+    ~SceneObject() override;
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+    Engine& engine() const { return *m_engine; }
+
+    bool activeSelf() const { return m_active; }
+    bool activeInHierarchy() const;
+    // Hiding stops every timed sequence of this object and of its children for good.
+    void SetActive(bool active);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool isDestroyPending() const { return m_destroyPending; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        return found;
+    }
+
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : m_transform.children())
+            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+
+    template <class T>
+    T* GetComponentInParent() {
+        for (Transform* t = &m_transform; t; t = t->parent())
+            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+private:
+    friend class Engine;
+
+    void Attach(std::unique_ptr<Component> component);
+    void StopSequencesInHierarchy();
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
+        if (!includeInactive && !m_active) return;
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        for (Transform* child : m_transform.children())
+            child->gameObject().CollectInChildren(found, includeInactive);
+    }
+
+    Engine* m_engine;
+    Transform m_transform;
+    std::vector<std::unique_ptr<Component>> m_components;
+    bool m_active = true;
+    bool m_destroyPending = false;
+};
+
+} // namespace kerbside
+
+namespace kerbside {
+template <class T>
+T* Component::GetComponent() const {
+    return m_object->GetComponent<T>();
+}
+} // namespace kerbside

@@ -1,0 +1,22 @@
+#include "core/Slider.hpp"
+
+#include <cmath>
+
+#include "core/Mathf.hpp"
+
+namespace kerbside {
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return Mathf::Clamp01((value - minValue) / (maxValue - minValue));
+}
+
+void Slider::Drag(float newValue) {
+    if (!interactable || !isActiveAndEnabled()) return;
+    newValue = Mathf::Clamp(newValue, minValue, maxValue);
+    if (wholeNumbers) newValue = std::round(newValue);
+    value = newValue;
+    if (onValueChanged) onValueChanged(value);
+}
+
+} // namespace kerbside

@@ -1,0 +1,103 @@
+#include "core/Transform.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/SceneObject.hpp"
+
+namespace kerbside {
+
+Vector3 Transform::position() const {
+    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
+}
+
+Quaternion Transform::rotation() const {
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    SetLocalRotation(m_parent ? Quaternion::Inverse(m_parent->rotation()) * world : world);
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    m_localPosition = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    m_localRotation = q.normalized();
+    Touch();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    m_localScale = s;
+    Touch();
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = m_localScale;
+    for (Transform* p = m_parent; p; p = p->m_parent) s = Vector3::Scale(s, p->m_localScale);
+    return s;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = m_localPosition + m_localRotation * Vector3::Scale(local, m_localScale);
+    return m_parent ? m_parent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Vector3 unrotated = Quaternion::Inverse(m_localRotation) * (p - m_localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.f; };
+    return {safeDiv(unrotated.x, m_localScale.x), safeDiv(unrotated.y, m_localScale.y),
+            safeDiv(unrotated.z, m_localScale.z)};
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+    Vector3 dir = worldTarget - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees) { SetLocalRotation(m_localRotation * Quaternion::Euler(eulerDegrees)); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_parent || parent == this) return;
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    m_parent = parent;
+    if (m_parent) m_parent->m_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+    Touch();
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return t;
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (Transform* c : m_children)
+        if (c->gameObject().name == childName) return c;
+    return nullptr;
+}
+
+std::uint64_t Transform::version() const {
+    std::uint64_t v = m_version;
+    for (Transform* p = m_parent; p; p = p->m_parent) v += p->m_version;
+    return v;
+}
+
+} // namespace kerbside

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Quaternion.hpp"
+#include "core/Vector3.hpp"
+
+namespace kerbside {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object, relative to its parent.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : m_owner(&owner) {}
+
+    SceneObject& gameObject() const { return *m_owner; }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    Vector3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 s);
+    // Product of the scales up the parent chain (exact for unrotated or uniform scales).
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+
+    // Turns the forward axis toward a world point.
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+    void Rotate(Vector3 eulerDegrees);
+    void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+
+    Transform* parent() const { return m_parent; }
+    // Re-parents; the world pose is kept when worldPositionStays is true.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return m_children; }
+    Transform* root();
+    Transform* Find(const std::string& childName) const;
+
+    // Changes whenever this transform or one of its parents moves: the physics uses it to notice
+    // objects moved by hand.
+    std::uint64_t version() const;
+
+private:
+    void Touch() { ++m_version; }
+
+    SceneObject* m_owner;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::one();
+    std::uint64_t m_version = 0;
+};
+
+} // namespace kerbside
