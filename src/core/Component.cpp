@@ -1,6 +1,10 @@
 #include "core/Component.hpp"
 
 #include "core/Engine.hpp"
+#include "core/Time.hpp"
+
+#include <cfloat>
+#include <cmath>
 
 namespace kerbside {
 
@@ -22,11 +26,31 @@ int Component::runningSequenceCount() const { return m_object->engine().Sequence
 
 namespace {
 
+// Waits for a moment of scaled time given outright, so that repeating calls keep to their
+// timetable (first + k × rate) instead of slipping by part of a frame on every call.
+struct WaitUntilScaledTime {
+    double until;
+    double slack;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(TimedSequence::Handle h) const {
+        h.promise().wait = {SequenceWait::Kind::ScaledSeconds, until - slack, Time::frameCount()};
+    }
+    void await_resume() const noexcept {}
+};
+
+// The rate and delay arrive as floats; allow for their rounding as WaitSeconds does.
+WaitUntilScaledTime WaitUntilDue(double start, double due) {
+    return {due, std::fabs(due - start) * FLT_EPSILON};
+}
+
 TimedSequence RepeatCall(std::function<void()> call, float firstDelay, float rate) {
-    co_await WaitSeconds(firstDelay);
+    const double start = Time::timeAsDouble();
+    double due = start + firstDelay;
+    co_await WaitUntilDue(start, due);
     while (true) {
         call();
-        co_await WaitSeconds(rate);
+        due += rate;
+        co_await WaitUntilDue(start, due);
     }
 }
 

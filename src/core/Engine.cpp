@@ -20,8 +20,8 @@ std::map<int, Engine::SceneBuilder>& SceneRegistry() {
 }
 
 // Clock comparisons allow for the rounding of summed frame times, so that a wait of exactly
-// N frames' worth of seconds ends on the N-th frame.
-constexpr double kClockEpsilon = 1e-9;
+// N frames' worth of seconds ends on the N-th frame, even hours into a run.
+constexpr double kClockEpsilon = 1e-7;
 
 } // namespace
 
@@ -100,12 +100,12 @@ void Engine::Destroy(Object* object) {
     if (auto* so = dynamic_cast<SceneObject*>(object)) {
         if (so->m_destroyPending) return;
         MarkObjectForDestroy(*so);
-        m_destroyObjects.push_back(so);
+        m_destroyObjects.emplace_back(so);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c->m_destroyPending) return;
         c->m_destroyPending = true;
         StopSequences(*c, true);
-        m_destroyComponents.push_back(c);
+        m_destroyComponents.emplace_back(c);
     }
 }
 
@@ -140,20 +140,23 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 }
 
 void Engine::FlushDestroys() {
+    // The lists hold weak references: an OnDestroy may queue an object that then goes down with a
+    // parent destroyed after it, and is freed before its own turn comes.
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
-        std::vector<Component*> components;
+        std::vector<Ref<Component>> components;
         components.swap(m_destroyComponents);
-        for (Component* c : components) {
-            if (!c->IsAlive()) continue;
+        for (const Ref<Component>& ref : components) {
+            Component* c = ref.get();
+            if (!c) continue;
             SceneObject& owner = c->gameObject();
             if (owner.m_destroyPending) continue;  // goes with its object below
             DestroyComponentNow(*c);
             std::erase_if(owner.m_components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        std::vector<SceneObject*> objects;
+        std::vector<Ref<SceneObject>> objects;
         objects.swap(m_destroyObjects);
-        for (SceneObject* o : objects)
-            if (o->IsAlive()) DestroyObjectNow(*o);
+        for (const Ref<SceneObject>& ref : objects)
+            if (SceneObject* o = ref.get()) DestroyObjectNow(*o);
         std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     }
     std::erase(m_components, nullptr);
@@ -164,7 +167,7 @@ void Engine::DestroyAllObjects() {
     for (auto& o : m_objects)
         if (!o->m_destroyPending && !o->transform().parent()) {
             MarkObjectForDestroy(*o);
-            m_destroyObjects.push_back(o.get());
+            m_destroyObjects.emplace_back(o.get());
         }
     FlushDestroys();
 }
@@ -196,6 +199,7 @@ void Engine::AdvanceClocks(double frameSeconds) {
     s.unscaledDeltaTime = static_cast<float>(frameSeconds);
     s.unscaledTime += frameSeconds;
     double scaled = frameSeconds * s.timeScale;
+    m_scaledFrameSeconds = scaled;
     s.deltaTime = static_cast<float>(scaled);
     s.time += scaled;
     s.smoothDeltaTime = s.frameCount == 0 ? s.deltaTime : s.smoothDeltaTime + (s.deltaTime - s.smoothDeltaTime) * 0.2f;
@@ -226,7 +230,8 @@ void Engine::ForEachLiveComponent(Hook hook) {
 
 void Engine::RunFixedSteps() {
     Time::State& s = Time::state();
-    m_fixedAccumulator += static_cast<double>(s.deltaTime);
+    // The double frame time, not the float deltaTime: 0.06f is 0.0599999987 and ran two steps, not three.
+    m_fixedAccumulator += m_scaledFrameSeconds;
     int steps = 0;
     while (m_fixedAccumulator + kClockEpsilon >= Time::kFixedStep && steps < kMaxFixedStepsPerFrame) {
         s.inFixedStep = true;
@@ -284,6 +289,11 @@ void Engine::ResumeSequences() {
     for (size_t i = 0; i < n; ++i) {
         SequenceRecord* record = m_sequences[i].get();
         if (!record || record->cancelled || record->handle.done()) continue;
+        // Hiding stops an object's sequences; so does being moved under a hidden parent.
+        if (!record->owner->gameObject().activeInHierarchy()) {
+            record->cancelled = true;
+            continue;
+        }
         if (WaitIsOver(record->handle.promise().wait)) Resume(*record);
     }
     CompactSequences();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/PhysicsSystem.hpp"
+#include "core/Ref.hpp"
 #include "core/SceneObject.hpp"
 #include "core/TimedSequence.hpp"
 
@@ -104,8 +105,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; null where destroyed
     std::vector<Component*> m_pendingAwake;
-    std::vector<SceneObject*> m_destroyObjects;
-    std::vector<Component*> m_destroyComponents;
+    std::vector<Ref<SceneObject>> m_destroyObjects;
+    std::vector<Ref<Component>> m_destroyComponents;
     std::vector<std::unique_ptr<SequenceRecord>> m_sequences;
     std::unique_ptr<PhysicsSystem> m_physics;
     std::function<void()> m_renderHook;
@@ -113,6 +114,7 @@ private:
     std::uint64_t m_nextSequenceId = 1;
     std::uint64_t m_physicsSteps = 0;
     double m_fixedAccumulator = 0;
+    double m_scaledFrameSeconds = 0;
     int m_buildDepth = 0;
     int m_sceneIndex = -1;
     int m_pendingScene = -1;

@@ -7,7 +7,9 @@ namespace kerbside {
 
 float Mathf::Repeat(float t, float length) {
     if (length == 0) return 0;
-    return Clamp(t - std::floor(t / length) * length, 0.f, length);
+    float r = Clamp(t - std::floor(t / length) * length, 0.f, length);
+    // A hair below zero wraps to a hair below length, which rounds to length itself.
+    return r >= length ? 0.f : r;
 }
 
 float Mathf::DeltaAngle(float current, float target) {

@@ -8,11 +8,12 @@ namespace kerbside {
 namespace {
 
 // Normalises an angle in degrees into [0, 360).
-float Wrap360(float degrees) {
-    float r = std::fmod(degrees, 360.f);
-    if (r < 0) r += 360.f;
-    if (r >= 360.f) r -= 360.f;
-    return r;
+float Wrap360(double degrees) {
+    double r = std::fmod(degrees, 360.0);
+    if (r < 0) r += 360.0;
+    auto f = static_cast<float>(r);
+    // A hair below 360 rounds to 360 in float.
+    return f >= 360.f ? 0.f : f;
 }
 
 // Builds a rotation from an orthonormal basis given by its three columns.
@@ -129,26 +130,33 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    Quaternion q = normalized();
-    // Rotation matrix entries of R = Ry * Rx * Rz.
-    float m02 = 2 * (q.x * q.z + q.w * q.y);
-    float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    float m12 = 2 * (q.y * q.z - q.w * q.x);
-    float m10 = 2 * (q.x * q.y + q.w * q.z);
-    float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-    float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    float m20 = 2 * (q.x * q.z - q.w * q.y);
-    float sx = Mathf::Clamp(-m12, -1.f, 1.f);
-    float ex = std::asin(sx);
-    float ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
+    // Worked in double: near x = ±90 the y and z angles come from small matrix entries, and float
+    // rounding there turned a round trip through Euler() into an error of almost half a degree.
+    Quaternion n = normalized();
+    double qx = n.x, qy = n.y, qz = n.z, qw = n.w;
+    double length = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+    qx /= length, qy /= length, qz /= length, qw /= length;
+    // Entries of the rotation matrix R = Ry * Rx * Rz.
+    double m00 = 1 - 2 * (qy * qy + qz * qz);
+    double m02 = 2 * (qx * qz + qw * qy);
+    double m10 = 2 * (qx * qy + qw * qz);
+    double m11 = 1 - 2 * (qx * qx + qz * qz);
+    double m12 = 2 * (qy * qz - qw * qx);
+    double m20 = 2 * (qx * qz - qw * qy);
+    double m22 = 1 - 2 * (qx * qx + qy * qy);
+    double cosX = std::hypot(m02, m22);
+    double ex = std::atan2(-m12, cosX), ey, ez;
+    // Below this the y and z turns are one and the same (gimbal lock): give it all to y.
+    constexpr double kGimbal = 1e-6;
+    if (cosX > kGimbal) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
         ey = std::atan2(-m20, m00);
         ez = 0;
     }
-    return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
+    constexpr double kRad2Deg = 57.295779513082320876798;
+    return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }
 
 } // namespace kerbside

@@ -1,5 +1,7 @@
 #include "core/Random.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <utility>
 
@@ -25,7 +27,12 @@ int Random::Range(int min, int maxExclusive) {
 
 float Random::Range(float min, float max) {
     if (max < min) std::swap(min, max);
-    return min + (max - min) * Value();
+    float v = Value();
+    float span = max - min;
+    // The widest bounds overflow the span to infinity (and infinity × 0 is NaN): blend the ends then.
+    float r = std::isfinite(span) ? min + span * v : min * (1 - v) + max * v;
+    // Rounding may step an ulp past an end; a draw never leaves its bounds.
+    return std::clamp(r, min, max);
 }
 
 float Random::Value() {

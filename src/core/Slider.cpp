@@ -12,7 +12,7 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::Drag(float newValue) {
-    if (!interactable || !isActiveAndEnabled()) return;
+    if (!interactable || !isActiveAndEnabled() || std::isnan(newValue)) return;
     newValue = Mathf::Clamp(newValue, minValue, maxValue);
     if (wholeNumbers) newValue = std::round(newValue);
     value = newValue;

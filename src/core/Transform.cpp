@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 
 namespace kerbside {
@@ -67,6 +68,12 @@ void Transform::Rotate(Vector3 eulerDegrees) { SetLocalRotation(m_localRotation 
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this) return;
+    if (parent && parent->IsBelow(*this)) {
+        // A loop in the hierarchy would make every pose walk up forever.
+        Log::Line("\"" + gameObject().name + "\" cannot be hung below itself, under \"" +
+                  parent->gameObject().name + "\"");
+        return;
+    }
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     if (m_parent) {
@@ -80,6 +87,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
     }
     Touch();
+}
+
+bool Transform::IsBelow(const Transform& ancestor) const {
+    for (const Transform* t = m_parent; t; t = t->m_parent)
+        if (t == &ancestor) return true;
+    return false;
 }
 
 Transform* Transform::root() {

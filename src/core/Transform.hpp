@@ -55,6 +55,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return m_children; }
     Transform* root();
+    // Whether `ancestor` is this transform's parent, grandparent and so on.
+    bool IsBelow(const Transform& ancestor) const;
     Transform* Find(const std::string& childName) const;
 
     // Changes whenever this transform or one of its parents moves: the physics uses it to notice
