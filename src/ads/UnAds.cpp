@@ -1,0 +1,59 @@
+#include "ads/UnAds.hpp"
+
+#include "core/EventLog.hpp"
+#include "core/Mathf.hpp"
+#include "core/Ref.hpp"
+#include "core/SettingsStore.hpp"
+#include "hub/Controller.hpp"
+#include "hub/ForButtons.hpp"
+#include "hub/SceneAccess.hpp"
+#include "platform/OperatorSettings.hpp"
+
+#include <string>
+
+namespace kerbside {
+
+namespace {
+
+RewardedVideoService& Service() { return RewardedVideoService::Current(); }
+
+} // namespace
+
+void UnAds::Awake() {
+    if (!Service().IsSupported()) return;
+    Service().Initialize(OperatorSettings::Current().rewardedVideoGameId, false);
+}
+
+void UnAds::RewardedVideo() {
+    if (!Service().IsReady(rewardedType)) return;
+    RewardedVideoService::PlacementContent content = Service().GetPlacementContent(rewardedType);
+    // The service reports when it likes; by then this scene may be gone.
+    Ref<UnAds> self(this);
+    Service().Show(content, [self](ShowResult result) {
+        if (self) self->HandleShowResult(result);
+    });
+}
+
+long long UnAds::BonusFor(int tripLength) {
+    // The reward is computed in 32-bit floating point, as at the delivery.
+    float reward = static_cast<float>(tripLength) * 0.4f;
+    return 2LL * static_cast<long long>(reward);
+}
+
+void UnAds::HandleShowResult(ShowResult result) {
+    if (result != ShowResult::Finished || !Controller::I) return;
+    Controller& hub = *Controller::I;
+    int before = hub.coin;
+    hub.coin = Mathf::SaturatingAdd(hub.coin, BonusFor(hub.iSave));
+    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
+    SettingsStore::Current().SetInt("Coin", hub.coin);
+    if (hub.forButtons) {
+        SceneAccess::Hide(hub.forButtons->showVideo);
+        SceneAccess::Hide(hub.forButtons->sliderForShowVid);
+    }
+    // The bonus never exceeds 0.8 of the largest int, so what was added fits an int.
+    int added = static_cast<int>(static_cast<long long>(hub.coin) - before);
+    EventLog::Emit("video_reward", {{"added", added}, {"coins", hub.coin}});
+}
+
+} // namespace kerbside

@@ -1,0 +1,108 @@
+#include "districts/Saves.hpp"
+
+#include "core/EventLog.hpp"
+#include "core/Mathf.hpp"
+#include "core/SettingsStore.hpp"
+#include "districts/PassengerTableAppend.hpp"
+#include "hub/Controller.hpp"
+#include "hub/ForButtons.hpp"
+#include "hub/SceneAccess.hpp"
+
+#include <string>
+
+namespace kerbside {
+
+void Saves::Start() {
+    int startsBefore = SettingsStore::Current().GetInt("textSchet", 0);
+    LoadAdvertSwitch();
+    CountStartAndTidyPanel(startsBefore);
+    LoadCoins();
+    OpenBoughtDistricts();
+}
+
+void Saves::LoadAdvertSwitch() {
+    // Switched off for good by the shop; nothing here ever switches adverts back on.
+    if (SettingsStore::Current().GetInt("Reclam", 0) == 1 && Controller::I) Controller::I->isReclamOn = false;
+}
+
+void Saves::CountStartAndTidyPanel(int startsBefore) {
+    // Counts scene starts, not launches: every return from the menu counts again. A count stored at
+    // the largest int stays there rather than wrapping round to a "first start".
+    int starts = Mathf::SaturatingAdd(startsBefore, 1);
+    SettingsStore::Current().SetInt("textSchet", starts);
+    if (starts >= kStartsWithoutPanel) {
+        CloseInformationText();
+    } else if (forButtons && forButtons->panelWithText) {
+        EventLog::Emit("info_panel", {{"shown", true}});
+    }
+}
+
+void Saves::LoadCoins() {
+    if (!Controller::I) return;
+    Controller& hub = *Controller::I;
+    hub.coin = SettingsStore::Current().GetInt("Coin", 10);
+    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
+}
+
+std::vector<Saves::DistrictOpening> Saves::Openings() {
+    Ref<SceneObject> resetButton;
+    Ref<SceneObject> spoiler;
+    if (Controller::I) {
+        if (Controller::I->resetBallBut) resetButton = &Controller::I->resetBallBut->gameObject();
+        spoiler = Controller::I->spoiler;
+    }
+    return {
+        {1, "rayonFirst", &rayonFirst, {firstRayonZnaki, firstRayonColl, firstRayonTrig}, {},
+         &rayonFirstPositions, &rayonFirstRotations},
+        {2, "rayonSecond", &rayonSecond, {secondRayonZnaki, secondRayonColl, secondRayonTrig}, {},
+         &rayonSecondPositions, &rayonSecondRotations},
+        {3, "rayonThird", &rayonThird, {thirdRayonZnaki, thirdRayonColl, thirdRayonTrig}, {},
+         &rayonThirdPositions, &rayonThirdRotations},
+        {4, "rayonWithBall", &rayonWithBall, {ballRayonZnaki, ballRayonColl, ballRayonTrig}, {resetButton, ball},
+         nullptr, nullptr},
+        {5, "rayonMOST", &rayonMOST, {rayonMOSTZnaki, rayonMOSTColl, rayonMOSTTrig}, {},
+         &rayonMOSTPositions, &rayonMOSTRotations},
+        {6, "rayonSCYSCRAPERS", &rayonSCYSCRAPERS,
+         {rayonSCYSCRAPERSZnaki, rayonSCYSCRAPERSColl, rayonSCYSCRAPERSTrig, fencingScyscapers}, {spoiler},
+         &rayonScyScrapersPositions, &rayonScyScrapersRotations},
+        {8, "nearSkyScrapers", &nearSkyScrapers, {nearSkyScrapersZnaki, nearSkyScrapersColl, nearSkyScrapersTrig}, {},
+         &rayonNEARScyScrapersPositions, &rayonNEARScyScrapersRotations},
+    };
+}
+
+void Saves::OpenBoughtDistricts() {
+    // The fixed order here is what puts the places of a restarted game in the order 1, 2, 3, 5, 6,
+    // 8, whatever order the districts were bought in.
+    for (const DistrictOpening& district : Openings()) {
+        *district.flag = SettingsStore::Current().GetInt(district.key, 0);
+        // A flag counts only as exactly 1; anything else leaves the district closed.
+        if (*district.flag == 1) Open(district);
+    }
+}
+
+void Saves::Open(const DistrictOpening& district) {
+    for (const Ref<SceneObject>& object : district.destroyed)
+        if (object) Object::Destroy(object.get());
+    for (const Ref<SceneObject>& object : district.shown) SceneAccess::Show(object);
+    if (district.positions) Concatenation(*district.positions, *district.rotations);
+}
+
+void Saves::Concatenation(const std::vector<Vector3>& positions, const std::vector<Vector3>& rotations) {
+    if (!Controller::I) return;
+    Controller& hub = *Controller::I;
+    positionOfNewStrets = positions;
+    rotationsOfNewStrets = rotations;
+    saveOldValuesOfPassangers = hub.positionForPassanger;
+    saveOldRotationsOfPassangers = hub.rotationsForPassanger;
+    PassengerTableAppend::Append(hub, positionOfNewStrets, rotationsOfNewStrets);
+}
+
+void Saves::DeleteSettingsStore() { SettingsStore::Current().DeleteAll(); }
+
+void Saves::CloseInformationText() {
+    if (!forButtons || !forButtons->panelWithText) return;
+    Object::Destroy(&forButtons->panelWithText->gameObject());
+    EventLog::Emit("info_panel", {{"shown", false}});
+}
+
+} // namespace kerbside

@@ -1,0 +1,221 @@
+#include "districts/TriggerforSTOP.hpp"
+
+#include "core/EventLog.hpp"
+#include "core/Log.hpp"
+#include "core/Mathf.hpp"
+#include "core/SettingsStore.hpp"
+#include "districts/DistrictTables.hpp"
+#include "districts/PassengerTableAppend.hpp"
+#include "hub/Controller.hpp"
+#include "hub/SceneAccess.hpp"
+#include "physics/Collider.hpp"
+
+#include <string>
+
+namespace kerbside {
+
+const char* TriggerforSTOP::KeyOf(int district) {
+    switch (district) {
+    case 1: return "rayonFirst";
+    case 2: return "rayonSecond";
+    case 3: return "rayonThird";
+    case 4: return "rayonWithBall";
+    case 5: return "rayonMOST";
+    case 6: return "rayonSCYSCRAPERS";
+    case 8: return "nearSkyScrapers";
+    default: return nullptr;
+    }
+}
+
+bool TriggerforSTOP::IsPlayerCar(const Collider& other) { return other.gameObject().CompareTag("P"); }
+
+bool TriggerforSTOP::HasSecret() const {
+    return variantRayon == VariantRayon::withTheBall || variantRayon == VariantRayon::nearTheScycapers;
+}
+
+// --- the offer
+
+void TriggerforSTOP::OnTriggerEnter(Collider& other) {
+    if (IsPlayerCar(other)) ShowOffer();
+}
+
+void TriggerforSTOP::OnTriggerExit(Collider& other) {
+    if (IsPlayerCar(other)) CloseOffer();
+}
+
+void TriggerforSTOP::ShowOffer() {
+    if (!Controller::I) return;
+    Controller& hub = *Controller::I;
+    // The shop stays shut while the car is at the stop.
+    if (hub.plusButtonPocup) hub.plusButtonPocup->enabled = false;
+    SceneAccess::Show(stopImages);
+    if (HasSecret()) SceneAccess::Show(thereIsSecretThing);
+    SceneAccess::Show(hub.priceForPlace);
+    SceneAccess::SetText(hub.priceForPlace, std::to_string(priceForPlase));
+    SceneAccess::Show(needToBuy);
+    SceneAccess::Show(buy);
+    // The car is stopped dead on entry and let go a moment later.
+    SceneAccess::FreezeCar(hub.rb);
+    StartSequence(Waiting());
+}
+
+void TriggerforSTOP::CloseOffer() {
+    if (!Controller::I) return;
+    Controller& hub = *Controller::I;
+    if (hub.plusButtonPocup) hub.plusButtonPocup->enabled = true;
+    SceneAccess::Hide(hub.buyCoins);
+    SceneAccess::Hide(stopImages);
+    SceneAccess::Hide(needToBuy);
+    SceneAccess::Hide(buy);
+    SceneAccess::Hide(notEnoughMoney);
+    SceneAccess::Hide(hub.priceForPlace);
+    if (HasSecret()) SceneAccess::Hide(thereIsSecretThing);
+}
+
+TimedSequence TriggerforSTOP::Waiting() {
+    co_await WaitSeconds(0.3f);
+    if (Controller::I) SceneAccess::ReleaseCar(Controller::I->rb);
+}
+
+// --- the purchase
+
+void TriggerforSTOP::DeleteStop(int x) {
+    if (!Controller::I) return;
+    Controller& hub = *Controller::I;
+    if (RefuseMisconfigured(x)) return;
+    // A balance equal to the price is enough.
+    if (hub.coin < priceForPlase) {
+        RefuseShortBalance(x);
+        return;
+    }
+    StartSequence(Black(0));
+    SceneAccess::Hide(hub.priceForPlace);
+    TakePayment();
+    SceneAccess::Hide(stopImages);
+    SceneAccess::Hide(notEnoughMoney);
+    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
+    StoreDistrict(x);
+    if (variantRayon == VariantRayon::withTheBall) ShowTheBall();
+    if (variantRayon == VariantRayon::nearTheScycapers) SceneAccess::Hide(thereIsSecretThing);
+    // A second fade on the same overlay: the two together darken and clear it twice as fast.
+    StartSequence(Black(0));
+    EventLog::Emit("district_bought", {{"district", x},
+                                       {"price", priceForPlase},
+                                       {"coins", hub.coin},
+                                       {"places", static_cast<int>(hub.positionForPassanger.size())}});
+}
+
+bool TriggerforSTOP::RefuseMisconfigured(int x) {
+    if (KeyOf(x)) return false;
+    // A stop bound to a number without a district would take the coins and store nothing: the
+    // scene is wrong, and the player keeps the coins.
+    Log::Line("district stop \"" + gameObject().name + "\": its buy button passes district " + std::to_string(x) +
+              ", which has no key; the purchase is refused");
+    EventLog::Emit("purchase_refused", {{"district", x}, {"price", priceForPlase}, {"coins", Controller::I->coin}});
+    return true;
+}
+
+void TriggerforSTOP::RefuseShortBalance(int x) {
+    Controller& hub = *Controller::I;
+    SceneAccess::Show(notEnoughMoney);
+    SceneAccess::Hide(buy);
+    SceneAccess::Show(hub.buyCoins);
+    EventLog::Emit("purchase_refused", {{"district", x}, {"price", priceForPlase}, {"coins", hub.coin}});
+}
+
+void TriggerforSTOP::TakePayment() {
+    Controller& hub = *Controller::I;
+    hub.coin = Mathf::SaturatingAdd(hub.coin, -static_cast<long long>(priceForPlase));
+    SettingsStore::Current().SetInt("Coin", hub.coin);
+}
+
+void TriggerforSTOP::StoreDistrict(int x) {
+    SettingsStore::Current().SetInt(KeyOf(x), 1);
+    // The ball district brings no passenger places.
+    if (DistrictTables::HasTable(x)) Concatenation(x);
+}
+
+void TriggerforSTOP::ShowTheBall() {
+    Controller& hub = *Controller::I;
+    SceneAccess::Hide(thereIsSecretThing);
+    SceneAccess::Show(hub.resetBallBut);
+    SceneAccess::Show(hub.ball);
+    SceneAccess::Show(moveToTheBall);
+    StartSequence(WaitingFor(10));
+}
+
+TimedSequence TriggerforSTOP::WaitingFor(float time) {
+    co_await WaitSeconds(time);
+    SceneAccess::Hide(moveToTheBall);
+}
+
+void TriggerforSTOP::Concatenation(int rayon) {
+    if (!Controller::I || !DistrictTables::HasTable(rayon)) return;
+    Controller& hub = *Controller::I;
+    positionOfNewStrets = DistrictTables::Positions(rayon);
+    rotationsOfNewStrets = DistrictTables::Rotations(rayon);
+    saveOldValuesOfPassangers = hub.positionForPassanger;
+    saveOldRotationsOfPassangers = hub.rotationsForPassanger;
+    PassengerTableAppend::Append(hub, positionOfNewStrets, rotationsOfNewStrets);
+}
+
+void TriggerforSTOP::OnPanelPocup() {
+    if (!Controller::I) return;
+    SceneAccess::Show(Controller::I->panelPocup);
+    SceneAccess::Show(Controller::I->closePocupPanel);
+    SceneAccess::Hide(notEnoughMoney);
+}
+
+// --- the opening fades. They share the hub's overlay with the taxi fades; a scene without an
+// overlay still opens the district, as if the screen were already black.
+
+TimedSequence TriggerforSTOP::Black(int x) {
+    if (Controller::I) {
+        Controller& hub = *Controller::I;
+        // The overlay blocks the controls under it while the screen is dark.
+        if (hub.blackColorImage) hub.blackColorImage->raycastTarget = true;
+        if (hub.getRequestBut) hub.getRequestBut->enabled = false;
+    }
+    while (true) {
+        Image* overlay = Controller::I ? Controller::I->blackColorImage.get() : nullptr;
+        if (!overlay || overlay->color.a >= 1) break;
+        overlay->color.a += kFadeStep;
+        co_await WaitSeconds(0.01f);
+    }
+    co_await WaitSeconds(0.3f);
+    StartSequence(Tramsparency(0));
+}
+
+TimedSequence TriggerforSTOP::Tramsparency(int x) {
+    if (Controller::I && Controller::I->blackColorImage) Controller::I->blackColorImage->color = Color::White();
+    if (variantRayon == VariantRayon::nearTheScycapers) {
+        if (fencingScyscapers) Object::Destroy(fencingScyscapers.get());
+        if (Controller::I) SceneAccess::Show(Controller::I->spoiler);
+    }
+    SceneAccess::Hide(stopCollider);
+    SceneAccess::Hide(needToBuy);
+    SceneAccess::Hide(buy);
+    while (true) {
+        Image* overlay = Controller::I ? Controller::I->blackColorImage.get() : nullptr;
+        if (!overlay || overlay->color.a <= 0) break;
+        overlay->color.a -= kFadeStep;
+        co_await WaitSeconds(0.01f);
+    }
+    if (Controller::I) {
+        Controller& hub = *Controller::I;
+        if (hub.plusButtonPocup) hub.plusButtonPocup->enabled = true;
+        if (hub.blackColorImage) {
+            if (x == 0) hub.blackColorImage->raycastTarget = false;
+            hub.blackColorImage->color = Color::Clear();
+        }
+        if (hub.getRequestBut) hub.getRequestBut->enabled = true;
+    }
+    DisableTriggerColliders();
+}
+
+void TriggerforSTOP::DisableTriggerColliders() {
+    if (!triggers) return;
+    for (Collider* collider : triggers->GetComponents<Collider>()) collider->enabled = false;
+}
+
+} // namespace kerbside
