@@ -1,0 +1,118 @@
+#include "hub/Controller.hpp"
+
+#include "core/AudioListener.hpp"
+#include "core/SceneManager.hpp"
+#include "core/SingleInstance.hpp"
+#include "core/Time.hpp"
+#include "hub/SceneAccess.hpp"
+#include "physics/Physics.hpp"
+
+#include <string>
+
+namespace kerbside {
+
+Ref<Controller> Controller::I;
+
+void Controller::Awake() {
+    RegisterSingleInstance(*this, I);
+}
+
+void Controller::Start() {
+    // Layers 8 and 9 hold things that must pass through each other.
+    Physics::IgnoreLayerCollision(8, 9);
+    SceneAccess::SetText(coinTxt, std::to_string(coin));
+}
+
+void Controller::FixedUpdate() {
+    if (!arrow || !arrow->activeSelf())
+        return;
+    if (circleAndPassanger && flagForTrigger == 0)
+        TurnArrowToward(circleAndPassanger);
+    if (destination && flagForTrigger == 1)
+        TurnArrowToward(destination);
+}
+
+void Controller::TurnArrowToward(const Ref<SceneObject>& target) {
+    if (!tr)
+        return;
+    tr->transform().LookAt(target->transform().position(), Vector3::up());
+}
+
+void Controller::Pause() {
+    SceneAccess::Hide(closePocupPanel);
+    AudioListener::SetPause(true);
+    SceneAccess::Show(imageForPause);
+    StartSequence(ForPause());
+    SceneAccess::Hide(pauseBut);
+}
+
+TimedSequence Controller::ForPause() {
+    while (true) {
+        co_await WaitSeconds(0.01f);
+        // Without a curtain there is nothing to close: the pause takes hold at once.
+        if (!imageForPause)
+            break;
+        imageForPause->fillAmount += 3 * Time::deltaTime();
+        if (imageForPause->fillAmount >= 1)
+            break;
+    }
+    Time::SetTimeScale(0);
+    SceneAccess::Show(panelPocup);
+    SceneAccess::Show(typeUpravlen);
+    SceneAccess::Show(selectMobileType);
+    SceneAccess::Show(continueBut);
+    SceneAccess::Show(exitToTheMainMenu);
+}
+
+void Controller::Continue() {
+    if (imageForPause)
+        imageForPause->fillAmount = 0;
+    Time::SetTimeScale(1);
+    SceneAccess::Hide(panelPocup);
+    AudioListener::SetPause(false);
+    SceneAccess::Hide(typeUpravlen);
+    SceneAccess::Hide(selectMobileType);
+    SceneAccess::Hide(continueBut);
+    SceneAccess::Hide(exitToTheMainMenu);
+    SceneAccess::Show(pauseBut);
+    SceneAccess::Hide(imageForPause);
+}
+
+void Controller::ExitMainMenu() {
+    Time::SetTimeScale(1);
+    AudioListener::SetPause(false);
+    SceneManager::LoadScene(0);
+}
+
+TimedSequence Controller::WaitingFor(float x) {
+    // The car starts this on its own component, so the hub may be gone when the wait ends.
+    Ref<Controller> self(this);
+    co_await WaitSeconds(5);
+    if (!self)
+        co_return;
+    if (x == 1)
+        SceneAccess::Hide(moshUvelichena);
+}
+
+void Controller::RewardedVid() {
+    SceneAccess::Show(sliderForShowVid);
+    if (sliderForShowVid)
+        sliderForShowVid->value = 1;
+    StartSequence(ForSliderShowVid());
+}
+
+TimedSequence Controller::ForSliderShowVid() {
+    while (sliderForShowVid) {
+        sliderForShowVid->value -= 0.3f * Time::deltaTime();
+        co_await WaitSeconds(0.01f);
+        if (!sliderForShowVid)
+            break;
+        if (sliderForShowVid->value <= 0) {
+            SceneAccess::Hide(showVideo);
+            SceneAccess::Hide(sliderForShowVid);
+            break;
+        }
+    }
+}
+
+} // namespace kerbside

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/Button.hpp"
+#include "core/Component.hpp"
+#include "core/Dropdown.hpp"
+#include "core/Image.hpp"
+#include "core/Ref.hpp"
+#include "core/SceneObject.hpp"
+#include "core/Slider.hpp"
+#include "core/Template.hpp"
+#include "core/Text.hpp"
+#include "core/TimedSequence.hpp"
+#include "core/Vector3.hpp"
+#include "physics/Rigidbody.hpp"
+#include "taxi/PassengerPlaceTables.hpp"
+
+#include <vector>
+
+namespace kerbside {
+
+class ForButtons;
+class Reclam;
+
+// The hub of a playing scene: the passenger places, the state of the trip, the coins and every
+// widget that more than one component shows or hides. Everyone reaches it through `I`.
+class Controller : public Component {
+  public:
+    std::vector<Vector3> positionForPassanger = PassengerPlaceTables::Positions();
+    std::vector<Vector3> rotationsForPassanger = PassengerPlaceTables::Rotations();
+    Ref<SceneObject> circleAndPassanger;
+    Template circleAndPassangerTemplate;
+    Ref<SceneObject> destination;
+    Template destinationTemplate;
+    Ref<SceneObject> shashka;
+    Ref<SceneObject> yashik;
+    Ref<SceneObject> spoiler;
+    Ref<SceneObject> ball;
+    Ref<SceneObject> arrow;
+    Ref<Rigidbody> rb;
+    Ref<Slider> slider;
+    Ref<Button> getRequestBut;
+    Ref<Button> cancelRequestBut;
+    Ref<Image> blackColorImage;
+    Ref<Text> coinTxt;
+    Ref<Text> moshUvelichena;
+    Ref<Text> goToTheGruz;
+    Ref<Text> deliverTheGruz;
+    Ref<Text> nagrada;
+    Ref<Text> priceForPlace;
+    Ref<Text> typeUpravlen;
+    Ref<Dropdown> selectMobileType;
+    Ref<Button> resetBallBut;
+    Ref<Reclam> reclam;
+    bool isReclamOn = true;
+    int coin = 0;
+    int saveRandomValues = 0;
+    int iSave = 0;
+    int flagForTrigger = 0;
+    float proidDistance = 0;
+    float proidDistancePred = 0;
+    Ref<ForButtons> forButtons;
+    Ref<Button> buyCoins;
+    Ref<Button> closePocupPanel;
+    Ref<Button> plusButtonPocup;
+    Ref<Button> buttonIncreaseMoshAvto;
+    bool increaceMoshAvto = false;
+    // The object whose transform is turned toward the target (the arrow).
+    Ref<SceneObject> tr;
+    Ref<Button> pauseBut;
+    Ref<Button> continueBut;
+    Ref<Button> exitToTheMainMenu;
+    Ref<Image> imageForPause;
+    Ref<Image> panelPocup;
+    Ref<Button> showVideo;
+    Ref<Slider> sliderForShowVid;
+
+    static Ref<Controller> I;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    void Pause();
+    TimedSequence ForPause();
+    void Continue();
+    void ExitMainMenu();
+    TimedSequence WaitingFor(float x);
+    void RewardedVid();
+    TimedSequence ForSliderShowVid();
+
+  private:
+    void TurnArrowToward(const Ref<SceneObject>& target);
+};
+
+} // namespace kerbside

@@ -1,0 +1,41 @@
+#include "hub/ForButtons.hpp"
+
+#include "core/Time.hpp"
+#include "hub/SceneAccess.hpp"
+#include "platform/Browser.hpp"
+#include "platform/OperatorSettings.hpp"
+
+namespace kerbside {
+
+void ForButtons::RewardedVid() {
+    SceneAccess::Show(showVideo);
+    SceneAccess::Show(sliderForShowVid);
+    if (sliderForShowVid)
+        sliderForShowVid->value = 1;
+    StartSequence(ForSliderShowVid());
+}
+
+TimedSequence ForButtons::ForSliderShowVid() {
+    // The offer lasts about five seconds: 0.2 of the slider per second.
+    while (sliderForShowVid) {
+        sliderForShowVid->value -= 0.2f * Time::deltaTime();
+        co_await WaitSeconds(0.01f);
+        if (!sliderForShowVid)
+            break;
+        if (sliderForShowVid->value <= 0) {
+            SceneAccess::Hide(showVideo);
+            SceneAccess::Hide(sliderForShowVid);
+            break;
+        }
+    }
+}
+
+void ForButtons::CloseInformationText() {
+    SceneAccess::Hide(panelWithText);
+}
+
+void ForButtons::OpenPolit() {
+    Browser::Open(OperatorSettings::Current().privacyPolicyUrl);
+}
+
+} // namespace kerbside

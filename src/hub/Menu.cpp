@@ -1,0 +1,57 @@
+#include "hub/Menu.hpp"
+
+#include "core/Application.hpp"
+#include "core/SceneManager.hpp"
+#include "hub/SceneAccess.hpp"
+
+namespace kerbside {
+
+void Menu::ShowCityChoice() {
+    SceneAccess::Show(withoutTraffic);
+    SceneAccess::Show(withTraffic);
+    SceneAccess::Show(otherRejims);
+    SceneAccess::Show(textWorning);
+}
+
+void Menu::HideCityChoice() {
+    SceneAccess::Hide(withoutTraffic);
+    SceneAccess::Hide(withTraffic);
+    SceneAccess::Hide(otherRejims);
+    SceneAccess::Hide(textWorning);
+}
+
+void Menu::Play() {
+    SceneAccess::Hide(play);
+    SceneAccess::Hide(exit);
+    ShowCityChoice();
+}
+
+void Menu::OtherRejims() {
+    HideCityChoice();
+    SceneAccess::Show(panelRejims);
+    SceneAccess::Show(lastMenu);
+}
+
+void Menu::LastMenu() {
+    SceneAccess::Hide(lastMenu);
+    SceneAccess::Hide(panelRejims);
+    ShowCityChoice();
+}
+
+void Menu::ExitAndCloseGame() {
+    Application::Quit();
+}
+
+void Menu::WithoutTrafScene() {
+    SceneManager::LoadScene(1);
+}
+
+void Menu::WithTrafScene() {
+    SceneManager::LoadScene(2);
+}
+
+void Menu::Zmeika(int selectRejim) {
+    SceneManager::LoadScene(selectRejim);
+}
+
+} // namespace kerbside

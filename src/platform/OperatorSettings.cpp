@@ -1,0 +1,90 @@
+#include "platform/OperatorSettings.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace kerbside {
+namespace {
+
+OperatorSettings& Settings() {
+    static OperatorSettings settings;
+    return settings;
+}
+
+std::string* FieldFor(OperatorSettings& settings, const std::string& key) {
+    if (key == "interstitialApplicationId")
+        return &settings.interstitialApplicationId;
+    if (key == "interstitialAdvertUnitId")
+        return &settings.interstitialAdvertUnitId;
+    if (key == "rewardedVideoGameId")
+        return &settings.rewardedVideoGameId;
+    if (key == "privacyPolicyUrl")
+        return &settings.privacyPolicyUrl;
+    return nullptr;
+}
+
+} // namespace
+
+bool OperatorSettings::Parse(const std::string& text, const std::string& source, OperatorSettings& out,
+                             std::string& error) {
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        error = "operator settings " + source + ": not valid JSON";
+        return false;
+    }
+    if (!document.is_object()) {
+        error = "operator settings " + source + ": expected an object of settings";
+        return false;
+    }
+    OperatorSettings parsed;
+    for (auto& [key, value] : document.items()) {
+        std::string* field = FieldFor(parsed, key);
+        if (!field) {
+            error = "operator settings " + source + ": unknown setting \"" + key + "\"";
+            return false;
+        }
+        if (!value.is_string()) {
+            error = "operator settings " + source + ": \"" + key + "\" must be a string";
+            return false;
+        }
+        *field = value.get<std::string>();
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+bool OperatorSettings::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the operator settings file '" + path + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = "cannot read the operator settings file '" + path + "'";
+        return false;
+    }
+    OperatorSettings parsed;
+    if (!Parse(text.str(), "'" + path + "'", parsed, error))
+        return false;
+    Settings() = std::move(parsed);
+    return true;
+}
+
+const OperatorSettings& OperatorSettings::Current() {
+    return Settings();
+}
+
+void OperatorSettings::SetCurrent(OperatorSettings settings) {
+    Settings() = std::move(settings);
+}
+
+void OperatorSettings::Reset() {
+    Settings() = OperatorSettings{};
+}
+
+} // namespace kerbside

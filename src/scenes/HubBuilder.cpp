@@ -1,0 +1,478 @@
+#include "scenes/HubBuilder.hpp"
+
+#include "ads/Reclam.hpp"
+#include "core/Button.hpp"
+#include "core/Dropdown.hpp"
+#include "core/Engine.hpp"
+#include "core/Image.hpp"
+#include "core/MeshFactory.hpp"
+#include "core/MeshRenderer.hpp"
+#include "core/Quaternion.hpp"
+#include "core/Slider.hpp"
+#include "core/Text.hpp"
+#include "hub/Controller.hpp"
+#include "hub/ForButtons.hpp"
+#include "hub/JustStop.hpp"
+#include "hub/Pocup.hpp"
+#include "hub/ResetBall.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/Rigidbody.hpp"
+#include "physics/SphereCollider.hpp"
+#include "platform/CarControls.hpp"
+#include "taxi/GetTaxiRequest.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+constexpr Color kPanelColor{0.08f, 0.09f, 0.12f, 0.92f};
+constexpr Color kPlainColor{0.15f, 0.15f, 0.18f, 0.85f};
+constexpr Color kCoinColor{1.0f, 0.82f, 0.2f, 1};
+constexpr Color kAcceptColor{0.12f, 0.55f, 0.25f, 0.92f};
+constexpr Color kCancelColor{0.7f, 0.18f, 0.15f, 0.92f};
+constexpr Color kShopColor{0.18f, 0.3f, 0.6f, 0.92f};
+constexpr float kMarkerTriggerRadius = 2.5f;
+
+RectLayout At(float anchorX, float anchorY, float x, float y, float width, float height) {
+    return RectLayout{anchorX, anchorY, x, y, width, height};
+}
+
+// Builds one widget at a time under the scene's canvas.
+class WidgetMaker {
+  public:
+    WidgetMaker(Engine& engine, Transform& canvas) : m_engine(engine), m_canvas(canvas) {}
+
+    Button& AddButton(const std::string& name, const std::string& label, RectLayout rect,
+                      std::function<void()> onClick, Color color = kPlainColor, Transform* parent = nullptr) {
+        Button& button = Object(name, parent).AddComponent<Button>();
+        button.label = label;
+        button.rect = rect;
+        button.color = color;
+        button.onClick = std::move(onClick);
+        return button;
+    }
+
+    Text& AddText(const std::string& name, const std::string& text, RectLayout rect, float fontSize = 44,
+                  Color color = Color::White(), Transform* parent = nullptr) {
+        Text& label = Object(name, parent).AddComponent<Text>();
+        label.text = text;
+        label.rect = rect;
+        label.fontSize = fontSize;
+        label.color = color;
+        return label;
+    }
+
+    Image& AddImage(const std::string& name, RectLayout rect, Color color, Transform* parent = nullptr) {
+        Image& image = Object(name, parent).AddComponent<Image>();
+        image.rect = rect;
+        image.color = color;
+        return image;
+    }
+
+    Slider& AddSlider(const std::string& name, RectLayout rect, float maxValue, Transform* parent = nullptr) {
+        Slider& slider = Add<Slider>(name, rect, parent);
+        slider.maxValue = maxValue;
+        return slider;
+    }
+
+    template <class W> W& Add(const std::string& name, RectLayout rect, Transform* parent = nullptr) {
+        W& widget = Object(name, parent).template AddComponent<W>();
+        widget.rect = rect;
+        return widget;
+    }
+
+  private:
+    SceneObject& Object(const std::string& name, Transform* parent) {
+        return m_engine.CreateObject(name, parent ? parent : &m_canvas);
+    }
+
+    Engine& m_engine;
+    Transform& m_canvas;
+};
+
+template <class T> void Hide(T& component) {
+    component.gameObject().SetActive(false);
+}
+
+void HideIfThere(const Ref<SceneObject>& object) {
+    if (object)
+        object->SetActive(false);
+}
+
+// Markers stand at their places with rotation x = -90, which turns their local +z upward; a
+// mesh built upright along y is turned by +90 about x to stand upright there.
+Quaternion UprightInMarker() {
+    return Quaternion::Euler(90, 0, 0);
+}
+
+std::shared_ptr<const Mesh> PassengerMarkerMesh() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        Mesh figure = MeshFactory::Ring(2.0f, 2.5f, 0.06f, 40, {1.0f, 0.8f, 0.1f, 1});
+        figure.Append(MeshFactory::Cylinder(0.28f, 1.15f, 12, {0.2f, 0.35f, 0.75f, 1}));           // body
+        figure.Append(MeshFactory::Sphere(0.24f, 8, 12, {0.95f, 0.78f, 0.62f, 1}), {0, 1.42f, 0}); // head
+        auto marker = std::make_shared<Mesh>();
+        marker->Append(figure, {}, UprightInMarker());
+        return marker;
+    }();
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> DestinationMarkerMesh() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        Mesh ring = MeshFactory::Ring(2.2f, 2.8f, 0.06f, 40, {0.2f, 0.9f, 0.35f, 1});
+        ring.Append(MeshFactory::Cylinder(0.12f, 6.0f, 8, {0.2f, 0.9f, 0.35f, 1}), {2.5f, 0, 0}); // beacon
+        ring.Append(MeshFactory::Box({1.2f, 0.7f, 0.05f}, {0.95f, 0.95f, 0.95f, 1}), {3.1f, 5.6f, 0}); // flag
+        auto marker = std::make_shared<Mesh>();
+        marker->Append(ring, {}, UprightInMarker());
+        return marker;
+    }();
+    return mesh;
+}
+
+// A marker: the order component and its trigger volume on the root (the trigger reports to the
+// components of its own object), the mesh on a child.
+void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh) {
+    auto& trigger = root.AddComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = kMarkerTriggerRadius;
+    trigger.center = {0, 0, 1}; // a metre above the kerb once the marker stands upright
+    root.AddComponent<GetTaxiRequest>();
+    SceneObject& look = root.engine().CreateObject("Mesh", &root.transform());
+    look.AddComponent<MeshRenderer>(std::move(mesh)).unlit = true;
+}
+
+SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
+    Transform* carRoot = car.rb ? &car.rb->gameObject().transform() : nullptr;
+    SceneObject& arrow = engine.CreateObject("Arrow", carRoot);
+    arrow.transform().SetLocalPosition({0, 2.6f, 0});
+    auto& look = arrow.AddComponent<MeshRenderer>(
+        std::make_shared<Mesh>(MeshFactory::Arrow(2.4f, 1.1f, 0.25f, {1, 0.85f, 0.1f, 1})));
+    look.unlit = true;
+    arrow.SetActive(false);
+    return arrow;
+}
+
+void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
+    Ref<Controller> hubRef(hub);
+    Ref<Pocup> shopRef(shop);
+    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 70, 100, 100), [hubRef] {
+        if (hubRef)
+            hubRef->Pause();
+    });
+    Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 70, 360, 28), 11);
+    gauge.wholeNumbers = true;
+    hub.slider = gauge;
+    Text& coins = make.AddText("CoinText", "0", At(1, 0, -260, 70, 300, 70), 52, kCoinColor);
+    coins.alignment = Text::Align::Right;
+    hub.coinTxt = coins;
+    hub.plusButtonPocup = make.AddButton(
+        "PlusShopButton", "+", At(1, 0, -70, 70, 100, 100),
+        [shopRef] {
+            if (shopRef)
+                shopRef->PlusPanelPocup();
+        },
+        kShopColor);
+}
+
+void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders) {
+    Ref<GetTaxiRequest> ordersRef(orders);
+    hub.getRequestBut = make.AddButton(
+        "GetRequestButton", "Взять заказ", At(1, 0, -230, 200, 380, 110),
+        [ordersRef] {
+            if (ordersRef)
+                ordersRef->GetRequest();
+        },
+        kAcceptColor);
+    Button& cancel = make.AddButton(
+        "CancelRequestButton", "Отменить заказ", At(1, 0, -230, 330, 380, 110),
+        [ordersRef] {
+            if (ordersRef)
+                ordersRef->CancelRequest();
+        },
+        kCancelColor);
+    Hide(cancel);
+    hub.cancelRequestBut = cancel;
+
+    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 160, 900, 70));
+    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 160, 900, 70));
+    Text& reward =
+        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 240, 900, 70), 48, kCoinColor);
+    Text& power =
+        make.AddText("PowerIncreasedText", "Мощность автомобиля увеличена!", At(0.5f, 0, 0, 320, 1000, 70));
+    Hide(toPassenger);
+    Hide(deliver);
+    Hide(reward);
+    Hide(power);
+    hub.goToTheGruz = toPassenger;
+    hub.deliverTheGruz = deliver;
+    hub.nagrada = reward;
+    hub.moshUvelichena = power;
+}
+
+void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
+    Ref<Pocup> shopRef(shop);
+    Text& price = make.AddText("PriceForPlaceText", "", At(0.5f, 0.5f, 0, -60, 600, 70), 52, kCoinColor);
+    Hide(price);
+    hub.priceForPlace = price;
+    // The district stops may bind their own offer; opening the shop is what it is for.
+    Button& buy = make.AddButton(
+        "BuyCoinsButton", "Купить монеты", At(0.5f, 0.5f, 0, 140, 420, 100),
+        [shopRef] {
+            if (shopRef)
+                shopRef->PlusPanelPocup();
+        },
+        kShopColor);
+    Hide(buy);
+    hub.buyCoins = buy;
+    Button& resetBall =
+        make.AddButton("ResetBallButton", "Вернуть мяч", At(0, 0, 200, 200, 300, 90), nullptr);
+    Hide(resetBall);
+    hub.resetBallBut = resetBall;
+}
+
+void BuildVideoOffer(WidgetMaker& make, Controller& hub, ForButtons& widgets) {
+    // One offer on screen: the hub's countdown and the delivery offer share the button and slider.
+    // Pressing the button asks for the rewarded video; its component binds itself to the button.
+    Button& offer = make.AddButton("ShowVideoButton", "Смотреть видео: награда ×2",
+                                   At(0, 0.5f, 250, -40, 440, 110), nullptr, kAcceptColor);
+    Slider& countdown = make.AddSlider("ShowVideoSlider", At(0, 0.5f, 250, 40, 440, 24), 1);
+    countdown.value = 1;
+    Hide(offer);
+    Hide(countdown);
+    hub.showVideo = offer;
+    hub.sliderForShowVid = countdown;
+    widgets.showVideo = offer;
+    widgets.sliderForShowVid = countdown;
+}
+
+void BuildInformationPanel(WidgetMaker& make, ForButtons& widgets) {
+    Ref<ForButtons> widgetsRef(widgets);
+    Image& panel = make.AddImage("InformationPanel", At(0.5f, 0.5f, 0, 0, 1100, 520), kPanelColor);
+    Transform* inside = &panel.transform();
+    Text& text = make.AddText("InformationText",
+                              "Берите заказы, отвозите пассажиров и зарабатывайте монеты.\n"
+                              "Чем длиннее поездка, тем больше награда.\n"
+                              "За монеты на остановках открываются новые районы города.",
+                              At(0.5f, 0.5f, 0, -60, 1000, 320), 38, Color::White(), inside);
+    text.alignment = Text::Align::Center;
+    make.AddButton(
+        "CloseInformationButton", "Понятно", At(0.5f, 0.5f, 0, 180, 300, 90),
+        [widgetsRef] {
+            if (widgetsRef)
+                widgetsRef->CloseInformationText();
+        },
+        kAcceptColor, inside);
+    widgets.panelWithText = panel;
+}
+
+void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
+    Ref<Controller> hubRef(hub);
+    Image& curtain =
+        make.AddImage("PauseCurtain", At(0.5f, 0.5f, 0, 0, 1920, 1080), {0.04f, 0.05f, 0.08f, 0.88f});
+    curtain.fullScreen = true;
+    curtain.fillMethod = Image::FillMethod::Vertical;
+    curtain.fillAmount = 0;
+    curtain.sprite = "curtain";
+    Hide(curtain);
+    hub.imageForPause = curtain;
+
+    Text& caption = make.AddText("TypeUpravlenText", "Тип управления", At(0.5f, 0, 0, 110, 600, 70));
+    // The car's controls fill in what a choice does; the options are its control types.
+    Dropdown& chooser = make.Add<Dropdown>("SelectMobileType", At(0.5f, 0, 0, 190, 420, 80));
+    chooser.options = CarControls::TypeNames();
+    Hide(caption);
+    Hide(chooser);
+    hub.typeUpravlen = caption;
+    hub.selectMobileType = chooser;
+
+    Button& resume = make.AddButton(
+        "ContinueButton", "Продолжить", At(0.5f, 1, -230, -110, 400, 110),
+        [hubRef] {
+            if (hubRef)
+                hubRef->Continue();
+        },
+        kAcceptColor);
+    Button& exit = make.AddButton("ExitToMenuButton", "В меню", At(0.5f, 1, 230, -110, 400, 110), [hubRef] {
+        if (hubRef)
+            hubRef->ExitMainMenu();
+    });
+    Hide(resume);
+    Hide(exit);
+    hub.continueBut = resume;
+    hub.exitToTheMainMenu = exit;
+}
+
+void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets) {
+    Ref<Pocup> shopRef(shop);
+    Ref<ForButtons> widgetsRef(widgets);
+    Image& panel = make.AddImage("PocupPanel", At(0.5f, 0.5f, 0, 40, 1000, 560), kPanelColor);
+    Transform* inside = &panel.transform();
+    make.AddText("PocupTitle", "Магазин", At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
+    struct Pack {
+        int select;
+        const char* label;
+        float x;
+    };
+    for (Pack pack :
+         {Pack{1, "15 000 монет", -320}, Pack{2, "40 000 монет", 0}, Pack{3, "150 000 монет", 320}}) {
+        int select = pack.select;
+        make.AddButton(
+            "CoinPack" + std::to_string(select), pack.label, At(0.5f, 0.5f, pack.x, -80, 290, 110),
+            [shopRef, select] {
+                if (shopRef)
+                    shopRef->CoinPack(select);
+            },
+            kShopColor, inside);
+    }
+    make.AddButton(
+        "NoAdsButton", "Без рекламы", At(0.5f, 0.5f, -250, 60, 420, 110),
+        [shopRef] {
+            if (shopRef)
+                shopRef->NoAds();
+        },
+        kShopColor, inside);
+    hub.buttonIncreaseMoshAvto = make.AddButton(
+        "IncreaseMoshAvtoButton", "Максимальная мощность", At(0.5f, 0.5f, 250, 60, 420, 110),
+        [shopRef] {
+            if (shopRef)
+                shopRef->IncreaseMoshAvto();
+        },
+        kShopColor, inside);
+    make.AddButton(
+        "PrivacyPolicyButton", "Политика конфиденциальности", At(0.5f, 0.5f, 0, 190, 620, 80),
+        [widgetsRef] {
+            if (widgetsRef)
+                widgetsRef->OpenPolit();
+        },
+        kPlainColor, inside);
+    Button& close = make.AddButton(
+        "ClosePocupPanelButton", "Закрыть", At(0.5f, 0.5f, 380, -190, 200, 80),
+        [shopRef] {
+            if (shopRef)
+                shopRef->ClosePocupPanel();
+        },
+        kCancelColor, inside);
+    Hide(close);
+    Hide(panel);
+    hub.closePocupPanel = close;
+    hub.panelPocup = panel;
+}
+
+void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
+    // Black at both tints: the fades set the tint to white before clearing and only move alpha.
+    Image& overlay = make.AddImage("BlackColorImage", At(0.5f, 0.5f, 0, 0, 1920, 1080), Color::Clear());
+    overlay.fullScreen = true;
+    overlay.sprite = "black";
+    overlay.raycastTarget = false;
+    hub.blackColorImage = overlay;
+}
+
+} // namespace
+
+Template HubBuilder::PassengerMarkerTemplate() {
+    return Template("CircleAndPassanger",
+                    [](SceneObject& root) { BuildMarker(root, PassengerMarkerMesh()); });
+}
+
+Template HubBuilder::DestinationMarkerTemplate() {
+    return Template("Destination", [](SceneObject& root) { BuildMarker(root, DestinationMarkerMesh()); });
+}
+
+Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
+    engine.BeginBuild();
+    SceneObject& hubObject = engine.CreateObject("Controller");
+    Controller& hub = hubObject.AddComponent<Controller>();
+    Reclam& adverts = hubObject.AddComponent<Reclam>();
+    Pocup& shop = hubObject.AddComponent<Pocup>();
+    ForButtons& widgets = hubObject.AddComponent<ForButtons>();
+    GetTaxiRequest& orders = engine.CreateObject("TaxiOrders").AddComponent<GetTaxiRequest>();
+    hub.reclam = adverts;
+    hub.forButtons = widgets;
+
+    hub.rb = car.rb;
+    hub.shashka = car.shashka;
+    hub.yashik = car.yashik;
+    hub.spoiler = car.spoiler;
+    HideIfThere(car.shashka);
+    HideIfThere(car.yashik);
+    HideIfThere(car.spoiler);
+    SceneObject& arrow = BuildArrow(engine, car);
+    hub.arrow = arrow;
+    hub.tr = arrow;
+    hub.circleAndPassangerTemplate = PassengerMarkerTemplate();
+    hub.destinationTemplate = DestinationMarkerTemplate();
+
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    WidgetMaker make(engine, canvas.transform());
+    BuildTopBar(make, hub, shop);
+    BuildTripWidgets(make, hub, orders);
+    BuildDistrictWidgets(make, hub, shop);
+    BuildVideoOffer(make, hub, widgets);
+    BuildInformationPanel(make, widgets);
+    BuildPauseWidgets(make, hub);
+    BuildShopPanel(make, hub, shop, widgets);
+    BuildFadeOverlay(make, hub);
+    engine.EndBuild();
+    return hub;
+}
+
+JustStop& HubBuilder::BuildStopZone(Engine& engine, Vector3 center, Vector3 size) {
+    engine.BeginBuild();
+    SceneObject& zone = engine.CreateObject("StopZone");
+    zone.transform().SetPosition(center);
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = size;
+    JustStop& stop = zone.AddComponent<JustStop>();
+
+    SceneObject& canvas = engine.CreateObject("StopZoneWidgets");
+    WidgetMaker make(engine, canvas.transform());
+    Image& picture = make.AddImage("StopImage", At(0.5f, 0.5f, 0, -120, 260, 260), Color::White());
+    picture.sprite = "stop";
+    picture.raycastTarget = false;
+    Text& notice = make.AddText("ThereWillBeManyObjsText", "Осторожно: здесь много машин!",
+                                At(0.5f, 0.5f, 0, 60, 900, 70));
+    Hide(picture);
+    Hide(notice);
+    stop.stopImages = picture.gameObject();
+    stop.thereWillBeManyObjs = notice;
+    engine.EndBuild();
+    return stop;
+}
+
+ResetBall& HubBuilder::BuildBallAndResetZone(Engine& engine, Controller& hub, Vector3 zoneCenter,
+                                             Vector3 zoneSize) {
+    engine.BeginBuild();
+    SceneObject& ball = engine.CreateObject("Ball");
+    ball.transform().SetPosition(ResetBall::kBallHome);
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.mass = 5;
+    body.neverSleep = false;
+    ball.AddComponent<SphereCollider>().radius = 1;
+    ball.AddComponent<MeshRenderer>(
+        std::make_shared<Mesh>(MeshFactory::Sphere(1, 10, 16, {0.95f, 0.3f, 0.2f, 1})));
+    ball.SetActive(false);
+    hub.ball = ball;
+
+    SceneObject& zone = engine.CreateObject("ResetBallZone");
+    zone.transform().SetPosition(zoneCenter);
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = zoneSize;
+    ResetBall& reset = zone.AddComponent<ResetBall>();
+    reset.resetBall = hub.resetBallBut;
+    if (hub.resetBallBut) {
+        Ref<ResetBall> resetRef(reset);
+        hub.resetBallBut->onClick = [resetRef] {
+            if (resetRef)
+                resetRef->ResetBallMet();
+        };
+    }
+    engine.EndBuild();
+    return reset;
+}
+
+} // namespace kerbside

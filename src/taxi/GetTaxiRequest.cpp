@@ -1,0 +1,334 @@
+#include "taxi/GetTaxiRequest.hpp"
+
+#include "ads/Reclam.hpp"
+#include "core/EventLog.hpp"
+#include "core/Log.hpp"
+#include "core/Mathf.hpp"
+#include "core/MeshRenderer.hpp"
+#include "core/Random.hpp"
+#include "core/SettingsStore.hpp"
+#include "core/Time.hpp"
+#include "hub/Controller.hpp"
+#include "hub/ForButtons.hpp"
+#include "hub/SceneAccess.hpp"
+#include "physics/Collider.hpp"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+constexpr float kNearestPlace = 20;
+constexpr float kNearRing = 250;
+constexpr float kFarRing = 850;
+constexpr int kShortestTrip = 300;
+constexpr float kRewardPerUnit = 0.4f;
+constexpr float kFadeSpeed = 2;
+constexpr float kFadeStepWait = 0.01f;
+constexpr float kHoldAtBlack = 0.3f;
+constexpr float kTextSeconds = 3;
+
+enum Occasion { kRequest = 0, kCancel = 1, kPickUp = 2, kDelivery = 3 };
+
+// A marker counts as there until its destroy takes effect at the end of the frame only for the
+// engine; for the trip it is gone the moment it is destroyed.
+bool Exists(const Ref<SceneObject>& marker) {
+    return marker && !marker->isDestroyPending();
+}
+
+void DestroyIfExists(const Ref<SceneObject>& marker) {
+    if (Exists(marker))
+        Object::Destroy(marker.get());
+}
+
+// Whole units toward zero, as the trip rules count them; a distance too large for an int (a
+// broken table) is held at the largest int instead of being undefined.
+int TruncateToInt(float value) {
+    if (!std::isfinite(value))
+        return value > 0 ? std::numeric_limits<int>::max() : 0;
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+Vector3 EntryOr(const std::vector<Vector3>& table, int index, Vector3 fallback) {
+    if (index < 0 || index >= static_cast<int>(table.size()))
+        return fallback;
+    return table[static_cast<size_t>(index)];
+}
+
+// Puts a fresh marker from its template at a place of the tables.
+Ref<SceneObject> PlaceMarker(const Template& markerTemplate, const Controller& hub, int place) {
+    SceneObject* marker = markerTemplate.Instantiate();
+    if (!marker)
+        return {};
+    marker->transform().SetPosition(hub.positionForPassanger[static_cast<size_t>(place)]);
+    marker->transform().SetEulerAngles(EntryOr(hub.rotationsForPassanger, place, Vector3::zero()));
+    return Ref<SceneObject>(marker);
+}
+
+} // namespace
+
+void GetTaxiRequest::GetRequest() {
+    if (!Controller::I)
+        return;
+    Controller& hub = *Controller::I;
+    EventLog::Emit("request");
+    SceneAccess::Hide(hub.nagrada);
+    DestroyIfExists(hub.destination);
+    hub.flagForTrigger = 0;
+    SceneAccess::FreezeCar(hub.rb);
+    SceneAccess::Hide(hub.getRequestBut);
+    SceneAccess::Hide(hub.cancelRequestBut);
+    StartSequence(Black(kRequest));
+}
+
+void GetTaxiRequest::CancelRequest() {
+    if (!Controller::I)
+        return;
+    Controller& hub = *Controller::I;
+    EventLog::Emit("cancel");
+    if (hub.isReclamOn)
+        AskForInterstitial();
+    SceneAccess::Hide(hub.goToTheGruz);
+    SceneAccess::Hide(hub.deliverTheGruz);
+    SceneAccess::FreezeCar(hub.rb);
+    SceneAccess::Hide(hub.arrow);
+    DestroyIfExists(hub.destination);
+    SceneAccess::Hide(hub.cancelRequestBut);
+    StartSequence(Black(kCancel));
+}
+
+void GetTaxiRequest::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag("P") || !Controller::I)
+        return;
+    Controller& hub = *Controller::I;
+    if (hub.flagForTrigger == 1) {
+        Deliver();
+        return;
+    }
+    if (hub.flagForTrigger == 0)
+        PickUp();
+}
+
+void GetTaxiRequest::Deliver() {
+    Controller& hub = *Controller::I;
+    SceneAccess::FreezeCar(hub.rb);
+    StartSequence(Black(kDelivery));
+    int reward = TruncateToInt(static_cast<float>(hub.iSave) * kRewardPerUnit);
+    hub.coin = Mathf::SaturatingAdd(hub.coin, reward);
+    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
+    hub.proidDistance += hub.proidDistancePred;
+    SettingsStore::Current().SetFloat("proidDistance", hub.proidDistance);
+    SceneAccess::Show(hub.nagrada);
+    SceneAccess::SetText(hub.nagrada, "Заработано - " + std::to_string(reward));
+    StartSequence(Waiting(2));
+    if (Exists(hub.destination))
+        MakeInert(*hub.destination, false);
+    SceneAccess::Hide(hub.circleAndPassanger);
+    SceneAccess::Hide(hub.arrow);
+    SettingsStore::Current().SetInt("Coin", hub.coin);
+    EventLog::Emit("delivery", {{"length", hub.iSave}, {"reward", reward}, {"coins", hub.coin}});
+}
+
+void GetTaxiRequest::PickUp() {
+    Controller& hub = *Controller::I;
+    EventLog::Emit("pickup", {{"place", hub.saveRandomValues}});
+    if (hub.cancelRequestBut)
+        hub.cancelRequestBut->interactable = false;
+    StartSequence(Black(kPickUp));
+    PositionNaznacheniya();
+    SceneAccess::FreezeCar(hub.rb);
+}
+
+void GetTaxiRequest::PositionClient() {
+    if (!Controller::I)
+        return;
+    Controller& hub = *Controller::I;
+    DestroyIfExists(hub.circleAndPassanger);
+    if (TryPlacePassenger(kNearestPlace, kNearRing))
+        return;
+    if (TryPlacePassenger(kNearestPlace, kFarRing))
+        return;
+    EventLog::Emit("passenger_not_placed");
+}
+
+bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
+    Controller& hub = *Controller::I;
+    // Without the car there is nowhere to measure from.
+    if (!hub.rb)
+        return false;
+    Vector3 car = hub.rb->gameObject().transform().position();
+    int n = static_cast<int>(hub.positionForPassanger.size());
+    for (int attempt = 0; attempt < n; ++attempt) {
+        hub.saveRandomValues = Random::Range(0, n);
+        Vector3 place = hub.positionForPassanger[static_cast<size_t>(hub.saveRandomValues)];
+        float d = Vector3::Distance(car, place);
+        if (d > nearest && d <= farthest) {
+            hub.circleAndPassanger = PlaceMarker(hub.circleAndPassangerTemplate, hub, hub.saveRandomValues);
+            if (!hub.circleAndPassanger) {
+                Log::Line("the passenger marker has no template; no passenger placed");
+                return false;
+            }
+            EventLog::Emit("passenger_placed",
+                           {{"place", hub.saveRandomValues}, {"position", place}, {"car", car}});
+            return true;
+        }
+    }
+    return false;
+}
+
+void GetTaxiRequest::PositionNaznacheniya() {
+    if (!Controller::I)
+        return;
+    Controller& hub = *Controller::I;
+    int n = static_cast<int>(hub.positionForPassanger.size());
+    if (hub.saveRandomValues < 0 || hub.saveRandomValues >= n) {
+        EventLog::Emit("destination_not_placed");
+        return;
+    }
+    Vector3 passengerPlace = hub.positionForPassanger[static_cast<size_t>(hub.saveRandomValues)];
+    for (int attempt = 0; attempt < n; ++attempt) {
+        // The last place of the table is never drawn here: the range stops one short.
+        int b = Random::Range(0, n - 1);
+        Vector3 place = hub.positionForPassanger[static_cast<size_t>(b)];
+        int length = TruncateToInt(Vector3::Distance(place, passengerPlace));
+        hub.proidDistancePred = static_cast<float>(length);
+        if (length < kShortestTrip)
+            continue;
+        hub.destination = PlaceMarker(hub.destinationTemplate, hub, b);
+        if (!hub.destination) {
+            Log::Line("the destination marker has no template; no destination placed");
+            break;
+        }
+        hub.iSave = length;
+        hub.flagForTrigger = 1;
+        EventLog::Emit("destination_placed", {{"place", b}, {"position", place}, {"length", length}});
+        return;
+    }
+    EventLog::Emit("destination_not_placed");
+}
+
+TimedSequence GetTaxiRequest::Black(int x) {
+    while (Controller::I) {
+        Ref<Image> overlay = Controller::I->blackColorImage;
+        // Without an overlay the screen counts as dark at once.
+        if (!overlay || overlay->color.a >= 1)
+            break;
+        overlay->color.a += kFadeSpeed * Time::deltaTime();
+        co_await WaitSeconds(kFadeStepWait);
+    }
+    if (!Controller::I)
+        co_return;
+    ActAtFullBlack(x);
+    co_await WaitSeconds(kHoldAtBlack);
+    StartSequence(Tramsparency(x));
+}
+
+void GetTaxiRequest::ActAtFullBlack(int x) {
+    Controller& hub = *Controller::I;
+    switch (x) {
+    case kRequest:
+        SceneAccess::Show(hub.arrow);
+        SceneAccess::Show(hub.shashka);
+        PositionClient();
+        break;
+    case kCancel:
+    case kDelivery:
+        SceneAccess::Hide(hub.yashik);
+        SceneAccess::Hide(hub.shashka);
+        SceneAccess::Hide(hub.cancelRequestBut);
+        DestroyIfExists(hub.circleAndPassanger);
+        break;
+    case kPickUp:
+        SceneAccess::Show(hub.deliverTheGruz);
+        StartSequence(Waiting(3));
+        if (hub.isReclamOn)
+            AskForInterstitial();
+        SceneAccess::Show(hub.yashik);
+        if (Exists(hub.circleAndPassanger))
+            MakeInert(*hub.circleAndPassanger, true);
+        break;
+    default:
+        break;
+    }
+}
+
+TimedSequence GetTaxiRequest::Tramsparency(int x) {
+    if (!Controller::I)
+        co_return;
+    if (Controller::I->blackColorImage)
+        Controller::I->blackColorImage->color = Color::White();
+    while (Controller::I) {
+        Ref<Image> overlay = Controller::I->blackColorImage;
+        if (!overlay || overlay->color.a <= 0)
+            break;
+        overlay->color.a -= kFadeSpeed * Time::deltaTime();
+        co_await WaitSeconds(kFadeStepWait);
+    }
+    if (!Controller::I)
+        co_return;
+    ActWhenClear(x);
+    if (Controller::I->blackColorImage)
+        Controller::I->blackColorImage->color = Color::Clear();
+}
+
+void GetTaxiRequest::ActWhenClear(int x) {
+    Controller& hub = *Controller::I;
+    SceneAccess::ReleaseCar(hub.rb);
+    if (hub.cancelRequestBut)
+        hub.cancelRequestBut->interactable = true;
+    switch (x) {
+    case kRequest:
+        SceneAccess::Show(hub.goToTheGruz);
+        StartSequence(Waiting(1));
+        SceneAccess::Show(hub.cancelRequestBut);
+        break;
+    case kCancel:
+        SceneAccess::Show(hub.getRequestBut);
+        break;
+    case kDelivery:
+        SceneAccess::Show(hub.getRequestBut);
+        if (hub.isReclamOn && hub.forButtons)
+            hub.forButtons->RewardedVid();
+        break;
+    default:
+        break;
+    }
+}
+
+TimedSequence GetTaxiRequest::Waiting(int select) {
+    if (select < 1 || select > 3)
+        co_return;
+    co_await WaitSeconds(kTextSeconds);
+    if (!Controller::I)
+        co_return;
+    Controller& hub = *Controller::I;
+    if (select == 1)
+        SceneAccess::Hide(hub.goToTheGruz);
+    if (select == 2)
+        SceneAccess::Hide(hub.nagrada);
+    if (select == 3)
+        SceneAccess::Hide(hub.deliverTheGruz);
+}
+
+void GetTaxiRequest::MakeInert(SceneObject& marker, bool clearTriggerFlags) {
+    for (MeshRenderer* mesh : marker.GetComponentsInChildren<MeshRenderer>(true))
+        mesh->enabled = false;
+    for (Collider* collider : marker.GetComponentsInChildren<Collider>(true)) {
+        collider->enabled = false;
+        if (clearTriggerFlags)
+            collider->isTrigger = false;
+    }
+}
+
+void GetTaxiRequest::AskForInterstitial() {
+    if (Controller::I && Controller::I->reclam)
+        Controller::I->reclam->ShowInterstitialAd();
+}
+
+} // namespace kerbside

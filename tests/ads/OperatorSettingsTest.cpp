@@ -1,0 +1,90 @@
+#include "platform/OperatorSettings.hpp"
+#include "scenes/GameScenes.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+class OperatorSettingsTest : public testing::Test {
+  protected:
+    void TearDown() override { OperatorSettings::Reset(); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    TempDir dir;
+};
+
+TEST_F(OperatorSettingsTest, TheDefaultsHaveNoIdentifiers) {
+    const OperatorSettings& s = OperatorSettings::Current();
+    EXPECT_TRUE(s.interstitialApplicationId.empty());
+    EXPECT_TRUE(s.interstitialAdvertUnitId.empty());
+    EXPECT_TRUE(s.rewardedVideoGameId.empty());
+    EXPECT_TRUE(s.privacyPolicyUrl.empty());
+}
+
+TEST_F(OperatorSettingsTest, AFileSetsEveryIdentifier) {
+    std::string error;
+    ASSERT_TRUE(OperatorSettings::Load(Write("ok.json", R"({"interstitialApplicationId": "a~1",
+        "interstitialAdvertUnitId": "a/2", "rewardedVideoGameId": "3", "privacyPolicyUrl": "https://p.example/x"})"),
+                                       error))
+        << error;
+    const OperatorSettings& s = OperatorSettings::Current();
+    EXPECT_EQ(s.interstitialApplicationId, "a~1");
+    EXPECT_EQ(s.interstitialAdvertUnitId, "a/2");
+    EXPECT_EQ(s.rewardedVideoGameId, "3");
+    EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/x");
+}
+
+TEST_F(OperatorSettingsTest, TheShippedSampleIsValidAndObviouslyFake) {
+    std::string error;
+    ASSERT_TRUE(OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error)) << error;
+    const OperatorSettings& s = OperatorSettings::Current();
+    EXPECT_NE(s.interstitialApplicationId.find("0000000000000000~0000000000"), std::string::npos);
+    EXPECT_NE(s.interstitialAdvertUnitId.find("0000000000000000/0000000000"), std::string::npos);
+    EXPECT_EQ(s.rewardedVideoGameId, "0000000");
+    EXPECT_EQ(s.privacyPolicyUrl.rfind("https://", 0), 0u);
+}
+
+TEST_F(OperatorSettingsTest, BadFilesAreRefusedWithAClearErrorAndChangeNothing) {
+    OperatorSettings kept;
+    kept.privacyPolicyUrl = "https://kept.example";
+    OperatorSettings::SetCurrent(kept);
+    struct Case {
+        const char* name;
+        const char* text; // nullptr: the file does not exist
+        const char* says;
+    };
+    for (Case c : {Case{"missing.json", nullptr, "cannot read"},
+                   Case{"broken.json", "{\"privacyPolicyUrl\": ", "not valid JSON"},
+                   Case{"list.json", "[1, 2]", "expected an object"},
+                   Case{"number.json", R"({"rewardedVideoGameId": 1234567})",
+                        "\"rewardedVideoGameId\" must be a string"},
+                   Case{"typo.json", R"({"privacyPolicyURL": "https://x.example"})",
+                        "unknown setting \"privacyPolicyURL\""}}) {
+        SCOPED_TRACE(c.name);
+        std::string path = c.text ? Write(c.name, c.text) : (dir / c.name).string();
+        std::string error;
+        EXPECT_FALSE(OperatorSettings::Load(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(OperatorSettings::Current().privacyPolicyUrl, "https://kept.example");
+    }
+}
+
+TEST_F(OperatorSettingsTest, MissingKeysStayEmpty) {
+    std::string error;
+    ASSERT_TRUE(
+        OperatorSettings::Load(Write("partial.json", R"({"privacyPolicyUrl": "https://p.example"})"), error));
+    EXPECT_TRUE(OperatorSettings::Current().interstitialApplicationId.empty());
+    EXPECT_EQ(OperatorSettings::Current().privacyPolicyUrl, "https://p.example");
+}
+
+} // namespace
+} // namespace kerbside

@@ -1,0 +1,203 @@
+#include "core/Time.hpp"
+#include "physics/Physics.hpp"
+#include "scenes/HubBuilder.hpp"
+#include "support/HubFixture.hpp"
+#include "taxi/GetTaxiRequest.hpp"
+
+#include <string>
+
+namespace kerbside {
+namespace {
+
+class ControllerTest : public HubFixture {};
+
+TEST_F(ControllerTest, TheSceneStartsWithOnlyTheRunningWidgetsShown) {
+    Controller& h = hub();
+    EXPECT_TRUE(Shown(h.getRequestBut));
+    EXPECT_TRUE(Shown(h.pauseBut));
+    EXPECT_TRUE(Shown(h.coinTxt));
+    EXPECT_TRUE(Shown(h.plusButtonPocup));
+    struct Hidden {
+        const char* name;
+        bool shown;
+    };
+    for (Hidden w : {Hidden{"cancelRequestBut", Shown(h.cancelRequestBut)},
+                     Hidden{"arrow", Shown(h.arrow)},
+                     Hidden{"shashka", Shown(h.shashka)},
+                     Hidden{"yashik", Shown(h.yashik)},
+                     Hidden{"spoiler", Shown(h.spoiler)},
+                     Hidden{"goToTheGruz", Shown(h.goToTheGruz)},
+                     Hidden{"deliverTheGruz", Shown(h.deliverTheGruz)},
+                     Hidden{"nagrada", Shown(h.nagrada)},
+                     Hidden{"moshUvelichena", Shown(h.moshUvelichena)},
+                     Hidden{"continueBut", Shown(h.continueBut)},
+                     Hidden{"exitToTheMainMenu", Shown(h.exitToTheMainMenu)},
+                     Hidden{"typeUpravlen", Shown(h.typeUpravlen)},
+                     Hidden{"selectMobileType", Shown(h.selectMobileType)},
+                     Hidden{"imageForPause", Shown(h.imageForPause)},
+                     Hidden{"panelPocup", Shown(h.panelPocup)},
+                     Hidden{"showVideo", Shown(h.showVideo)},
+                     Hidden{"sliderForShowVid", Shown(h.sliderForShowVid)},
+                     Hidden{"priceForPlace", Shown(h.priceForPlace)},
+                     Hidden{"buyCoins", Shown(h.buyCoins)},
+                     Hidden{"resetBallBut", Shown(h.resetBallBut)}}) {
+        EXPECT_FALSE(w.shown) << w.name << " is shown at the start";
+    }
+    EXPECT_EQ(h.blackColorImage->color, Color::Clear());
+    EXPECT_TRUE(h.blackColorImage->fullScreen);
+    EXPECT_FALSE(h.blackColorImage->raycastTarget) << "a clear overlay must not block the controls";
+    EXPECT_EQ(h.imageForPause->fillMethod, Image::FillMethod::Vertical);
+    EXPECT_TRUE(h.isReclamOn);
+    EXPECT_EQ(h.positionForPassanger.size(), PassengerPlaceTables::Positions().size());
+    EXPECT_EQ(h.rotationsForPassanger.size(), h.positionForPassanger.size());
+}
+
+TEST_F(ControllerTest, StartIgnoresCollisionsBetweenLayersEightAndNineAndShowsTheCoins) {
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_EQ(hub().coinTxt->text, std::to_string(hub().coin));
+}
+
+TEST_F(ControllerTest, ASecondHubInTheSceneRemovesItsOwnComponentOnly) {
+    Controller* first = &hub();
+    SceneObject& other = engine->CreateObject("SecondHub");
+    other.AddComponent<Controller>();
+    Frame();
+    EXPECT_EQ(Controller::I.get(), first);
+    EXPECT_TRUE(other.IsAlive());
+    EXPECT_EQ(other.GetComponent<Controller>(), nullptr);
+}
+
+TEST_F(ControllerTest, TheNextScenesHubTakesOverFromADestroyedOne) {
+    Ref<Controller> old = Controller::I;
+    engine->LoadSceneNow(kHubScene);
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(Controller::I);
+    EXPECT_EQ(Controller::I.get(), engine->FindComponent<Controller>()) << "the new scene's hub is the instance";
+}
+
+TEST_F(ControllerTest, AHiddenArrowIsNotTurned) {
+    TakeRequest();
+    ASSERT_TRUE(hub().circleAndPassanger);
+    hub().arrow->SetActive(false);
+    Quaternion before = hub().tr->transform().rotation();
+    hub().circleAndPassanger->transform().SetPosition(hub().circleAndPassanger->transform().position() +
+                                                      Vector3{40, 0, 40});
+    RunFor(0.1);
+    EXPECT_EQ(hub().tr->transform().rotation(), before);
+}
+
+struct WaitingCase {
+    float x;
+    bool hides;
+};
+
+class WaitingForTest : public HubFixture, public testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(WaitingForTest, HidesThePowerNoticeAfterFiveSecondsOnlyForOne) {
+    hub().moshUvelichena->gameObject().SetActive(true);
+    // The car starts it on its own component.
+    hub().rb->StartSequence(hub().WaitingFor(GetParam().x));
+    for (int i = 1; i < 300; ++i)
+        Frame();
+    EXPECT_TRUE(Shown(hub().moshUvelichena));
+    Frame();
+    EXPECT_EQ(Shown(hub().moshUvelichena), !GetParam().hides);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, WaitingForTest,
+                         testing::Values(WaitingCase{1, true}, WaitingCase{0, false}, WaitingCase{2, false}));
+
+TEST_F(ControllerTest, WaitingForOutlivingItsHubDoesNothing) {
+    hub().moshUvelichena->gameObject().SetActive(true);
+    hub().rb->StartSequence(hub().WaitingFor(1));
+    Ref<Text> notice = hub().moshUvelichena;
+    Object::Destroy(&hub());
+    RunFor(5.5);
+    EXPECT_TRUE(Shown(notice));
+}
+
+TEST_F(ControllerTest, TheHubsCountdownDrainsAtThreeTenthsPerSecondWithoutShowingTheButton) {
+    hub().RewardedVid();
+    EXPECT_TRUE(Shown(hub().sliderForShowVid));
+    EXPECT_FALSE(Shown(hub().showVideo));
+    EXPECT_LT(hub().sliderForShowVid->value, 1) << "the first subtraction happens at once";
+    RunFor(1);
+    EXPECT_NEAR(hub().sliderForShowVid->value, 0.7f, 0.011f);
+    hub().showVideo->gameObject().SetActive(true);
+    RunFor(2.2);
+    EXPECT_TRUE(Shown(hub().sliderForShowVid));
+    RunFor(0.2);
+    EXPECT_FALSE(Shown(hub().sliderForShowVid));
+    EXPECT_FALSE(Shown(hub().showVideo));
+}
+
+// The scene may leave any widget empty, or a widget may be gone: the hub's operations then do what
+// they still can and nothing else.
+TEST_F(ControllerTest, OperationsOnMissingWidgetsDoNothing) {
+    Controller& h = hub();
+    h.closePocupPanel.reset();
+    h.imageForPause.reset();
+    h.pauseBut.reset();
+    h.panelPocup.reset();
+    h.typeUpravlen.reset();
+    h.selectMobileType.reset();
+    h.continueBut.reset();
+    h.exitToTheMainMenu.reset();
+    h.sliderForShowVid.reset();
+    h.showVideo.reset();
+    h.moshUvelichena.reset();
+    h.tr.reset();
+    h.Pause();
+    RunFor(0.1);
+    EXPECT_EQ(Time::timeScale(), 0) << "without a curtain the pause takes hold at once";
+    h.Continue();
+    EXPECT_EQ(Time::timeScale(), 1);
+    h.RewardedVid();
+    h.rb->StartSequence(h.WaitingFor(1));
+    TakeRequest();
+    RunFor(6);
+    EXPECT_TRUE(hub().circleAndPassanger) << "the trip goes on without the widgets";
+}
+
+TEST_F(ControllerTest, ARequestWithoutTheCarPlacesNoPassenger) {
+    hub().rb.reset();
+    hub().blackColorImage.reset();
+    Press(hub().getRequestBut);
+    RunFor(1);
+    EXPECT_EQ(Count("passenger_not_placed"), 1);
+    EXPECT_FALSE(hub().circleAndPassanger);
+    EXPECT_TRUE(Shown(hub().cancelRequestBut));
+}
+
+TEST_F(ControllerTest, ATripWithoutAdvertComponentsStillRunsToTheEnd) {
+    RunFor(1.5);  // an interstitial would be ready by now
+    hub().reclam.reset();
+    hub().forButtons.reset();
+    PickUpPassenger();
+    EXPECT_EQ(Count("interstitial"), 0);
+    ASSERT_TRUE(hub().destination);
+    DriveInto(hub().destination);
+    EXPECT_EQ(Count("delivery"), 1);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 3));
+    EXPECT_FALSE(Shown(hub().showVideo));
+    Press(hub().getRequestBut);
+    RunFor(1.5);
+    Press(hub().cancelRequestBut);
+    EXPECT_EQ(Count("cancel"), 1);
+    EXPECT_EQ(Count("interstitial"), 0);
+}
+
+TEST_F(ControllerTest, AMarkerDestroyedUnderneathIsNotReferredTo) {
+    TakeRequest();
+    ASSERT_TRUE(hub().circleAndPassanger);
+    Object::Destroy(hub().circleAndPassanger.get());
+    RunFor(0.1);
+    EXPECT_FALSE(hub().circleAndPassanger);
+    Press(hub().cancelRequestBut);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
+    TakeRequest();
+    EXPECT_TRUE(hub().circleAndPassanger);
+}
+
+} // namespace
+} // namespace kerbside

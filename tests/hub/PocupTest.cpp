@@ -1,0 +1,108 @@
+#include "core/Button.hpp"
+#include "hub/Pocup.hpp"
+#include "support/HubFixture.hpp"
+
+#include <climits>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+class PocupTest : public HubFixture {
+  protected:
+    Pocup& Shop() const { return *engine->FindComponent<Pocup>(); }
+    // A button of the shop panel, found by name while the panel is open.
+    Ref<Button> ShopButton(const std::string& name) {
+        Press(hub().plusButtonPocup);
+        SceneObject* object = engine->Find(name);
+        return object ? Ref<Button>(object->GetComponent<Button>()) : Ref<Button>();
+    }
+};
+
+struct PackCase {
+    int select;
+    int coins;
+};
+
+class CoinPackTest : public PocupTest, public testing::WithParamInterface<PackCase> {};
+
+TEST_P(CoinPackTest, AddsThePackAndRewritesTheLabelAndTheStoreWhatever) {
+    hub().coin = 10;
+    hub().coinTxt->text = "stale";
+    store.SetInt("Coin", -1);
+    Shop().CoinPack(GetParam().select);
+    EXPECT_EQ(hub().coin, 10 + GetParam().coins);
+    EXPECT_EQ(hub().coinTxt->text, std::to_string(10 + GetParam().coins));
+    EXPECT_EQ(store.GetInt("Coin"), 10 + GetParam().coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, CoinPackTest,
+                         testing::Values(PackCase{0, 0}, PackCase{1, 15000}, PackCase{2, 40000},
+                                         PackCase{3, 150000}, PackCase{4, 0}, PackCase{-1, 0}));
+
+TEST_F(PocupTest, ThePanelsPackButtonsPassTheirPack) {
+    struct Case {
+        const char* button;
+        int coins;
+    };
+    for (Case c : {Case{"CoinPack1", 15000}, Case{"CoinPack2", 40000}, Case{"CoinPack3", 150000}}) {
+        SCOPED_TRACE(c.button);
+        hub().coin = 0;
+        Ref<Button> button = ShopButton(c.button);
+        Press(button);
+        EXPECT_EQ(hub().coin, c.coins);
+    }
+}
+
+TEST_F(PocupTest, ACoinPackStopsAtTheLargestBalance) {
+    hub().coin = INT_MAX - 5;
+    Shop().CoinPack(3);
+    EXPECT_EQ(hub().coin, INT_MAX);
+    EXPECT_EQ(store.GetInt("Coin"), INT_MAX);
+}
+
+TEST_F(PocupTest, NoAdsStoresTheSwitchAndTakesEffectAtOnce) {
+    Press(ShopButton("NoAdsButton"));
+    EXPECT_EQ(store.GetInt("Reclam"), 1);
+    EXPECT_FALSE(hub().isReclamOn);
+    RunFor(2); // an advert would be loaded by now
+    PickUpPassenger();
+    EXPECT_EQ(Count("interstitial"), 0) << "no interstitial is asked for at the pick-up";
+    DriveInto(hub().destination);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 3));
+    EXPECT_FALSE(Shown(hub().showVideo)) << "no video offer after the delivery";
+    Press(hub().getRequestBut);
+    RunFor(1.5);
+    Press(hub().cancelRequestBut);
+    EXPECT_EQ(Count("interstitial"), 0) << "no interstitial is asked for at a cancel";
+}
+
+TEST_F(PocupTest, TheBoostButtonRaisesTheRequestFlag) {
+    ASSERT_FALSE(hub().increaceMoshAvto);
+    Press(ShopButton("IncreaseMoshAvtoButton"));
+    EXPECT_TRUE(hub().increaceMoshAvto);
+    EXPECT_EQ(hub().buttonIncreaseMoshAvto->label, "Максимальная мощность");
+}
+
+TEST_F(PocupTest, PlusOpensThePanelWithItsCloseButtonAndCloseHidesIt) {
+    Press(hub().plusButtonPocup);
+    EXPECT_TRUE(Shown(hub().panelPocup));
+    EXPECT_TRUE(Shown(hub().closePocupPanel));
+    Press(hub().closePocupPanel);
+    EXPECT_FALSE(Shown(hub().panelPocup));
+}
+
+TEST_F(PocupTest, ShopOperationsWithoutAHubDoNothing) {
+    Pocup& shop = Shop();
+    Controller::I.reset();
+    shop.CoinPack(1);
+    shop.IncreaseMoshAvto();
+    shop.ClosePocupPanel();
+    shop.PlusPanelPocup();
+    EXPECT_FALSE(store.HasKey("Coin"));
+    shop.NoAds();
+    EXPECT_EQ(store.GetInt("Reclam"), 1) << "the switch is the player's, hub or not";
+}
+
+} // namespace
+} // namespace kerbside

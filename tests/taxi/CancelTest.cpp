@@ -1,0 +1,106 @@
+#include "hub/ForButtons.hpp"
+#include "support/HubFixture.hpp"
+
+#include <functional>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+// Where in a trip the player presses cancel, and how to get there.
+struct CancelPhase {
+    const char* name;
+    std::function<void(HubFixture&)> reach;
+    int flagAfter; // cancelling leaves the trip phase as it was
+    bool passengerPlaced;
+};
+
+class CancelTest : public HubFixture, public testing::WithParamInterface<CancelPhase> {
+  protected:
+    void Reach() { GetParam().reach(*this); }
+};
+
+TEST_P(CancelTest, EndsTheTripAndOffersANewRequest) {
+    Reach();
+    ASSERT_FALSE(HasFatalFailure());
+    Ref<SceneObject> passenger = hub().circleAndPassanger;
+    Ref<SceneObject> destination = hub().destination;
+    int interstitialsAsked = Count("interstitial");
+
+    Press(hub().cancelRequestBut);
+    EXPECT_EQ(Count("cancel"), 1);
+    EXPECT_EQ(Count("interstitial"), interstitialsAsked + 1)
+        << "a cancel asks for an interstitial first thing";
+    EXPECT_FALSE(Shown(hub().goToTheGruz));
+    EXPECT_FALSE(Shown(hub().deliverTheGruz));
+    EXPECT_FALSE(Shown(hub().arrow));
+    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_EQ(hub().rb->constraints(), RigidbodyConstraints::FreezeAll);
+    if (destination) {
+        EXPECT_TRUE(destination->isDestroyPending()) << "the destination goes at once";
+    }
+
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
+    EXPECT_FALSE(passenger) << "the passenger marker goes at full black";
+    EXPECT_FALSE(hub().destination);
+    EXPECT_FALSE(Shown(hub().shashka));
+    EXPECT_FALSE(Shown(hub().yashik));
+    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_EQ(hub().rb->constraints(), RigidbodyConstraints::None);
+    EXPECT_EQ(hub().flagForTrigger, GetParam().flagAfter);
+    EXPECT_FALSE(Shown(hub().forButtons->showVideo)) << "a cancel ends with no video offer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, CancelTest,
+    testing::Values(CancelPhase{"OnTheWayToThePassenger", [](HubFixture& f) { f.TakeRequest(); }, 0, true},
+                    CancelPhase{"WithThePassengerOnBoard", [](HubFixture& f) { f.PickUpPassenger(); }, 1,
+                                true},
+                    CancelPhase{"WhenNoPassengerWasPlaced",
+                                [](HubFixture& f) {
+                                    f.MoveCarTo({5000, 0.3f, 5000});
+                                    f.TakeRequest();
+                                },
+                                0, false}),
+    [](const testing::TestParamInfo<CancelPhase>& phase) { return std::string(phase.param.name); });
+
+class CancelDuringDeliveryTest : public HubFixture {};
+
+TEST_F(CancelDuringDeliveryTest, KeepsTheRewardAndTheRewardTextButEndsAsACancel) {
+    PickUpPassenger();
+    hub().coin = 10;
+    int reward = static_cast<int>(static_cast<float>(hub().iSave) * 0.4f);
+    DriveInto(hub().destination);
+    ASSERT_EQ(Count("delivery"), 1);
+    RunFor(0.2);
+    ASSERT_TRUE(Shown(hub().cancelRequestBut))
+        << "within the first half second the cancel button is still there";
+    Press(hub().cancelRequestBut);
+    EXPECT_TRUE(hub().destination->isDestroyPending());
+
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
+    EXPECT_EQ(hub().coin, 10 + reward);
+    EXPECT_EQ(store.GetInt("Coin"), 10 + reward);
+    EXPECT_FALSE(Shown(hub().forButtons->showVideo)) << "no video offer after a cancel";
+    RunFor(4);
+    EXPECT_TRUE(Shown(hub().nagrada)) << "its timer went with the destination marker";
+    Press(hub().getRequestBut);
+    EXPECT_FALSE(Shown(hub().nagrada));
+}
+
+TEST_F(CancelDuringDeliveryTest, CancelAfterNoDestinationWasFoundLeavesThePhaseAtZero) {
+    Vector3 near{600, 0.3f, 60};
+    UsePlaces({near, near + Vector3{1000, 0, 0}});
+    MoveCarTo(near + Vector3{-100, 0, 0});
+    PickUpPassenger();
+    ASSERT_EQ(hub().flagForTrigger, 0);
+    Ref<SceneObject> passenger = hub().circleAndPassanger;
+    Press(hub().cancelRequestBut);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
+    EXPECT_FALSE(passenger);
+    EXPECT_FALSE(Shown(hub().yashik));
+    EXPECT_EQ(hub().flagForTrigger, 0);
+}
+
+} // namespace
+} // namespace kerbside

@@ -1,0 +1,368 @@
+#include "core/MeshRenderer.hpp"
+#include "core/Time.hpp"
+#include "hub/ForButtons.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/Collider.hpp"
+#include "support/HubFixture.hpp"
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kerbside {
+namespace {
+
+class TripTest : public HubFixture {
+  protected:
+    bool CarFrozen() const { return hub().rb->constraints() == RigidbodyConstraints::FreezeAll; }
+    Image& Overlay() const { return *hub().blackColorImage; }
+
+    template <class T> static T Field(const EventLog::Event* e, const std::string& key) {
+        EXPECT_NE(e, nullptr);
+        if (!e)
+            return T{};
+        const EventLog::Value* v = e->Find(key);
+        EXPECT_NE(v, nullptr) << "event " << e->name << " has no " << key;
+        if (!v || !std::holds_alternative<T>(*v))
+            return T{};
+        return std::get<T>(*v);
+    }
+
+    static bool AllMeshesOff(SceneObject& marker) {
+        for (MeshRenderer* m : marker.GetComponentsInChildren<MeshRenderer>(true))
+            if (m->enabled)
+                return false;
+        return true;
+    }
+    static bool AllCollidersOff(SceneObject& marker) {
+        for (Collider* c : marker.GetComponentsInChildren<Collider>(true))
+            if (c->enabled)
+                return false;
+        return true;
+    }
+
+    // Where the arrow points, against where the target lies from it.
+    float ArrowAlignment(const Ref<SceneObject>& target) const {
+        Transform& arrow = hub().tr->transform();
+        Vector3 toTarget = (target->transform().position() - arrow.position()).normalized();
+        return Vector3::Dot(arrow.forward(), toTarget);
+    }
+
+    void Deliver() {
+        ASSERT_TRUE(hub().destination) << "no destination to deliver to";
+        int deliveries = Count("delivery");
+        DriveInto(hub().destination);
+        ASSERT_EQ(Count("delivery"), deliveries + 1);
+    }
+};
+
+TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
+    hub().flagForTrigger = 1;
+    Press(hub().getRequestBut);
+    EXPECT_EQ(Count("request"), 1);
+    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_TRUE(CarFrozen());
+    EXPECT_FALSE(Shown(hub().getRequestBut));
+    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_GT(Overlay().color.a, 0) << "the first fade step runs at once";
+
+    int frames = 0;
+    while (!Shown(hub().arrow) && frames < 120) {
+        EXPECT_FALSE(Shown(hub().shashka));
+        EXPECT_FALSE(hub().circleAndPassanger);
+        Frame();
+        ++frames;
+    }
+    // 2 × frame time of alpha per step: 30 steps of 1/60 s, plus the step that sees it dark.
+    EXPECT_GE(frames * kFrame, 0.5 - 1e-9);
+    EXPECT_LE(frames * kFrame, 0.5 + 2 * kFrame + 1e-9);
+    EXPECT_GE(Overlay().color.a, 1);
+    EXPECT_TRUE(Shown(hub().shashka));
+    ASSERT_TRUE(hub().circleAndPassanger);
+    ASSERT_EQ(Count("passenger_placed"), 1);
+    EXPECT_EQ(Field<int>(Last("passenger_placed"), "place"), hub().saveRandomValues);
+    EXPECT_LT(Vector3::Distance(Field<Vector3>(Last("passenger_placed"), "car"), kCarStart), 1e-3f);
+}
+
+TEST_F(TripTest, TheScreenStaysBlackForExactlyThreeTenthsOfASecond) {
+    Press(hub().getRequestBut);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().arrow); }, 2));
+    for (int i = 1; i < 18; ++i) {
+        Frame();
+        ASSERT_EQ(Overlay().color.r, 0) << "fade back began " << i << " frames after full black";
+    }
+    Frame();
+    EXPECT_EQ(Overlay().color.r, 1) << "the fade back sets a white tint as it starts";
+    EXPECT_LT(Overlay().color.a, 1);
+}
+
+TEST_F(TripTest, FadeBackReleasesTheCarAndOffersCancelThenTheHintGoesAfterThreeSeconds) {
+    Press(hub().getRequestBut);
+    ASSERT_TRUE(RunUntil([this] { return Overlay().color.r == 1; }, 2));
+    int frames = 0;
+    while (!Shown(hub().cancelRequestBut) && frames < 120) {
+        EXPECT_TRUE(CarFrozen());
+        EXPECT_FALSE(Shown(hub().goToTheGruz));
+        Frame();
+        ++frames;
+    }
+    EXPECT_GE(frames * kFrame, 0.5 - 2 * kFrame);
+    EXPECT_LE(frames * kFrame, 0.5 + 2 * kFrame);
+    EXPECT_EQ(Overlay().color, Color::Clear());
+    EXPECT_FALSE(CarFrozen());
+    EXPECT_TRUE(hub().cancelRequestBut->interactable);
+    EXPECT_FALSE(Shown(hub().getRequestBut));
+    EXPECT_TRUE(Shown(hub().goToTheGruz));
+    for (int i = 1; i < 180; ++i)
+        Frame();
+    EXPECT_TRUE(Shown(hub().goToTheGruz)) << "hidden before three seconds";
+    Frame();
+    EXPECT_FALSE(Shown(hub().goToTheGruz));
+}
+
+TEST_F(TripTest, ArrowPointsAtThePassengerWhileOnTheWay) {
+    TakeRequest();
+    ASSERT_TRUE(hub().circleAndPassanger);
+    MoveCarTo(kCarStart + Vector3{3, 0, 7});
+    RunFor(0.1);
+    EXPECT_GT(ArrowAlignment(hub().circleAndPassanger), 0.999f);
+}
+
+TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerInert) {
+    TakeRequest();
+    ASSERT_TRUE(hub().circleAndPassanger);
+    Ref<SceneObject> passenger = hub().circleAndPassanger;
+    int place = hub().saveRandomValues;
+    Vector3 passengerPlace = hub().positionForPassanger[static_cast<size_t>(place)];
+
+    DriveInto(passenger);
+    ASSERT_EQ(Count("pickup"), 1);
+    EXPECT_EQ(Field<int>(Last("pickup"), "place"), place);
+    EXPECT_TRUE(Shown(hub().cancelRequestBut));
+    EXPECT_FALSE(hub().cancelRequestBut->interactable);
+    EXPECT_TRUE(CarFrozen());
+    ASSERT_EQ(hub().flagForTrigger, 1) << "the destination is placed at once";
+    ASSERT_TRUE(hub().destination);
+    float distance = Vector3::Distance(hub().destination->transform().position(), passengerPlace);
+    EXPECT_GE(distance, 300);
+    EXPECT_EQ(hub().iSave, static_cast<int>(distance));
+    EXPECT_EQ(hub().proidDistancePred, static_cast<float>(hub().iSave));
+    EXPECT_EQ(Field<int>(Last("destination_placed"), "length"), hub().iSave);
+    EXPECT_FALSE(Shown(hub().yashik)) << "the box appears at full black";
+
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().yashik); }, 2));
+    EXPECT_TRUE(Shown(hub().deliverTheGruz));
+    ASSERT_TRUE(passenger);
+    EXPECT_TRUE(AllMeshesOff(*passenger));
+    EXPECT_TRUE(AllCollidersOff(*passenger));
+    for (Collider* c : passenger->GetComponentsInChildren<Collider>(true))
+        EXPECT_FALSE(c->isTrigger);
+
+    ASSERT_TRUE(RunUntil([this] { return hub().cancelRequestBut->interactable; }, 5));
+    EXPECT_FALSE(CarFrozen());
+    RunFor(0.1);
+    EXPECT_GT(ArrowAlignment(hub().destination), 0.999f);
+}
+
+TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
+    PickUpPassenger();
+    hub().coin = 10;
+    hub().proidDistance = 50;
+    int length = hub().iSave;
+    int reward = static_cast<int>(static_cast<float>(length) * 0.4f);
+    Ref<SceneObject> passenger = hub().circleAndPassanger;
+    Ref<SceneObject> destination = hub().destination;
+
+    Deliver();
+    EXPECT_EQ(hub().coin, 10 + reward);
+    EXPECT_EQ(hub().coinTxt->text, std::to_string(10 + reward));
+    EXPECT_EQ(store.GetInt("Coin", -1), 10 + reward);
+    EXPECT_FLOAT_EQ(store.GetFloat("proidDistance", -1), 50.f + static_cast<float>(length));
+    EXPECT_FLOAT_EQ(hub().proidDistance, 50.f + static_cast<float>(length));
+    EXPECT_TRUE(Shown(hub().nagrada));
+    EXPECT_EQ(hub().nagrada->text, "Заработано - " + std::to_string(reward));
+    const EventLog::Event* delivery = Last("delivery");
+    EXPECT_EQ(Field<int>(delivery, "length"), length);
+    EXPECT_EQ(Field<int>(delivery, "reward"), reward);
+    EXPECT_EQ(Field<int>(delivery, "coins"), 10 + reward);
+    ASSERT_TRUE(destination);
+    EXPECT_TRUE(destination->activeSelf()) << "the destination stays, inert";
+    EXPECT_TRUE(AllMeshesOff(*destination));
+    EXPECT_TRUE(AllCollidersOff(*destination));
+    ASSERT_TRUE(passenger);
+    EXPECT_FALSE(passenger->activeSelf());
+    EXPECT_FALSE(Shown(hub().arrow));
+    EXPECT_TRUE(CarFrozen());
+    EXPECT_EQ(hub().flagForTrigger, 1);
+
+    ASSERT_TRUE(RunUntil([&] { return !passenger; }, 2)) << "the passenger marker goes at full black";
+    EXPECT_FALSE(Shown(hub().yashik));
+    EXPECT_FALSE(Shown(hub().shashka));
+    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_FALSE(Shown(hub().forButtons->showVideo));
+
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 2));
+    EXPECT_FALSE(CarFrozen());
+    EXPECT_TRUE(Shown(hub().forButtons->showVideo));
+    EXPECT_TRUE(Shown(hub().forButtons->sliderForShowVid));
+    EXPECT_EQ(hub().flagForTrigger, 1) << "the phase stays 1 until the next request";
+    EXPECT_TRUE(destination);
+
+    ASSERT_TRUE(RunUntil([this] { return !Shown(hub().nagrada); }, 3));
+
+    Press(hub().getRequestBut);
+    EXPECT_EQ(hub().flagForTrigger, 0);
+    Frame();
+    EXPECT_FALSE(destination) << "the next request removes the old destination";
+}
+
+TEST_F(TripTest, CoinsStopAtTheLargestBalanceInsteadOfOverflowing) {
+    PickUpPassenger();
+    hub().coin = INT_MAX - 10;
+    Deliver();
+    EXPECT_EQ(hub().coin, INT_MAX);
+    EXPECT_EQ(hub().coinTxt->text, std::to_string(INT_MAX));
+    EXPECT_EQ(store.GetInt("Coin"), INT_MAX);
+}
+
+TEST_F(TripTest, CollidersNotTaggedPChangeNothing) {
+    TakeRequest();
+    ASSERT_TRUE(hub().circleAndPassanger);
+    MoveCarTo(kCarStart);
+    for (const char* tag : {"Player", "Untagged", "AIVehicle"}) {
+        SCOPED_TRACE(tag);
+        SceneObject& intruder = engine->CreateObject(std::string("Intruder-") + tag);
+        intruder.tag = tag;
+        intruder.transform().SetPosition(hub().circleAndPassanger->transform().position());
+        intruder.AddComponent<Rigidbody>().useGravity = false;
+        intruder.AddComponent<BoxCollider>().size = {2, 2, 2};
+        RunFor(0.2);
+        EXPECT_EQ(Count("pickup"), 0);
+        EXPECT_EQ(hub().flagForTrigger, 0);
+        EXPECT_TRUE(hub().cancelRequestBut->interactable);
+        EXPECT_FALSE(CarFrozen());
+        Object::Destroy(intruder);
+        Frame();
+    }
+}
+
+struct TripCase {
+    float length;
+    int reward;
+};
+
+class TripLengthTest : public TripTest, public testing::WithParamInterface<TripCase> {};
+
+// Five places at each end of a straight road: whichever end the passenger waits at, the
+// destination is the other end (the last place is never a destination, and places at the same end
+// are too near).
+TEST_P(TripLengthTest, PaysTheTruncatedLengthTimesFourTenths) {
+    const TripCase trip = GetParam();
+    Vector3 a{500, 0.3f, 100};
+    Vector3 b = a + Vector3{trip.length, 0, 0};
+    UsePlaces({a, a, a, a, a, b, b, b, b, b});
+    MoveCarTo((a + b) * 0.5f);
+    hub().coin = 10;
+    PickUpPassenger();
+    ASSERT_EQ(hub().flagForTrigger, 1);
+    EXPECT_EQ(hub().iSave, static_cast<int>(trip.length));
+    Deliver();
+    EXPECT_EQ(hub().coin, 10 + trip.reward);
+    EXPECT_EQ(hub().nagrada->text, "Заработано - " + std::to_string(trip.reward));
+    EXPECT_EQ(store.GetInt("Coin"), 10 + trip.reward);
+    EXPECT_FLOAT_EQ(store.GetFloat("proidDistance"), static_cast<float>(static_cast<int>(trip.length)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, TripLengthTest,
+                         testing::Values(TripCase{300, 120}, TripCase{300.7f, 120}, TripCase{301, 120},
+                                         TripCase{812, 324}, TripCase{1000, 400}));
+
+TEST_F(TripTest, PlacesNearerThan300AreNeverADestination) {
+    Vector3 a{500, 0.3f, 100};
+    Vector3 b = a + Vector3{299.9f, 0, 0};
+    UsePlaces({a, a, a, b, b, b});
+    MoveCarTo((a + b) * 0.5f);
+    PickUpPassenger();
+    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_FALSE(hub().destination);
+    EXPECT_EQ(Count("destination_placed"), 0);
+}
+
+TEST_F(TripTest, TheLastPlaceIsAPassengerPlaceButNeverADestination) {
+    Vector3 near{600, 0.3f, 60};
+    Vector3 far = near + Vector3{1000, 0, 0};
+    MoveCarTo(near + Vector3{-100, 0, 0});
+
+    SCOPED_TRACE("passenger at the last place");
+    UsePlaces({far, near});
+    PickUpPassenger();
+    EXPECT_EQ(Field<int>(Last("pickup"), "place"), 1);
+    EXPECT_EQ(hub().flagForTrigger, 1);
+    EXPECT_EQ(Field<int>(Last("destination_placed"), "place"), 0);
+}
+
+TEST_F(TripTest, WithOnlyTheLastPlaceFarEnoughNoDestinationIsFound) {
+    Vector3 near{600, 0.3f, 60};
+    Vector3 far = near + Vector3{1000, 0, 0};
+    MoveCarTo(near + Vector3{-100, 0, 0});
+    UsePlaces({near, far});
+    PickUpPassenger();
+    EXPECT_EQ(Field<int>(Last("pickup"), "place"), 0);
+    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_FALSE(hub().destination);
+    EXPECT_EQ(Count("destination_not_placed"), 1);
+    // The pick-up fade still completes: the box is on, and the arrow keeps to the passenger.
+    EXPECT_TRUE(Shown(hub().yashik));
+    EXPECT_FALSE(CarFrozen());
+    MoveCarTo(near + Vector3{-100, 0, 30});
+    RunFor(0.1);
+    EXPECT_GT(ArrowAlignment(hub().circleAndPassanger), 0.999f);
+}
+
+TEST_F(TripTest, NoPlaceWithin850OfTheCarPlacesNoPassenger) {
+    MoveCarTo({5000, 0.3f, 5000});
+    TakeRequest();
+    EXPECT_EQ(Count("passenger_not_placed"), 1);
+    EXPECT_EQ(Count("passenger_placed"), 0);
+    EXPECT_FALSE(hub().circleAndPassanger);
+    EXPECT_TRUE(Shown(hub().arrow)) << "shown, with nothing to point at";
+    EXPECT_TRUE(Shown(hub().cancelRequestBut));
+    EXPECT_FALSE(CarFrozen());
+}
+
+TEST_F(TripTest, FarRingIsTriedWhenNothingIsNear) {
+    Vector3 place{600, 0.3f, 60};
+    UsePlaces({place});
+    MoveCarTo(place + Vector3{0, 0, 600});
+    TakeRequest();
+    ASSERT_TRUE(hub().circleAndPassanger);
+    EXPECT_EQ(hub().circleAndPassanger->transform().position(), place);
+    MoveCarTo(place + Vector3{0, 0, 851});
+    Press(hub().cancelRequestBut);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 6));
+    TakeRequest();
+    EXPECT_FALSE(hub().circleAndPassanger);
+}
+
+TEST_F(TripTest, MarkersStandUprightAtTheirPlaces) {
+    TakeRequest();
+    ASSERT_TRUE(hub().circleAndPassanger);
+    SceneObject& marker = *hub().circleAndPassanger;
+    float lowest = 1e9f, highest = -1e9f;
+    for (MeshRenderer* look : marker.GetComponentsInChildren<MeshRenderer>(true)) {
+        Transform& t = look->transform();
+        for (Vector3 v : look->mesh->vertices) {
+            float y = t.TransformPoint(v).y;
+            lowest = std::fmin(lowest, y);
+            highest = std::fmax(highest, y);
+        }
+    }
+    Vector3 place = marker.transform().position();
+    EXPECT_NEAR(lowest, place.y, 0.05f) << "the ring lies on the kerb";
+    EXPECT_GT(highest - place.y, 1.4f) << "the passenger stands up";
+}
+
+} // namespace
+} // namespace kerbside
