@@ -1,0 +1,170 @@
+#include "app/Autopilot.hpp"
+
+#include <cmath>
+
+#include "core/AdvertCard.hpp"
+#include "core/Button.hpp"
+#include "core/Engine.hpp"
+#include "core/Input.hpp"
+#include "core/Time.hpp"
+#include "hub/Controller.hpp"
+#include "physics/Collider.hpp"
+#include "physics/Rigidbody.hpp"
+
+namespace kerbside {
+namespace {
+
+// How long to wait before pressing a button a player would read first.
+constexpr double kReadingPause = 0.6;
+// Give up on a target after this long and cancel the request.
+constexpr double kGiveUpSeconds = 150;
+constexpr double kRerouteEvery = 3;
+constexpr float kOffRouteMetres = 18;
+
+bool IsLiveMarker(const Ref<SceneObject>& marker) {
+    if (!marker || !marker->activeInHierarchy()) return false;
+    // A marker made inert (pick-up done) keeps its object but no collider takes part any more.
+    for (Collider* c : marker->GetComponentsInChildren<Collider>())
+        if (c->enabled && c->isTrigger) return true;
+    return false;
+}
+
+float CityLayoutHeading(Vector3 forward) { return std::atan2(forward.x, forward.z) * 57.2957795f; }
+
+float DistanceToRoute(const std::vector<Vector3>& route, Vector3 p) {
+    float best = 1e30f;
+    for (size_t i = 1; i < route.size(); ++i) {
+        Vector3 a{route[i - 1].x, 0, route[i - 1].z}, b{route[i].x, 0, route[i].z}, q{p.x, 0, p.z};
+        Vector3 ab = b - a;
+        float len2 = ab.sqrMagnitude();
+        float t = len2 > 0 ? std::fmax(0.f, std::fmin(1.f, Vector3::Dot(q - a, ab) / len2)) : 0.f;
+        best = std::fmin(best, Vector3::Distance(q, a + ab * t));
+    }
+    return best;
+}
+
+} // namespace
+
+void Autopilot::Drive(Engine& engine) {
+    if (Controller::I) {
+        PlayTaxi(engine);
+        return;
+    }
+    ReleaseControls();
+}
+
+bool Autopilot::PressIfOffered(Button* button) {
+    return button && button->CanBePressed() && button->Press();
+}
+
+void Autopilot::PlayTaxi(Engine& engine) {
+    Controller& hub = *Controller::I;
+    if (!hub.rb) return ReleaseControls();
+    double now = Time::timeAsDouble();
+    Rigidbody& body = *hub.rb;
+    Transform& car = body.gameObject().transform();
+    float speedKmh = Vector3::Dot(body.velocity(), car.forward()) * 3.6f;
+
+    // Which target, if any, the trip offers now.
+    Intent intent = Intent::None;
+    Vector3 target;
+    if (hub.flagForTrigger == 0 && IsLiveMarker(hub.circleAndPassanger)) {
+        intent = Intent::Passenger;
+        target = hub.circleAndPassanger->transform().position();
+    } else if (hub.flagForTrigger == 1 && IsLiveMarker(hub.destination)) {
+        intent = Intent::Destination;
+        target = hub.destination->transform().position();
+    }
+
+    if (intent == Intent::None) {
+        ReleaseControls();
+        m_hasTarget = false;
+        if (m_idleSince < 0) m_idleSince = now;
+        if (now - m_idleSince < kReadingPause) return;
+        // A request waits to be taken, or the trip cannot go on (no place, no destination): cancel.
+        if (PressIfOffered(hub.getRequestBut.get())) {
+            m_idleSince = -1;
+            return;
+        }
+        if (PressIfOffered(hub.cancelRequestBut.get())) {
+            ++m_cancels;
+            m_idleSince = -1;
+        }
+        return;
+    }
+    m_idleSince = -1;
+
+    if (intent != m_intent || !m_hasTarget || Vector3::Distance(target, m_target) > 1) {
+        m_intent = intent;
+        m_target = target;
+        m_hasTarget = true;
+        m_intentSince = now;
+        m_lastReroute = -1e9;
+        m_follower.SetRoute({});
+    }
+    if (now - m_intentSince > kGiveUpSeconds) {
+        if (PressIfOffered(hub.cancelRequestBut.get())) ++m_cancels;
+        m_intentSince = now;
+        return;
+    }
+    DriveTo(car.position(), car.forward(), speedKmh, target);
+}
+
+void Autopilot::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target) {
+    double now = Time::timeAsDouble();
+    bool lost = !m_follower.hasRoute() || DistanceToRoute(m_follower.route(), carPosition) > kOffRouteMetres;
+    if (lost && now - m_lastReroute > kRerouteEvery) {
+        std::vector<Vector3> route;
+        if (m_routeFinder) route = m_routeFinder(carPosition, CityLayoutHeading(carForward), target);
+        if (route.size() < 2) route = {carPosition, target};
+        m_follower.SetRoute(std::move(route));
+        m_lastReroute = now;
+        ++m_reroutes;
+    }
+    DriveCommand command = m_follower.Update(carPosition, carForward, speedKmh);
+    if (UpdateStuck(speedKmh, command.vertical)) {
+        command.vertical = -1;
+        command.horizontal = m_reverseSteer;
+        command.handbrake = false;
+    }
+    SetControls(command);
+}
+
+bool Autopilot::UpdateStuck(float speedKmh, float vertical) {
+    double now = Time::timeAsDouble();
+    if (now < m_reverseUntil) return true;
+    if (vertical > 0.3f && std::fabs(speedKmh) < 2) {
+        if (m_slowSince < 0) m_slowSince = now;
+        if (now - m_slowSince > 2.5) {
+            // Back off a little, steering the other way, then try again.
+            m_reverseUntil = now + 1.8;
+            m_reverseSteer = Input::GetAxis("Horizontal") > 0 ? -1.f : 1.f;
+            m_slowSince = -1;
+            m_lastReroute = -1e9;
+            ++m_unstucks;
+            return true;
+        }
+    } else {
+        m_slowSince = -1;
+    }
+    return false;
+}
+
+void Autopilot::SetControls(const DriveCommand& command) {
+    Input::SetAxis("Vertical", command.vertical);
+    Input::SetAxis("Horizontal", command.horizontal);
+    Input::SetButton("Handbrake", command.handbrake);
+}
+
+void Autopilot::ReleaseControls() { SetControls({}); }
+
+void Autopilot::HandleAdvert() {
+    if (AdvertCard::canClose() && AdvertCard::Close()) ++m_advertsClosed;
+}
+
+void Autopilot::FillReport(nlohmann::ordered_json& report) const {
+    report["autopilot"] = {{"cancels", m_cancels}, {"reroutes", m_reroutes}, {"unstucks", m_unstucks},
+                           {"adverts_closed", m_advertsClosed}};
+}
+
+} // namespace kerbside

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/RouteFollower.hpp"
+#include "core/Vector3.hpp"
+
+namespace kerbside {
+
+class Engine;
+class Button;
+class SceneObject;
+
+// The built-in player of headless runs and demos. It plays through the same controls a player
+// uses: it presses the on-screen buttons and sets the driving axes; it never moves the car by hand.
+// In the city it takes requests, drives along the streets to the passenger and the destination,
+// and cancels when a trip cannot be placed or it is stuck for long.
+class Autopilot {
+public:
+    using RouteFinder = std::function<std::vector<Vector3>(Vector3 from, float fromHeading, Vector3 to)>;
+
+    // Finds a street route between two points; without one the autopilot drives straight at targets.
+    void SetRouteFinder(RouteFinder finder) { m_routeFinder = std::move(finder); }
+    // One frame of play, before the engine's frame.
+    void Drive(Engine& engine);
+    // An advert card is up: close it when it lets us, watch rewarded videos to the end.
+    void HandleAdvert();
+    bool finished() const { return m_finished; }
+    void FillReport(nlohmann::ordered_json& report) const;
+    // The route being driven now (the minimap draws it).
+    const std::vector<Vector3>& route() const { return m_follower.route(); }
+    bool hasTarget() const { return m_hasTarget; }
+    Vector3 target() const { return m_target; }
+
+private:
+    enum class Intent { None, Passenger, Destination };
+
+    void PlayTaxi(Engine& engine);
+    bool PressIfOffered(Button* button);
+    void DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target);
+    void SetControls(const DriveCommand& command);
+    void ReleaseControls();
+    bool UpdateStuck(float speedKmh, float vertical);
+
+    RouteFinder m_routeFinder;
+    RouteFollower m_follower;
+    Intent m_intent = Intent::None;
+    Vector3 m_target;
+    bool m_hasTarget = false;
+    double m_intentSince = 0;
+    double m_lastReroute = 0;
+    double m_slowSince = -1;
+    double m_reverseUntil = -1;
+    double m_idleSince = -1;
+    float m_reverseSteer = 0;
+    bool m_finished = false;
+    int m_cancels = 0;
+    int m_reroutes = 0;
+    int m_unstucks = 0;
+    int m_advertsClosed = 0;
+};
+
+} // namespace kerbside

@@ -1,0 +1,158 @@
+#include "app/GameRunner.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/Autopilot.hpp"
+#include "app/EventWriter.hpp"
+#include "core/AdvertCard.hpp"
+#include "core/Application.hpp"
+#include "core/Engine.hpp"
+#include "core/EventLog.hpp"
+#include "core/Log.hpp"
+#include "core/Random.hpp"
+#include "core/Time.hpp"
+#include "hub/Controller.hpp"
+#include "physics/Physics.hpp"
+#include "platform/OperatorSettings.hpp"
+#include "platform/SqliteSettingsStore.hpp"
+#include "scenes/CityLayoutError.hpp"
+#include "scenes/CityRoutes.hpp"
+#include "scenes/CityScene.hpp"
+#include "scenes/GameScenes.hpp"
+
+namespace kerbside {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+GameRunner::GameRunner(RunOptions options) : m_options(std::move(options)) {}
+
+GameRunner::~GameRunner() {
+    if (m_eventSink) EventLog::RemoveSink(m_eventSink);
+    m_autopilot.reset();
+    m_engine.reset();
+    SettingsStore::Install(nullptr);
+}
+
+bool GameRunner::Prepare(std::string& error) {
+    GameScenes::RegisterAll();
+    if (!Engine::SceneExists(m_options.scene)) {
+        error = "kerbside: there is no scene " + std::to_string(m_options.scene) + " (" + GameScenes::Describe() + ")";
+        return false;
+    }
+    std::string configPath = m_options.config.empty() ? GameScenes::DefaultOperatorSettingsPath() : m_options.config;
+    if (!OperatorSettings::Load(configPath, error)) {
+        error = "kerbside: " + error;
+        return false;
+    }
+    try {
+        m_cityRoutes = std::make_unique<CityRoutes>(CityScene::Layout());
+    } catch (const CityLayoutError& e) {
+        error = std::string("kerbside: ") + e.what();
+        return false;
+    }
+    Random::Seed(m_options.seed);
+    m_store = std::make_unique<SqliteSettingsStore>(
+        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
+    SettingsStore::Install(m_store.get());
+
+    m_engine = std::make_unique<Engine>();
+    Physics::Install(*m_engine);
+    m_eventSink = EventLog::AddSink([this](const EventLog::Event& e) {
+        if (e.name == "delivery") ++m_deliveries;
+    });
+    m_engine->SetSceneLoadedHook([](int index) { EventLog::Emit("scene_loaded", {{"scene", index}}); });
+    if (m_options.autopilot) {
+        m_autopilot = std::make_unique<Autopilot>();
+        m_autopilot->SetRouteFinder([this](Vector3 from, float heading, Vector3 to) {
+            return m_cityRoutes->Find(from, to, heading);
+        });
+    }
+    return true;
+}
+
+int GameRunner::Run() {
+    std::string error;
+    auto events = std::make_unique<EventWriter>();
+    if (!m_options.events.empty() && !events->Open(m_options.events)) {
+        std::fprintf(stderr, "kerbside: cannot write the events file '%s'\n", m_options.events.c_str());
+        return 2;
+    }
+    if (!Prepare(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    m_engine->LoadSceneNow(m_options.scene);
+    int code = m_options.headless ? RunHeadless() : RunWindowed();
+    return code;
+}
+
+bool GameRunner::ShouldStop() const {
+    if (Application::quitRequested()) return true;
+    if (m_options.frames > 0 && m_frames >= m_options.frames) return true;
+    if (m_options.seconds > 0 && Time::timeAsDouble() + 1e-9 >= m_options.seconds) return true;
+    if (m_options.trips > 0 && m_deliveries >= m_options.trips) return true;
+    if (m_autopilot && m_autopilot->finished()) return true;
+    return false;
+}
+
+void GameRunner::StepFrame(double frameSeconds) {
+    // While an advert card is up the world waits behind it, as on a phone.
+    if (AdvertCard::showing()) {
+        AdvertCard::Advance(frameSeconds);
+        if (m_autopilot)
+            m_autopilot->HandleAdvert();
+        else if (m_options.headless && AdvertCard::canClose())
+            AdvertCard::Close();  // nobody is watching a headless run: close as soon as it lets us
+        return;
+    }
+    if (m_autopilot) m_autopilot->Drive(*m_engine);
+    m_engine->Frame(frameSeconds);
+    ++m_frames;
+}
+
+int GameRunner::RunHeadless() {
+    constexpr double kFrame = 1.0 / 60.0;
+    Clock::time_point start = Clock::now();
+    while (!ShouldStop()) {
+        Clock::time_point frameStart = Clock::now();
+        StepFrame(kFrame);
+        m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
+        // A safety net for runs without any stop condition.
+        if (m_options.frames < 0 && m_options.seconds < 0 && m_options.trips < 0 && !m_autopilot &&
+            Time::timeAsDouble() > 600)
+            break;
+    }
+    WriteReport(SecondsSince(start));
+    return 0;
+}
+
+int GameRunner::RunWindowed() {
+    std::fprintf(stderr, "kerbside: this build has no window yet; run with --headless\n");
+    return 2;
+}
+
+int GameRunner::CoinsIfHub(bool& hasHub) const {
+    hasHub = static_cast<bool>(Controller::I);
+    return hasHub ? Controller::I->coin : 0;
+}
+
+void GameRunner::WriteReport(double wallSeconds) {
+    if (m_options.report.empty()) return;
+    bool hasHub = false;
+    int coins = CoinsIfHub(hasHub);
+    if (m_autopilot) m_autopilot->FillReport(m_report.extra());
+    auto json = m_report.ToJson(m_frames, Time::timeAsDouble(), wallSeconds, m_engine->physicsSteps(),
+                                m_engine->activeSceneIndex(), hasHub ? &coins : nullptr);
+    if (!m_report.Write(m_options.report, json))
+        std::fprintf(stderr, "kerbside: cannot write the report '%s'\n", m_options.report.c_str());
+}
+
+} // namespace kerbside

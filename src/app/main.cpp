@@ -1,0 +1,22 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.hpp"
+#include "app/GameRunner.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = kerbside::CommandLine::Parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(kerbside::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    kerbside::GameRunner runner(*options);
+    return runner.Run();
+}

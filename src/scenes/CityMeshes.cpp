@@ -1,0 +1,95 @@
+#include "scenes/CityMeshes.hpp"
+
+#include <cmath>
+
+#include "core/MeshFactory.hpp"
+
+namespace kerbside {
+namespace {
+
+constexpr Color kGrass{0.42f, 0.6f, 0.33f, 1};
+constexpr Color kAsphalt{0.23f, 0.24f, 0.26f, 1};
+constexpr Color kMarking{0.93f, 0.93f, 0.88f, 1};
+constexpr Color kPavement{0.68f, 0.66f, 0.62f, 1};
+constexpr Color kKerb{0.82f, 0.82f, 0.8f, 1};
+constexpr Color kWater{0.2f, 0.42f, 0.62f, 1};
+constexpr Color kWall{0.55f, 0.5f, 0.45f, 1};
+
+// A flat box lying along a direction, from `a` to `b` on the ground, `width` across.
+void AddStrip(Mesh& mesh, Vector3 a, Vector3 b, float width, float bottom, float top, Color color) {
+    Vector3 d = b - a;
+    float length = d.magnitude();
+    if (length < 0.01f) return;
+    Quaternion turn = Quaternion::LookRotation(d / length);
+    Vector3 middle = (a + b) * 0.5f;
+    middle.y = (bottom + top) * 0.5f;
+    mesh.Append(MeshFactory::Box({width, top - bottom, length}, color), middle, turn);
+}
+
+Color BuildingColor(size_t index, int district) {
+    static const Color palette[] = {{0.85f, 0.78f, 0.64f, 1}, {0.72f, 0.55f, 0.47f, 1}, {0.6f, 0.65f, 0.72f, 1},
+                                    {0.9f, 0.88f, 0.82f, 1},  {0.55f, 0.6f, 0.55f, 1},  {0.78f, 0.7f, 0.78f, 1}};
+    return palette[(index * 7 + static_cast<size_t>(district) * 3) % 6];
+}
+
+void AddStreet(CityMeshes& m, const CityLayout& layout, const CityLayout::Street& street) {
+    // Asphalt over the whole street, junction boxes included (crossing streets share the colour).
+    AddStrip(m.roads, street.start, street.end, street.width, -0.05f, 0.f, kAsphalt);
+}
+
+void AddSegmentDetails(CityMeshes& m, const CityLayout& layout, const CityLayout::Segment& segment) {
+    const auto& street = layout.Streets()[segment.street];
+    Vector3 a = layout.Junctions()[segment.from].position, b = layout.Junctions()[segment.to].position;
+    Vector3 dir = (b - a).normalized();
+    Vector3 right = CityLayout::RightOf(dir);
+    Vector3 start = a + dir * segment.clearFrom, end = b - dir * segment.clearTo;
+    float length = Vector3::Distance(start, end);
+    if (length < 1) return;
+
+    // Dashed centre line, and the lines between lanes of one direction.
+    for (float s = 1.5f; s + 3 < length; s += 9) {
+        Vector3 p = start + dir * s, q = start + dir * (s + 3);
+        AddStrip(m.markings, p, q, 0.18f, 0.f, 0.02f, kMarking);
+        for (int lane = 1; lane < street.lanes; ++lane) {
+            float offset = street.HalfWidth() - street.LaneWidth() * lane;
+            AddStrip(m.markings, p + right * offset, q + right * offset, 0.12f, 0.f, 0.02f, kMarking);
+            AddStrip(m.markings, p - right * offset, q - right * offset, 0.12f, 0.f, 0.02f, kMarking);
+        }
+    }
+    // Kerbs and pavements on both sides, stopping at the junction boxes.
+    float pavement = layout.PavementWidth(), kerb = layout.KerbHeight();
+    for (float side : {1.f, -1.f}) {
+        Vector3 edge = right * (side * (street.HalfWidth() + pavement * 0.5f));
+        AddStrip(m.pavements, start + edge, end + edge, pavement, 0.f, kerb, kPavement);
+        Vector3 kerbLine = right * (side * (street.HalfWidth() + 0.1f));
+        AddStrip(m.pavements, start + kerbLine, end + kerbLine, 0.2f, 0.f, kerb + 0.02f, kKerb);
+    }
+}
+
+} // namespace
+
+CityMeshes CityMeshes::Build(const CityLayout& layout) {
+    CityMeshes m;
+    m.ground = MeshFactory::Quad(4000, 2400, kGrass);
+    for (auto& v : m.ground.vertices) v += Vector3{400, -0.08f, 150};
+    for (const auto& street : layout.Streets()) AddStreet(m, layout, street);
+    for (const auto& segment : layout.Segments()) AddSegmentDetails(m, layout, segment);
+    for (size_t i = 0; i < layout.Buildings().size(); ++i) {
+        const auto& b = layout.Buildings()[i];
+        m.buildings.Append(MeshFactory::Box({b.sizeX, b.height, b.sizeZ}, BuildingColor(i, b.district)),
+                           b.centre + Vector3{0, b.height * 0.5f, 0}, Quaternion::Euler(0, b.rotation, 0));
+    }
+    for (const auto& square : layout.Squares())
+        m.pavements.Append(MeshFactory::Box({square.sizeX, 0.05f, square.sizeZ}, kPavement), square.centre);
+    for (const auto& water : layout.WaterAreas()) {
+        Vector3 size = water.max - water.min;
+        m.water.Append(MeshFactory::Quad(size.x, size.z, kWater), (water.min + water.max) * 0.5f + Vector3{0, -0.06f, 0});
+    }
+    for (const auto& wall : layout.Walls()) AddStrip(m.walls, wall.start, wall.end, 0.6f, 0.f, 1.1f, kWall);
+    for (const auto& fence : layout.Fences())
+        for (size_t i = 1; i < fence.points.size(); ++i)
+            AddStrip(m.walls, fence.points[i - 1], fence.points[i], 0.4f, 0.f, fence.height, kWall);
+    return m;
+}
+
+} // namespace kerbside

@@ -1,0 +1,93 @@
+#include "scenes/CityScene.hpp"
+
+#include <memory>
+
+#include "core/Engine.hpp"
+#include "core/MeshRenderer.hpp"
+#include "hub/Controller.hpp"
+#include "physics/BoxCollider.hpp"
+#include "scenes/CityLayout.hpp"
+#include "scenes/CityMeshes.hpp"
+#include "scenes/DistrictBuilder.hpp"
+#include "scenes/HubBuilder.hpp"
+#include "scenes/PlayerCarBuilder.hpp"
+#include "scenes/StreetGraph.hpp"
+
+namespace kerbside {
+namespace {
+
+// The taxi starts in the centre, in the kerb lane of the street nearest this spot, heading north.
+constexpr Vector3 kCarStartNear{489.f, 0, 70.f};
+
+void AddStaticMesh(Engine& engine, const char* name, Mesh mesh) {
+    if (mesh.empty()) return;
+    SceneObject& object = engine.CreateObject(name);
+    object.isStatic = true;
+    object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)));
+}
+
+void AddBox(Engine& engine, SceneObject& parent, Vector3 centre, Vector3 size, float yaw) {
+    SceneObject& box = engine.CreateObject("Solid", &parent.transform());
+    box.isStatic = true;
+    box.transform().SetPosition(centre);
+    box.transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+    box.AddComponent<BoxCollider>().size = size;
+}
+
+void AddWallBox(Engine& engine, SceneObject& parent, Vector3 a, Vector3 b, float thickness, float height) {
+    Vector3 d = b - a;
+    float length = d.magnitude();
+    if (length < 0.05f) return;
+    AddBox(engine, parent, (a + b) * 0.5f + Vector3{0, height * 0.5f, 0}, {thickness, height, length},
+           CityLayout::HeadingOf(d));
+}
+
+// The flat ground every street lies on, the buildings, walls and the river's banks as solids.
+void BuildSolids(Engine& engine, const CityLayout& layout) {
+    SceneObject& solids = engine.CreateObject("CitySolids");
+    solids.isStatic = true;
+    AddBox(engine, solids, {400, -0.5f, 150}, {4000, 1, 2400}, 0);
+    for (const auto& b : layout.Buildings())
+        AddBox(engine, solids, b.centre + Vector3{0, b.height * 0.5f, 0}, {b.sizeX, b.height, b.sizeZ}, b.rotation);
+    for (const auto& wall : layout.Walls()) AddWallBox(engine, solids, wall.start, wall.end, 0.6f, 1.1f);
+    for (const auto& fence : layout.Fences())
+        for (size_t i = 1; i < fence.points.size(); ++i)
+            AddWallBox(engine, solids, fence.points[i - 1], fence.points[i], 0.4f, fence.height);
+}
+
+void BuildStopZones(Engine& engine, const CityLayout& layout) {
+    for (int junction : layout.StopZones())
+        HubBuilder::BuildStopZone(engine, layout.Junctions()[junction].position + Vector3{0, 1, 0}, {7, 2, 7});
+}
+
+} // namespace
+
+const CityLayout& CityScene::Layout() {
+    static const CityLayout layout = CityLayout::Load(CityLayout::DefaultPath());
+    return layout;
+}
+
+void CityScene::Build(Engine& engine, bool withTraffic) {
+    const CityLayout& layout = Layout();
+    CityMeshes meshes = CityMeshes::Build(layout);
+    AddStaticMesh(engine, "Ground", std::move(meshes.ground));
+    AddStaticMesh(engine, "Water", std::move(meshes.water));
+    AddStaticMesh(engine, "Roads", std::move(meshes.roads));
+    AddStaticMesh(engine, "RoadMarkings", std::move(meshes.markings));
+    AddStaticMesh(engine, "Pavements", std::move(meshes.pavements));
+    AddStaticMesh(engine, "Buildings", std::move(meshes.buildings));
+    AddStaticMesh(engine, "Walls", std::move(meshes.walls));
+    BuildSolids(engine, layout);
+
+    StreetGraph centre(layout, {0});
+    auto start = centre.NearestLane(kCarStartNear, 0.f);
+    Vector3 carAt = start ? start->point : kCarStartNear;
+    float heading = start ? CityLayout::HeadingOf(centre.Lanes()[start->lane].direction) : 0.f;
+    PlayerCarParts car = PlayerCarBuilder::Build(engine, carAt + Vector3{0, 0.6f, 0}, heading);
+    Controller& hub = HubBuilder::Build(engine, {car.rigidbody, car.shashka, car.yashik, car.spoiler});
+    BuildStopZones(engine, layout);
+    DistrictBuilder::Build(engine, hub, layout);
+    (void)withTraffic;  // traffic joins scene 2 with the road graph
+}
+
+} // namespace kerbside
