@@ -4,6 +4,7 @@
 #include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
 #include "districts/PassengerTableAppend.hpp"
+#include "districts/TriggerforSTOP.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
@@ -52,20 +53,20 @@ std::vector<Saves::DistrictOpening> Saves::Openings() {
         spoiler = Controller::I->spoiler;
     }
     return {
-        {1, "rayonFirst", &rayonFirst, {firstRayonZnaki, firstRayonColl, firstRayonTrig}, {},
+        {1, &rayonFirst, {firstRayonZnaki, firstRayonColl, firstRayonTrig}, {},
          &rayonFirstPositions, &rayonFirstRotations},
-        {2, "rayonSecond", &rayonSecond, {secondRayonZnaki, secondRayonColl, secondRayonTrig}, {},
+        {2, &rayonSecond, {secondRayonZnaki, secondRayonColl, secondRayonTrig}, {},
          &rayonSecondPositions, &rayonSecondRotations},
-        {3, "rayonThird", &rayonThird, {thirdRayonZnaki, thirdRayonColl, thirdRayonTrig}, {},
+        {3, &rayonThird, {thirdRayonZnaki, thirdRayonColl, thirdRayonTrig}, {},
          &rayonThirdPositions, &rayonThirdRotations},
-        {4, "rayonWithBall", &rayonWithBall, {ballRayonZnaki, ballRayonColl, ballRayonTrig}, {resetButton, ball},
+        {4, &rayonWithBall, {ballRayonZnaki, ballRayonColl, ballRayonTrig}, {resetButton, ball},
          nullptr, nullptr},
-        {5, "rayonMOST", &rayonMOST, {rayonMOSTZnaki, rayonMOSTColl, rayonMOSTTrig}, {},
+        {5, &rayonMOST, {rayonMOSTZnaki, rayonMOSTColl, rayonMOSTTrig}, {},
          &rayonMOSTPositions, &rayonMOSTRotations},
-        {6, "rayonSCYSCRAPERS", &rayonSCYSCRAPERS,
+        {6, &rayonSCYSCRAPERS,
          {rayonSCYSCRAPERSZnaki, rayonSCYSCRAPERSColl, rayonSCYSCRAPERSTrig, fencingScyscapers}, {spoiler},
          &rayonScyScrapersPositions, &rayonScyScrapersRotations},
-        {8, "nearSkyScrapers", &nearSkyScrapers, {nearSkyScrapersZnaki, nearSkyScrapersColl, nearSkyScrapersTrig}, {},
+        {8, &nearSkyScrapers, {nearSkyScrapersZnaki, nearSkyScrapersColl, nearSkyScrapersTrig}, {},
          &rayonNEARScyScrapersPositions, &rayonNEARScyScrapersRotations},
     };
 }
@@ -74,7 +75,7 @@ void Saves::OpenBoughtDistricts() {
     // The fixed order here is what puts the places of a restarted game in the order 1, 2, 3, 5, 6,
     // 8, whatever order the districts were bought in.
     for (const DistrictOpening& district : Openings()) {
-        *district.flag = SettingsStore::Current().GetInt(district.key, 0);
+        *district.flag = SettingsStore::Current().GetInt(TriggerforSTOP::KeyOf(district.number), 0);
         // A flag counts only as exactly 1; anything else leaves the district closed.
         if (*district.flag == 1) Open(district);
     }

@@ -75,10 +75,9 @@ public:
     static constexpr int kStartsWithoutPanel = 3;
 
 private:
-    // What re-opening one district takes: its key and flag, what goes, what is shown, its places.
+    // What re-opening one district takes: its flag, what goes, what is shown, its places.
     struct DistrictOpening {
         int number;
-        const char* key;
         int* flag;
         std::vector<Ref<SceneObject>> destroyed;
         std::vector<Ref<SceneObject>> shown;

@@ -47,7 +47,8 @@ public:
     TimedSequence Black(int x);
     TimedSequence Tramsparency(int x);
 
-    // The settings-store key of a district number, or nullptr for a number that has none.
+    // The settings-store key under which a district is stored as bought (the one Saves reads back),
+    // or nullptr for a number that has none: 7 and anything outside 1–6 and 8.
     static const char* KeyOf(int district);
 
     // Alpha the overlay changes by in each step of a fade.
