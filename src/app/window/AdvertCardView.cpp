@@ -1,0 +1,107 @@
+#include "app/window/AdvertCardView.hpp"
+
+#include "app/window/HudFonts.hpp"
+#include "core/AdvertCard.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+ImVec2 TopLeft(const ScreenRect& r) {
+    return {r.x, r.y};
+}
+ImVec2 BottomRight(const ScreenRect& r) {
+    return {r.right(), r.bottom()};
+}
+
+const Color kCardColor{0.07f, 0.09f, 0.15f, 1};
+const Color kCloseColor{0.2f, 0.55f, 0.25f, 1};
+const Color kSkipColor{0.35f, 0.36f, 0.42f, 1};
+
+} // namespace
+
+ScreenRect AdvertCardView::CloseButton(const HudLayout& layout) {
+    return layout.Place({1, 0, -200, 90, 320, 100});
+}
+
+ScreenRect AdvertCardView::SkipButton(const HudLayout& layout) {
+    return layout.Place({1, 1, -220, -100, 360, 100});
+}
+
+ScreenRect AdvertCardView::ProgressBar(const HudLayout& layout) {
+    return layout.Place({0.5f, 1, 0, -230, 1400, 26});
+}
+
+void AdvertCardView::DrawButton(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                const ScreenRect& r, const char* label, Color fill) {
+    float rounding = r.height * 0.2f;
+    list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor(fill), rounding);
+    list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.5f}), rounding, 0,
+                 std::max(1.f, layout.Pixels(3)));
+    m_text.Draw(list, fonts, layout.Pixels(42), r, label, Color::White(), HudText::Align::Center, false);
+}
+
+void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout) {
+    if (!AdvertCard::showing())
+        return;
+    const AdvertCard::State& card = AdvertCard::current();
+    ScreenRect screen = layout.Screen();
+    list.AddRectFilled(TopLeft(screen), BottomRight(screen), HudText::ToImColor(kCardColor));
+    m_text.Draw(list, fonts, layout.Pixels(34), layout.Place({0, 0, 220, 70, 360, 60}), "Реклама",
+                {0.7f, 0.72f, 0.8f, 1}, HudText::Align::Left, false);
+    std::string title = card.title.empty() ? std::string("Реклама") : card.title;
+    m_text.Draw(list, fonts, layout.Pixels(76), layout.Place({0.5f, 0.42f, 0, 0, 1600, 260}), title,
+                Color::White(), HudText::Align::Center, true);
+
+    if (card.kind == AdvertCard::Kind::Interstitial) {
+        if (AdvertCard::canClose()) {
+            DrawButton(list, fonts, layout, CloseButton(layout), "Закрыть", kCloseColor);
+        } else {
+            int wait = static_cast<int>(std::ceil(card.closableAfter - card.shownSeconds));
+            m_text.Draw(list, fonts, layout.Pixels(34), CloseButton(layout),
+                        "Закрыть через " + std::to_string(std::max(wait, 1)) + " с", {0.8f, 0.82f, 0.9f, 1},
+                        HudText::Align::Center, false);
+        }
+        return;
+    }
+
+    ScreenRect bar = ProgressBar(layout);
+    list.AddRectFilled(TopLeft(bar), BottomRight(bar), HudText::ToImColor({1, 1, 1, 0.18f}),
+                       bar.height * 0.5f);
+    ScreenRect done = bar;
+    done.width *= AdvertCard::progress();
+    if (done.width > 0)
+        list.AddRectFilled(TopLeft(done), BottomRight(done), HudText::ToImColor({0.95f, 0.75f, 0.1f, 1}),
+                           bar.height * 0.5f);
+    ScreenRect caption{bar.x, bar.y - layout.Pixels(70), bar.width, layout.Pixels(50)};
+    if (AdvertCard::canClose()) {
+        m_text.Draw(list, fonts, layout.Pixels(38), caption, "Видео просмотрено — награда ваша",
+                    Color::White(), HudText::Align::Center, false);
+        DrawButton(list, fonts, layout, CloseButton(layout), "Закрыть", kCloseColor);
+    } else {
+        m_text.Draw(list, fonts, layout.Pixels(38), caption,
+                    "Досмотрите видео до конца, чтобы получить награду", {0.85f, 0.87f, 0.95f, 1},
+                    HudText::Align::Center, false);
+        DrawButton(list, fonts, layout, SkipButton(layout), "Пропустить", kSkipColor);
+    }
+}
+
+bool AdvertCardView::Tap(float x, float y, const HudLayout& layout) {
+    if (!AdvertCard::showing())
+        return false;
+    if (AdvertCard::canClose()) {
+        if (CloseButton(layout).Contains(x, y))
+            AdvertCard::Close();
+    } else if (AdvertCard::current().kind == AdvertCard::Kind::RewardedVideo &&
+               SkipButton(layout).Contains(x, y)) {
+        AdvertCard::Skip();
+    }
+    return true;
+}
+
+} // namespace kerbside

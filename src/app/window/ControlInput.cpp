@@ -1,0 +1,164 @@
+#include "app/window/ControlInput.hpp"
+
+#include "core/Input.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kerbside {
+namespace {
+
+constexpr float kStandardGravity = 9.80665f;
+
+float Clamp1(float v) {
+    return std::clamp(v, -1.f, 1.f);
+}
+
+} // namespace
+
+ControlInput::~ControlInput() {
+    for (SDL_GameController* c : m_controllers)
+        SDL_GameControllerClose(c);
+    if (m_accelerometer)
+        SDL_SensorClose(m_accelerometer);
+}
+
+void ControlInput::OpenDevices() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i))
+            if (SDL_GameController* c = SDL_GameControllerOpen(i))
+                m_controllers.push_back(c);
+    for (int i = 0; i < SDL_NumSensors() && !m_accelerometer; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
+            m_accelerometer = SDL_SensorOpen(i);
+}
+
+void ControlInput::BeginFrame() {
+    m_mouseDx = m_mouseDy = 0;
+}
+
+void ControlInput::ReleaseAll() {
+    std::fill(std::begin(m_keys), std::end(m_keys), false);
+    m_mouseDx = m_mouseDy = 0;
+}
+
+void ControlInput::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP:
+            m_keys[Up] = down;
+            break;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN:
+            m_keys[Down] = down;
+            break;
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT:
+            m_keys[Left] = down;
+            break;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT:
+            m_keys[Right] = down;
+            break;
+        case SDL_SCANCODE_SPACE:
+            m_keys[Handbrake] = down;
+            break;
+        case SDL_SCANCODE_ESCAPE:
+            m_keys[Pause] = down;
+            break;
+        case SDL_SCANCODE_C:
+            m_keys[NextCamera] = down;
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break;
+        m_mouseDx += static_cast<float>(e.motion.xrel);
+        m_mouseDy += static_cast<float>(e.motion.yrel);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+            if (std::find(m_controllers.begin(), m_controllers.end(), c) == m_controllers.end())
+                m_controllers.push_back(c);
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                SDL_GameControllerClose(*it);
+                m_controllers.erase(it);
+                break;
+            }
+        break;
+    case SDL_SENSORUPDATE:
+        if (m_accelerometer && e.sensor.which == SDL_SensorGetInstanceID(m_accelerometer))
+            for (int i = 0; i < 3; ++i)
+                m_acceleration[i] = e.sensor.data[i];
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ReleaseAll();
+        break;
+    default:
+        break;
+    }
+}
+
+float ControlInput::StickAxis(int axis) const {
+    float strongest = 0;
+    for (SDL_GameController* c : m_controllers) {
+        float v =
+            static_cast<float>(SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(axis))) /
+            32767.f;
+        if (std::fabs(v) > std::fabs(strongest))
+            strongest = v;
+    }
+    if (std::fabs(strongest) < kStickDeadZone)
+        return 0;
+    // Rescale past the dead zone so that the stick still reaches full travel.
+    float sign = strongest < 0 ? -1.f : 1.f;
+    return sign * std::min(1.f, (std::fabs(strongest) - kStickDeadZone) / (1 - kStickDeadZone));
+}
+
+bool ControlInput::ControllerButton(int button) const {
+    for (SDL_GameController* c : m_controllers)
+        if (SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(button)))
+            return true;
+    return false;
+}
+
+void ControlInput::Apply() const {
+    float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
+    float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f);
+    float triggers = StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    // A stick pushed up reads negative.
+    float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
+    Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
+    Input::SetAxis("Horizontal", Clamp1(keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)));
+    // Moving the mouse up (or the stick up) looks up.
+    Input::SetAxis("Mouse X",
+                   m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);
+    Input::SetAxis("Mouse Y",
+                   -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
+    Input::SetButton("Handbrake", m_keys[Handbrake] || ControllerButton(SDL_CONTROLLER_BUTTON_A));
+    Input::SetButton("Pause", m_keys[Pause] || ControllerButton(SDL_CONTROLLER_BUTTON_START));
+    Input::SetButton("NextCamera", m_keys[NextCamera] || ControllerButton(SDL_CONTROLLER_BUTTON_Y) ||
+                                       ControllerButton(SDL_CONTROLLER_BUTTON_BACK));
+    if (m_accelerometer) {
+        // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
+        Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,
+                                -m_acceleration[2] / kStandardGravity});
+    }
+}
+
+} // namespace kerbside

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+union SDL_Event;
+struct _SDL_GameController;
+struct _SDL_Sensor;
+
+namespace kerbside {
+
+// Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
+// and buttons: "Vertical" (throttle: W/up, S/down, the triggers, the left stick), "Horizontal"
+// (steering: A/left, D/right, the left stick), "Mouse X"/"Mouse Y" (mouse motion and the right
+// stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start) and "NextCamera" (C, Y, Back), and
+// the tilt of the device in g.
+class ControlInput {
+  public:
+    // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.
+    static constexpr float kMouseSensitivity = 0.1f;
+    static constexpr float kStickLookRate = 0.5f;
+    static constexpr float kStickDeadZone = 0.15f;
+
+    ControlInput() = default;
+    ~ControlInput();
+    ControlInput(const ControlInput&) = delete;
+    ControlInput& operator=(const ControlInput&) = delete;
+
+    // Opens the controllers and the accelerometer already plugged in.
+    void OpenDevices();
+    // Starts a new frame of mouse motion.
+    void BeginFrame();
+    void HandleEvent(const SDL_Event& event);
+    // Writes this frame's state into the game's input.
+    void Apply() const;
+    // Lets go of every key (the window lost focus: no key stays stuck down).
+    void ReleaseAll();
+
+  private:
+    enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, KeyCount };
+    float StickAxis(int axis) const;
+    bool ControllerButton(int button) const;
+
+    bool m_keys[KeyCount] = {};
+    float m_mouseDx = 0, m_mouseDy = 0;
+    std::vector<_SDL_GameController*> m_controllers;
+    _SDL_Sensor* m_accelerometer = nullptr;
+    float m_acceleration[3] = {0, 0, 0};
+};
+
+} // namespace kerbside

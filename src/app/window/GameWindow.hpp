@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/window/AdvertCardView.hpp"
+#include "app/window/ControlInput.hpp"
+#include "app/window/HudExtras.hpp"
+#include "app/window/HudExtrasPainter.hpp"
+#include "app/window/HudFonts.hpp"
+#include "app/window/WidgetPainter.hpp"
+#include "app/window/WidgetPointer.hpp"
+#include "app/window/WindowOptions.hpp"
+#include "app/window/WorldRenderer.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct ImGuiContext;
+union SDL_Event;
+
+namespace kerbside {
+
+class Engine;
+class FrameTarget;
+class Widget;
+
+// The game's window: an SDL window with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all
+// there is), the world drawn through the active camera, the widgets drawn with Dear ImGui on top,
+// and the player's keyboard, controllers, mouse and fingers fed to the game.
+//
+// Per frame: PollEvents() (before anything else sets input, so an autopilot can still override),
+// then Engine::Frame(FrameSeconds()) with Render(engine) in its render slot (or right after it).
+class GameWindow {
+  public:
+    static constexpr std::int64_t kMousePointer = -1;
+
+    // Opens the window; nullptr and a reason when there is no video device or no usable GL.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Handles every waiting event: input axes and buttons, taps on widgets and on the advert card.
+    // False once the player has closed the window.
+    bool PollEvents();
+    // Real time since the previous call, at most a third of a second (a stall, such as dragging the
+    // window, must not throw the game forward); the first call gives 1/60 s.
+    double FrameSeconds();
+    // The real time measured by the last FrameSeconds(), uncapped (for frame-time reports).
+    double lastRealFrameSeconds() const { return m_lastRealFrame; }
+    // Draws the world and the HUD and shows the frame.
+    void Render(Engine& engine);
+    // Writes the last frame shown as a PNG.
+    bool SaveScreenshot(const std::string& pngPath) const;
+    // The last frame shown, RGBA rows from the top.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    void SetHudExtras(const HudExtras& extras) { m_extras = extras; }
+
+    // Size in window coordinates (what the HUD is laid out on and pointers report).
+    int width() const;
+    int height() const;
+    bool isOpenGlEs() const { return m_openGlEs; }
+    std::string rendererName() const;
+    const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
+
+  private:
+    GameWindow();
+    bool Init(const WindowOptions& options, std::string& error);
+    bool ShowsOnScreen(std::string& error);
+    bool CreateContext(bool preferOpenGlEs, std::string& error);
+    void HandleEvent(const SDL_Event& event);
+    void PointerDown(std::int64_t id, float x, float y);
+    void PointerMove(std::int64_t id, float x, float y);
+    void PointerUp(std::int64_t id, float x, float y);
+    HudLayout Layout() const;
+    void DrawHud(Engine& engine, int drawableWidth, int drawableHeight);
+
+    SDL_Window* m_window = nullptr;
+    void* m_glContext = nullptr;
+    ImGuiContext* m_imgui = nullptr;
+    bool m_openGlEs = false;
+    bool m_videoStarted = false;
+    bool m_imguiSdl = false, m_imguiGl = false;
+    bool m_closed = false;
+    std::unique_ptr<WorldRenderer> m_renderer;
+    std::unique_ptr<FrameTarget> m_target;
+    HudFonts m_fonts;
+    WidgetPainter m_painter;
+    HudExtrasPainter m_extrasPainter;
+    AdvertCardView m_card;
+    WidgetPointer m_pointer;
+    ControlInput m_controls;
+    HudExtras m_extras;
+    std::vector<Widget*> m_widgets;
+    std::uint64_t m_lastCounter = 0;
+    double m_lastRealFrame = 0;
+};
+
+} // namespace kerbside

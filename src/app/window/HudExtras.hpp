@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Vector3.hpp"
+#include "core/Widget.hpp"
+
+#include <vector>
+
+namespace kerbside {
+
+// One street of the minimap: a centre line and its width in metres.
+struct StreetSegment {
+    Vector3 from, to;
+    float width = 8;
+};
+
+// What the window shows in city scenes on top of the game's own widgets: a speedometer and a
+// north-up minimap of the open streets with the car, the current target and the route to it. The
+// runner fills it every frame; `show` false hides both.
+struct HudExtras {
+    bool show = false;
+    float speedKmh = 0;
+    Vector3 carPosition;
+    // Rotation of the car about y in degrees: 0 faces +z (north on the map), 90 faces +x (east).
+    float carHeadingDegrees = 0;
+    bool hasTarget = false;
+    Vector3 targetPosition;
+    std::vector<Vector3> route;
+    std::vector<StreetSegment> streets;
+    // Metres across the minimap.
+    float minimapSpan = 320;
+    RectLayout minimapRect{1, 0, -210, 350, 340, 340};
+    RectLayout speedometerRect{1, 0, -210, 620, 280, 150};
+};
+
+} // namespace kerbside

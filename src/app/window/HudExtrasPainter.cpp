@@ -1,0 +1,133 @@
+#include "app/window/HudExtrasPainter.hpp"
+
+#include "app/window/HudFonts.hpp"
+#include "core/Mathf.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+constexpr float kGaugeTopSpeed = 200; // km/h at the end of the dial
+
+ImVec2 TopLeft(const ScreenRect& r) {
+    return {r.x, r.y};
+}
+ImVec2 BottomRight(const ScreenRect& r) {
+    return {r.right(), r.bottom()};
+}
+
+// Keeps a point inside the map, on the ray from its centre (the target when it is off the map).
+ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
+    float cx = map.centreX(), cy = map.centreY();
+    float dx = x - cx, dy = y - cy;
+    float hx = map.width * 0.5f - margin, hy = map.height * 0.5f - margin;
+    float k = std::max(std::fabs(dx) / hx, std::fabs(dy) / hy);
+    if (k <= 1)
+        return {x, y};
+    return {cx + dx / k, cy + dy / k};
+}
+
+} // namespace
+
+void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                            const HudExtras& extras) {
+    if (!extras.show)
+        return;
+    DrawMinimap(list, layout, extras);
+    DrawSpeedometer(list, fonts, layout, extras);
+}
+
+void HudExtrasPainter::MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x,
+                                float& y) {
+    float pixelsPerMetre = map.width / std::max(extras.minimapSpan, 1.f);
+    x = map.centreX() + (world.x - extras.carPosition.x) * pixelsPerMetre;
+    y = map.centreY() - (world.z - extras.carPosition.z) * pixelsPerMetre;
+}
+
+void HudExtrasPainter::DrawMinimap(ImDrawList& list, const HudLayout& layout, const HudExtras& extras) {
+    ScreenRect map = layout.Place(extras.minimapRect);
+    float rounding = layout.Pixels(18);
+    float pixelsPerMetre = map.width / std::max(extras.minimapSpan, 1.f);
+    list.AddRectFilled(TopLeft(map), BottomRight(map), HudText::ToImColor({0.12f, 0.16f, 0.13f, 0.82f}),
+                       rounding);
+    list.PushClipRect(TopLeft(map), BottomRight(map), true);
+
+    // Streets out of the map's reach are skipped.
+    float reach = extras.minimapSpan * 0.75f;
+    const Vector3 car = extras.carPosition;
+    for (const StreetSegment& s : extras.streets) {
+        float minX = std::min(s.from.x, s.to.x) - s.width, maxX = std::max(s.from.x, s.to.x) + s.width;
+        float minZ = std::min(s.from.z, s.to.z) - s.width, maxZ = std::max(s.from.z, s.to.z) + s.width;
+        if (maxX < car.x - reach || minX > car.x + reach || maxZ < car.z - reach || minZ > car.z + reach)
+            continue;
+        float ax, ay, bx, by;
+        MapPoint(extras, map, s.from, ax, ay);
+        MapPoint(extras, map, s.to, bx, by);
+        list.AddLine(ImVec2(ax, ay), ImVec2(bx, by), HudText::ToImColor({0.62f, 0.64f, 0.66f, 1}),
+                     std::max(1.5f, s.width * pixelsPerMetre));
+    }
+    for (size_t i = 1; i < extras.route.size(); ++i) {
+        float ax, ay, bx, by;
+        MapPoint(extras, map, extras.route[i - 1], ax, ay);
+        MapPoint(extras, map, extras.route[i], bx, by);
+        list.AddLine(ImVec2(ax, ay), ImVec2(bx, by), HudText::ToImColor({0.2f, 0.65f, 1, 1}),
+                     std::max(2.5f, layout.Pixels(7)));
+    }
+    if (extras.hasTarget) {
+        float tx, ty;
+        MapPoint(extras, map, extras.targetPosition, tx, ty);
+        float radius = std::max(4.f, layout.Pixels(13));
+        ImVec2 at = ClampToMap(map, tx, ty, radius + 2);
+        list.AddCircleFilled(at, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 1}), 20);
+        list.AddCircle(at, radius, HudText::ToImColor(Color::White()), 20, std::max(1.f, layout.Pixels(3)));
+    }
+    // The car: an arrowhead along its heading (0 degrees = up the map).
+    float h = extras.carHeadingDegrees * Mathf::Deg2Rad;
+    ImVec2 forward(std::sin(h), -std::cos(h)), right(std::cos(h), std::sin(h));
+    float size = std::max(6.f, layout.Pixels(20));
+    ImVec2 c(map.centreX(), map.centreY());
+    ImVec2 tip(c.x + forward.x * size, c.y + forward.y * size);
+    ImVec2 left(c.x - forward.x * size * 0.6f - right.x * size * 0.7f,
+                c.y - forward.y * size * 0.6f - right.y * size * 0.7f);
+    ImVec2 rightCorner(c.x - forward.x * size * 0.6f + right.x * size * 0.7f,
+                       c.y - forward.y * size * 0.6f + right.y * size * 0.7f);
+    list.AddTriangleFilled(tip, rightCorner, left, HudText::ToImColor({1, 0.85f, 0.1f, 1}));
+    list.AddTriangle(tip, rightCorner, left, HudText::ToImColor({0, 0, 0, 0.8f}),
+                     std::max(1.f, layout.Pixels(2)));
+
+    list.PopClipRect();
+    list.AddRect(TopLeft(map), BottomRight(map), HudText::ToImColor({1, 1, 1, 0.55f}), rounding, 0,
+                 std::max(1.f, layout.Pixels(4)));
+}
+
+void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                       const HudExtras& extras) {
+    ScreenRect r = layout.Place(extras.speedometerRect);
+    list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.5f}), r.height * 0.25f);
+    float speed = std::max(0.f, extras.speedKmh);
+    // A dial along the bottom half of a circle's top, filled up to the speed.
+    ImVec2 centre(r.centreX(), r.bottom() - r.height * 0.12f);
+    float radius = r.height * 0.72f;
+    float thickness = std::max(2.f, layout.Pixels(12));
+    float start = Mathf::PI * 1.1f, end = Mathf::PI * 1.9f;
+    list.PathArcTo(centre, radius, start, end, 32);
+    list.PathStroke(HudText::ToImColor({1, 1, 1, 0.22f}), 0, thickness);
+    float t = std::min(speed / kGaugeTopSpeed, 1.f);
+    if (t > 0) {
+        list.PathArcTo(centre, radius, start, start + (end - start) * t, 32);
+        list.PathStroke(HudText::ToImColor({0.95f, 0.75f, 0.1f, 1}), 0, thickness);
+    }
+    std::string number = std::to_string(static_cast<int>(std::lround(speed)));
+    ScreenRect digits{r.x, r.y + r.height * 0.18f, r.width, r.height * 0.5f};
+    m_text.Draw(list, fonts, layout.Pixels(64), digits, number, Color::White(), HudText::Align::Center, true);
+    ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
+    m_text.Draw(list, fonts, layout.Pixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
+                HudText::Align::Center, false);
+}
+
+} // namespace kerbside

@@ -1,0 +1,56 @@
+#include "app/window/HudFonts.hpp"
+
+#include "core/Log.hpp"
+
+#include <imgui.h>
+
+#include <fstream>
+
+namespace kerbside {
+namespace {
+
+constexpr float kBakedSizes[] = {18, 30, 48, 76};
+
+// Latin and Latin-1, Russian and Ukrainian Cyrillic, dashes, quotes and the ellipsis, the rouble
+// sign and the arrows; zero-terminated pairs as ImGui wants them, alive as long as the atlas. Kept
+// small: every glyph is baked at every size.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x0490, 0x0491, 0x2013, 0x2026,
+                                0x20BD, 0x20BD, 0x2190, 0x2193, 0};
+
+} // namespace
+
+bool HudFonts::Load(const std::string& path) {
+    ImGuiIO& io = ImGui::GetIO();
+    m_fonts.clear();
+    m_sizes.clear();
+    bool readable = static_cast<bool>(std::ifstream(path));
+    if (!readable) {
+        Log::Line("HUD font " + path + " not found; texts fall back to the built-in font without Cyrillic");
+        m_fonts.push_back(io.Fonts->AddFontDefault());
+        m_sizes.push_back(13);
+        m_cyrillic = false;
+        return false;
+    }
+    for (float size : kBakedSizes) {
+        ImFontConfig config;
+        // Small sizes gain from horizontal oversampling; big glyphs are sharp without it.
+        config.OversampleH = size < 40 ? 2 : 1;
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
+        m_fonts.push_back(io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config, kGlyphRanges));
+        m_sizes.push_back(size);
+    }
+    m_cyrillic = true;
+    return true;
+}
+
+ImFont* HudFonts::Pick(float pixels) const {
+    if (m_fonts.empty())
+        return ImGui::GetFont();
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_sizes[i] >= pixels * 0.95f)
+            return m_fonts[i];
+    return m_fonts.back();
+}
+
+} // namespace kerbside

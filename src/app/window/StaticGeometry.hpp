@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/window/RenderVertex.hpp"
+#include "core/Vector3.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace kerbside {
+
+class Engine;
+class MeshRenderer;
+
+// Every mesh on a static object merged, in world space, into one vertex and index array, cut into
+// square tiles of the ground so the renderer can skip the tiles out of view. The whole city then
+// draws in a few calls. Rebuilt when the set of static meshes changes (a barrier hidden).
+class StaticGeometry {
+  public:
+    struct Tile {
+        Vector3 min, max;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+    static constexpr float kTileSize = 160;
+
+    // Whether the renderer draws this one from the batch (it is static, visible and opaque) rather
+    // than on its own.
+    static bool IsBatched(const MeshRenderer& renderer);
+    // Whether it is drawn at all this frame.
+    static bool IsVisible(const MeshRenderer& renderer);
+    // Folds one batched renderer into a signature of the set; equal sets give equal signatures.
+    static std::uint64_t Mix(std::uint64_t signature, const MeshRenderer& renderer);
+    static constexpr std::uint64_t kEmptySignature = 1469598103934665603ull;
+
+    // Collects every batched renderer of the engine; returns the signature of what was built.
+    std::uint64_t Build(const Engine& engine);
+
+    const std::vector<RenderVertex>& vertices() const { return m_vertices; }
+    const std::vector<std::uint32_t>& indices() const { return m_indices; }
+    const std::vector<Tile>& tiles() const { return m_tiles; }
+    std::uint64_t signature() const { return m_signature; }
+    bool empty() const { return m_indices.empty(); }
+    // Bounds of all static geometry (the overview when there is no camera and no car).
+    Vector3 boundsMin() const { return m_min; }
+    Vector3 boundsMax() const { return m_max; }
+
+  private:
+    void AppendRenderer(const MeshRenderer& renderer, Tile& tile);
+
+    std::vector<RenderVertex> m_vertices;
+    std::vector<std::uint32_t> m_indices;
+    std::vector<Tile> m_tiles;
+    std::uint64_t m_signature = 0;
+    Vector3 m_min, m_max;
+};
+
+} // namespace kerbside

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace kerbside {
+
+// How the game's window is opened.
+struct WindowOptions {
+    std::string title = "Kerbside";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool vsync = true;
+    // Ask for OpenGL ES 3.0 before desktop OpenGL 3.3 (as on a phone).
+    bool openGlEs = false;
+};
+
+} // namespace kerbside

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/window/Frustum.hpp"
+#include "app/window/Matrix4.hpp"
+#include "app/window/RenderVertex.hpp"
+#include "app/window/ShaderProgram.hpp"
+#include "app/window/StaticGeometry.hpp"
+#include "app/window/ViewPoint.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kerbside {
+
+class Engine;
+class MeshRenderer;
+struct Mesh;
+
+// A small forward renderer for the low-poly world: one sun and ambient light, fog into the sky
+// colour. Static objects are merged into tiles drawn in a few calls; every other mesh is uploaded
+// once (the first time it is seen) and drawn with its object's world matrix. Once warmed up a frame
+// allocates nothing.
+class WorldRenderer {
+  public:
+    struct Stats {
+        int drawCalls = 0;
+        int staticRebuilds = 0;
+        int uploadedMeshes = 0;
+        int culledObjects = 0;
+    };
+
+    WorldRenderer() = default;
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // Needs the GL context current; openGlEs picks the shader dialect.
+    bool Init(bool openGlEs, std::string& error);
+    // Draws into the bound framebuffer of the given size in pixels.
+    void Draw(const Engine& engine, const ViewPose& view, int width, int height);
+    // The view for this frame (an overview of the static city when there is no camera and no car).
+    ViewPose ChooseView(const Engine& engine) const;
+    const Stats& stats() const { return m_stats; }
+
+  private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;
+        unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        int indexCount = 0;
+        Vector3 centre;
+        float radius = 0;
+    };
+    struct DynamicDraw {
+        const MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        Matrix4 world;
+    };
+
+    void CollectRenderers(const Engine& engine, std::uint64_t& staticSignature);
+    void UploadStatic();
+    const GpuMesh* MeshFor(const MeshRenderer& renderer);
+    void Upload(GpuMesh& gpu, const Mesh& mesh);
+    void Release(GpuMesh& gpu);
+    void ForgetExpiredMeshes();
+    void SetFrameUniforms(const ViewPose& view, const Matrix4& viewProjection);
+    void DrawStatic(const Frustum& frustum);
+    void DrawDynamic(const DynamicDraw& draw);
+    static void SetupVertexLayout();
+
+    ShaderProgram m_program;
+    int m_uViewProjection = -1, m_uModel = -1, m_uNormalMatrix = -1, m_uTint = -1, m_uUnlit = -1;
+    int m_uLightDirection = -1, m_uEye = -1, m_uSky = -1, m_uFog = -1;
+
+    StaticGeometry m_static;
+    unsigned m_staticArray = 0, m_staticVertices = 0, m_staticIndices = 0;
+    bool m_staticBuilt = false;
+
+    std::unordered_map<const Mesh*, GpuMesh> m_meshes;
+    std::vector<RenderVertex> m_uploadScratch;
+    std::vector<DynamicDraw> m_opaque, m_transparent;
+    long long m_frame = 0;
+    Stats m_stats;
+};
+
+} // namespace kerbside

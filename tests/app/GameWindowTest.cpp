@@ -1,0 +1,498 @@
+#include "app/window/GameWindow.hpp"
+
+#include "app/window/HudLayout.hpp"
+#include "core/AdvertCard.hpp"
+#include "core/Button.hpp"
+#include "core/Camera.hpp"
+#include "core/Engine.hpp"
+#include "core/Input.hpp"
+#include "core/MeshFactory.hpp"
+#include "core/MeshRenderer.hpp"
+#include "core/Text.hpp"
+#include "support/TempDir.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Counts the program's C++ allocations, to show that a warm frame of the renderer makes none.
+std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace kerbside {
+namespace {
+
+constexpr Color kSky{0.62f, 0.76f, 0.9f, 1};
+
+struct Pixel {
+    int r, g, b;
+};
+
+// Draws small scenes into a window on the offscreen video driver (no display needed) and looks at
+// the pixels.
+class GameWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Input::Reset();
+        AdvertCard::Clear();
+        OpenWindow(640, 360);
+    }
+    void TearDown() override {
+        window.reset();
+        AdvertCard::Clear();
+        Input::Reset();
+    }
+    void OpenWindow(int width, int height, bool openGlEs = false) {
+        window.reset();
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.openGlEs = openGlEs;
+        options.vsync = false;
+        std::string error;
+        window = GameWindow::Open(options, error);
+        if (!window)
+            GTEST_SKIP() << "no offscreen GL here: " << error;
+    }
+
+    SceneObject& AddMesh(const char* name, Mesh mesh, Vector3 position, bool isStatic) {
+        SceneObject& o = engine.CreateObject(name);
+        o.isStatic = isStatic;
+        o.transform().SetPosition(position);
+        o.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)));
+        return o;
+    }
+    // A camera 2 m up looking along +z over a ground, a red box to its right, a blue one to its left.
+    void BuildStreet() {
+        SceneObject& eye = engine.CreateObject("camera");
+        eye.transform().SetPosition({0, 2, 0});
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.backgroundColor = kSky;
+        AddMesh("ground", MeshFactory::Quad(200, 200, {0.35f, 0.45f, 0.3f, 1}), {0, 0, 60}, true);
+        redBox = &AddMesh("red box", MeshFactory::Box({2, 2, 2}, {1, 0, 0, 1}), {4, 2, 12}, false);
+        blueBox = &AddMesh("blue box", MeshFactory::Box({2, 2, 2}, {0, 0, 1, 1}), {-4, 2, 12}, true);
+    }
+    Text& AddText(const std::string& words) {
+        Text& t = engine.CreateObject("label").AddComponent<Text>();
+        t.text = words;
+        t.fontSize = 90;
+        t.rect = {0.5f, 0.2f, 0, 0, 1400, 140};
+        return t;
+    }
+
+    void Draw() {
+        window->Render(engine);
+        ASSERT_TRUE(window->ReadPixels(pixels, width, height));
+    }
+    Pixel At(int x, int y) const {
+        const std::uint8_t* p =
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Pixel)>& match) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += match(At(x, y));
+        return n;
+    }
+    static bool Red(Pixel p) { return p.r > 110 && p.g < 60 && p.b < 60; }
+    static bool Blue(Pixel p) { return p.b > 110 && p.r < 60 && p.g < 80; }
+
+    void PushMouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<int>(x);
+            e.motion.y = static_cast<int>(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<int>(x);
+            e.button.y = static_cast<int>(y);
+        }
+        SDL_PushEvent(&e);
+    }
+    void Click(const ScreenRect& r) {
+        PushMouse(SDL_MOUSEBUTTONDOWN, r.centreX(), r.centreY());
+        PushMouse(SDL_MOUSEBUTTONUP, r.centreX(), r.centreY());
+        window->PollEvents();
+    }
+    void PushFinger(Uint32 type, std::int64_t finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x / static_cast<float>(window->width());
+        e.tfinger.y = y / static_cast<float>(window->height());
+        SDL_PushEvent(&e);
+    }
+    HudLayout Layout() const {
+        return HudLayout(static_cast<float>(window->width()), static_cast<float>(window->height()));
+    }
+
+    Engine engine;
+    std::unique_ptr<GameWindow> window;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    SceneObject* redBox = nullptr;
+    SceneObject* blueBox = nullptr;
+};
+
+TEST_F(GameWindowTest, DrawsTheWorldNotABlankPicture) {
+    BuildStreet();
+    Draw();
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 360);
+    Pixel sky = At(width / 2, 5);
+    EXPECT_NEAR(sky.r, 158, 3);
+    EXPECT_NEAR(sky.b, 230, 3);
+    Pixel ground = At(width / 2, height - 5);
+    EXPECT_GT(ground.g, ground.b) << "the ground below the horizon";
+    EXPECT_GT(Count(0, 0, width, height, Red), 200);
+}
+
+// The world is left-handed: a box to the right of a camera looking along +z is on the right of the
+// picture, not mirrored to the left.
+TEST_F(GameWindowTest, ObjectToTheRightOfTheCameraIsOnTheRightOfThePicture) {
+    BuildStreet();
+    Draw();
+    int half = width / 2;
+    EXPECT_GT(Count(half, 0, width, height, Red), 200);
+    EXPECT_EQ(Count(0, 0, half, height, Red), 0);
+    EXPECT_GT(Count(0, 0, half, height, Blue), 200);
+    EXPECT_EQ(Count(half, 0, width, height, Blue), 0);
+}
+
+// Phones have OpenGL ES 3.0: the same shaders and the same picture there.
+TEST_F(GameWindowTest, DrawsTheSameOnOpenGlEs) {
+    OpenWindow(640, 360, true);
+    if (!window->isOpenGlEs())
+        GTEST_SKIP() << "no OpenGL ES context here: " << window->rendererName();
+    BuildStreet();
+    AddText("ТАКСИ");
+    Draw();
+    int half = width / 2;
+    EXPECT_GT(Count(half, 0, width, height, Red), 200);
+    EXPECT_EQ(Count(0, 0, half, height, Red), 0);
+    EXPECT_GT(Count(0, 0, width, height, [](Pixel p) { return p.r > 240 && p.g > 240 && p.b > 240; }), 100);
+}
+
+TEST_F(GameWindowTest, ChaseViewWithoutACameraKeepsTheSameSides) {
+    BuildStreet();
+    Object::Destroy(engine.FindComponent<Camera>());
+    engine.Frame(0);
+    SceneObject& car =
+        AddMesh("player car", MeshFactory::Box({1.8f, 1.4f, 4}, {0.9f, 0.8f, 0.1f, 1}), {0, 0.7f, 2}, false);
+    car.tag = "Player";
+    car.transform().SetEulerAngles({0, 90, 0}); // facing +x: +z is now on its left, −z on its right
+    redBox->transform().SetPosition({14, 1, -5});
+    blueBox->transform().SetPosition({14, 1, 5});
+    Draw();
+    int half = width / 2;
+    EXPECT_GT(Count(half, 0, width, height, Red), 100);
+    EXPECT_EQ(Count(0, 0, half, height, Red), 0);
+    EXPECT_GT(Count(0, 0, half, height, Blue), 100);
+}
+
+TEST_F(GameWindowTest, HidingAStaticObjectRebuildsTheBatch) {
+    BuildStreet();
+    Draw();
+    ASSERT_GT(Count(0, 0, width, height, Blue), 200);
+    int rebuilds = window->renderStats().staticRebuilds;
+    Draw();
+    EXPECT_EQ(window->renderStats().staticRebuilds, rebuilds) << "an unchanged city is not rebuilt";
+    blueBox->SetActive(false); // a district barrier taken away
+    Draw();
+    EXPECT_EQ(Count(0, 0, width, height, Blue), 0);
+    EXPECT_EQ(window->renderStats().staticRebuilds, rebuilds + 1);
+}
+
+TEST_F(GameWindowTest, EachMeshGoesToTheGpuOnceAndWarmFramesAllocateNothing) {
+    BuildStreet();
+    auto wheel = std::make_shared<const Mesh>(MeshFactory::Cylinder(0.4f, 0.3f, 12, {0.1f, 0.1f, 0.1f, 1}));
+    for (float x : {-1.f, 1.f}) {
+        SceneObject& o = engine.CreateObject("wheel");
+        o.transform().SetPosition({x, 0.4f, 8});
+        o.AddComponent<MeshRenderer>(wheel);
+    }
+    for (int i = 0; i < 3; ++i)
+        window->Render(engine);
+    EXPECT_EQ(window->renderStats().uploadedMeshes, 2) << "the red box and the shared wheel";
+
+    long before = g_allocations;
+    for (int i = 0; i < 5; ++i) {
+        redBox->transform().SetPosition({4, 2, 12.f + static_cast<float>(i)});
+        window->Render(engine);
+    }
+    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(window->renderStats().uploadedMeshes, 2);
+}
+
+TEST_F(GameWindowTest, DrawsTheHudTextInCyrillic) {
+    BuildStreet();
+    Draw();
+    std::vector<std::uint8_t> without = pixels;
+    Text& label = AddText("ЖЁЛТОЕ ТАКСИ");
+    label.color = Color::White();
+    Draw();
+    ScreenRect r = Layout().RectOf(label);
+    int changed = 0, white = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) {
+            size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            changed +=
+                pixels[i] != without[i] || pixels[i + 1] != without[i + 1] || pixels[i + 2] != without[i + 2];
+            Pixel p = At(x, y);
+            white += p.r > 240 && p.g > 240 && p.b > 240;
+        }
+    EXPECT_GT(changed, 500);
+    EXPECT_GT(white, 200);
+
+    // Real Cyrillic glyphs, not the font's stand-in for missing ones.
+    std::vector<std::uint8_t> cyrillic = pixels;
+    label.text = "????????????";
+    Draw();
+    EXPECT_NE(cyrillic, pixels);
+}
+
+TEST_F(GameWindowTest, ClickOnAButtonRunsItsOperationUnlessItIsNotInteractable) {
+    BuildStreet();
+    Button& request = engine.CreateObject("request").AddComponent<Button>();
+    request.label = "Заказ";
+    request.rect = {0.5f, 1, 0, -120, 420, 140};
+    int presses = 0;
+    request.onClick = [&] { ++presses; };
+    Draw();
+    Click(Layout().RectOf(request));
+    EXPECT_EQ(presses, 1);
+
+    request.interactable = false;
+    Draw();
+    std::vector<std::uint8_t> greyed = pixels;
+    Click(Layout().RectOf(request));
+    EXPECT_EQ(presses, 1);
+    request.interactable = true;
+    Draw();
+    EXPECT_NE(greyed, pixels) << "a button that cannot be pressed looks different";
+
+    ScreenRect away = Layout().RectOf(request);
+    away.y -= away.height * 2;
+    Click(away);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(GameWindowTest, FingerHoldsAPedalAndTapsWorkInPortrait) {
+    OpenWindow(360, 640);
+    Button& gas = engine.CreateObject("gas").AddComponent<Button>();
+    gas.rect = {1, 1, -200, -200, 300, 300};
+    int presses = 0;
+    gas.onClick = [&] { ++presses; };
+    ScreenRect r = Layout().RectOf(gas);
+    ASSERT_GE(r.x, 0);
+    ASSERT_LE(r.right(), 360.f);
+    PushFinger(SDL_FINGERDOWN, 4, r.centreX(), r.centreY());
+    window->PollEvents();
+    EXPECT_TRUE(gas.held);
+    PushFinger(SDL_FINGERUP, 4, r.centreX(), r.centreY());
+    window->PollEvents();
+    EXPECT_FALSE(gas.held);
+    EXPECT_EQ(presses, 1);
+    Draw();
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 640);
+}
+
+struct KeyCase {
+    SDL_Scancode key;
+    const char* axis;
+    float value;
+};
+
+TEST_F(GameWindowTest, KeysDriveTheInputAxes) {
+    const KeyCase cases[] = {
+        {SDL_SCANCODE_W, "Vertical", 1},    {SDL_SCANCODE_UP, "Vertical", 1},
+        {SDL_SCANCODE_S, "Vertical", -1},   {SDL_SCANCODE_DOWN, "Vertical", -1},
+        {SDL_SCANCODE_A, "Horizontal", -1}, {SDL_SCANCODE_LEFT, "Horizontal", -1},
+        {SDL_SCANCODE_D, "Horizontal", 1},  {SDL_SCANCODE_RIGHT, "Horizontal", 1},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.key));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = c.key;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+        EXPECT_EQ(Input::GetAxis(c.axis), c.value);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+        EXPECT_EQ(Input::GetAxis(c.axis), 0);
+    }
+}
+
+TEST_F(GameWindowTest, KeysPressTheGameButtons) {
+    const std::pair<SDL_Scancode, const char*> cases[] = {
+        {SDL_SCANCODE_SPACE, "Handbrake"}, {SDL_SCANCODE_ESCAPE, "Pause"}, {SDL_SCANCODE_C, "NextCamera"}};
+    for (auto [key, button] : cases) {
+        SCOPED_TRACE(button);
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = key;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+        EXPECT_TRUE(Input::GetButtonDown(button));
+        Input::EndFrame();
+        window->PollEvents();
+        EXPECT_TRUE(Input::GetButton(button));
+        EXPECT_FALSE(Input::GetButtonDown(button)) << "down lasts one frame";
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+        EXPECT_FALSE(Input::GetButton(button));
+    }
+}
+
+TEST_F(GameWindowTest, MouseMotionMovesTheLookAxes) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 30;
+    e.motion.yrel = -10;
+    SDL_PushEvent(&e);
+    window->PollEvents();
+    EXPECT_GT(Input::GetAxis("Mouse X"), 0);
+    EXPECT_GT(Input::GetAxis("Mouse Y"), 0) << "moving the mouse up looks up";
+    window->PollEvents();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << "no motion this frame";
+}
+
+TEST_F(GameWindowTest, AdvertCardTakesTapsAndClosesOnlyWhenItMay) {
+    BuildStreet();
+    int presses = 0, closed = 0;
+    Button& under = engine.CreateObject("under").AddComponent<Button>();
+    under.rect = {1, 0, -200, 90, 320, 100}; // right where the card's close button goes
+    under.onClick = [&] { ++presses; };
+    AdvertCard::State card;
+    card.kind = AdvertCard::Kind::Interstitial;
+    card.title = "Лучшее такси города";
+    card.closableAfter = 2;
+    card.onClose = [&] { ++closed; };
+    AdvertCard::Show(card);
+    Draw();
+    EXPECT_EQ(Count(0, 0, width, height, Red), 0) << "the card covers the world";
+    ScreenRect close = AdvertCardView::CloseButton(Layout());
+    Click(close);
+    EXPECT_EQ(closed, 0) << "too early";
+    AdvertCard::Advance(2.5);
+    Draw();
+    Click(close);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(AdvertCard::showing());
+    EXPECT_EQ(presses, 0) << "the taps never reached the button under the card";
+}
+
+TEST_F(GameWindowTest, RewardedVideoCanBeSkipped) {
+    int skipped = 0, closed = 0;
+    AdvertCard::State card;
+    card.kind = AdvertCard::Kind::RewardedVideo;
+    card.videoLength = 5;
+    card.onSkip = [&] { ++skipped; };
+    card.onClose = [&] { ++closed; };
+    AdvertCard::Show(card);
+    AdvertCard::Advance(1);
+    Draw();
+    Click(AdvertCardView::SkipButton(Layout()));
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(GameWindowTest, ScreenshotIsAPngOfTheLastFrame) {
+    BuildStreet();
+    Draw();
+    TempDir dir;
+    std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(header[1], 'P');
+    EXPECT_EQ(header[2], 'N');
+    EXPECT_EQ(header[3], 'G');
+    // Width and height, big-endian, in the first chunk.
+    EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 640);
+    EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 360);
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+  public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(GameWindowOpenTest, FailsCleanlyWithoutAVideoDevice) {
+    struct Case {
+        const char* what;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {"an unknown video driver", "no-such-driver"},
+        // SDL would fall back to drawing offscreen, where nobody sees the game.
+        {"no display and no driver named", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnvironment environment;
+        environment.Set("SDL_VIDEODRIVER", c.driver);
+        environment.Set("DISPLAY", nullptr);
+        environment.Set("WAYLAND_DISPLAY", nullptr);
+        std::string error;
+        std::unique_ptr<GameWindow> window = GameWindow::Open(WindowOptions{}, error);
+        EXPECT_EQ(window, nullptr);
+        EXPECT_NE(error.find("no video device"), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace kerbside

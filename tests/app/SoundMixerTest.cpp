@@ -1,0 +1,213 @@
+#include "app/window/SoundMixer.hpp"
+
+#include "core/AudioListener.hpp"
+#include "core/AudioSource.hpp"
+#include "core/Engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace kerbside {
+namespace {
+
+// The mixer heard without a device: the test pulls buffers as the device would.
+class SoundMixerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        AudioListener::SetPause(false);
+        AudioListener::SetVolume(1);
+    }
+    void TearDown() override { AudioListener::SetPause(false); }
+
+    AudioSource& AddSource(const char* clip, Vector3 position = {}, bool loop = true) {
+        SceneObject& o = engine.CreateObject(clip);
+        o.transform().SetPosition(position);
+        AudioSource& s = o.AddComponent<AudioSource>();
+        s.clip = clip;
+        s.loop = loop;
+        return s;
+    }
+    // Updates from a listener at the origin facing +z, then mixes `seconds` of sound.
+    void Hear(float seconds) {
+        mixer.Update(engine, ViewPose{});
+        buffer.assign(static_cast<size_t>(seconds * static_cast<float>(mixer.sampleRate())) * 2, 0.f);
+        // In device-sized pieces, as the callback would ask for them.
+        const int piece = 512;
+        int frames = static_cast<int>(buffer.size() / 2);
+        for (int done = 0; done < frames; done += piece)
+            mixer.Mix(buffer.data() + 2 * done, std::min(piece, frames - done));
+    }
+    float Loudness(int channel) const {
+        double sum = 0;
+        for (size_t i = static_cast<size_t>(channel); i < buffer.size(); i += 2)
+            sum += buffer[i] * buffer[i];
+        return static_cast<float>(std::sqrt(sum / static_cast<double>(buffer.size() / 2)));
+    }
+    float Loudness() const { return (Loudness(0) + Loudness(1)) / 2; }
+    int ZeroCrossings() const {
+        int n = 0;
+        for (size_t i = 2; i < buffer.size(); i += 2)
+            n += (buffer[i - 2] < 0) != (buffer[i] < 0);
+        return n;
+    }
+
+    Engine engine;
+    SoundMixer mixer;
+    std::vector<float> buffer;
+};
+
+TEST_F(SoundMixerTest, PlayingSourceIsHeardAndStoppedOneIsNot) {
+    AudioSource& engineSound = AddSource("engine");
+    Hear(0.2f);
+    EXPECT_EQ(Loudness(), 0) << "not playing yet";
+    engineSound.Play();
+    Hear(0.2f);
+    EXPECT_GT(Loudness(), 0.05f);
+    engineSound.Stop();
+    Hear(0.1f); // fades out over one piece
+    Hear(0.1f);
+    EXPECT_EQ(Loudness(), 0);
+}
+
+TEST_F(SoundMixerTest, NothingIsHeardWhileTheListenerIsPausedAndPlayResumes) {
+    AddSource("engine").Play();
+    Hear(0.1f);
+    AudioListener::SetPause(true);
+    Hear(0.05f);
+    Hear(0.2f);
+    EXPECT_EQ(Loudness(), 0);
+    AudioListener::SetPause(false);
+    Hear(0.2f);
+    EXPECT_GT(Loudness(), 0.05f);
+}
+
+TEST_F(SoundMixerTest, SourceOnAHiddenObjectIsSilent) {
+    AudioSource& s = AddSource("engine");
+    s.Play();
+    s.gameObject().SetActive(false);
+    Hear(0.2f);
+    EXPECT_EQ(Loudness(), 0);
+}
+
+TEST_F(SoundMixerTest, HigherPitchPlaysFaster) {
+    AudioSource& s = AddSource("countdown");
+    s.Play();
+    Hear(0.1f);
+    int normal = ZeroCrossings();
+    s.pitch = 2;
+    s.Play();
+    Hear(0.05f); // the same beep in half the time
+    EXPECT_NEAR(static_cast<double>(ZeroCrossings()), normal, normal * 0.15);
+}
+
+TEST_F(SoundMixerTest, EngineHumFollowsThePitchOfItsSource) {
+    AudioSource& s = AddSource("engine");
+    s.pitch = 0.5f;
+    s.Play();
+    Hear(0.5f);
+    int low = ZeroCrossings();
+    s.pitch = 1.5f;
+    Hear(0.5f);
+    EXPECT_NEAR(static_cast<double>(ZeroCrossings()) / low, 3.0, 0.4);
+}
+
+TEST_F(SoundMixerTest, OneShotEndsAndPlaysAgainFromTheStart) {
+    AudioSource& chime = AddSource("pickup", {}, false);
+    chime.Play();
+    Hear(0.3f);
+    float first = Loudness();
+    EXPECT_GT(first, 0.02f);
+    Hear(2.f);
+    Hear(0.3f);
+    EXPECT_EQ(Loudness(), 0) << "the chime is over";
+    chime.Play();
+    Hear(0.3f);
+    EXPECT_NEAR(Loudness(), first, first * 0.05f);
+}
+
+TEST_F(SoundMixerTest, VolumeScalesTheSound) {
+    AudioSource& s = AddSource("engine");
+    s.Play();
+    Hear(0.2f);
+    Hear(0.2f);
+    float full = Loudness();
+    s.volume = 0.25f;
+    Hear(0.02f);
+    Hear(0.2f);
+    EXPECT_NEAR(Loudness(), full * 0.25f, full * 0.02f);
+}
+
+TEST_F(SoundMixerTest, PlacedSoundFadesWithDistanceAndPansToItsSide) {
+    AudioSource& near = AddSource("engine", {0, 0, 5});
+    near.spatialBlend = 1;
+    near.minDistance = 5;
+    near.Play();
+    Hear(0.2f);
+    Hear(0.2f);
+    float nearLoudness = Loudness();
+
+    near.transform().SetPosition({0, 0, 50});
+    Hear(0.02f);
+    Hear(0.2f);
+    EXPECT_NEAR(Loudness(), nearLoudness * 0.1f, nearLoudness * 0.02f) << "min distance / distance";
+
+    near.transform().SetPosition({0, 0, 600}); // beyond its max distance of 500
+    Hear(0.02f);
+    Hear(0.2f);
+    EXPECT_EQ(Loudness(), 0);
+
+    near.transform().SetPosition({5, 0, 0}); // to the listener's right
+    Hear(0.02f);
+    Hear(0.2f);
+    EXPECT_GT(Loudness(1), 4 * Loudness(0));
+}
+
+TEST_F(SoundMixerTest, UnplacedSoundIgnoresDistance) {
+    AudioSource& s = AddSource("engine", {0, 0, 5});
+    s.Play();
+    Hear(0.2f);
+    Hear(0.2f);
+    float here = Loudness();
+    s.transform().SetPosition({300, 0, 0});
+    Hear(0.2f);
+    Hear(0.2f);
+    EXPECT_NEAR(Loudness(), here, here * 0.01f);
+    EXPECT_NEAR(Loudness(0), Loudness(1), here * 0.01f);
+}
+
+TEST_F(SoundMixerTest, UnknownClipAndDestroyedSourceAreSilent) {
+    AddSource("no such clip").Play();
+    AudioSource& s = AddSource("engine");
+    s.Play();
+    Hear(0.1f);
+    EXPECT_GT(Loudness(), 0);
+    Object::Destroy(s.gameObject());
+    engine.Frame(0);
+    Hear(0.05f);
+    Hear(0.1f);
+    EXPECT_EQ(Loudness(), 0);
+}
+
+TEST_F(SoundMixerTest, OpensTheDummyDeviceAndFailsCleanlyWithoutOne) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        SoundMixer silent;
+        std::string error;
+        EXPECT_FALSE(silent.Open(error));
+        EXPECT_FALSE(error.empty());
+        AddSource("engine").Play();
+        silent.Update(engine, ViewPose{}); // and the game runs on
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoundMixer heard;
+    std::string error;
+    ASSERT_TRUE(heard.Open(error)) << error;
+    heard.Update(engine, ViewPose{});
+    EXPECT_EQ(heard.audibleVoiceCount(), 1);
+}
+
+} // namespace
+} // namespace kerbside

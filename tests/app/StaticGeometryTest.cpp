@@ -1,0 +1,107 @@
+#include "app/window/StaticGeometry.hpp"
+
+#include "core/Engine.hpp"
+#include "core/MeshFactory.hpp"
+#include "core/MeshRenderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kerbside {
+namespace {
+
+class StaticGeometryTest : public testing::Test {
+  protected:
+    MeshRenderer& AddBox(const char* name, Vector3 position, bool isStatic, Color color = Color::White()) {
+        SceneObject& o = engine.CreateObject(name);
+        o.isStatic = isStatic;
+        o.transform().SetPosition(position);
+        return o.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(MeshFactory::Box({2, 2, 2}, color)));
+    }
+    static std::uint64_t SignatureOf(const Engine& engine) {
+        std::uint64_t s = StaticGeometry::kEmptySignature;
+        for (const auto& o : engine.objects())
+            for (const auto& c : o->components())
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get());
+                    r && StaticGeometry::IsVisible(*r) && StaticGeometry::IsBatched(*r))
+                    s = StaticGeometry::Mix(s, *r);
+        return s;
+    }
+
+    Engine engine;
+    const size_t boxVertices = MeshFactory::Box({2, 2, 2}, Color::White()).vertices.size();
+};
+
+TEST_F(StaticGeometryTest, MergesOnlyVisibleStaticMeshesInWorldSpace) {
+    AddBox("kerb", {10, 1, 20}, true);
+    AddBox("house", {-5, 1, 3}, true);
+    AddBox("car", {0, 1, 0}, false);
+    AddBox("hidden barrier", {0, 1, 50}, true).gameObject().SetActive(false);
+    AddBox("switched-off sign", {0, 1, 60}, true).enabled = false;
+
+    StaticGeometry geometry;
+    geometry.Build(engine);
+    EXPECT_EQ(geometry.vertices().size(), 2 * boxVertices);
+    EXPECT_EQ(geometry.indices().size(), 2 * 36u);
+    EXPECT_NEAR(geometry.boundsMin().x, -6, 1e-4f);
+    EXPECT_NEAR(geometry.boundsMax().x, 11, 1e-4f);
+    EXPECT_NEAR(geometry.boundsMax().z, 21, 1e-4f);
+    for (std::uint32_t i : geometry.indices())
+        ASSERT_LT(i, geometry.vertices().size());
+}
+
+TEST_F(StaticGeometryTest, TintIsBakedIntoTheVertexColours) {
+    MeshRenderer& r = AddBox("wall", {}, true, {1, 1, 1, 1});
+    r.tint = {1, 0.5f, 0, 1};
+    r.unlit = true;
+    StaticGeometry geometry;
+    geometry.Build(engine);
+    ASSERT_FALSE(geometry.vertices().empty());
+    const RenderVertex& v = geometry.vertices().front();
+    EXPECT_EQ(v.color[0], 255);
+    EXPECT_NEAR(v.color[1], 128, 1);
+    EXPECT_EQ(v.color[2], 0);
+    EXPECT_EQ(v.unlit, 255);
+}
+
+TEST_F(StaticGeometryTest, SeeThroughStaticMeshIsLeftToTheDynamicPass) {
+    AddBox("glass", {}, true).tint = {1, 1, 1, 0.5f};
+    StaticGeometry geometry;
+    geometry.Build(engine);
+    EXPECT_TRUE(geometry.empty());
+}
+
+TEST_F(StaticGeometryTest, FarApartMeshesFallInSeparateTiles) {
+    AddBox("here", {10, 0, 10}, true);
+    AddBox("next door", {20, 0, 12}, true);
+    AddBox("across town", {10 + 3 * StaticGeometry::kTileSize, 0, 10}, true);
+    StaticGeometry geometry;
+    geometry.Build(engine);
+    ASSERT_EQ(geometry.tiles().size(), 2u);
+    std::uint32_t covered = 0;
+    for (const auto& tile : geometry.tiles())
+        covered += tile.indexCount;
+    EXPECT_EQ(covered, geometry.indices().size());
+}
+
+TEST_F(StaticGeometryTest, SignatureChangesWhenTheStaticSetChanges) {
+    AddBox("kerb", {10, 1, 20}, true);
+    MeshRenderer& barrier = AddBox("barrier", {0, 1, 50}, true);
+    StaticGeometry geometry;
+    std::uint64_t built = geometry.Build(engine);
+    EXPECT_EQ(SignatureOf(engine), built);
+
+    AddBox("car", {0, 1, 0}, false);
+    EXPECT_EQ(SignatureOf(engine), built) << "a moving object does not touch the batch";
+
+    barrier.gameObject().SetActive(false);
+    EXPECT_NE(SignatureOf(engine), built) << "a district barrier taken away";
+    barrier.gameObject().SetActive(true);
+    EXPECT_EQ(SignatureOf(engine), built);
+    barrier.transform().SetPosition({0, 1, 55});
+    EXPECT_NE(SignatureOf(engine), built);
+}
+
+} // namespace
+} // namespace kerbside
