@@ -12,7 +12,9 @@
 #include "hub/ForButtons.hpp"
 #include "hub/ResetBall.hpp"
 #include "physics/BoxCollider.hpp"
+#include "platform/PlayerCar.hpp"
 #include "scenes/HubBuilder.hpp"
+#include "taxi/CarPower.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -247,6 +249,15 @@ void BindBuyCoins(Controller& hub, const DistrictBuilder::Parts& parts) {
     };
 }
 
+// The delivered distance raises the car's power; a car that has no progression yet gets one.
+Ref<CarPower> GivePowerProgression(Controller& hub) {
+    if (!hub.rb) return {};
+    SceneObject& car = hub.rb->gameObject();
+    if (CarPower* present = car.GetComponent<CarPower>()) return present;
+    if (!car.GetComponent<PlayerCar>()) return {};
+    return &car.AddComponent<CarPower>();
+}
+
 Ref<UnAds> BuildRewardedVideo(Controller& hub) {
     UnAds& video = hub.gameObject().AddComponent<UnAds>();
     Ref<UnAds> videoRef(video);
@@ -310,6 +321,7 @@ DistrictBuilder::Parts DistrictBuilder::Build(Engine& engine, Controller& hub, c
     parts.saves = saves;
     BindBuyCoins(hub, parts);
     parts.unAds = BuildRewardedVideo(hub);
+    parts.power = GivePowerProgression(hub);
     engine.EndBuild();
     return parts;
 }

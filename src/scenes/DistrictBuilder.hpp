@@ -11,6 +11,7 @@
 
 namespace kerbside {
 
+class CarPower;
 class Controller;
 class Engine;
 class ResetBall;
@@ -20,9 +21,9 @@ class UnAds;
 // Builds what the city's progress needs around a built hub: for every closed district of the
 // layout its stop across the entry road (signs, barrier, trigger volume with its TriggerforSTOP,
 // and the offer widgets), the ball of the ball district with its reset zone, the fencing around
-// the skyscrapers, the Saves component that re-opens bought districts at scene start, and the
-// rewarded video behind the hub's video-offer button. Call it inside the scene's builder, after
-// HubBuilder::Build.
+// the skyscrapers, the Saves component that re-opens bought districts at scene start, the
+// rewarded video behind the hub's video-offer button, and the power progression (CarPower) of the
+// hub's car when it has none yet. Call it inside the scene's builder, after HubBuilder::Build.
 class DistrictBuilder {
 public:
     struct StopParts {
@@ -43,6 +44,7 @@ public:
         Ref<SceneObject> fencing;        // around the skyscrapers
         Ref<SceneObject> ball;
         Ref<ResetBall> resetBall;
+        Ref<CarPower> power;             // the car's power progression (empty without a PlayerCar)
 
         const StopParts* Stop(int district) const;
     };

@@ -38,14 +38,16 @@ void CityProgressFixture::BuildCity(Engine& engine) {
     ground.AddComponent<BoxCollider>().size = {6000, 1, 6000};
 
     carParts = PlayerCarBuilder::Build(engine, kCarHome, 0, false);
-    CarPower& carPower = carParts.root->AddComponent<CarPower>();
-    power = carPower;
-    if (tuneCar) tuneCar(*carParts.car, carPower);
+    if (carWithPower) {
+        CarPower& carPower = carParts.root->AddComponent<CarPower>();
+        if (tuneCar) tuneCar(*carParts.car, carPower);
+    }
     car = StandInCar{carParts.root, carParts.rigidbody, carParts.bodyCollider};
 
     HubBuilder::CarParts hubCar{carParts.rigidbody, carParts.shashka, carParts.yashik, carParts.spoiler};
     Controller& builtHub = HubBuilder::Build(engine, hubCar);
     districts = DistrictBuilder::Build(engine, builtHub, Layout());
+    power = districts.power;
     engine.EndBuild();
 }
 

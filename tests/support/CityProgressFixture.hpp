@@ -48,6 +48,8 @@ protected:
 
     // Settings applied to the car and its power component while the scene is built.
     std::function<void(PlayerCar&, CarPower&)> tuneCar;
+    // Whether the fixture puts the power progression on the car itself (else DistrictBuilder does).
+    bool carWithPower = true;
     LocalRewardedVideoService video;
     DistrictBuilder::Parts districts;
     PlayerCarParts carParts;
