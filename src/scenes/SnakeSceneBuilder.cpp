@@ -1,0 +1,246 @@
+#include "scenes/SnakeSceneBuilder.hpp"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/Button.hpp"
+#include "core/Engine.hpp"
+#include "core/Image.hpp"
+#include "core/MeshFactory.hpp"
+#include "core/MeshRenderer.hpp"
+#include "core/Slider.hpp"
+#include "core/Template.hpp"
+#include "core/Text.hpp"
+#include "hub/Controller.hpp"
+#include "hub/ForButtons.hpp"
+#include "physics/Rigidbody.hpp"
+#include "physics/WheelCollider.hpp"
+#include "scenes/HubBuilder.hpp"
+#include "scenes/PlayerCarBuilder.hpp"
+#include "scenes/SnakeTrackPiece.hpp"
+#include "snake/ControllerForZmeika.hpp"
+#include "snake/TimeOtch.hpp"
+#include "snake/TrigForCheck.hpp"
+#include "snake/TriggersForCheck.hpp"
+#include "taxi/CarPower.hpp"
+
+namespace kerbside {
+namespace {
+
+constexpr Color kStartGreen = {0.1f, 0.8f, 0.25f, 1};
+constexpr Color kStartRed = {0.9f, 0.12f, 0.1f, 1};
+constexpr Color kGantryGrey = {0.3f, 0.3f, 0.33f, 1};
+constexpr Color kLineYellow = {1.f, 0.85f, 0.1f, 1};
+constexpr Color kLineWhite = {0.95f, 0.95f, 0.95f, 1};
+constexpr Color kPanelColor = {0.05f, 0.07f, 0.12f, 0.88f};
+
+std::shared_ptr<const Mesh> Share(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+// Everything the builder wires together.
+struct SnakeScene {
+    Engine& engine;
+    const SnakeSceneBuilder::Variant& variant;
+    int sceneIndex;
+    std::shared_ptr<SnakeTrackPiece::Plan> plan;
+    SceneObject* canvas = nullptr;
+    ControllerForZmeika* run = nullptr;
+    PlayerCarParts car;
+};
+
+template <class W> W& AddWidget(SceneObject& parent, const char* name, RectLayout rect) {
+    SceneObject& object = parent.engine().CreateObject(name, &parent.transform());
+    W& widget = object.AddComponent<W>();
+    widget.rect = rect;
+    return widget;
+}
+
+Text& AddLabel(SceneObject& parent, const char* name, RectLayout rect, std::string text, float fontSize) {
+    Text& label = AddWidget<Text>(parent, name, rect);
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    return label;
+}
+
+// Shorter travel with the same spring would let the car sink onto its belly; the spring is
+// stiffened in proportion, so that every variant rides at the same share of its travel, and the
+// damper with it, so that it settles as quickly. Short travel is then a hard ride, not a grounded car.
+void FitSuspension(WheelCollider& wheel, float travel) {
+    const float stiffening = wheel.suspensionDistance / travel;
+    wheel.suspensionSpring.spring *= stiffening;
+    wheel.suspensionSpring.damper *= std::sqrt(stiffening);
+    wheel.suspensionDistance = travel;
+}
+
+void BuildCar(SnakeScene& scene) {
+    scene.car =
+        PlayerCarBuilder::Build(scene.engine, SnakeSceneBuilder::kCarStart, SnakeSceneBuilder::kCarHeading);
+    for (const Ref<WheelCollider>& wheel : scene.car.wheels)
+        if (wheel)
+            FitSuspension(*wheel, scene.variant.suspensionDistance);
+    // The stored power level applies here too, but the track never raises it.
+    scene.car.root->AddComponent<CarPower>().selectTypeScenes = CarPower::SelectTypeScenes::zmeiKaTipes;
+}
+
+// The hub of a snake scene: the coin balance, the pause and the shop as in the city, without the
+// taxi's own widgets (no orders are taken on the track, and the city's first-start help stays there).
+void BuildHub(SnakeScene& scene) {
+    HubBuilder::CarParts parts{scene.car.rigidbody, scene.car.shashka, scene.car.yashik, scene.car.spoiler};
+    Controller& hub = HubBuilder::Build(scene.engine, parts);
+    if (hub.getRequestBut)
+        hub.getRequestBut->gameObject().SetActive(false);
+    if (hub.slider)
+        hub.slider->gameObject().SetActive(false);
+    if (hub.forButtons && hub.forButtons->panelWithText)
+        hub.forButtons->panelWithText->gameObject().SetActive(false);
+}
+
+void BuildTrack(SnakeScene& scene) {
+    SnakeTrackPiece::Plan& plan = *scene.plan;
+    for (int slot = 0; slot < 3; ++slot) {
+        SceneObject& piece = scene.engine.CreateObject("TrackPiece" + std::to_string(slot));
+        piece.transform().SetPosition(SnakeSceneBuilder::StartPiecePosition(slot));
+        SnakeTrackPiece::Build(piece, plan, slot == 0);
+        scene.run->tracksObjects[slot] = piece;
+    }
+    std::shared_ptr<SnakeTrackPiece::Plan> shared = scene.plan;
+    scene.run->templateWithTrigGeneration = Template(
+        "TrackPiece", [shared](SceneObject& root) { SnakeTrackPiece::Build(root, *shared, false); },
+        SnakeSceneBuilder::TemplatePosition());
+}
+
+// The start gantry: a green and a red stripe across the road under a bar on two posts. It sinks
+// out of the way when the car is let go.
+SceneObject& BuildStartLines(SnakeScene& scene) {
+    SceneObject& lines = scene.engine.CreateObject("RedAndGreenLines");
+    lines.transform().SetPosition({SnakeSceneBuilder::kStartLinesX, 0, 0});
+    Mesh mesh;
+    const float width = SnakeTrackPiece::kRoadWidth;
+    mesh.Append(MeshFactory::Quad(0.8f, width, kStartGreen), {0.6f, 0.02f, 0});
+    mesh.Append(MeshFactory::Quad(0.8f, width, kStartRed), {-0.6f, 0.02f, 0});
+    for (float side : {-1.f, 1.f})
+        mesh.Append(MeshFactory::Box({0.3f, 4.2f, 0.3f}, kGantryGrey),
+                    {0, 2.1f, side * (width * 0.5f - 0.3f)});
+    mesh.Append(MeshFactory::Box({0.4f, 0.5f, width}, kGantryGrey), {0, 4.2f, 0});
+    for (int i = 0; i < 5; ++i)
+        mesh.Append(MeshFactory::Box({0.45f, 0.35f, 0.35f}, i < 3 ? kStartRed : kStartGreen),
+                    {0, 4.2f, -3.2f + i * 1.6f});
+    lines.AddComponent<MeshRenderer>(Share(std::move(mesh))).unlit = true;
+    return lines;
+}
+
+// The two lines that creep forward with every stick taken.
+SceneObject& BuildLine(SnakeScene& scene, const char* name, float x, Color color) {
+    SceneObject& line = scene.engine.CreateObject(name);
+    line.transform().SetPosition({x, 0, 0});
+    line.AddComponent<MeshRenderer>(
+        Share(MeshFactory::Quad(0.5f, SnakeTrackPiece::kRoadWidth - 1.5f, color)));
+    line.AddComponent<TrigForCheck>();
+    return line;
+}
+
+void BuildGameOverPanel(SnakeScene& scene) {
+    ControllerForZmeika& run = *scene.run;
+    Image& panel = AddWidget<Image>(*scene.canvas, "PanelGameOver", {0.5f, 0.5f, 0, 0, 820, 620});
+    panel.color = kPanelColor;
+    SceneObject& p = panel.gameObject();
+    AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -230, 760, 90}, "Заезд окончен", 64);
+    run.scoreTxt = AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -120, 760, 70}, "Очки - ", 48);
+    run.earnedCoins = AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, -40, 760, 70}, "Заработано - ", 48);
+    run.recordTxt = AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 40, 760, 70}, GameOver::kRecordPrefix, 48);
+    run.panelGameOver = panel;
+
+    Ref<ControllerForZmeika> self(run);
+    const int sceneIndex = scene.sceneIndex;
+    Button& restart = AddWidget<Button>(p, "RestartButton", {0.5f, 0.5f, -190, 200, 340, 100});
+    restart.label = "Заново";
+    restart.onClick = [self, sceneIndex] {
+        if (self)
+            self->RestartZmeika(sceneIndex);
+    };
+    Button& menu = AddWidget<Button>(p, "MenuButton", {0.5f, 0.5f, 190, 200, 340, 100});
+    menu.label = "В меню";
+    menu.onClick = [self] {
+        if (self)
+            self->RestartZmeika(SnakeSceneBuilder::kMenuSceneIndex);
+    };
+    p.SetActive(false);
+}
+
+void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
+    Text& count = AddLabel(*scene.canvas, "CountOfTime", {0.5f, 0.4f, 0, 0, 300, 220}, "3", 180);
+    count.color = {1, 0.9f, 0.3f, 1};
+    countdown.countOfTime = count;
+    Text& stay =
+        AddLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 60, 700, 70}, TimeOtch::kStayTimePrefix, 48);
+    scene.run->stayTimeTxt = stay;
+    stay.gameObject().SetActive(false);
+    AddLabel(*scene.canvas, "VariantTitle", {0, 0, 260, 50, 480, 60}, scene.variant.title, 32).alignment =
+        Text::Align::Left;
+}
+
+void BuildRun(SnakeScene& scene) {
+    SceneObject& runObject = scene.engine.CreateObject("ControllerForZmeika");
+    scene.run = &runObject.AddComponent<ControllerForZmeika>();
+    GameOver& gameOver = runObject.AddComponent<GameOver>();
+    gameOver.nagrada = scene.variant.nagrada;
+    scene.run->gameOver = gameOver;
+    scene.run->avto = scene.car.rigidbody;
+}
+
+} // namespace
+
+const std::array<SnakeSceneBuilder::Variant, SnakeSceneBuilder::kVariantCount>&
+SnakeSceneBuilder::Variants() {
+    using N = GameOver::Nagrada;
+    static const std::array<Variant, kVariantCount> variants = {{
+        {N::Zmeyka, 0.25f, false, "Змейка"},
+        {N::ZmeykaWithSmallPodvesk, 0.12f, false, "Змейка: низкая подвеска"},
+        {N::ZmeykaWithVERYSmallPodvesk, 0.05f, false, "Змейка: очень низкая подвеска"},
+        {N::ZmeykaWithBox, 0.25f, true, "Змейка с ящиками"},
+        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "Змейка с ящиками: очень низкая подвеска"},
+    }};
+    return variants;
+}
+
+const SnakeSceneBuilder::Variant& SnakeSceneBuilder::VariantOfScene(int sceneIndex) {
+    const int i = sceneIndex - kFirstSceneIndex;
+    return Variants()[i >= 0 && i < kVariantCount ? i : 0];
+}
+
+void SnakeSceneBuilder::Build(Engine& engine, int sceneIndex) {
+    SnakeScene scene{engine,     VariantOfScene(sceneIndex),
+                     sceneIndex, std::make_shared<SnakeTrackPiece::Plan>(),
+                     nullptr,    nullptr,
+                     {}};
+    scene.plan->crashBoxes = scene.variant.crashBoxes;
+    scene.canvas = &engine.CreateObject("SnakeCanvas");
+
+    BuildCar(scene);
+    BuildHub(scene);
+    BuildRun(scene);
+    BuildTrack(scene);
+
+    SceneObject& countdownObject = engine.CreateObject("TimeOtch");
+    TimeOtch& countdown = countdownObject.AddComponent<TimeOtch>();
+    countdown.redAndGreenLines = BuildStartLines(scene);
+    BuildLabels(scene, countdown);
+    BuildGameOverPanel(scene);
+
+    ControllerForZmeika& run = *scene.run;
+    run.triggerLine = BuildLine(scene, "TriggerLine", kTriggerLineX, kLineYellow);
+    run.backTriggerLine = BuildLine(scene, "BackTriggerLine", kBackTriggerLineX, kLineWhite);
+    SceneObject& registry = engine.CreateObject("TriggersForCheck");
+    registry.AddComponent<TriggersForCheck>().triggersForCheck = {run.triggerLine, run.backTriggerLine};
+}
+
+void SnakeSceneBuilder::RegisterSnakeScenes() {
+    for (int i = 0; i < kVariantCount; ++i) {
+        const int sceneIndex = kFirstSceneIndex + i;
+        Engine::RegisterScene(sceneIndex, [sceneIndex](Engine& engine) { Build(engine, sceneIndex); });
+    }
+}
+
+} // namespace kerbside

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+
+#include "core/Component.hpp"
+#include "core/Ref.hpp"
+#include "core/Template.hpp"
+#include "core/TimedSequence.hpp"
+#include "core/Vector3.hpp"
+
+namespace kerbside {
+
+class GameOver;
+class Image;
+class Rigidbody;
+class SceneObject;
+class Text;
+
+// The state of one snake run and its start-up: holds the car until the start countdown lets it
+// go, keeps the ring of live track pieces and counts snake play towards the next interstitial.
+class ControllerForZmeika : public Component {
+  public:
+    static constexpr int kTrackSlots = 6;
+
+    int score = 0;
+    int stayTime = 0;
+    Ref<Rigidbody> avto;
+    Ref<SceneObject> triggerLine;
+    Ref<SceneObject> backTriggerLine;
+    Template templateWithTrigGeneration;
+    Vector3 needPosition;
+    Ref<Image> panelGameOver;
+    Ref<Text> scoreTxt;
+    Ref<Text> earnedCoins;
+    Ref<Text> stayTimeTxt;
+    Ref<Text> recordTxt;
+    bool flagCheck = false;
+    bool stopAllCorutines = false;
+    int forArrayTrackObjs = 0;
+    int forArrayTrackObjsForDelete = 0;
+    std::array<Ref<SceneObject>, kTrackSlots> tracksObjects;
+    Ref<GameOver> gameOver;
+    int forShowRecInterval = 0;
+
+    static Ref<ControllerForZmeika> I;
+
+    void Awake() override;
+    void Start() override;
+    // Bound to the game-over buttons, which pass the scene to load (this one again, or the menu).
+    void RestartZmeika(int sceneNumber);
+    TimedSequence ForShowReclamInterval();
+
+    // The ring index after `slot`: 0, 1, ... 5, 0, ...
+    static int NextTrackSlot(int slot) { return slot < kTrackSlots - 1 ? slot + 1 : 0; }
+
+  private:
+    void ApplyAdvertSwitch();
+    void LoadCoins();
+    void ShowDueInterstitial();
+};
+
+} // namespace kerbside

@@ -1,0 +1,105 @@
+#include "snake/GameOver.hpp"
+
+#include <climits>
+#include <string>
+
+#include "core/EventLog.hpp"
+#include "core/Image.hpp"
+#include "core/Mathf.hpp"
+#include "core/SceneObject.hpp"
+#include "core/SettingsStore.hpp"
+#include "core/Text.hpp"
+#include "core/Time.hpp"
+#include "hub/Controller.hpp"
+#include "physics/Rigidbody.hpp"
+#include "snake/ControllerForZmeika.hpp"
+
+namespace kerbside {
+namespace {
+
+// The car counts as rolled over while its roll is more than 60 degrees off upright either way.
+constexpr float kRollLimitDegrees = 60;
+// The physics hands the pose back in floats: a car set down at exactly 300 degrees reads a hair
+// under it. Readings this close to a limit count as the limit itself.
+constexpr float kRollReadingSlack = 1e-3f;
+constexpr float kRollOverSeconds = 2;
+
+} // namespace
+
+int GameOver::Earnings(int score, int rewardPerPoint) {
+    const long long product = static_cast<long long>(score) * rewardPerPoint;
+    if (product > INT_MAX)
+        return INT_MAX;
+    if (product < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(product);
+}
+
+void GameOver::Finish() {
+    EndRun(static_cast<int>(nagrada), "crash");
+}
+
+void GameOver::TimeOut() {
+    EndRun(kTimeOutReward, "timeout");
+}
+
+void GameOver::Update() {
+    CheckRollOver();
+}
+
+void GameOver::CheckRollOver() {
+    ControllerForZmeika* run = ControllerForZmeika::I.get();
+    if (!run || !run->avto)
+        return;
+    const float roll = run->avto->gameObject().transform().eulerAngles().z;
+    if (roll <= kRollLimitDegrees + kRollReadingSlack || roll >= 360 - kRollLimitDegrees - kRollReadingSlack)
+        return;
+    // Never cleared when the car rights itself: tilts add up over the run.
+    resetTime += Time::deltaTime();
+    if (resetTime > kRollOverSeconds) {
+        EndRun(static_cast<int>(nagrada), "rollover");
+        resetTime = 0;
+    }
+}
+
+void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
+    ControllerForZmeika* run = ControllerForZmeika::I.get();
+    if (!run || !run->flagCheck)
+        return;
+    run->flagCheck = false;
+
+    SettingsStore& store = SettingsStore::Current();
+    if (run->score >= store.GetInt("Cord", 0))
+        store.SetInt("Cord", run->score);
+    const int record = store.GetInt("Cord", 0);
+    if (run->recordTxt)
+        run->recordTxt->text = kRecordPrefix + std::to_string(record);
+
+    const int earned = Earnings(run->score, rewardPerPoint);
+    int coins = 0;
+    if (Controller* hub = Controller::I.get()) {
+        hub->coin = Mathf::SaturatingAdd(hub->coin, earned);
+        coins = hub->coin;
+        store.SetInt("Coin", hub->coin);
+        if (hub->coinTxt)
+            hub->coinTxt->text = std::to_string(hub->coin);
+    }
+
+    if (run->scoreTxt)
+        run->scoreTxt->text += std::to_string(run->score);
+    if (run->earnedCoins)
+        run->earnedCoins->text += std::to_string(earned);
+    if (run->panelGameOver)
+        run->panelGameOver->gameObject().SetActive(true);
+    if (run->avto)
+        run->avto->SetConstraints(RigidbodyConstraints::FreezeAll);
+    run->stopAllCorutines = true;
+
+    EventLog::Emit("snake_game_over", {{"cause", cause},
+                                       {"score", run->score},
+                                       {"rate", rewardPerPoint},
+                                       {"coins", coins},
+                                       {"record", record}});
+}
+
+} // namespace kerbside

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/Component.hpp"
+
+namespace kerbside {
+
+// The end of a snake run: the roll-over check, and the one-time settlement of record and coins
+// that shows the game-over panel and holds the car.
+class GameOver : public Component {
+  public:
+    // One member per snake variant; its value is the coins paid per point.
+    enum class Nagrada : std::int32_t {
+        Zmeyka = 10,
+        ZmeykaWithSmallPodvesk = 10,
+        ZmeykaWithVERYSmallPodvesk = 13,
+        ZmeykaWithBox = 15,
+        ZmeykaWithVERYSmallPodveskAndBox = 18,
+    };
+    // The members in their order (two share a value, so the order cannot come from the values).
+    static constexpr std::array<Nagrada, 5> kNagradaMembers = {
+        Nagrada::Zmeyka, Nagrada::ZmeykaWithSmallPodvesk, Nagrada::ZmeykaWithVERYSmallPodvesk,
+        Nagrada::ZmeykaWithBox, Nagrada::ZmeykaWithVERYSmallPodveskAndBox};
+    static constexpr const char* kRecordPrefix = "Рекорд - ";
+    // A run that times out pays this per point, whatever the variant.
+    static constexpr int kTimeOutReward = 12;
+
+    Nagrada nagrada = Nagrada::Zmeyka;
+
+    // Ends the run by a crash: pays `nagrada` per point. Does nothing once the run has ended.
+    void Finish();
+    // Ends the run because the stay time ran out: pays 12 per point.
+    void TimeOut();
+    void Update() override;
+
+    // score × reward, in 64 bits and kept within the 32-bit coin range.
+    static int Earnings(int score, int rewardPerPoint);
+    float accumulatedRollTime() const { return resetTime; }
+
+  private:
+    void EndRun(int rewardPerPoint, const std::string& cause);
+    void CheckRollOver();
+
+    float resetTime = 0;
+};
+
+} // namespace kerbside

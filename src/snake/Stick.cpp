@@ -1,0 +1,66 @@
+#include "snake/Stick.hpp"
+
+#include <string>
+
+#include "core/EventLog.hpp"
+#include "core/Mathf.hpp"
+#include "core/SceneObject.hpp"
+#include "core/Text.hpp"
+#include "physics/Collider.hpp"
+#include "physics/Collision.hpp"
+#include "snake/ControllerForZmeika.hpp"
+#include "snake/GameOver.hpp"
+#include "snake/TimeOtch.hpp"
+
+namespace kerbside {
+namespace {
+
+void MoveAlongX(const Ref<SceneObject>& line, float step) {
+    if (!line)
+        return;
+    Vector3 position = line->transform().position();
+    position.x += step;
+    line->transform().SetPosition(position);
+}
+
+} // namespace
+
+Stick::Band Stick::BandFor(int newScore) {
+    if (newScore <= 8)
+        return {4, -6.5f, -5.f};
+    if (newScore <= 16)
+        return {3, -6.f, -4.f};
+    return {5, -5.4f, -3.f};
+}
+
+void Stick::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag("P"))
+        return;
+    if (!ControllerForZmeika::I)
+        return;
+    PickUp();
+}
+
+void Stick::PickUp() {
+    ControllerForZmeika& run = *ControllerForZmeika::I;
+    run.score = Mathf::SaturatingAdd(run.score, 1);
+    gameObject().SetActive(false);
+
+    const Band band = BandFor(run.score);
+    run.stayTime = Mathf::SaturatingAdd(run.stayTime, band.addedTime);
+    if (run.stayTimeTxt)
+        run.stayTimeTxt->text = TimeOtch::kStayTimePrefix + std::to_string(run.stayTime);
+    MoveAlongX(run.triggerLine, band.triggerLineStep);
+    MoveAlongX(run.backTriggerLine, band.backTriggerLineStep);
+    EventLog::Emit("snake_pickup", {{"score", run.score}, {"stay_time", run.stayTime}});
+}
+
+void Stick::OnCollisionEnter(const Collision& collision) {
+    if (!collision.collider || !collision.collider->gameObject().CompareTag("P"))
+        return;
+    if (!ControllerForZmeika::I || !ControllerForZmeika::I->gameOver)
+        return;
+    ControllerForZmeika::I->gameOver->Finish();
+}
+
+} // namespace kerbside

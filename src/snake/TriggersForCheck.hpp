@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Ref.hpp"
+
+namespace kerbside {
+
+class SceneObject;
+
+// A plain registry of the snake scene's marked track objects; the scene fills the list.
+class TriggersForCheck : public Component {
+  public:
+    std::vector<Ref<SceneObject>> triggersForCheck;
+
+    static Ref<TriggersForCheck> I;
+
+    void Awake() override;
+    void Start() override {}
+    void Update() override {}
+};
+
+} // namespace kerbside

@@ -1,0 +1,141 @@
+#include "SnakeSceneFixture.hpp"
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "hub/Controller.hpp"
+#include "platform/SqliteSettingsStore.hpp"
+#include "snake/ControllerForZmeika.hpp"
+#include "support/TempDir.hpp"
+
+namespace kerbside {
+namespace {
+
+// The interval's first count comes one second after the start frame (frame 1), then one a second.
+constexpr long long kFirstCountFrame = 61;
+
+class SnakeAdvertInterval : public SnakeSceneFixture {};
+
+TEST_F(SnakeAdvertInterval, CountsASecondAtATimeAndMarksAnAdvertDueOnReachingSixtyEight) {
+    struct Case {
+        int stored; // -1: nothing stored
+        long long frame;
+        int forInter; // -1: not written
+        int due;
+    };
+    const Case cases[] = {
+        {-1, kFirstCountFrame - 1, -1, 0},  {-1, kFirstCountFrame, 1, 0},
+        {10, kFirstCountFrame + 60, 12, 0}, {66, kFirstCountFrame, 67, 0},
+        {67, kFirstCountFrame - 1, 67, 0},  {67, kFirstCountFrame, 0, 1},
+        {66, kFirstCountFrame + 60, 0, 1},  {66, kFirstCountFrame + 120, 1, 1},
+        {INT_MAX, kFirstCountFrame, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", frame " + std::to_string(c.frame));
+        m_memoryStore.DeleteAll();
+        if (c.stored >= 0)
+            m_memoryStore.SetInt("ForInter", c.stored);
+        Load(3);
+        const long long start = frame();
+        RunToFrame(start + c.frame);
+        if (c.forInter < 0)
+            EXPECT_FALSE(m_memoryStore.HasKey("ForInter"));
+        else
+            EXPECT_EQ(m_memoryStore.GetInt("ForInter", -1), c.forInter);
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", 0), c.due);
+        EXPECT_EQ(m_ads.shows, 0) << "a due advert waits for the next start";
+    }
+}
+
+TEST_F(SnakeAdvertInterval, SixtyEightSecondsAreCountedAcrossRestartsAndTheAdvertComesAtTheNextStart) {
+    TempDir dir;
+    const auto path = dir / "settings.sqlite3";
+    {
+        SqliteSettingsStore disk(path);
+        ASSERT_TRUE(disk.IsSaving());
+        UseStore(disk);
+        Load(3);
+        const long long start = frame();
+        RunToFrame(start + 1 + 40 * 60); // 40 seconds of play
+        EXPECT_EQ(disk.GetInt("ForInter", -1), 40);
+
+        Run().RestartZmeika(3);
+        Frames(1); // the same scene comes back at the end of this frame
+        const long long restart = frame();
+        RunToFrame(restart + 1 + 27 * 60 - 1);
+        EXPECT_EQ(disk.GetInt("ForInter", -1), 66);
+        RunToFrame(restart + 1 + 27 * 60);
+        EXPECT_EQ(disk.GetInt("ForInter", -1), 67);
+        EXPECT_EQ(disk.GetInt("canShowIntervalRec", 0), 0);
+        RunToFrame(restart + 1 + 28 * 60);
+        EXPECT_EQ(disk.GetInt("ForInter", -1), 0);
+        EXPECT_EQ(disk.GetInt("canShowIntervalRec", 0), 1);
+        EXPECT_EQ(m_ads.shows, 0);
+        m_engine->LoadSceneNow(0);
+        UseStore(m_memoryStore);
+    }
+    {
+        // The application starts again: the due advert is read from the file.
+        SqliteSettingsStore disk(path);
+        EXPECT_EQ(disk.GetInt("ForInter", -1), 0);
+        ASSERT_EQ(disk.GetInt("canShowIntervalRec", 0), 1);
+        UseStore(disk);
+        Load(5);
+        Frames(1);
+        EXPECT_EQ(m_ads.shows, 1);
+        EXPECT_EQ(disk.GetInt("canShowIntervalRec", -1), 0);
+        Frames(60 * 3);
+        EXPECT_EQ(m_ads.shows, 1) << "one advert per start";
+        m_engine->LoadSceneNow(0);
+        UseStore(m_memoryStore);
+    }
+    SqliteSettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("canShowIntervalRec", -1), 0);
+}
+
+TEST_F(SnakeAdvertInterval, AdvertsSwitchedOffStopTheIntervalAndTheDueAdvert) {
+    struct Case {
+        int reclam;
+        bool advertsOn;
+    };
+    const Case cases[] = {{0, true}, {2, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Reclam = " + std::to_string(c.reclam));
+        m_memoryStore.DeleteAll();
+        m_ads.shows = 0;
+        m_memoryStore.SetInt("Reclam", c.reclam);
+        m_memoryStore.SetInt("canShowIntervalRec", 1);
+        m_memoryStore.SetInt("ForInter", 5);
+        Load(3);
+        Frames(1);
+        EXPECT_EQ(Hub().isReclamOn, c.advertsOn);
+        EXPECT_EQ(m_ads.shows, c.advertsOn ? 1 : 0);
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), c.advertsOn ? 0 : 1);
+        Frames(5 * 60);
+        EXPECT_EQ(m_memoryStore.GetInt("ForInter", -1), c.advertsOn ? 10 : 5);
+        EXPECT_EQ(Run().runningSequenceCount(), c.advertsOn ? 1 : 0);
+    }
+}
+
+TEST_F(SnakeAdvertInterval, NothingIsShownAtTheStartWhenNoAdvertIsDue) {
+    Load(4);
+    Frames(1);
+    EXPECT_EQ(m_ads.shows, 0);
+    EXPECT_FALSE(m_memoryStore.Wrote("canShowIntervalRec", 0));
+}
+
+TEST_F(SnakeAdvertInterval, TheCoinBalanceStartsFromTheStoreOrTen) {
+    Load(3);
+    Frames(1);
+    EXPECT_EQ(Hub().coin, 10);
+    EXPECT_EQ(Hub().coinTxt->text, "10");
+    m_memoryStore.SetInt("Coin", 345);
+    Load(3);
+    Frames(1);
+    EXPECT_EQ(Hub().coin, 345);
+    EXPECT_EQ(Hub().coinTxt->text, "345");
+}
+
+} // namespace
+} // namespace kerbside

@@ -1,0 +1,139 @@
+#include "SnakeSceneFixture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Input.hpp"
+#include "core/Random.hpp"
+#include "physics/Rigidbody.hpp"
+#include "scenes/SnakeSceneBuilder.hpp"
+#include "scenes/SnakeTrackQuery.hpp"
+#include "snake/ControllerForZmeika.hpp"
+
+namespace kerbside {
+namespace {
+
+// A plain driver through the player's controls: heads for the next gate, passes a crate on its
+// side toward the gate after it, holds a steady speed.
+class SnakeDriving : public SnakeSceneFixture {
+  protected:
+    float cruiseKmh = 70;
+
+    // The line to drive: through the middle of each gate ahead, and past each crate on the side of
+    // the gate after it, from a little before the crate to a little after.
+    std::vector<Vector3> Line(Vector3 position) {
+        struct Point {
+            float ahead;
+            Vector3 at;
+        };
+        std::vector<Point> points;
+        auto gates = SnakeTrackQuery::SticksAhead(*m_engine, position, 200, -0.5f);
+        for (const auto& gate : gates)
+            points.push_back({gate.distanceAhead, gate.trigger.centre});
+        for (const auto& crate : SnakeTrackQuery::CrashBoxesAhead(*m_engine, position, 200, 3)) {
+            const Vector3 c = crate.volume.centre;
+            float nextGateZ = 0;
+            for (const auto& gate : gates)
+                if (gate.distanceAhead > crate.distanceAhead) {
+                    nextGateZ = gate.trigger.centre.z;
+                    break;
+                }
+            const float side = nextGateZ >= c.z ? 1.f : -1.f;
+            const float z = c.z + side * (crate.volume.size.z * 0.5f + 1.5f);
+            for (float along : {-3.f, 3.f})
+                if (crate.distanceAhead + along > 0.5f)
+                    points.push_back({crate.distanceAhead + along,
+                                      Vector3{c.x, 0, z} + SnakeTrackQuery::TravelDirection() * along});
+        }
+        std::sort(points.begin(), points.end(),
+                  [](const Point& a, const Point& b) { return a.ahead < b.ahead; });
+        std::vector<Vector3> line{position};
+        for (const Point& p : points)
+            line.push_back(p.at);
+        if (line.size() == 1)
+            line.push_back(position + SnakeTrackQuery::TravelDirection() * 50);
+        return line;
+    }
+
+    static Vector3 PointAlong(const std::vector<Vector3>& line, float distance) {
+        for (size_t i = 1; i < line.size(); ++i) {
+            Vector3 a{line[i - 1].x, 0, line[i - 1].z}, b{line[i].x, 0, line[i].z};
+            const float length = Vector3::Distance(a, b);
+            if (distance <= length)
+                return a + (b - a) * (distance / std::max(length, 1e-3f));
+            distance -= length;
+        }
+        return line.back();
+    }
+
+    void DriveOneFrame() {
+        SceneObject& car = Car();
+        const Vector3 position = car.transform().position();
+        const Vector3 forward = car.transform().forward();
+        const float kmh = Run().avto->velocity().magnitude() * 3.6f;
+        const Vector3 target = PointAlong(Line(position), 8 + kmh * 0.15f);
+        Vector3 toTarget = target - position;
+        toTarget.y = 0;
+        const Vector3 flatForward = Vector3{forward.x, 0, forward.z}.normalized();
+        const Vector3 right{flatForward.z, 0, -flatForward.x};
+        const float angle =
+            std::atan2(Vector3::Dot(toTarget, right), Vector3::Dot(toTarget, flatForward)) * 57.3f;
+        Input::SetAxis("Horizontal", std::clamp(angle / 12.f, -1.f, 1.f));
+        Input::SetAxis("Vertical", kmh < cruiseKmh ? 1.f : 0.f);
+    }
+
+    struct Outcome {
+        int score = 0;
+        bool running = false;
+        float peakVerticalSpeed = 0; // m/s of the body, the humps' jolt
+    };
+
+    Outcome Play(int scene, double seconds) {
+        Load(scene);
+        Frames(1);
+        Outcome outcome;
+        for (long frames = 0; frames < std::lround(seconds * 60) && Run().flagCheck; ++frames) {
+            DriveOneFrame();
+            Frames(1);
+            outcome.peakVerticalSpeed =
+                std::max(outcome.peakVerticalSpeed, std::abs(Run().avto->velocity().y));
+        }
+        outcome.score = Run().score;
+        outcome.running = Run().flagCheck;
+        Input::Reset();
+        return outcome;
+    }
+};
+
+// Every variant can be played on and on by a driver who keeps to the gates at 70 km/h: the
+// slalom, the humps and the crates leave a way through, whatever the draw of the track.
+TEST_F(SnakeDriving, AGoodDriverKeepsGoingInEveryVariant) {
+    for (std::uint32_t seed : {2u, 5u}) {
+        for (int scene = SnakeSceneBuilder::kFirstSceneIndex; scene < SnakeSceneBuilder::kFirstSceneIndex + 5;
+             ++scene) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", scene " + std::to_string(scene));
+            Random::Seed(seed);
+            const Outcome outcome = Play(scene, 60);
+            EXPECT_TRUE(outcome.running);
+            EXPECT_GE(outcome.score, 20);
+        }
+    }
+}
+
+// The same driving throws the car harder over the humps the shorter its suspension travel.
+TEST_F(SnakeDriving, ShorterSuspensionMakesTheHumpsHarder) {
+    float previous = 0;
+    for (int scene : {3, 4, 5}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Random::Seed(3);
+        const Outcome outcome = Play(scene, 30);
+        EXPECT_GT(outcome.peakVerticalSpeed, previous * 1.1f);
+        previous = outcome.peakVerticalSpeed;
+    }
+}
+
+} // namespace
+} // namespace kerbside

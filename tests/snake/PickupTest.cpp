@@ -1,0 +1,173 @@
+#include "SnakeSceneFixture.hpp"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "core/Text.hpp"
+#include "physics/Collider.hpp"
+#include "physics/Collision.hpp"
+#include "physics/Rigidbody.hpp"
+#include "scenes/SnakeTrackQuery.hpp"
+#include "snake/ControllerForZmeika.hpp"
+#include "snake/GameOver.hpp"
+#include "snake/Stick.hpp"
+#include "snake/TrigBox.hpp"
+
+namespace kerbside {
+namespace {
+
+const std::string kStay = "Осталось времени - ";
+constexpr long long kReleaseFrame = 121;
+
+class SnakePickup : public SnakeSceneFixture {
+  protected:
+    void Start(int scene = 3) {
+        Load(scene);
+        Frames(1);
+    }
+    Stick& FirstStick() { return *m_engine->FindComponent<Stick>(); }
+    // Puts the car at `at` (on the road), heading along the track, and sends it on at `speed` m/s.
+    void SendCar(Vector3 at, float speed) {
+        Car().transform().SetPosition(at);
+        Run().avto->SetVelocity(SnakeTrackQuery::TravelDirection() * speed);
+    }
+    // Runs up to `frames` frames, stopping once the run has ended.
+    void RunWhileGoing(int frames) {
+        for (int i = 0; i < frames && Run().flagCheck; ++i)
+            Frames(1);
+    }
+};
+
+TEST_F(SnakePickup, EachBandAddsItsTimeAndMovesTheTwoLines) {
+    struct Case {
+        int newScore;
+        int addedTime;
+        float lineStep;
+        float backLineStep;
+    };
+    const Case cases[] = {
+        {1, 4, -6.5f, -5}, {8, 4, -6.5f, -5},  {9, 3, -6, -4},
+        {16, 3, -6, -4},   {17, 5, -5.4f, -3}, {40, 5, -5.4f, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("new score " + std::to_string(c.newScore));
+        Start();
+        ControllerForZmeika& run = Run();
+        run.score = c.newScore - 1;
+        const int stayBefore = run.stayTime;
+        const Vector3 line = run.triggerLine->transform().position();
+        const Vector3 backLine = run.backTriggerLine->transform().position();
+        Stick& stick = FirstStick();
+
+        stick.OnTriggerEnter(CarCollider());
+
+        EXPECT_EQ(run.score, c.newScore);
+        EXPECT_FALSE(stick.gameObject().activeSelf());
+        EXPECT_EQ(run.stayTime, stayBefore + c.addedTime);
+        EXPECT_EQ(run.stayTimeTxt->text, kStay + std::to_string(stayBefore + c.addedTime));
+        const Vector3 lineNow = run.triggerLine->transform().position();
+        const Vector3 backLineNow = run.backTriggerLine->transform().position();
+        EXPECT_FLOAT_EQ(lineNow.x, line.x + c.lineStep);
+        EXPECT_FLOAT_EQ(lineNow.y, line.y);
+        EXPECT_FLOAT_EQ(lineNow.z, line.z);
+        EXPECT_FLOAT_EQ(backLineNow.x, backLine.x + c.backLineStep);
+        EXPECT_FLOAT_EQ(backLineNow.y, backLine.y);
+        EXPECT_FLOAT_EQ(backLineNow.z, backLine.z);
+        auto picked = Events("snake_pickup");
+        ASSERT_FALSE(picked.empty());
+        EXPECT_EQ(IntField(picked.back().event, "score"), c.newScore);
+        EXPECT_EQ(IntField(picked.back().event, "stay_time"), stayBefore + c.addedTime);
+    }
+}
+
+TEST_F(SnakePickup, OnlyTheCarsTaggedColliderCounts) {
+    Start();
+    Stick& stick = FirstStick();
+    const int stay = Run().stayTime;
+    stick.OnTriggerEnter(StrangerCollider());
+    EXPECT_EQ(Run().score, 0);
+    EXPECT_EQ(Run().stayTime, stay);
+    EXPECT_TRUE(stick.gameObject().activeSelf());
+
+    Collision bump;
+    bump.collider = &StrangerCollider();
+    stick.OnCollisionEnter(bump);
+    auto* crate = m_engine->FindComponent<TrigBox>();
+    EXPECT_EQ(crate, nullptr) << "scene 3 has no crates";
+    EXPECT_TRUE(Run().flagCheck);
+    EXPECT_TRUE(Events("snake_game_over").empty());
+}
+
+TEST_F(SnakePickup, DrivingThroughAGateTakesItsStick) {
+    Start();
+    RunToFrame(kReleaseFrame);
+    auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position());
+    ASSERT_FALSE(gates.empty());
+    const Vector3 gate = gates.front().trigger.centre;
+    SendCar({gate.x + 5, 0.1f, gate.z}, 8);
+    RunWhileGoing(90);
+    EXPECT_EQ(Run().score, 1);
+    EXPECT_TRUE(Run().flagCheck);
+    EXPECT_EQ(SnakeTrackQuery::SticksAhead(*m_engine, gate + Vector3{20, 0, 0}).size(), gates.size() - 1);
+}
+
+TEST_F(SnakePickup, HittingAStickEndsTheRun) {
+    Start();
+    RunToFrame(kReleaseFrame);
+    auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position());
+    ASSERT_FALSE(gates.empty());
+    ASSERT_EQ(gates.front().solids.size(), 2u);
+    // The stick nearer the middle of the road, hit by the car's side beyond the gap.
+    Vector3 post = gates.front().solids[0].centre;
+    for (const auto& solid : gates.front().solids)
+        if (std::abs(solid.centre.z) < std::abs(post.z))
+            post = solid.centre;
+    const float outward = post.z < gates.front().trigger.centre.z ? -1.f : 1.f;
+    SendCar({post.x + 6, 0.1f, post.z + outward * 0.9f}, 8);
+    RunWhileGoing(120);
+    ASSERT_FALSE(Run().flagCheck);
+    auto over = Events("snake_game_over");
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(StringField(over[0].event, "cause"), "crash");
+    EXPECT_EQ(Run().score, 0);
+}
+
+TEST_F(SnakePickup, DrivingIntoACrateEndsTheRunAtTheVariantsRate) {
+    Start(6);
+    RunToFrame(kReleaseFrame);
+    auto crates = SnakeTrackQuery::CrashBoxesAhead(*m_engine, Car().transform().position());
+    ASSERT_FALSE(crates.empty());
+    const Vector3 crate = crates.front().volume.centre;
+    Run().score = 4;
+    SendCar({crate.x + 6, 0.1f, crate.z}, 8);
+    RunWhileGoing(120);
+    ASSERT_FALSE(Run().flagCheck);
+    auto over = Events("snake_game_over");
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(StringField(over[0].event, "cause"), "crash");
+    EXPECT_EQ(IntField(over[0].event, "rate"), 15);
+    EXPECT_EQ(IntField(over[0].event, "coins"), 10 + 4 * 15);
+}
+
+TEST_F(SnakePickup, ACrateIgnoresAnythingButTheCar) {
+    Start(6);
+    auto* crate = m_engine->FindComponent<TrigBox>();
+    ASSERT_NE(crate, nullptr);
+    crate->OnTriggerEnter(StrangerCollider());
+    EXPECT_TRUE(Run().flagCheck);
+    crate->OnTriggerEnter(CarCollider());
+    EXPECT_FALSE(Run().flagCheck);
+}
+
+TEST_F(SnakePickup, ScoreAndTimeStopAtTheLargestNumberInsteadOfWrapping) {
+    Start();
+    Run().score = INT_MAX;
+    Run().stayTime = INT_MAX - 2;
+    FirstStick().OnTriggerEnter(CarCollider());
+    EXPECT_EQ(Run().score, INT_MAX);
+    EXPECT_EQ(Run().stayTime, INT_MAX);
+}
+
+} // namespace
+} // namespace kerbside
