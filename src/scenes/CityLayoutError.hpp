@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kerbside {
+
+// A city description that cannot be used. The message is one line naming the file and the
+// entry at fault, e.g. "assets/city.json: streets[12]: width must be positive".
+class CityLayoutError : public std::runtime_error {
+  public:
+    explicit CityLayoutError(const std::string& message) : std::runtime_error(message) {}
+};
+
+} // namespace kerbside
