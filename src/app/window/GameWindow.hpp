@@ -30,7 +30,8 @@ class Widget;
 // and the player's keyboard, controllers, mouse and fingers fed to the game.
 //
 // Per frame: PollEvents() (before anything else sets input, so an autopilot can still override),
-// then Engine::Frame(FrameSeconds()) with Render(engine) in its render slot (or right after it).
+// then the engine's frame with FrameSeconds(), then Render(engine) — also on frames where an advert
+// card holds the world still, since the card is drawn (and closed) here.
 class GameWindow {
   public:
     static constexpr std::int64_t kMousePointer = -1;

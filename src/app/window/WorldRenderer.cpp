@@ -50,8 +50,8 @@ void main() {
     float len = length(v_normal);
     vec3 n = len > 1e-5 ? v_normal / len : vec3(0.0, 1.0, 0.0);
     float sun = max(dot(n, u_lightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.30, 0.29, 0.27), vec3(0.52, 0.56, 0.62), 0.5 + 0.5 * n.y);
-    vec3 lit = v_color.rgb * (ambient + vec3(1.0, 0.96, 0.88) * (0.62 * sun));
+    vec3 ambient = mix(vec3(0.40, 0.39, 0.37), vec3(0.62, 0.66, 0.72), 0.5 + 0.5 * n.y);
+    vec3 lit = v_color.rgb * (ambient + vec3(1.0, 0.96, 0.88) * (0.55 * sun));
     vec3 shaded = mix(lit, v_color.rgb, max(v_unlit, u_unlit));
     float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
     fragColor = vec4(mix(shaded, u_sky, fog * (2.0 - fog)), v_color.a);
