@@ -46,7 +46,11 @@ void AddWallBox(Engine& engine, SceneObject& parent, Vector3 a, Vector3 b, float
 void BuildSolids(Engine& engine, const CityLayout& layout) {
     SceneObject& solids = engine.CreateObject("CitySolids");
     solids.isStatic = true;
-    AddBox(engine, solids, {400, -0.5f, 150}, {4000, 1, 2400}, 0);
+    // Ground tiles rather than one huge box: wheel rays miss boxes much over a kilometre across.
+    constexpr float kTile = 200;
+    for (float x = -1600; x < 2400; x += kTile)
+        for (float z = -1050; z < 1350; z += kTile)
+            AddBox(engine, solids, {x + kTile / 2, -0.5f, z + kTile / 2}, {kTile, 1, kTile}, 0);
     for (const auto& b : layout.Buildings())
         AddBox(engine, solids, b.centre + Vector3{0, b.height * 0.5f, 0}, {b.sizeX, b.height, b.sizeZ}, b.rotation);
     for (const auto& wall : layout.Walls()) AddWallBox(engine, solids, wall.start, wall.end, 0.6f, 1.1f);

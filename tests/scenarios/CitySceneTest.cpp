@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Engine.hpp"
+#include "core/Input.hpp"
+#include "core/MemorySettingsStore.hpp"
+#include "hub/Controller.hpp"
+#include "physics/Physics.hpp"
+#include "physics/Rigidbody.hpp"
+#include "platform/OperatorSettings.hpp"
+#include "scenes/GameScenes.hpp"
+
+namespace kerbside {
+namespace {
+
+// The real city scene, headless.
+class CityScene : public testing::Test {
+protected:
+    void SetUp() override {
+        SettingsStore::Install(&store);
+        Input::Reset();
+        GameScenes::RegisterAll();
+        engine = std::make_unique<Engine>();
+        Physics::Install(*engine);
+        engine->LoadSceneNow(1);
+    }
+    void TearDown() override {
+        engine.reset();
+        Input::Reset();
+        SettingsStore::Install(nullptr);
+    }
+    void RunFor(double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine->Frame(1.0 / 60);
+    }
+    Transform& car() { return Controller::I->rb->gameObject().transform(); }
+
+    MemorySettingsStore store;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(CityScene, TheTaxiStandsOnTheStreetAndDrivesOff) {
+    RunFor(1);
+    Vector3 rest = car().position();
+    EXPECT_NEAR(rest.y, 0.5, 0.5) << "the car should rest on its wheels on the road";
+    Input::SetAxis("Vertical", 1);
+    RunFor(4);
+    Vector3 moved = car().position() - rest;
+    EXPECT_GT(Vector3::Dot(moved, car().forward()), 15) << "full throttle for 4 s moves the taxi well along";
+    EXPECT_LT(std::fabs(car().position().y - rest.y), 0.5);
+}
+
+} // namespace
+} // namespace kerbside
