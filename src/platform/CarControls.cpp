@@ -1,0 +1,130 @@
+#include "platform/CarControls.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Button.hpp"
+#include "core/Engine.hpp"
+#include "core/Input.hpp"
+#include "core/Mathf.hpp"
+#include "core/Slider.hpp"
+
+namespace kerbside {
+namespace {
+
+bool IsHeld(const Ref<Button>& button) {
+    return button && button->held && button->interactable && button->isActiveAndEnabled();
+}
+
+float HeldValue(const Ref<Button>& button) {
+    return IsHeld(button) ? 1.f : 0.f;
+}
+
+void SetShown(const Ref<Button>& button, bool shown) {
+    if (button)
+        button->gameObject().SetActive(shown);
+}
+
+// Widgets sit at the bottom corners: anchor (0, 1) is bottom left, (1, 1) bottom right.
+RectLayout BottomLeft(float x, float y, float width, float height) {
+    return {0, 1, x, y, width, height};
+}
+RectLayout BottomRight(float x, float y, float width, float height) {
+    return {1, 1, x, y, width, height};
+}
+
+Button& AddPedal(Engine& engine, SceneObject& root, const char* name, const char* label, Color color,
+                 RectLayout rect) {
+    SceneObject& object = engine.CreateObject(name, &root.transform());
+    auto& button = object.AddComponent<Button>();
+    button.label = label;
+    button.color = color;
+    button.rect = rect;
+    // The car reads `held`; a tap alone does nothing, but the button still takes presses so the
+    // window treats it as live.
+    button.onClick = [] {};
+    return button;
+}
+
+} // namespace
+
+const std::vector<std::string>& CarControls::TypeNames() {
+    static const std::vector<std::string> names = {"Кнопки", "Руль", "Наклон"};
+    return names;
+}
+
+void CarControls::SetType(MobileControlType newType) {
+    type = newType;
+    ShowWidgets();
+}
+
+void CarControls::ShowWidgets() {
+    bool buttons = type == MobileControlType::Buttons;
+    SetShown(leftButton, buttons);
+    SetShown(rightButton, buttons);
+    if (steeringWheel)
+        steeringWheel->gameObject().SetActive(type == MobileControlType::SteeringWheel);
+    // Every type keeps the pedals and the handbrake.
+    SetShown(gasButton, true);
+    SetShown(brakeButton, true);
+    SetShown(handbrakeButton, true);
+}
+
+void CarControls::BuildWidgets(Engine& engine) {
+    SceneObject& root = engine.CreateObject("CarControls");
+    widgetRoot = root;
+    const Color pedal = {0.2f, 0.2f, 0.22f, 0.7f};
+    gasButton = AddPedal(engine, root, "GasPedal", "ГАЗ", {0.15f, 0.55f, 0.2f, 0.75f},
+                         BottomRight(-150, -200, 180, 280));
+    brakeButton = AddPedal(engine, root, "BrakePedal", "ТОРМОЗ", {0.65f, 0.15f, 0.12f, 0.75f},
+                           BottomRight(-370, -150, 200, 180));
+    handbrakeButton =
+        AddPedal(engine, root, "HandbrakeButton", "РУЧНИК", pedal, BottomRight(-370, -340, 200, 110));
+    leftButton = AddPedal(engine, root, "SteerLeftButton", "◀", pedal, BottomLeft(150, -160, 200, 200));
+    rightButton = AddPedal(engine, root, "SteerRightButton", "▶", pedal, BottomLeft(390, -160, 200, 200));
+
+    SceneObject& wheelObject = engine.CreateObject("SteeringWheel", &root.transform());
+    auto& wheel = wheelObject.AddComponent<Slider>();
+    wheel.minValue = -1;
+    wheel.maxValue = 1;
+    wheel.value = 0;
+    wheel.interactable = true;
+    wheel.rect = BottomLeft(330, -160, 520, 140);
+    wheel.fillColor = {0.9f, 0.9f, 0.9f, 0.8f};
+    steeringWheel = wheel;
+    ShowWidgets();
+}
+
+CarInputs CarControls::Read(float deltaTime) {
+    if (steeringWheel && !steeringWheel->held)
+        steeringWheel->value = Mathf::MoveTowards(steeringWheel->value, 0, wheelReturnSpeed * deltaTime);
+
+    CarInputs inputs;
+    float vertical = Input::GetAxis("Vertical");
+    inputs.gas = Mathf::Clamp01(std::max(vertical, 0.f) + HeldValue(gasButton));
+    inputs.brake = Mathf::Clamp01(std::max(-vertical, 0.f) + HeldValue(brakeButton));
+    inputs.steer = Mathf::Clamp(Input::GetAxis("Horizontal") + ReadSteer(), -1.f, 1.f);
+    inputs.handbrake = Input::GetButton("Handbrake") || IsHeld(handbrakeButton);
+    return inputs;
+}
+
+float CarControls::ReadSteer() const {
+    switch (type) {
+    case MobileControlType::Buttons:
+        return HeldValue(rightButton) - HeldValue(leftButton);
+    case MobileControlType::SteeringWheel:
+        return steeringWheel && steeringWheel->isActiveAndEnabled() ? steeringWheel->value : 0.f;
+    case MobileControlType::Tilt:
+        return ReadTiltSteer();
+    }
+    return 0;
+}
+
+float CarControls::ReadTiltSteer() const {
+    float tilt = Input::acceleration().x;
+    if (std::fabs(tilt) < tiltDeadZone)
+        return 0;
+    return Mathf::Clamp(tilt * tiltSensitivity, -1.f, 1.f);
+}
+
+} // namespace kerbside

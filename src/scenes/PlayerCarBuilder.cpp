@@ -1,0 +1,188 @@
+#include "scenes/PlayerCarBuilder.hpp"
+
+#include <memory>
+
+#include "core/AudioSource.hpp"
+#include "core/Engine.hpp"
+#include "core/MeshFactory.hpp"
+#include "core/MeshRenderer.hpp"
+#include "core/Quaternion.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/Rigidbody.hpp"
+#include "physics/WheelCollider.hpp"
+#include "platform/PlayerCar.hpp"
+
+namespace kerbside {
+namespace {
+
+constexpr Color kTaxiYellow = {0.98f, 0.78f, 0.08f, 1};
+constexpr Color kGlass = {0.14f, 0.19f, 0.24f, 1};
+constexpr Color kTrim = {0.12f, 0.12f, 0.13f, 1};
+constexpr Color kTyre = {0.08f, 0.08f, 0.09f, 1};
+constexpr Color kRim = {0.7f, 0.7f, 0.72f, 1};
+constexpr Color kCheckerDark = {0.05f, 0.05f, 0.05f, 1};
+constexpr Color kCheckerLight = {0.95f, 0.95f, 0.92f, 1};
+
+// Body measures, metres; the root stands on the ground between the axles.
+constexpr float kWheelRadius = 0.34f;
+constexpr float kHalfTrack = 0.78f;
+constexpr float kFrontAxleZ = 1.3f;
+constexpr float kRearAxleZ = -1.25f;
+// The wheels' suspension mounts: with the car's weight on the springs the wheels' centres sit
+// at their radius above the ground and the root on the ground.
+constexpr float kMountHeight = 0.41f;
+constexpr float kSuspensionDistance = 0.3f;
+constexpr Vector3 kBodySize = {1.76f, 0.78f, 4.2f};
+constexpr Vector3 kBodyCentre = {0, 0.73f, 0};
+constexpr float kRoofTop = 1.36f;
+
+void AddRenderer(SceneObject& object, Mesh mesh) {
+    object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)));
+}
+
+// A band of black and white squares along a side of the body, the taxi's mark.
+void AddCheckerBand(Mesh& mesh, float x, float y, float fromZ, float toZ, float square) {
+    int column = 0;
+    for (float z = fromZ; z + square <= toZ + 1e-4f; z += square, ++column) {
+        for (int row = 0; row < 2; ++row) {
+            Color color = (column + row) % 2 ? kCheckerDark : kCheckerLight;
+            mesh.Append(MeshFactory::Box({0.01f, square, square}, color),
+                        {x, y + (row - 0.5f) * square, z + square / 2});
+        }
+    }
+}
+
+Mesh BodyMesh() {
+    Mesh mesh;
+    mesh.Append(MeshFactory::Box({kBodySize.x, 0.5f, kBodySize.z}, kTaxiYellow), {0, 0.6f, 0});
+    mesh.Append(MeshFactory::Box({1.56f, 0.46f, 2.1f}, kGlass), {0, 1.08f, -0.25f});
+    mesh.Append(MeshFactory::Box({1.6f, 0.06f, 1.95f}, kTaxiYellow), {0, kRoofTop - 0.03f, -0.3f});
+    for (float z : {2.12f, -2.12f})
+        mesh.Append(MeshFactory::Box({1.8f, 0.18f, 0.12f}, kTrim), {0, 0.45f, z});
+    for (float x : {-0.6f, 0.6f}) {
+        mesh.Append(MeshFactory::Box({0.34f, 0.12f, 0.04f}, {1, 1, 0.85f, 1}), {x, 0.72f, 2.11f});
+        mesh.Append(MeshFactory::Box({0.3f, 0.12f, 0.04f}, {0.8f, 0.05f, 0.05f, 1}), {x, 0.72f, -2.11f});
+    }
+    for (float side : {-1.f, 1.f})
+        AddCheckerBand(mesh, side * (kBodySize.x / 2 + 0.005f), 0.7f, -1.6f, 1.6f, 0.1f);
+    return mesh;
+}
+
+Mesh WheelMesh() {
+    // Cylinders stand along y; a quarter turn about z lays the axle along x, centred on the hub.
+    Quaternion axleAlongX = Quaternion::Euler(0, 0, 90);
+    Mesh mesh;
+    auto addDisc = [&](float radius, float width, Color color) {
+        Vector3 centring = -(axleAlongX * Vector3{0, width / 2, 0});
+        mesh.Append(MeshFactory::Cylinder(radius, width, 14, color), centring, axleAlongX);
+    };
+    addDisc(kWheelRadius, 0.24f, kTyre);
+    addDisc(0.2f, 0.26f, kRim);
+    return mesh;
+}
+
+Mesh RoofSignMesh() {
+    Mesh mesh;
+    mesh.Append(MeshFactory::Box({0.7f, 0.2f, 0.28f}, kTaxiYellow), {0, 0.1f, 0});
+    for (int i = 0; i < 6; ++i)
+        mesh.Append(MeshFactory::Box({0.1f, 0.07f, 0.29f}, i % 2 ? kCheckerDark : kCheckerLight),
+                    {-0.25f + i * 0.1f, 0.1f, 0});
+    return mesh;
+}
+
+Mesh RoofBoxMesh() {
+    return MeshFactory::Box({0.75f, 0.3f, 0.55f}, {0.62f, 0.44f, 0.26f, 1});
+}
+
+Mesh SpoilerMesh() {
+    Mesh mesh;
+    mesh.Append(MeshFactory::Box({1.6f, 0.05f, 0.32f}, kTrim), {0, 0.24f, 0});
+    for (float x : {-0.6f, 0.6f})
+        mesh.Append(MeshFactory::Box({0.06f, 0.22f, 0.1f}, kTrim), {x, 0.11f, 0});
+    return mesh;
+}
+
+SceneObject& AddHiddenPart(Engine& engine, SceneObject& root, const char* name, Vector3 at, Mesh mesh) {
+    SceneObject& part = engine.CreateObject(name, &root.transform());
+    part.transform().SetLocalPosition(at);
+    AddRenderer(part, std::move(mesh));
+    part.SetActive(false);
+    return part;
+}
+
+WheelCollider& AddWheel(Engine& engine, SceneObject& root, const char* name, Vector3 mount) {
+    SceneObject& object = engine.CreateObject(name, &root.transform());
+    object.transform().SetLocalPosition(mount);
+    auto& wheel = object.AddComponent<WheelCollider>();
+    wheel.radius = kWheelRadius;
+    wheel.suspensionDistance = kSuspensionDistance;
+    wheel.mass = 20;
+    wheel.suspensionSpring = {35000, 4500, 0.5f};
+    return wheel;
+}
+
+} // namespace
+
+PlayerCarParts PlayerCarBuilder::Build(Engine& engine, Vector3 position, float headingDegrees,
+                                       bool withOnScreenControls) {
+    engine.BeginBuild();
+    PlayerCarParts parts;
+
+    SceneObject& root = engine.CreateObject("PlayerCar");
+    root.tag = "Player";
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(Quaternion::Euler(0, headingDegrees, 0));
+    auto& body = root.AddComponent<Rigidbody>();
+    body.mass = kMass;
+    body.drag = 0.02f;
+    body.angularDrag = 0.3f;
+    body.neverSleep = true;
+    parts.root = root;
+    parts.rigidbody = body;
+
+    SceneObject& shell = engine.CreateObject("CarBody", &root.transform());
+    shell.tag = "P";
+    auto& collider = shell.AddComponent<BoxCollider>();
+    collider.size = kBodySize;
+    collider.center = kBodyCentre;
+    // Scraping a wall should slide the car along it, not stick it there.
+    collider.friction = 0.3f;
+    AddRenderer(shell, BodyMesh());
+    parts.bodyCollider = shell;
+
+    auto& car = root.AddComponent<PlayerCar>();
+    parts.car = car;
+    const Vector3 mounts[4] = {{-kHalfTrack, kMountHeight, kFrontAxleZ},
+                               {kHalfTrack, kMountHeight, kFrontAxleZ},
+                               {-kHalfTrack, kMountHeight, kRearAxleZ},
+                               {kHalfTrack, kMountHeight, kRearAxleZ}};
+    const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    const char* meshNames[4] = {"WheelFLMesh", "WheelFRMesh", "WheelRLMesh", "WheelRRMesh"};
+    auto wheelMesh = std::make_shared<Mesh>(WheelMesh());
+    for (int i = 0; i < 4; ++i) {
+        WheelCollider& wheel = AddWheel(engine, root, wheelNames[i], mounts[i]);
+        car.wheels[i] = wheel;
+        parts.wheels[i] = wheel;
+        SceneObject& meshObject = engine.CreateObject(meshNames[i], &root.transform());
+        meshObject.transform().SetLocalPosition(mounts[i] - Vector3{0, kSuspensionDistance / 2, 0});
+        meshObject.AddComponent<MeshRenderer>(wheelMesh);
+        car.wheelMeshes[i] = meshObject;
+    }
+
+    // Its own source, so that the engine sound on the root keeps playing over a pickup.
+    SceneObject& pickupSound = engine.CreateObject("NitroPickupSound", &root.transform());
+    car.nitroPickupSound = pickupSound.AddComponent<AudioSource>();
+
+    parts.shashka = AddHiddenPart(engine, root, "shashka", {0, kRoofTop, 0.25f}, RoofSignMesh());
+    parts.yashik = AddHiddenPart(engine, root, "yashik", {0, kRoofTop + 0.15f, -0.75f}, RoofBoxMesh());
+    parts.spoiler = AddHiddenPart(engine, root, "spoiler", {0, 0.85f, -1.95f}, SpoilerMesh());
+
+    if (withOnScreenControls) {
+        car.BuildOnScreenControls(engine);
+        parts.controls = car.controls.widgetRoot;
+    }
+    engine.EndBuild();
+    return parts;
+}
+
+} // namespace kerbside
