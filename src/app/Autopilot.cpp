@@ -8,6 +8,8 @@
 #include "core/Input.hpp"
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
+#include "hub/ForButtons.hpp"
+#include "core/Image.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Rigidbody.hpp"
 
@@ -57,8 +59,19 @@ bool Autopilot::PressIfOffered(Button* button) {
     return button && button->CanBePressed() && button->Press();
 }
 
+// A player reads the information panel and closes it with its own button.
+bool Autopilot::CloseInformationPanel(Controller& hub) {
+    if (!hub.forButtons || !hub.forButtons->panelWithText) return false;
+    SceneObject& panel = hub.forButtons->panelWithText->gameObject();
+    if (!panel.activeInHierarchy()) return false;
+    for (Button* button : panel.GetComponentsInChildren<Button>())
+        if (PressIfOffered(button)) return true;
+    return false;
+}
+
 void Autopilot::PlayTaxi(Engine& engine) {
     Controller& hub = *Controller::I;
+    if (CloseInformationPanel(hub)) return;
     if (!hub.rb) return ReleaseControls();
     double now = Time::timeAsDouble();
     Rigidbody& body = *hub.rb;

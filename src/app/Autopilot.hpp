@@ -12,6 +12,7 @@ namespace kerbside {
 
 class Engine;
 class Button;
+class Controller;
 class SceneObject;
 
 // The built-in player of headless runs and demos. It plays through the same controls a player
@@ -39,6 +40,7 @@ private:
     enum class Intent { None, Passenger, Destination };
 
     void PlayTaxi(Engine& engine);
+    bool CloseInformationPanel(Controller& hub);
     bool PressIfOffered(Button* button);
     void DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target);
     void SetControls(const DriveCommand& command);

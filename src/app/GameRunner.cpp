@@ -5,6 +5,10 @@
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
+#include "app/window/GameWindow.hpp"
+#include "app/window/SoundMixer.hpp"
+#include "app/window/UrlOpener.hpp"
+#include "scenes/CityLayout.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Application.hpp"
 #include "core/Engine.hpp"
@@ -12,6 +16,7 @@
 #include "core/Log.hpp"
 #include "core/Random.hpp"
 #include "core/Time.hpp"
+#include "core/Transform.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "platform/OperatorSettings.hpp"
@@ -135,8 +140,61 @@ int GameRunner::RunHeadless() {
 }
 
 int GameRunner::RunWindowed() {
-    std::fprintf(stderr, "kerbside: this build has no window yet; run with --headless\n");
-    return 2;
+    std::string error;
+    std::unique_ptr<GameWindow> window = GameWindow::Open(WindowOptions{}, error);
+    if (!window) {
+        std::fprintf(stderr, "kerbside: cannot open a window (%s); try --headless or SDL_VIDEODRIVER=offscreen\n",
+                     error.c_str());
+        return 2;
+    }
+    SoundMixer sound;
+    if (!sound.Open(error)) Log::Line("no sound: " + error);
+    Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
+
+    Clock::time_point start = Clock::now();
+    HudExtras extras;
+    while (!ShouldStop()) {
+        if (!window->PollEvents()) break;
+        double frameSeconds = window->FrameSeconds();
+        StepFrame(frameSeconds);
+        FillHudExtras(extras);
+        window->SetHudExtras(extras);
+        window->Render(*m_engine);
+        sound.Update(*m_engine);
+        m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
+    }
+    if (!m_options.screenshot.empty() && !window->SaveScreenshot(m_options.screenshot))
+        std::fprintf(stderr, "kerbside: cannot write the screenshot '%s'\n", m_options.screenshot.c_str());
+    Application::SetUrlOpener(nullptr);
+    WriteReport(SecondsSince(start));
+    return 0;
+}
+
+void GameRunner::FillHudExtras(HudExtras& extras) {
+    int scene = m_engine->activeSceneIndex();
+    extras.show = (scene == 1 || scene == 2) && Controller::I && Controller::I->rb;
+    if (!extras.show) return;
+    Controller& hub = *Controller::I;
+    Transform& car = hub.rb->gameObject().transform();
+    extras.carPosition = car.position();
+    extras.carHeadingDegrees = CityLayout::HeadingOf(car.forward());
+    extras.speedKmh = hub.rb->velocity().magnitude() * 3.6f;
+
+    // The target the arrow points at, and the street route to it.
+    Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;
+    extras.hasTarget = target && target->activeInHierarchy() && hub.arrow && hub.arrow->activeInHierarchy();
+    if (extras.hasTarget) extras.targetPosition = target->transform().position();
+    if (m_autopilot) {
+        extras.route = m_autopilot->route();
+    } else if (extras.hasTarget && Time::unscaledTimeAsDouble() - m_playerRouteAt > 1.0) {
+        m_playerRoute = m_cityRoutes->Find(extras.carPosition, extras.targetPosition, extras.carHeadingDegrees);
+        m_playerRouteAt = Time::unscaledTimeAsDouble();
+    }
+    if (!m_autopilot) extras.route = extras.hasTarget ? m_playerRoute : std::vector<Vector3>{};
+
+    if (extras.streets.empty())
+        for (const auto& street : m_cityRoutes->layout().Streets())
+            extras.streets.push_back({street.start, street.end, street.width});
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {

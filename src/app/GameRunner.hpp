@@ -5,6 +5,9 @@
 
 #include "app/CommandLine.hpp"
 #include "app/RunReport.hpp"
+#include "core/Vector3.hpp"
+
+#include <vector>
 
 namespace kerbside {
 
@@ -12,6 +15,8 @@ class Engine;
 class SettingsStore;
 class Autopilot;
 class CityRoutes;
+class GameWindow;
+struct HudExtras;
 
 // One run of the game: sets up the store, the engine and the first scene, then runs frames
 // headless (fixed 1/60 s, as fast as it can) or in a window until a stop condition holds.
@@ -31,12 +36,15 @@ private:
     void StepFrame(double frameSeconds);
     void WriteReport(double wallSeconds);
     int CoinsIfHub(bool& hasHub) const;
+    void FillHudExtras(HudExtras& extras);
 
     RunOptions m_options;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;
+    std::vector<Vector3> m_playerRoute;
+    double m_playerRouteAt = -1e9;
     RunReport m_report;
     int m_deliveries = 0;
     int m_eventSink = 0;

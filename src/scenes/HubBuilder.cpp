@@ -165,7 +165,7 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 70, 360, 28), 11);
     gauge.wholeNumbers = true;
     hub.slider = gauge;
-    Text& coins = make.AddText("CoinText", "0", At(1, 0, -260, 70, 300, 70), 52, kCoinColor);
+    Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 70, 300, 70), 52, kCoinColor);
     coins.alignment = Text::Align::Right;
     hub.coinTxt = coins;
     hub.plusButtonPocup = make.AddButton(

@@ -28,8 +28,9 @@ struct HudExtras {
     std::vector<StreetSegment> streets;
     // Metres across the minimap.
     float minimapSpan = 320;
-    RectLayout minimapRect{1, 0, -210, 350, 340, 340};
-    RectLayout speedometerRect{1, 0, -210, 620, 280, 150};
+    // Left of the screen between the pause row and the steering controls, clear of the trip buttons.
+    RectLayout minimapRect{0, 0, 200, 330, 340, 340};
+    RectLayout speedometerRect{0.5f, 1, 0, -95, 280, 150};
 };
 
 } // namespace kerbside
