@@ -69,11 +69,11 @@ void HudText::Draw(ImDrawList& list, const HudFonts& fonts, float pixels, const 
                                           : rect.centreX() - width * 0.5f;
         ImVec2 at(std::round(x), std::round(top + lineHeight * static_cast<float>(i)));
         if (outline) {
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (dx || dy)
-                        list.AddText(font, pixels, ImVec2(at.x + dx * thickness, at.y + dy * thickness),
-                                     shade, begin, end);
+            // Four diagonal copies in the dark shade read as an outline at about half the cost of eight.
+            const float d = thickness;
+            const ImVec2 offsets[] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
+            for (ImVec2 o : offsets)
+                list.AddText(font, pixels, ImVec2(at.x + o.x, at.y + o.y), shade, begin, end);
         }
         list.AddText(font, pixels, at, fill, begin, end);
     }

@@ -12,6 +12,8 @@
 namespace kerbside {
 namespace {
 
+// Faces are flat (every vertex of a face carries its normal), so the light is worked out per vertex
+// at no loss; only the fog, which changes across big faces like the ground, is left per pixel.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -21,40 +23,35 @@ uniform mat4 u_viewProjection;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_tint;
+uniform float u_unlit;
+uniform vec3 u_lightDirection;
 out vec3 v_world;
-out vec3 v_normal;
 out vec4 v_color;
-out float v_unlit;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 normal = u_normalMatrix * a_normal;
+    float len = length(normal);
+    vec3 n = len > 1e-5 ? normal / len : vec3(0.0, 1.0, 0.0);
+    float sun = max(dot(n, u_lightDirection), 0.0);
+    vec3 ambient = mix(vec3(0.40, 0.39, 0.37), vec3(0.62, 0.66, 0.72), 0.5 + 0.5 * n.y);
+    vec4 albedo = a_color * u_tint;
+    vec3 lit = albedo.rgb * (ambient + vec3(1.0, 0.96, 0.88) * (0.55 * sun));
+    v_color = vec4(mix(lit, albedo.rgb, max(a_unlit, u_unlit)), albedo.a);
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
-    v_color = a_color * u_tint;
-    v_unlit = a_unlit;
     gl_Position = u_viewProjection * world;
 }
 )";
 
 const char* kFragmentShader = R"(
 in vec3 v_world;
-in vec3 v_normal;
 in vec4 v_color;
-in float v_unlit;
-uniform vec3 u_lightDirection;
 uniform vec3 u_eye;
 uniform vec3 u_sky;
 uniform vec2 u_fog;
-uniform float u_unlit;
 out vec4 fragColor;
 void main() {
-    float len = length(v_normal);
-    vec3 n = len > 1e-5 ? v_normal / len : vec3(0.0, 1.0, 0.0);
-    float sun = max(dot(n, u_lightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.40, 0.39, 0.37), vec3(0.62, 0.66, 0.72), 0.5 + 0.5 * n.y);
-    vec3 lit = v_color.rgb * (ambient + vec3(1.0, 0.96, 0.88) * (0.55 * sun));
-    vec3 shaded = mix(lit, v_color.rgb, max(v_unlit, u_unlit));
     float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(shaded, u_sky, fog * (2.0 - fog)), v_color.a);
+    fragColor = vec4(mix(v_color.rgb, u_sky, fog * (2.0 - fog)), v_color.a);
 }
 )";
 
@@ -251,15 +248,28 @@ void WorldRenderer::SetFrameUniforms(const ViewPose& view, const Matrix4& viewPr
     glUniform2f(m_uFog, view.farClipPlane * kFogStartFraction, view.farClipPlane);
 }
 
-void WorldRenderer::DrawStatic(const Frustum& frustum) {
+void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
     if (m_static.empty())
         return;
+    m_visibleTiles.clear();
+    for (const StaticGeometry::Tile& tile : m_static.tiles()) {
+        if (!frustum.Intersects(tile.min, tile.max))
+            continue;
+        Vector3 nearest{std::clamp(eye.x, tile.min.x, tile.max.x), std::clamp(eye.y, tile.min.y, tile.max.y),
+                        std::clamp(eye.z, tile.min.z, tile.max.z)};
+        m_visibleTiles.push_back({(nearest - eye).sqrMagnitude(), &tile});
+    }
+    // Nearest first: the depth test then spares the shading of whatever the near streets hide.
+    std::sort(m_visibleTiles.begin(), m_visibleTiles.end(), [](const VisibleTile& a, const VisibleTile& b) {
+        return a.distanceSquared < b.distanceSquared;
+    });
+
     glUniformMatrix4fv(m_uModel, 1, GL_FALSE, Matrix4::Identity().m);
     glUniformMatrix3fv(m_uNormalMatrix, 1, GL_FALSE, kIdentity3);
     glUniform4f(m_uTint, 1, 1, 1, 1);
     glUniform1f(m_uUnlit, 0);
     glBindVertexArray(m_staticArray);
-    // Neighbouring visible tiles lie next to each other in the index buffer: one call covers a run.
+    // Tiles that follow each other in the index buffer as well as in distance go in one call.
     std::uint32_t runStart = 0, runCount = 0;
     auto flush = [&] {
         if (runCount == 0)
@@ -270,14 +280,12 @@ void WorldRenderer::DrawStatic(const Frustum& frustum) {
         ++m_stats.drawCalls;
         runCount = 0;
     };
-    for (const StaticGeometry::Tile& tile : m_static.tiles()) {
-        if (!frustum.Intersects(tile.min, tile.max)) {
+    for (const VisibleTile& visible : m_visibleTiles) {
+        if (runCount > 0 && visible.tile->firstIndex != runStart + runCount)
             flush();
-            continue;
-        }
         if (runCount == 0)
-            runStart = tile.firstIndex;
-        runCount += tile.indexCount;
+            runStart = visible.tile->firstIndex;
+        runCount += visible.tile->indexCount;
     }
     flush();
 }
@@ -305,6 +313,7 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     CollectRenderers(engine, staticSignature);
     if (!m_staticBuilt || staticSignature != m_static.signature()) {
         m_static.Build(engine);
+        m_visibleTiles.reserve(m_static.tiles().size());
         UploadStatic();
         m_staticBuilt = true;
         ++m_stats.staticRebuilds;
@@ -331,7 +340,6 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     glDisable(GL_BLEND);
     m_program.Use();
     SetFrameUniforms(view, viewProjection);
-    DrawStatic(frustum);
 
     auto visible = [&](const DynamicDraw& d) {
         Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
@@ -340,9 +348,11 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
             ++m_stats.culledObjects;
         return inView;
     };
+    // The cars near the camera first, then the city behind them.
     for (const DynamicDraw& d : m_opaque)
         if (visible(d))
             DrawDynamic(d);
+    DrawStatic(frustum, view.position);
     if (!m_transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -66,7 +66,7 @@ class WorldRenderer {
     void Release(GpuMesh& gpu);
     void ForgetExpiredMeshes();
     void SetFrameUniforms(const ViewPose& view, const Matrix4& viewProjection);
-    void DrawStatic(const Frustum& frustum);
+    void DrawStatic(const Frustum& frustum, Vector3 eye);
     void DrawDynamic(const DynamicDraw& draw);
     static void SetupVertexLayout();
 
@@ -81,6 +81,11 @@ class WorldRenderer {
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::vector<RenderVertex> m_uploadScratch;
     std::vector<DynamicDraw> m_opaque, m_transparent;
+    struct VisibleTile {
+        float distanceSquared;
+        const StaticGeometry::Tile* tile;
+    };
+    std::vector<VisibleTile> m_visibleTiles;
     long long m_frame = 0;
     Stats m_stats;
 };
