@@ -42,7 +42,7 @@ protected:
 TEST_F(CityScene, TheTaxiStandsOnTheStreetAndDrivesOff) {
     RunFor(1);
     Vector3 rest = car().position();
-    EXPECT_NEAR(rest.y, 0.5, 0.5) << "the car should rest on its wheels on the road";
+    EXPECT_NEAR(rest.y, 0.f, 0.3f) << "the car should rest on its wheels on the road";
     Input::SetAxis("Vertical", 1);
     RunFor(4);
     Vector3 moved = car().position() - rest;
