@@ -14,7 +14,9 @@ struct RaycastHit {
     Collider* collider = nullptr;
 };
 
-// The physics of the running engine: layers, gravity, ray casts.
+// The physics of the running engine: layers, gravity, ray casts. Layers and gravity belong to the
+// installed world (a fresh one collides everything, with 9.81 m/s² of gravity) and last across
+// scene loads.
 class Physics {
 public:
     static constexpr int kLayerCount = 32;
@@ -27,7 +29,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     static Vector3 gravity();
     static void SetGravity(Vector3 g);
-    // The nearest solid (non-trigger) collider along the ray.
+    // The nearest solid (non-trigger) collider along the ray, as the last step placed it; colliders
+    // hidden or disabled since then are passed by. A ray starting inside a box or sphere misses it.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e6f,
                         unsigned layerMask = kAllLayers);
 };

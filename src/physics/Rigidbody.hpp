@@ -21,10 +21,13 @@ enum class RigidbodyConstraints : unsigned {
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // A dynamic body moved by the physics; its object's transform follows it. Colliders on the same
-// object and on its children form its shape. Moving the transform by hand teleports the body.
+// object and on its children form its shape. Moving the transform by hand teleports the body
+// (keeping its velocity). A hidden body leaves the world and comes back, shown, from rest.
+// Fields may be changed at any time; they take effect at the next physics step.
 class Rigidbody : public Component {
 public:
     float mass = 1;
+    // Each step takes away drag × step of the velocity (all of it from drag × step >= 1).
     float drag = 0;
     float angularDrag = 0.05f;
     bool useGravity = true;
@@ -32,6 +35,7 @@ public:
     // Car bodies must never fall asleep (a sleeping car ignores its wheels).
     bool neverSleep = true;
 
+    Rigidbody();
     ~Rigidbody() override;
 
     RigidbodyConstraints constraints() const { return m_constraints; }
@@ -39,15 +43,18 @@ public:
     // Releasing lets it go from rest.
     void SetConstraints(RigidbodyConstraints c);
 
+    // The velocity the body moved with in the last step (a car standing on its springs reads 0).
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);
     Vector3 angularVelocity() const;  // radians per second, world axes
     void SetAngularVelocity(Vector3 w);
     Vector3 position() const;
+    // Forces act in the next step; impulses and velocity changes at once.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
-    // Centre of mass relative to the object (set it low for cars).
+    // Centre of mass relative to the object, in its rotated frame; the object's origin unless set
+    // (set it low for cars).
     Vector3 centerOfMass() const { return m_centerOfMass; }
     void SetCenterOfMass(Vector3 local);
     Vector3 worldCenterOfMass() const;

@@ -1,0 +1,241 @@
+#include "physics/ContactTracker.hpp"
+
+#include <algorithm>
+
+#include "core/Component.hpp"
+#include "core/SceneObject.hpp"
+#include "physics/BulletConvert.hpp"
+#include "physics/ColliderImpl.hpp"
+#include "physics/CollisionOwner.hpp"
+#include "physics/RigidbodyImpl.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace kerbside {
+namespace {
+
+std::uint64_t KeyOf(std::uint32_t lower, std::uint32_t higher) {
+    return (static_cast<std::uint64_t>(lower) << 32) | higher;
+}
+
+const CollisionOwner* OwnerOf(const btCollisionObject* object) {
+    return object ? static_cast<const CollisionOwner*>(object->getUserPointer()) : nullptr;
+}
+
+// The collider a contact point belongs to: the standalone one, or the compound's child.
+Collider::Impl* PartOf(const CollisionOwner& owner, int childIndex) {
+    if (!owner.isCompound)
+        return owner.collider;
+    return owner.body ? owner.body->PartAt(childIndex) : nullptr;
+}
+
+// How fast the object moved at a point as the step began.
+Vector3 VelocityAt(const btCollisionObject& object, const btVector3& point) {
+    const CollisionOwner* owner = OwnerOf(&object);
+    if (!owner || !owner->isCompound || !owner->body)
+        return {};
+    const Rigidbody::Impl& body = *owner->body;
+    btVector3 arm = point - body.body->getCenterOfMassPosition();
+    return FromBullet(body.linearBeforeStep + body.angularBeforeStep.cross(arm));
+}
+
+SceneObject* BodyObjectOf(const Collider::Impl& c) {
+    return c.body ? &c.body->rigidbody.gameObject() : nullptr;
+}
+
+} // namespace
+
+void ContactTracker::Collect(btDispatcher& dispatcher) {
+    m_found.clear();
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0)
+            continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const CollisionOwner* w0 = OwnerOf(o0);
+        const CollisionOwner* w1 = OwnerOf(o1);
+        if (!w0 || !w1)
+            continue;
+        bool trigger = w0->isTrigger || w1->isTrigger;
+        // Nothing moving takes part: there is no collision to tell about.
+        if (!trigger && o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject())
+            continue;
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            // A trigger counts only shapes that really overlap.
+            if (trigger && p.getDistance() > 0)
+                continue;
+            Collider::Impl* c0 = PartOf(*w0, p.m_index0);
+            Collider::Impl* c1 = PartOf(*w1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1)
+                continue;
+            Merge(*c0, *c1, trigger, p, *o0, *o1);
+        }
+    }
+}
+
+void ContactTracker::Merge(Collider::Impl& first, Collider::Impl& second, bool trigger,
+                           const btManifoldPoint& point, const btCollisionObject& firstObject,
+                           const btCollisionObject& secondObject) {
+    bool firstIsA = first.serial < second.serial;
+    Collider::Impl& a = firstIsA ? first : second;
+    Collider::Impl& b = firstIsA ? second : first;
+    Contact& c = m_found[KeyOf(a.serial, b.serial)];
+    if (c.points == 0) {
+        c.a = &a;
+        c.b = &b;
+        c.serialA = a.serial;
+        c.serialB = b.serial;
+        c.trigger = trigger;
+        const btVector3& at = point.getPositionWorldOnB();
+        c.velocityA = VelocityAt(firstIsA ? firstObject : secondObject, at);
+        c.velocityB = VelocityAt(firstIsA ? secondObject : firstObject, at);
+    }
+    ++c.points;
+    c.touching = c.touching || point.getDistance() <= kTouchDistance;
+    c.pointSum += FromBullet(point.getPositionWorldOnB());
+    // Bullet's normal points from body 1 toward body 0, and `first` is body 0.
+    Vector3 normal = FromBullet(point.m_normalWorldOnB);
+    c.normalSum += firstIsA ? normal : -normal;
+    c.impulse += point.getAppliedImpulse();
+}
+
+void ContactTracker::Dispatch() {
+    m_events.clear();
+    for (auto& [key, known] : m_known)
+        if (known.trigger && !m_found.contains(key))
+            m_events.push_back({Kind::Exit, key, known});
+    m_next.clear();
+    for (auto& [key, found] : m_found) {
+        bool wasKnown = m_known.contains(key);
+        // A solid pair is reported once it touches and kept while its shapes stay close.
+        if (!wasKnown && !found.trigger && !found.touching)
+            continue;
+        if (!wasKnown)
+            m_events.push_back({Kind::Enter, key, found});
+        else if (found.trigger)
+            m_events.push_back({Kind::Stay, key, found});
+        m_next.emplace(key, found);
+    }
+    m_known.swap(m_next);
+    m_next.clear();
+    // Leaving before entering (a spot freed and taken in one step ends taken), by collider
+    // creation order, so that a run repeats exactly.
+    std::sort(m_events.begin(), m_events.end(), [](const Event& x, const Event& y) {
+        return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
+    });
+    m_dispatching = true;
+    m_forgottenWhileDispatching.clear();
+    for (const Event& e : m_events)
+        Deliver(e);
+    m_dispatching = false;
+    m_forgottenWhileDispatching.clear();
+    m_events.clear();
+}
+
+void ContactTracker::Forget(const Collider::Impl& collider) {
+    if (m_dispatching)
+        m_forgottenWhileDispatching.insert(collider.serial);
+    std::erase_if(m_known, [&](const auto& entry) {
+        return entry.second.serialA == collider.serial || entry.second.serialB == collider.serial;
+    });
+    std::erase_if(m_found, [&](const auto& entry) {
+        return entry.second.serialA == collider.serial || entry.second.serialB == collider.serial;
+    });
+}
+
+void ContactTracker::Clear() {
+    m_found.clear();
+    m_known.clear();
+    m_next.clear();
+}
+
+bool ContactTracker::Usable(const Collider::Impl& c, std::uint32_t serial) const {
+    if (m_forgottenWhileDispatching.contains(serial))
+        return false;
+    return c.TakesPart() && c.WantsToTakePart();
+}
+
+bool ContactTracker::Usable(const Contact& c) const {
+    return Usable(*c.a, c.serialA) && Usable(*c.b, c.serialB);
+}
+
+void ContactTracker::Deliver(const Event& e) {
+    if (!Usable(e.contact))
+        return;
+    if (e.contact.trigger)
+        DeliverTrigger(e.kind, e.contact);
+    else
+        DeliverCollision(e.contact);
+}
+
+template <class Hook> void ContactTracker::SendToComponents(SceneObject& object, Hook hook) {
+    // A handler may add components; those made during the event do not hear it.
+    std::vector<Component*> receivers;
+    receivers.reserve(object.components().size());
+    for (auto& c : object.components())
+        receivers.push_back(c.get());
+    for (Component* c : receivers) {
+        if (c->isDestroyPending() || !c->enabled || !object.activeInHierarchy())
+            continue;
+        hook(*c);
+    }
+}
+
+template <class Hook>
+void ContactTracker::SendToObjects(const Collider::Impl& side, const Contact& c, Hook hook) {
+    SceneObject& own = side.collider.gameObject();
+    SceneObject* bodyObject = BodyObjectOf(side);
+    if (!Usable(c))
+        return;
+    SendToComponents(own, hook);
+    if (bodyObject && bodyObject != &own && Usable(c))
+        SendToComponents(*bodyObject, hook);
+}
+
+void ContactTracker::DeliverTrigger(Kind kind, const Contact& c) {
+    Collider::Impl& trigger = c.a->IsTriggerRole() ? *c.a : *c.b;
+    Collider::Impl& other = &trigger == c.a ? *c.b : *c.a;
+    auto send = [kind](Collider& argument) {
+        return [kind, &argument](Component& receiver) {
+            switch (kind) {
+            case Kind::Enter:
+                receiver.OnTriggerEnter(argument);
+                break;
+            case Kind::Stay:
+                receiver.OnTriggerStay(argument);
+                break;
+            case Kind::Exit:
+                receiver.OnTriggerExit(argument);
+                break;
+            }
+        };
+    };
+    SendToObjects(trigger, c, send(other.collider));
+    SendToObjects(other, c, send(trigger.collider));
+}
+
+void ContactTracker::DeliverCollision(const Contact& c) {
+    Vector3 point = c.pointSum / static_cast<float>(std::max(c.points, 1));
+    Vector3 towardA = c.normalSum.normalized();
+    auto seenFrom = [&](const Collider::Impl& other, Vector3 normal, Vector3 selfVelocity,
+                        Vector3 otherVelocity) {
+        Collision collision;
+        collision.collider = &other.collider;
+        collision.rigidbody = other.body ? &other.body->rigidbody : nullptr;
+        collision.point = point;
+        collision.normal = normal;
+        collision.relativeVelocity = otherVelocity - selfVelocity;
+        collision.impulse = c.impulse;
+        return collision;
+    };
+    Collision forA = seenFrom(*c.b, towardA, c.velocityA, c.velocityB);
+    Collision forB = seenFrom(*c.a, -towardA, c.velocityB, c.velocityA);
+    SendToObjects(*c.a, c, [&](Component& receiver) { receiver.OnCollisionEnter(forA); });
+    SendToObjects(*c.b, c, [&](Component& receiver) { receiver.OnCollisionEnter(forB); });
+}
+
+} // namespace kerbside
