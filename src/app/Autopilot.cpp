@@ -8,6 +8,8 @@
 #include "core/Input.hpp"
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
+#include "scenes/SnakeTrackQuery.hpp"
+#include "snake/ControllerForZmeika.hpp"
 #include "hub/ForButtons.hpp"
 #include "core/Image.hpp"
 #include "physics/Collider.hpp"
@@ -22,6 +24,12 @@ constexpr double kReadingPause = 0.6;
 constexpr double kGiveUpSeconds = 150;
 constexpr double kRerouteEvery = 3;
 constexpr float kOffRouteMetres = 18;
+// The snake demo drives at a steady speed through a fixed number of sticks, then pulls over and
+// lets the clock run out, so a demo always ends by the game's own rule; the game-over panel then
+// stays up a while.
+constexpr float kSnakeCruiseKmh = 70;
+constexpr int kSnakeDemoSticks = 20;
+constexpr double kSnakeDemoLinger = 4;
 
 bool IsLiveMarker(const Ref<SceneObject>& marker) {
     if (!marker || !marker->activeInHierarchy()) return false;
@@ -48,11 +56,41 @@ float DistanceToRoute(const std::vector<Vector3>& route, Vector3 p) {
 } // namespace
 
 void Autopilot::Drive(Engine& engine) {
+    if (ControllerForZmeika::I) {
+        PlaySnake(engine);
+        return;
+    }
     if (Controller::I) {
         PlayTaxi(engine);
         return;
     }
     ReleaseControls();
+}
+
+void Autopilot::PlaySnake(Engine& engine) {
+    ControllerForZmeika& run = *ControllerForZmeika::I;
+    double now = Time::timeAsDouble();
+    if (run.panelGameOver && run.panelGameOver->gameObject().activeInHierarchy()) {
+        ReleaseControls();
+        if (m_gameOverAt < 0) m_gameOverAt = now;
+        if (now - m_gameOverAt > kSnakeDemoLinger) m_finished = true;
+        return;
+    }
+    if (!run.avto) return ReleaseControls();
+    Transform& car = run.avto->gameObject().transform();
+    Vector3 position = car.position();
+    float speedKmh = run.avto->velocity().magnitude() * 3.6f;
+    Vector3 aim = SnakeTrackQuery::PointAlong(SnakeTrackQuery::RacingLine(engine, position), 8 + speedKmh * 0.15f);
+    float angle = RouteFollower::SignedAngleOnGround(car.forward(), aim - position);
+    DriveCommand command;
+    command.horizontal = std::fmax(-1.f, std::fmin(1.f, angle / 12.f));
+    if (run.score >= kSnakeDemoSticks) {
+        command.vertical = speedKmh > 1 ? -1.f : 0.f;
+        command.handbrake = speedKmh <= 1;
+    } else {
+        command.vertical = speedKmh < kSnakeCruiseKmh ? 1.f : 0.f;
+    }
+    SetControls(command);
 }
 
 bool Autopilot::PressIfOffered(Button* button) {

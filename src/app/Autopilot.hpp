@@ -18,7 +18,8 @@ class SceneObject;
 // The built-in player of headless runs and demos. It plays through the same controls a player
 // uses: it presses the on-screen buttons and sets the driving axes; it never moves the car by hand.
 // In the city it takes requests, drives along the streets to the passenger and the destination,
-// and cancels when a trip cannot be placed or it is stuck for long.
+// and cancels when a trip cannot be placed or it is stuck for long. On the snake track it threads
+// the sticks' gates, swerves round the crates, and ends the demo a few seconds after the game over.
 class Autopilot {
 public:
     using RouteFinder = std::function<std::vector<Vector3>(Vector3 from, float fromHeading, Vector3 to)>;
@@ -40,6 +41,7 @@ private:
     enum class Intent { None, Passenger, Destination };
 
     void PlayTaxi(Engine& engine);
+    void PlaySnake(Engine& engine);
     bool CloseInformationPanel(Controller& hub);
     bool PressIfOffered(Button* button);
     void DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target);
@@ -59,6 +61,7 @@ private:
     double m_idleSince = -1;
     float m_reverseSteer = 0;
     bool m_finished = false;
+    double m_gameOverAt = -1;
     int m_cancels = 0;
     int m_reroutes = 0;
     int m_unstucks = 0;

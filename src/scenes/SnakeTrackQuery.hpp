@@ -45,6 +45,12 @@ class SnakeTrackQuery {
     // The crates in the same window, nearest first.
     static std::vector<CrashBox> CrashBoxesAhead(const Engine& engine, Vector3 from, float within = 250,
                                                  float behind = 2);
+    // A line to drive from `from`: through the middle of each gate ahead, and past each crate on
+    // the side of the gate after it, from a little before the crate to a little after.
+    static std::vector<Vector3> RacingLine(const Engine& engine, Vector3 from, float within = 200);
+    // The point `distance` metres along a line, on the ground.
+    static Vector3 PointAlong(const std::vector<Vector3>& line, float distance);
+
     // Signed distance of `point` ahead of `from` along the direction of travel.
     static float DistanceAhead(Vector3 from, Vector3 point) {
         return Vector3::Dot(point - from, TravelDirection());

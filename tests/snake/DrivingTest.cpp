@@ -22,59 +22,13 @@ class SnakeDriving : public SnakeSceneFixture {
   protected:
     float cruiseKmh = 70;
 
-    // The line to drive: through the middle of each gate ahead, and past each crate on the side of
-    // the gate after it, from a little before the crate to a little after.
-    std::vector<Vector3> Line(Vector3 position) {
-        struct Point {
-            float ahead;
-            Vector3 at;
-        };
-        std::vector<Point> points;
-        auto gates = SnakeTrackQuery::SticksAhead(*m_engine, position, 200, -0.5f);
-        for (const auto& gate : gates)
-            points.push_back({gate.distanceAhead, gate.trigger.centre});
-        for (const auto& crate : SnakeTrackQuery::CrashBoxesAhead(*m_engine, position, 200, 3)) {
-            const Vector3 c = crate.volume.centre;
-            float nextGateZ = 0;
-            for (const auto& gate : gates)
-                if (gate.distanceAhead > crate.distanceAhead) {
-                    nextGateZ = gate.trigger.centre.z;
-                    break;
-                }
-            const float side = nextGateZ >= c.z ? 1.f : -1.f;
-            const float z = c.z + side * (crate.volume.size.z * 0.5f + 1.5f);
-            for (float along : {-3.f, 3.f})
-                if (crate.distanceAhead + along > 0.5f)
-                    points.push_back({crate.distanceAhead + along,
-                                      Vector3{c.x, 0, z} + SnakeTrackQuery::TravelDirection() * along});
-        }
-        std::sort(points.begin(), points.end(),
-                  [](const Point& a, const Point& b) { return a.ahead < b.ahead; });
-        std::vector<Vector3> line{position};
-        for (const Point& p : points)
-            line.push_back(p.at);
-        if (line.size() == 1)
-            line.push_back(position + SnakeTrackQuery::TravelDirection() * 50);
-        return line;
-    }
-
-    static Vector3 PointAlong(const std::vector<Vector3>& line, float distance) {
-        for (size_t i = 1; i < line.size(); ++i) {
-            Vector3 a{line[i - 1].x, 0, line[i - 1].z}, b{line[i].x, 0, line[i].z};
-            const float length = Vector3::Distance(a, b);
-            if (distance <= length)
-                return a + (b - a) * (distance / std::max(length, 1e-3f));
-            distance -= length;
-        }
-        return line.back();
-    }
-
     void DriveOneFrame() {
         SceneObject& car = Car();
         const Vector3 position = car.transform().position();
         const Vector3 forward = car.transform().forward();
         const float kmh = Run().avto->velocity().magnitude() * 3.6f;
-        const Vector3 target = PointAlong(Line(position), 8 + kmh * 0.15f);
+        const Vector3 target =
+            SnakeTrackQuery::PointAlong(SnakeTrackQuery::RacingLine(*m_engine, position), 8 + kmh * 0.15f);
         Vector3 toTarget = target - position;
         toTarget.y = 0;
         const Vector3 flatForward = Vector3{forward.x, 0, forward.z}.normalized();
