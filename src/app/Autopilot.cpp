@@ -10,6 +10,7 @@
 #include "hub/Controller.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
 #include "snake/ControllerForZmeika.hpp"
+#include "districts/TriggerforSTOP.hpp"
 #include "hub/ForButtons.hpp"
 #include "core/Image.hpp"
 #include "physics/Collider.hpp"
@@ -24,6 +25,8 @@ constexpr double kReadingPause = 0.6;
 constexpr double kGiveUpSeconds = 150;
 constexpr double kRerouteEvery = 3;
 constexpr float kOffRouteMetres = 18;
+// How often, between trips, the autopilot looks whether a district is affordable.
+constexpr double kStopCheckEvery = 5;
 // The snake demo drives at a steady speed through a fixed number of sticks, then pulls over and
 // lets the clock run out, so a demo always ends by the game's own rule; the game-over panel then
 // stays up a while.
@@ -35,6 +38,14 @@ bool IsLiveMarker(const Ref<SceneObject>& marker) {
     if (!marker || !marker->activeInHierarchy()) return false;
     // A marker made inert (pick-up done) keeps its object but no collider takes part any more.
     for (Collider* c : marker->GetComponentsInChildren<Collider>())
+        if (c->enabled && c->isTrigger) return true;
+    return false;
+}
+
+// A stop sells its district until the purchase switches its trigger off.
+bool StopStillSells(const TriggerforSTOP& stop) {
+    if (!stop.triggers || !stop.triggers->activeInHierarchy()) return false;
+    for (Collider* c : stop.triggers->GetComponentsInChildren<Collider>())
         if (c->enabled && c->isTrigger) return true;
     return false;
 }
@@ -107,19 +118,52 @@ bool Autopilot::CloseInformationPanel(Controller& hub) {
     return false;
 }
 
+// After a delivery the video offer counts down; the autopilot takes it like a player who wants the bonus.
+bool Autopilot::WatchVideoOffer(Controller& hub) {
+    if (!hub.forButtons || !PressIfOffered(hub.forButtons->showVideo.get())) return false;
+    ++m_videosWatched;
+    return true;
+}
+
+TriggerforSTOP* Autopilot::AffordableStop(Engine& engine, Controller& hub, Vector3 carPosition) {
+    TriggerforSTOP* best = nullptr;
+    float bestDistance = 1e30f;
+    for (TriggerforSTOP* stop : engine.FindComponents<TriggerforSTOP>()) {
+        if (!StopStillSells(*stop) || stop->priceForPlase > hub.coin) continue;
+        Vector3 at = stop->transform().position();
+        float distance = Vector3::Distance(at, carPosition);
+        if (distance >= bestDistance) continue;
+        // Only a stop the streets lead to now (the far districts lie behind nearer ones).
+        if (m_routeFinder && m_routeFinder(carPosition, 0, at).size() < 2) continue;
+        best = stop;
+        bestDistance = distance;
+    }
+    return best;
+}
+
 void Autopilot::PlayTaxi(Engine& engine) {
     Controller& hub = *Controller::I;
-    if (CloseInformationPanel(hub)) return;
+    if (CloseInformationPanel(hub) || WatchVideoOffer(hub)) return;
     if (!hub.rb) return ReleaseControls();
     double now = Time::timeAsDouble();
     Rigidbody& body = *hub.rb;
     Transform& car = body.gameObject().transform();
     float speedKmh = Vector3::Dot(body.velocity(), car.forward()) * 3.6f;
 
-    // Which target, if any, the trip offers now.
+    // Which target, if any, the trip (or a district purchase) offers now.
     Intent intent = Intent::None;
     Vector3 target;
-    if (hub.flagForTrigger == 0 && IsLiveMarker(hub.circleAndPassanger)) {
+    if (m_stop && StopStillSells(*m_stop)) {
+        if (m_stop->buy && PressIfOffered(m_stop->buy.get())) {
+            ++m_districtsBought;
+            m_stop.reset();
+            return ReleaseControls();
+        }
+        intent = Intent::DistrictStop;
+        target = m_stop->transform().position();
+    } else if (m_stop) {
+        m_stop.reset();
+    } else if (hub.flagForTrigger == 0 && IsLiveMarker(hub.circleAndPassanger)) {
         intent = Intent::Passenger;
         target = hub.circleAndPassanger->transform().position();
     } else if (hub.flagForTrigger == 1 && IsLiveMarker(hub.destination)) {
@@ -132,6 +176,16 @@ void Autopilot::PlayTaxi(Engine& engine) {
         m_hasTarget = false;
         if (m_idleSince < 0) m_idleSince = now;
         if (now - m_idleSince < kReadingPause) return;
+        // Between trips: buy the nearest district the coins cover, as a saving player would.
+        bool betweenTrips = hub.getRequestBut && hub.getRequestBut->CanBePressed();
+        if (betweenTrips && m_stopsChecked < now - kStopCheckEvery) {
+            m_stopsChecked = now;
+            if (TriggerforSTOP* stop = AffordableStop(engine, hub, car.position())) {
+                m_stop = Ref<TriggerforSTOP>(stop);
+                m_idleSince = -1;
+                return;
+            }
+        }
         // A request waits to be taken, or the trip cannot go on (no place, no destination): cancel.
         if (PressIfOffered(hub.getRequestBut.get())) {
             m_idleSince = -1;
@@ -214,8 +268,9 @@ void Autopilot::HandleAdvert() {
 }
 
 void Autopilot::FillReport(nlohmann::ordered_json& report) const {
-    report["autopilot"] = {{"cancels", m_cancels}, {"reroutes", m_reroutes}, {"unstucks", m_unstucks},
-                           {"adverts_closed", m_advertsClosed}};
+    report["autopilot"] = {{"cancels", m_cancels},         {"reroutes", m_reroutes},
+                           {"unstucks", m_unstucks},       {"adverts_closed", m_advertsClosed},
+                           {"videos_watched", m_videosWatched}, {"districts_bought", m_districtsBought}};
 }
 
 } // namespace kerbside

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RouteFollower.hpp"
+#include "core/Ref.hpp"
 #include "core/Vector3.hpp"
 
 namespace kerbside {
@@ -13,6 +14,7 @@ namespace kerbside {
 class Engine;
 class Button;
 class Controller;
+class TriggerforSTOP;
 class SceneObject;
 
 // The built-in player of headless runs and demos. It plays through the same controls a player
@@ -38,11 +40,14 @@ public:
     Vector3 target() const { return m_target; }
 
 private:
-    enum class Intent { None, Passenger, Destination };
+    enum class Intent { None, Passenger, Destination, DistrictStop };
 
     void PlayTaxi(Engine& engine);
     void PlaySnake(Engine& engine);
     bool CloseInformationPanel(Controller& hub);
+    bool WatchVideoOffer(Controller& hub);
+    // The nearest stop of a district not bought yet whose price the coins cover, or nullptr.
+    TriggerforSTOP* AffordableStop(Engine& engine, Controller& hub, Vector3 carPosition);
     bool PressIfOffered(Button* button);
     void DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target);
     void SetControls(const DriveCommand& command);
@@ -66,6 +71,10 @@ private:
     int m_reroutes = 0;
     int m_unstucks = 0;
     int m_advertsClosed = 0;
+    int m_videosWatched = 0;
+    Ref<TriggerforSTOP> m_stop;
+    double m_stopsChecked = -1e9;
+    int m_districtsBought = 0;
 };
 
 } // namespace kerbside
