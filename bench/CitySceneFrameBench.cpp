@@ -1,0 +1,91 @@
+// One frame of the city scene, headless and drawn, with the autopilot driving the taxi on its trips.
+//   build/release/bench/CitySceneFrameBench
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/Autopilot.hpp"
+#include "app/window/GameWindow.hpp"
+#include "core/AdvertCard.hpp"
+#include "core/Engine.hpp"
+#include "core/Input.hpp"
+#include "core/Log.hpp"
+#include "core/MemorySettingsStore.hpp"
+#include "core/Random.hpp"
+#include "physics/Physics.hpp"
+#include "platform/OperatorSettings.hpp"
+#include "scenes/CityRoutes.hpp"
+#include "scenes/CityScene.hpp"
+#include "scenes/GameScenes.hpp"
+
+namespace kerbside {
+namespace {
+
+// The city with the taxi under way: a minute of autopilot driving first, so the frames measured
+// are those of a trip, not of the standing start.
+struct DrivingCity {
+    MemorySettingsStore store;
+    std::unique_ptr<Engine> engine;
+    CityRoutes routes{CityScene::Layout()};
+    Autopilot autopilot;
+
+    DrivingCity() {
+        Log::SetQuiet(true);
+        SettingsStore::Install(&store);
+        std::string error;
+        OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error);
+        Random::Seed(1);
+        GameScenes::RegisterAll();
+        engine = std::make_unique<Engine>();
+        Physics::Install(*engine);
+        engine->LoadSceneNow(1);
+        autopilot.SetRouteFinder([this](Vector3 from, float heading, Vector3 to) { return routes.Find(from, to, heading); });
+        for (int i = 0; i < 60 * 60; ++i) Step();
+    }
+    ~DrivingCity() {
+        engine.reset();
+        SettingsStore::Install(nullptr);
+    }
+    void Step() {
+        if (AdvertCard::showing()) {
+            AdvertCard::Advance(1.0 / 60);
+            autopilot.HandleAdvert();
+            return;
+        }
+        autopilot.Drive(*engine);
+        engine->Frame(1.0 / 60);
+    }
+};
+
+void HeadlessCityFrame(benchmark::State& state) {
+    DrivingCity city;
+    for (auto _ : state) city.Step();
+}
+BENCHMARK(HeadlessCityFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same frames drawn at 1280×720 (SDL_VIDEODRIVER=offscreen: Mesa's software renderer).
+void DrawnCityFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    DrivingCity city;
+    std::string error;
+    WindowOptions options;
+    options.vsync = false;
+    auto window = GameWindow::Open(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        window->PollEvents();
+        city.Step();
+        window->Render(*city.engine);
+    }
+}
+BENCHMARK(DrawnCityFrame)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+} // namespace
+} // namespace kerbside
+
+BENCHMARK_MAIN();
