@@ -177,7 +177,7 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
         AddLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 60, 700, 70}, TimeOtch::kStayTimePrefix, 48);
     scene.run->stayTimeTxt = stay;
     stay.gameObject().SetActive(false);
-    AddLabel(*scene.canvas, "VariantTitle", {0, 0, 260, 50, 480, 60}, scene.variant.title, 32).alignment =
+    AddLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, scene.variant.title, 32).alignment =
         Text::Align::Left;
 }
 
