@@ -4,6 +4,7 @@
 #include "core/SceneManager.hpp"
 #include "core/SingleInstance.hpp"
 #include "core/Time.hpp"
+#include "hub/OfferCountdown.hpp"
 #include "hub/SceneAccess.hpp"
 #include "physics/Physics.hpp"
 
@@ -102,17 +103,7 @@ void Controller::RewardedVid() {
 }
 
 TimedSequence Controller::ForSliderShowVid() {
-    while (sliderForShowVid) {
-        sliderForShowVid->value -= 0.3f * Time::deltaTime();
-        co_await WaitSeconds(0.01f);
-        if (!sliderForShowVid)
-            break;
-        if (sliderForShowVid->value <= 0) {
-            SceneAccess::Hide(showVideo);
-            SceneAccess::Hide(sliderForShowVid);
-            break;
-        }
-    }
+    return OfferCountdown::Drain(sliderForShowVid, showVideo, 0.3f);
 }
 
 } // namespace kerbside

@@ -1,6 +1,7 @@
 #include "hub/ForButtons.hpp"
 
 #include "core/Time.hpp"
+#include "hub/OfferCountdown.hpp"
 #include "hub/SceneAccess.hpp"
 #include "platform/Browser.hpp"
 #include "platform/OperatorSettings.hpp"
@@ -17,17 +18,7 @@ void ForButtons::RewardedVid() {
 
 TimedSequence ForButtons::ForSliderShowVid() {
     // The offer lasts about five seconds: 0.2 of the slider per second.
-    while (sliderForShowVid) {
-        sliderForShowVid->value -= 0.2f * Time::deltaTime();
-        co_await WaitSeconds(0.01f);
-        if (!sliderForShowVid)
-            break;
-        if (sliderForShowVid->value <= 0) {
-            SceneAccess::Hide(showVideo);
-            SceneAccess::Hide(sliderForShowVid);
-            break;
-        }
-    }
+    return OfferCountdown::Drain(sliderForShowVid, showVideo, 0.2f);
 }
 
 void ForButtons::CloseInformationText() {
