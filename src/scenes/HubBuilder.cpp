@@ -1,5 +1,7 @@
 #include "scenes/HubBuilder.hpp"
 
+#include "platform/PlayerCar.hpp"
+
 #include "ads/Reclam.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
@@ -250,13 +252,13 @@ void BuildVideoOffer(WidgetMaker& make, Controller& hub, ForButtons& widgets) {
 
 void BuildInformationPanel(WidgetMaker& make, ForButtons& widgets) {
     Ref<ForButtons> widgetsRef(widgets);
-    Image& panel = make.AddImage("InformationPanel", At(0.5f, 0.5f, 0, 0, 1100, 520), kPanelColor);
+    Image& panel = make.AddImage("InformationPanel", At(0.5f, 0.5f, 0, 0, 960, 520), kPanelColor);
     Transform* inside = &panel.transform();
     Text& text = make.AddText("InformationText",
                               "Берите заказы, отвозите пассажиров и зарабатывайте монеты.\n"
                               "Чем длиннее поездка, тем больше награда.\n"
                               "За монеты на остановках открываются новые районы города.",
-                              At(0.5f, 0.5f, 0, -60, 1000, 320), 38, Color::White(), inside);
+                              At(0.5f, 0.5f, 0, -60, 880, 320), 38, Color::White(), inside);
     text.alignment = Text::Align::Center;
     make.AddButton(
         "CloseInformationButton", "Понятно", At(0.5f, 0.5f, 0, 180, 300, 90),
@@ -415,6 +417,10 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildPauseWidgets(make, hub);
     BuildShopPanel(make, hub, shop, widgets);
     BuildFadeOverlay(make, hub);
+    // The pause menu's chooser sets the on-screen controls of the player's car.
+    if (PlayerCar* playerCar = car.rb ? car.rb->GetComponent<PlayerCar>() : nullptr)
+        if (hub.selectMobileType)
+            playerCar->BindControlChooser(*hub.selectMobileType);
     engine.EndBuild();
     return hub;
 }

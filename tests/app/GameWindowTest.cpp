@@ -29,7 +29,8 @@
 std::atomic<long> g_allocations{0};
 
 // Every form is replaced, so that nothing allocated here is freed by another allocator's delete
-// (the sanitizer build checks that pairing).
+// (the sanitizer build checks that pairing). They pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1))
