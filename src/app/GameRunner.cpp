@@ -5,6 +5,7 @@
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
+#include "app/PlayLog.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
@@ -19,6 +20,7 @@
 #include "core/Transform.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
+#include "platform/CameraSwitcher.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "platform/SqliteSettingsStore.hpp"
 #include "scenes/CityLayoutError.hpp"
@@ -72,6 +74,10 @@ bool GameRunner::Prepare(std::string& error) {
     Physics::Install(*m_engine);
     m_eventSink = EventLog::AddSink([this](const EventLog::Event& e) {
         if (e.name == "delivery") ++m_deliveries;
+        if (m_options.headless) {
+            std::string line = PlayLog::LineFor(e, Time::timeAsDouble());
+            if (!line.empty()) std::printf("%s\n", line.c_str());
+        }
     });
     m_engine->SetSceneLoadedHook([](int index) { EventLog::Emit("scene_loaded", {{"scene", index}}); });
     if (m_options.autopilot) {
@@ -95,6 +101,9 @@ int GameRunner::Run() {
         return 2;
     }
     m_engine->LoadSceneNow(m_options.scene);
+    if (m_options.camera >= 0)
+        if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
+            switcher->Select(m_options.camera);
     int code = m_options.headless ? RunHeadless() : RunWindowed();
     return code;
 }
@@ -135,7 +144,11 @@ int GameRunner::RunHeadless() {
             Time::timeAsDouble() > 600)
             break;
     }
-    WriteReport(SecondsSince(start));
+    double wall = SecondsSince(start);
+    bool hasHub = false;
+    int coins = CoinsIfHub(hasHub);
+    std::printf("%s\n", PlayLog::Summary(m_deliveries, coins, hasHub, Time::timeAsDouble(), wall).c_str());
+    WriteReport(wall);
     return 0;
 }
 
