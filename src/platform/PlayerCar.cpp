@@ -9,6 +9,8 @@
 #include "core/Mathf.hpp"
 #include "core/Quaternion.hpp"
 #include "core/Time.hpp"
+#include "platform/NitroPickup.hpp"
+#include "physics/Collider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
 
@@ -95,6 +97,16 @@ bool PlayerCar::TakeNitro(float amount, const std::string& pickUpSound) {
         nitroPickupSound->Play();
     }
     return true;
+}
+
+void PlayerCar::OnTriggerEnter(Collider& other) {
+    auto* pickup = other.gameObject().GetComponentInParent<NitroPickup>();
+    auto* can = dynamic_cast<Component*>(pickup);
+    // Each of the car's colliders may enter the same can within one step: it is taken once.
+    if (!can || can->gameObject().isDestroyPending())
+        return;
+    if (TakeNitro(pickup->nitroAmount(), pickup->pickUpClip()))
+        Object::Destroy(can->gameObject());
 }
 
 // ---------------------------------------------------------------- read-only state

@@ -9,10 +9,13 @@
 #include "core/Ref.hpp"
 #include "core/Vector3.hpp"
 #include "platform/CarControls.hpp"
+#include "platform/Gearbox.hpp"
+#include "platform/VehicleController.hpp"
 
 namespace kerbside {
 
 class AudioSource;
+class Collider;
 class Dropdown;
 class Engine;
 class Rigidbody;
@@ -25,7 +28,10 @@ class WheelCollider;
 // `onBeforeUpdate` first, then reads the controls and sets the wheels' torques and steering for
 // the physics steps of the next frame, holds the top speed and moves the wheel meshes. So a
 // setting a hook changes (the power level's top speed and torque) counts in that same frame.
-class PlayerCar : public Component {
+//
+// It is also the car's controller and gearbox for the engine sound, and its nitro store takes the
+// nitro cans it drives through.
+class PlayerCar : public Component, public VehicleController, public Gearbox {
 public:
     enum class DriveType { FrontWheels, RearWheels, AllWheels };
     // Wheel order of `wheels` and `wheelMeshes`.
@@ -98,6 +104,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Drives through a nitro can: takes it while the store has room and removes it from the road.
+    void OnTriggerEnter(Collider& other) override;
 
     // --- control types
     void SetControlType(MobileControlType type);
@@ -115,7 +123,7 @@ public:
 
     // --- read-only state
     Rigidbody* body() const { return m_body.get(); }
-    float speed() const;        // km/h over the ground, never negative
+    float speed() const override; // km/h over the ground, never negative
     float forwardSpeed() const; // km/h along the car's heading, negative backing up
     // Pedals and steering the driver gives now (every source together).
     float gasInput() const { return m_inputs.gas; }
@@ -123,23 +131,25 @@ public:
     float steerInput() const { return m_inputs.steer; }
     bool handbrakeInput() const { return m_inputs.handbrake; }
     // What the engine gets, 0..1: the gas pedal, or the brake pedal while backing up.
-    float throttleInput() const { return m_throttle; }
+    float throttleInput() const override { return m_throttle; }
     // Service brake applied, 0..1: the brake pedal, or the gas pedal while backing up.
     float brakingInput() const { return m_braking; }
-    float engineRpm() const { return m_engineRpm; }
+    float engineRpm() const override { return m_engineRpm; }
     // -1 reverse, 0 neutral, 1..gear count.
     int gear() const { return m_gear; }
     int gearCount() const { return static_cast<int>(gearRatios.size()); }
-    bool isNeutral() const { return m_gear == 0; }
+    bool isNeutral() const override { return m_gear == 0; }
     bool isReversing() const { return m_gear < 0; }
     bool isShifting() const { return m_shiftTimer > 0; }
     float currentSteerAngle() const { return m_steerAngle; }
     // The steering lock the current speed allows.
     float steerLimit() const;
     // Average of the drive wheels: revolutions per minute, forward slip of those on the ground.
-    float wheelRpm() const;
-    float forwardSlip() const;
-    bool isTankEmpty() const { return useFuel && fuel <= 0; }
+    float wheelRpm() const override;
+    float forwardSlip() const override;
+    float wheelSlipLimit() const override { return slipLimit; }
+    bool usesFuel() const override { return useFuel; }
+    bool isTankEmpty() const override { return useFuel && fuel <= 0; }
     bool isFrozen() const;
 
 private:

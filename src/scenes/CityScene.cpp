@@ -7,11 +7,14 @@
 #include "hub/Controller.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/CityLayout.hpp"
+#include "scenes/CameraRigBuilder.hpp"
 #include "scenes/CityMeshes.hpp"
 #include "scenes/DistrictBuilder.hpp"
 #include "scenes/HubBuilder.hpp"
+#include "scenes/NitroPickupBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 #include "scenes/StreetGraph.hpp"
+#include "scenes/VehicleSupport.hpp"
 
 namespace kerbside {
 namespace {
@@ -88,6 +91,10 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     Vector3 carAt = start ? start->point : kCarStartNear;
     float heading = start ? CityLayout::HeadingOf(centre.Lanes()[start->lane].direction) : 0.f;
     PlayerCarParts car = PlayerCarBuilder::Build(engine, carAt + Vector3{0, 0.6f, 0}, heading);
+    VehicleSupport::AttachToPlayerCar(car);
+    CameraRigBuilder::Build(engine, *car.root);
+    VehicleSupport::BuildSceneHelpers(engine);
+    NitroPickupBuilder::PlaceInCity(engine, layout);
     Controller& hub = HubBuilder::Build(engine, {car.rigidbody, car.shashka, car.yashik, car.spoiler});
     BuildStopZones(engine, layout);
     DistrictBuilder::Build(engine, hub, layout);

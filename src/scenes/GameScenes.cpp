@@ -4,11 +4,13 @@
 #include "scenes/CityScene.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
+#include "scenes/SurfacePresetAsset.hpp"
 
 namespace kerbside {
 
 void GameScenes::RegisterAll() {
     Engine::ClearSceneRegistry();
+    SurfacePresetAsset::Register();
     Engine::RegisterScene(0, [](Engine& e) { MenuSceneBuilder::Build(e); });
     Engine::RegisterScene(1, [](Engine& e) { CityScene::Build(e, false); });
     Engine::RegisterScene(2, [](Engine& e) { CityScene::Build(e, true); });

@@ -16,9 +16,12 @@
 #include "hub/ForButtons.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
+#include "scenes/CameraRigBuilder.hpp"
 #include "scenes/HubBuilder.hpp"
+#include "scenes/NitroPickupBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 #include "scenes/SnakeTrackPiece.hpp"
+#include "scenes/VehicleSupport.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/TimeOtch.hpp"
 #include "snake/TrigForCheck.hpp"
@@ -82,6 +85,9 @@ void BuildCar(SnakeScene& scene) {
             FitSuspension(*wheel, scene.variant.suspensionDistance);
     // The stored power level applies here too, but the track never raises it.
     scene.car.root->AddComponent<CarPower>().selectTypeScenes = CarPower::SelectTypeScenes::zmeiKaTipes;
+    VehicleSupport::AttachToPlayerCar(scene.car);
+    CameraRigBuilder::Build(scene.engine, *scene.car.root);
+    VehicleSupport::BuildSceneHelpers(scene.engine);
 }
 
 // The hub of a snake scene: the coin balance, the pause and the shop as in the city, without the
@@ -103,11 +109,16 @@ void BuildTrack(SnakeScene& scene) {
         SceneObject& piece = scene.engine.CreateObject("TrackPiece" + std::to_string(slot));
         piece.transform().SetPosition(SnakeSceneBuilder::StartPiecePosition(slot));
         SnakeTrackPiece::Build(piece, plan, slot == 0);
+        NitroPickupBuilder::AddToTrackPiece(piece);
         scene.run->tracksObjects[slot] = piece;
     }
     std::shared_ptr<SnakeTrackPiece::Plan> shared = scene.plan;
     scene.run->templateWithTrigGeneration = Template(
-        "TrackPiece", [shared](SceneObject& root) { SnakeTrackPiece::Build(root, *shared, false); },
+        "TrackPiece",
+        [shared](SceneObject& root) {
+            SnakeTrackPiece::Build(root, *shared, false);
+            NitroPickupBuilder::AddToTrackPiece(root);
+        },
         SnakeSceneBuilder::TemplatePosition());
 }
 

@@ -75,6 +75,10 @@ void ControlInput::HandleEvent(const SDL_Event& e) {
         case SDL_SCANCODE_C:
             m_keys[NextCamera] = down;
             break;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_N:
+            m_keys[Nitro] = down;
+            break;
         default:
             break;
         }
@@ -154,6 +158,7 @@ void ControlInput::Apply() const {
     Input::SetButton("Pause", m_keys[Pause] || ControllerButton(SDL_CONTROLLER_BUTTON_START));
     Input::SetButton("NextCamera", m_keys[NextCamera] || ControllerButton(SDL_CONTROLLER_BUTTON_Y) ||
                                        ControllerButton(SDL_CONTROLLER_BUTTON_BACK));
+    Input::SetButton("Nitro", m_keys[Nitro] || ControllerButton(SDL_CONTROLLER_BUTTON_X));
     if (m_accelerometer) {
         // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
         Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,

@@ -12,8 +12,8 @@ namespace kerbside {
 // Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
 // and buttons: "Vertical" (throttle: W/up, S/down, the triggers, the left stick), "Horizontal"
 // (steering: A/left, D/right, the left stick), "Mouse X"/"Mouse Y" (mouse motion and the right
-// stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start) and "NextCamera" (C, Y, Back), and
-// the tilt of the device in g.
+// stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start), "NextCamera" (C, Y, Back) and
+// "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.
@@ -37,7 +37,7 @@ class ControlInput {
     void ReleaseAll();
 
   private:
-    enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, KeyCount };
+    enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, Nitro, KeyCount };
     float StickAxis(int axis) const;
     bool ControllerButton(int button) const;
 

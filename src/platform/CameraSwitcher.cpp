@@ -1,0 +1,38 @@
+#include "platform/CameraSwitcher.hpp"
+
+#include "core/Button.hpp"
+#include "core/Input.hpp"
+
+namespace kerbside {
+
+void CameraSwitcher::Start() { Select(m_current); }
+
+void CameraSwitcher::Update() {
+    if (Input::GetButtonDown(kNextCameraButton))
+        Next();
+}
+
+void CameraSwitcher::Select(int index) {
+    const int count = static_cast<int>(cameras.size());
+    if (count == 0)
+        return;
+    m_current = ((index % count) + count) % count;
+    for (int i = 0; i < count; ++i)
+        if (cameras[static_cast<size_t>(i)])
+            Show(*cameras[static_cast<size_t>(i)], i == m_current);
+}
+
+void CameraSwitcher::Show(SceneObject& view, bool shown) {
+    for (const auto& component : view.components())
+        component->enabled = shown;
+}
+
+void CameraSwitcher::BindButton(Button& button) {
+    button.label = kButtonLabel;
+    button.onClick = [self = Ref<CameraSwitcher>(this)] {
+        if (self)
+            self->Next();
+    };
+}
+
+} // namespace kerbside

@@ -1,0 +1,99 @@
+#include "scenes/CameraRigBuilder.hpp"
+
+#include <cmath>
+
+#include "core/Button.hpp"
+#include "core/Camera.hpp"
+#include "core/Engine.hpp"
+#include "core/Mathf.hpp"
+#include "platform/CameraSwitcher.hpp"
+#include "vehicle/NxFpsCamera.hpp"
+#include "vehicle/NxThirdPersonCamera360.hpp"
+#include "vehicle/NxThirdPersonCarmera.hpp"
+
+namespace kerbside {
+namespace {
+
+// The chase views look at a point over the middle of the roof.
+constexpr Vector3 kLookAt = {0, 1.3f, 0};
+// The chase view of the taxi sits further back and higher than the behaviour's own defaults,
+// which suit a smaller car.
+constexpr float kChaseDistance = 7;
+constexpr float kChaseHeight = 2.2f;
+// The mouse moves a tenth of a unit per pixel: this swings the orbit view about 50 degrees for
+// a sweep across the screen, and raises it fully over a short drag.
+constexpr float kOrbitSensitivity = 40;
+// The inside view: the driver's side, just ahead of the windscreen, over the bonnet.
+constexpr Vector3 kDriverEye = {-0.36f, 1.22f, 0.86f};
+
+// Where a chase view settles behind the car, for the first frame.
+void PlaceBehind(SceneObject& camera, const SceneObject& target, float distance, float height) {
+    const Transform& t = target.transform();
+    float yaw = t.eulerAngles().y * Mathf::Deg2Rad;
+    Vector3 at = t.position() - Vector3{std::sin(yaw), 0, std::cos(yaw)} * distance;
+    at.y = t.position().y + height;
+    camera.transform().SetPosition(at);
+    camera.transform().LookAt(t.position());
+}
+
+SceneObject& BuildChase(Engine& engine, SceneObject& target) {
+    SceneObject& camera = engine.CreateObject("ChaseCamera");
+    auto& follow = camera.AddComponent<NxThirdPersonCarmera>();
+    follow.Target = target;
+    follow.DistanceFromTarget = kChaseDistance;
+    follow.HeightFromTarget = kChaseHeight;
+    camera.AddComponent<Camera>();
+    PlaceBehind(camera, target, kChaseDistance, kChaseHeight);
+    return camera;
+}
+
+SceneObject& BuildOrbit(Engine& engine, SceneObject& target) {
+    SceneObject& camera = engine.CreateObject("OrbitCamera");
+    auto& follow = camera.AddComponent<NxThirdPersonCamera360>();
+    follow.Target = target;
+    follow.Sensitivity = kOrbitSensitivity;
+    camera.AddComponent<Camera>();
+    PlaceBehind(camera, target, follow.DistanceFromTarget, 0);
+    return camera;
+}
+
+SceneObject& BuildInside(Engine& engine, SceneObject& car) {
+    SceneObject& camera = engine.CreateObject("InsideCamera", &car.transform());
+    camera.transform().SetLocalPosition(kDriverEye);
+    camera.AddComponent<NxFpsCamera>().Target = car;
+    auto& view = camera.AddComponent<Camera>();
+    view.fieldOfView = 70;
+    view.nearClipPlane = 0.05f;
+    return camera;
+}
+
+Button& BuildButton(Engine& engine, CameraSwitcher& switcher) {
+    SceneObject& object = engine.CreateObject("CameraButton");
+    auto& button = object.AddComponent<Button>();
+    button.rect = {1, 0, -230, 470, 240, 90};
+    button.fontSize = 34;
+    switcher.BindButton(button);
+    return button;
+}
+
+} // namespace
+
+CameraRig CameraRigBuilder::Build(Engine& engine, SceneObject& car) {
+    CameraRig rig;
+    SceneObject& target = engine.CreateObject("CameraTarget", &car.transform());
+    target.transform().SetLocalPosition(kLookAt);
+    rig.target = target;
+    rig.chase = BuildChase(engine, target);
+    rig.orbit = BuildOrbit(engine, target);
+    rig.inside = BuildInside(engine, car);
+
+    SceneObject& switcherObject = engine.CreateObject("CameraSwitcher");
+    auto& switcher = switcherObject.AddComponent<CameraSwitcher>();
+    switcher.cameras = {rig.chase, rig.orbit, rig.inside};
+    switcher.Select(0);
+    rig.switcher = switcher;
+    rig.button = BuildButton(engine, switcher);
+    return rig;
+}
+
+} // namespace kerbside

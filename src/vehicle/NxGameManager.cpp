@@ -1,0 +1,37 @@
+#include "vehicle/NxGameManager.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GuiOverlay.hpp"
+#include "core/Time.hpp"
+
+namespace kerbside {
+namespace {
+
+constexpr float kSmoothing = 0.1f;
+constexpr float kBoxWidth = 200;
+constexpr float kBoxHeight = 32;
+
+// A number rounded to `decimals` places, halves away from zero, as the overlay's format does.
+double RoundAway(double value, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+} // namespace
+
+void NxGameManager::Update() { deltatime += (Time::unscaledDeltaTime() - deltatime) * kSmoothing; }
+
+void NxGameManager::OnGUI() { GuiOverlay::Box(0, 0, kBoxWidth, kBoxHeight, OverlayText(deltatime)); }
+
+std::string NxGameManager::OverlayText(float frameSeconds) {
+    float msec = frameSeconds * 1000.0f;
+    // Before the first frame there is no frame time yet: the rate reads 0 instead of dividing by it.
+    float fps = frameSeconds > 0 ? 1.0f / frameSeconds : 0.f;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", RoundAway(msec, 1), RoundAway(fps, 0));
+    return text;
+}
+
+} // namespace kerbside

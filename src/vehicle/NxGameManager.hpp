@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "core/Component.hpp"
+
+namespace kerbside {
+
+// The frame-time overlay: a box at the top left with the smoothed frame time and rate. The
+// average ignores the time scale, so it goes on while the game is paused.
+class NxGameManager : public Component {
+public:
+    int targetframerate = 30; // nothing reads it
+
+    void Awake() override {}
+    void Update() override;
+    void OnGUI() override;
+
+    // The overlay's text for a smoothed frame time in seconds: "{0:0.0} ms ({1:0.} fps)".
+    static std::string OverlayText(float frameSeconds);
+    float smoothedFrameTime() const { return deltatime; }
+
+private:
+    int i = 0; // nothing reads it
+    float deltatime = 0;
+};
+
+} // namespace kerbside

@@ -1,0 +1,7 @@
+#include "vehicle/NxNitroSetup.hpp"
+
+namespace kerbside {
+
+void NxNitroSetup::FixedUpdate() { transform().Rotate({RotationSpeed, RotationSpeed, RotationSpeed}); }
+
+} // namespace kerbside

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "core/Component.hpp"
+#include "platform/NitroPickup.hpp"
+
+namespace kerbside {
+
+// A spinning nitro can on the road. It has a trigger volume; the car's gearbox takes it (and
+// removes it) when the car drives through while its nitro store has room.
+class NxNitroSetup : public Component, public NitroPickup {
+public:
+    // How much nitro the can gives.
+    float NitroValue = 0;
+    // Degrees about each of its own axes per physics step.
+    float RotationSpeed = 0;
+    std::string PickUpSound;
+
+    void FixedUpdate() override;
+
+    float nitroAmount() const override { return NitroValue; }
+    std::string pickUpClip() const override { return PickUpSound; }
+};
+
+} // namespace kerbside

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Ref.hpp"
+
+namespace kerbside {
+
+// Keeps the scene tidy: every frame it hangs all particle objects (tagged "Particles") under its
+// own object.
+class NxParticleManager : public Component {
+public:
+    void Update() override { ManagerParticles(); }
+
+    void ManagerParticles();
+    const std::vector<Ref<SceneObject>>& gathered() const { return Particles; }
+
+private:
+    std::vector<Ref<SceneObject>> Particles;
+};
+
+} // namespace kerbside

@@ -1,0 +1,44 @@
+#include "vehicle/NxThirdPersonCamera360.hpp"
+
+#include <cmath>
+
+#include "core/Input.hpp"
+#include "core/Mathf.hpp"
+#include "core/Time.hpp"
+#include "vehicle/CameraTargetFinder.hpp"
+
+namespace kerbside {
+
+void NxThirdPersonCamera360::FixedUpdate() {
+    const float dt = Time::fixedDeltaTime();
+    CameraTargetFinder::Refresh(Target, findbyname, Gameobjname);
+    // The look input keeps adding up while there is nothing to look at.
+    TakeLookInput(dt);
+    if (!Target)
+        return;
+    Follow(dt);
+}
+
+void NxThirdPersonCamera360::TakeLookInput(float dt) {
+    mouseX += Input::GetAxis("Mouse X") * Sensitivity * dt;
+    mouseY += Input::GetAxis("Mouse Y") * Sensitivity * dt;
+    mouseY = Mathf::Clamp(mouseY, -ClampValue, lowerbound);
+    rottarget = mouseX;
+}
+
+void NxThirdPersonCamera360::Follow(float dt) {
+    Transform& camera = transform();
+    const Transform& target = Target->transform();
+    const Vector3 targetPosition = target.position();
+    HeightFromTarget = -mouseY;
+    float yaw = Mathf::LerpAngle(camera.eulerAngles().y, target.eulerAngles().y + rottarget, RotationDamping * dt);
+    float height = Mathf::Lerp(camera.position().y, targetPosition.y + HeightFromTarget, HeightDamping * dt);
+    float radians = yaw * Mathf::Deg2Rad;
+    Vector3 wanted = targetPosition - Vector3{std::sin(radians), 0, std::cos(radians)} * DistanceFromTarget;
+    Vector3 position = Vector3::Lerp(camera.position(), wanted, FollowSpeed * dt);
+    position.y = height;
+    camera.SetPosition(position);
+    camera.LookAt(targetPosition);
+}
+
+} // namespace kerbside

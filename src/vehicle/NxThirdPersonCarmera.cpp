@@ -1,0 +1,38 @@
+#include "vehicle/NxThirdPersonCarmera.hpp"
+
+#include <cmath>
+
+#include "core/Mathf.hpp"
+#include "core/Time.hpp"
+#include "vehicle/CameraTargetFinder.hpp"
+#include "vehicle/VectorSlerp.hpp"
+
+namespace kerbside {
+
+void NxThirdPersonCarmera::FixedUpdate() {
+    CameraTargetFinder::Refresh(Target, findbyname, Gameobjname);
+    if (!Target)
+        return;
+    const float dt = Time::smoothDeltaTime();
+    Transform& camera = transform();
+    const Transform& target = Target->transform();
+    const Vector3 targetPosition = target.position();
+    float yaw = Mathf::LerpAngle(camera.eulerAngles().y, target.eulerAngles().y, RotationDamping * dt);
+    float height = Mathf::Lerp(camera.position().y, targetPosition.y + HeightFromTarget, HeightDamping * dt);
+    float radians = yaw * Mathf::Deg2Rad;
+    Vector3 wanted = targetPosition - Vector3{std::sin(radians), 0, std::cos(radians)} * DistanceFromTarget;
+    Vector3 position = camera.position();
+    switch (_lerptype) {
+    case LerpType::spherical:
+        position = VectorSlerp::Slerp(position, wanted, FollowSpeed * dt);
+        break;
+    case LerpType::Linear:
+        position = Vector3::Lerp(position, wanted, FollowSpeed * dt);
+        break;
+    }
+    position.y = height;
+    camera.SetPosition(position);
+    camera.LookAt(targetPosition);
+}
+
+} // namespace kerbside
