@@ -160,11 +160,12 @@ SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
 void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Ref<Controller> hubRef(hub);
     Ref<Pocup> shopRef(shop);
-    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 70, 100, 100), [hubRef] {
+    // Below the frame-time box, which takes the top-left corner.
+    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 115, 100, 100), [hubRef] {
         if (hubRef)
             hubRef->Pause();
     });
-    Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 70, 360, 28), 11);
+    Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 115, 360, 28), 11);
     gauge.wholeNumbers = true;
     hub.slider = gauge;
     Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 70, 300, 70), 52, kCoinColor);

@@ -29,7 +29,7 @@ struct HudExtras {
     // Metres across the minimap.
     float minimapSpan = 320;
     // Left of the screen between the pause row and the steering controls, clear of the trip buttons.
-    RectLayout minimapRect{0, 0, 200, 330, 340, 340};
+    RectLayout minimapRect{0, 0, 200, 350, 340, 340};
     RectLayout speedometerRect{0.5f, 1, 0, -95, 280, 150};
 };
 
