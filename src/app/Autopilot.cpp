@@ -9,6 +9,7 @@
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
+#include "scenes/TrafficQuery.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "districts/TriggerforSTOP.hpp"
 #include "hub/ForButtons.hpp"
@@ -33,6 +34,16 @@ constexpr double kStopCheckEvery = 5;
 constexpr float kSnakeCruiseKmh = 70;
 constexpr int kSnakeDemoSticks = 20;
 constexpr double kSnakeDemoLinger = 4;
+// Among the city's traffic: the gap kept to a traffic vehicle ahead, how gently the car closes it,
+// how long it waits behind one that does not move before going on, and where it looks for lights.
+constexpr float kCarHalfLength = 2.1f;
+constexpr float kTrafficGapMetres = 4;
+constexpr float kKmhPerMetreOfGap = 3.5f;
+constexpr double kTrafficPatience = 8;
+constexpr double kIgnoreTrafficFor = 4;
+constexpr float kLightLookAhead = 45;
+constexpr float kComfortableBraking = 4; // m/s²
+constexpr double kLightsRefreshEvery = 5;
 
 bool IsLiveMarker(const Ref<SceneObject>& marker) {
     if (!marker || !marker->activeInHierarchy()) return false;
@@ -212,10 +223,63 @@ void Autopilot::PlayTaxi(Engine& engine) {
         m_intentSince = now;
         return;
     }
-    DriveTo(car.position(), car.forward(), speedKmh, target);
+    DriveTo(car.position(), car.forward(), speedKmh, target, TrafficSpeedCap(engine, car, speedKmh));
 }
 
-void Autopilot::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target) {
+float Autopilot::TrafficSpeedCap(Engine& engine, const Transform& car, float speedKmh) {
+    const double now = Time::timeAsDouble();
+    if (m_lights.empty() ? now - m_lightsFoundAt > kLightsRefreshEvery : !m_lights.front()) {
+        m_lights = TrafficQuery::Lights(engine);
+        m_lightsFoundAt = now;
+    }
+    const Vector3 front = car.position() + car.forward() * kCarHalfLength;
+    const float metresPerSecond = std::fmax(0.f, speedKmh / 3.6f);
+    return std::fmin(CapBehindTraffic(front, car.forward(), speedKmh, now),
+                     CapBeforeLight(front, car.forward(), metresPerSecond));
+}
+
+float Autopilot::CapBehindTraffic(Vector3 front, Vector3 forward, float speedKmh, double now) {
+    float cap = 1e9f;
+    bool held = false;
+    if (now >= m_ignoreTrafficUntil) {
+        const float lookAhead = 8 + std::fmax(0.f, speedKmh / 3.6f) * 1.6f;
+        if (auto gap = TrafficQuery::VehicleAhead(front, forward, lookAhead)) {
+            cap = std::fmax(0.f, (*gap - kTrafficGapMetres) * kKmhPerMetreOfGap);
+            held = cap < 5;
+        }
+    }
+    if (held && !m_heldByTraffic) ++m_trafficWaits;
+    m_heldByTraffic = held;
+    if (!held || std::fabs(speedKmh) >= 1) {
+        m_heldByTrafficSince = -1;
+        return cap;
+    }
+    if (m_heldByTrafficSince < 0) m_heldByTrafficSince = now;
+    if (now - m_heldByTrafficSince > kTrafficPatience) {
+        m_ignoreTrafficUntil = now + kIgnoreTrafficFor;
+        m_heldByTrafficSince = -1;
+    }
+    return cap;
+}
+
+float Autopilot::CapBeforeLight(Vector3 front, Vector3 forward, float metresPerSecond) {
+    float cap = 1e9f;
+    bool held = false;
+    if (auto light = TrafficQuery::NextLight(m_lights, front, forward, kLightLookAhead)) {
+        const float stopping = metresPerSecond * metresPerSecond / (2 * kComfortableBraking);
+        // At yellow a car too close to stop goes on; at red it stops whatever it takes.
+        const bool stopHere = light->light->red || (light->light->yellow() && light->distance > stopping + 2);
+        if (!light->inside && stopHere) {
+            cap = std::fmax(0.f, (light->distance - 1) * 3);
+            held = true;
+        }
+    }
+    if (held && !m_heldAtLight) ++m_lightWaits;
+    m_heldAtLight = held;
+    return cap;
+}
+
+void Autopilot::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target, float speedCapKmh) {
     double now = Time::timeAsDouble();
     bool lost = !m_follower.hasRoute() || DistanceToRoute(m_follower.route(), carPosition) > kOffRouteMetres;
     if (lost && now - m_lastReroute > kRerouteEvery) {
@@ -226,7 +290,7 @@ void Autopilot::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh,
         m_lastReroute = now;
         ++m_reroutes;
     }
-    DriveCommand command = m_follower.Update(carPosition, carForward, speedKmh);
+    DriveCommand command = m_follower.Update(carPosition, carForward, speedKmh, speedCapKmh);
     if (UpdateStuck(speedKmh, command.vertical)) {
         command.vertical = -1;
         command.horizontal = m_reverseSteer;
@@ -270,7 +334,8 @@ void Autopilot::HandleAdvert() {
 void Autopilot::FillReport(nlohmann::ordered_json& report) const {
     report["autopilot"] = {{"cancels", m_cancels},         {"reroutes", m_reroutes},
                            {"unstucks", m_unstucks},       {"adverts_closed", m_advertsClosed},
-                           {"videos_watched", m_videosWatched}, {"districts_bought", m_districtsBought}};
+                           {"videos_watched", m_videosWatched}, {"districts_bought", m_districtsBought},
+                           {"waits_for_traffic", m_trafficWaits}, {"waits_at_lights", m_lightWaits}};
 }
 
 } // namespace kerbside

@@ -8,6 +8,7 @@
 #include "app/RouteFollower.hpp"
 #include "core/Ref.hpp"
 #include "core/Vector3.hpp"
+#include "platform/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside {
 
@@ -16,6 +17,7 @@ class Button;
 class Controller;
 class TriggerforSTOP;
 class SceneObject;
+class Transform;
 
 // The built-in player of headless runs and demos. It plays through the same controls a player
 // uses: it presses the on-screen buttons and sets the driving axes; it never moves the car by hand.
@@ -49,7 +51,12 @@ private:
     // The nearest stop of a district not bought yet whose price the coins cover, or nullptr.
     TriggerforSTOP* AffordableStop(Engine& engine, Controller& hub, Vector3 carPosition);
     bool PressIfOffered(Button* button);
-    void DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target);
+    void DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target, float speedCapKmh = 1e9f);
+    // The speed the traffic allows: slower behind a traffic vehicle ahead, a stop before a light
+    // that is not green. A car kept waiting long behind traffic that does not move goes on.
+    float TrafficSpeedCap(Engine& engine, const Transform& car, float speedKmh);
+    float CapBehindTraffic(Vector3 front, Vector3 forward, float speedKmh, double now);
+    float CapBeforeLight(Vector3 front, Vector3 forward, float metresPerSecond);
     void SetControls(const DriveCommand& command);
     void ReleaseControls();
     bool UpdateStuck(float speedKmh, float vertical);
@@ -75,6 +82,14 @@ private:
     Ref<TriggerforSTOP> m_stop;
     double m_stopsChecked = -1e9;
     int m_districtsBought = 0;
+    std::vector<Ref<NxTrafficLghtCtrl>> m_lights;
+    double m_lightsFoundAt = -1e9;
+    double m_heldByTrafficSince = -1;
+    double m_ignoreTrafficUntil = -1;
+    bool m_heldByTraffic = false;
+    bool m_heldAtLight = false;
+    int m_trafficWaits = 0;
+    int m_lightWaits = 0;
 };
 
 } // namespace kerbside

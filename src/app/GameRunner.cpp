@@ -27,6 +27,7 @@
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
 namespace {
@@ -35,6 +36,19 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
+    return {{"in_play_avg", stats.InPlayAverage()},
+            {"in_play_max", stats.inPlayMax},
+            {"spawned", stats.spawned},
+            {"hidden_far", stats.hiddenFar},
+            {"hidden_dead_end", stats.hiddenDeadEnd},
+            {"destroyed", stats.destroyed},
+            {"stops_at_red", stats.stopsAtRed},
+            {"goes_at_green", stats.goesAtGreen},
+            {"stopped_at_red", stats.stoppedAtRedSeconds},
+            {"collisions_with_player", stats.collisionsWithPlayer}};
 }
 
 } // namespace
@@ -66,6 +80,7 @@ bool GameRunner::Prepare(std::string& error) {
         return false;
     }
     Random::Seed(m_options.seed);
+    TrafficStats::Current().Reset();
     m_store = std::make_unique<SqliteSettingsStore>(
         m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
     SettingsStore::Install(m_store.get());
@@ -220,6 +235,7 @@ void GameRunner::WriteReport(double wallSeconds) {
     bool hasHub = false;
     int coins = CoinsIfHub(hasHub);
     if (m_autopilot) m_autopilot->FillReport(m_report.extra());
+    if (TrafficStats::Current().active) m_report.extra()["traffic"] = TrafficSection(TrafficStats::Current());
     auto json = m_report.ToJson(m_frames, Time::timeAsDouble(), wallSeconds, m_engine->physicsSteps(),
                                 m_engine->activeSceneIndex(), hasHub ? &coins : nullptr);
     if (!m_report.Write(m_options.report, json))

@@ -14,6 +14,7 @@
 #include "scenes/NitroPickupBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 #include "scenes/StreetGraph.hpp"
+#include "scenes/TrafficBuilder.hpp"
 #include "scenes/VehicleSupport.hpp"
 
 namespace kerbside {
@@ -98,7 +99,7 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     Controller& hub = HubBuilder::Build(engine, {car.rigidbody, car.shashka, car.yashik, car.spoiler});
     BuildStopZones(engine, layout);
     DistrictBuilder::Build(engine, hub, layout);
-    (void)withTraffic;  // traffic joins scene 2 with the road graph
+    if (withTraffic) TrafficBuilder::Build(engine, layout, TrafficBuilder::OpenDistricts(layout));
 }
 
 } // namespace kerbside

@@ -1,0 +1,9 @@
+#include "traffic/NxRegulateSpawnedAI.hpp"
+
+namespace kerbside {
+
+void NxRegulateSpawnedAI::Start() {}
+
+void NxRegulateSpawnedAI::Update() {}
+
+} // namespace kerbside

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Ref.hpp"
+#include "core/SceneObject.hpp"
+#include "core/Vector3.hpp"
+
+namespace kerbside {
+
+class NxSpawnManager;
+
+// Settings kept beside the spawn manager for regulating spawned vehicles; it does nothing in play.
+class NxRegulateSpawnedAI : public Component {
+  public:
+    Ref<SceneObject> player;
+    Ref<NxSpawnManager> spawnmanager;
+    std::vector<Vector3> AI_Stored_pos;
+
+    void Start() override;
+    void Update() override;
+};
+
+} // namespace kerbside

@@ -1,0 +1,132 @@
+#include "traffic/NxSpawnManager.hpp"
+
+#include <string>
+
+#include "core/Engine.hpp"
+#include "core/EventLog.hpp"
+#include "core/Random.hpp"
+#include "core/Time.hpp"
+#include "traffic/NxVehicleAI.hpp"
+#include "traffic/TrafficStats.hpp"
+
+namespace kerbside {
+
+void NxSpawnManager::Awake() {
+    Spawn();
+    spawnpoints.clear();
+    for (NxGateWaySpawnSetup* point : gameObject().engine().FindComponents<NxGateWaySpawnSetup>())
+        spawnpoints.emplace_back(point);
+}
+
+void NxSpawnManager::Start() {
+    player = gameObject().engine().FindWithTag("Player");
+    for (const Ref<NxGateWaySpawnSetup>& point : spawnpoints) {
+        if (!point)
+            continue;
+        point->LineOfSight = LineOfSight;
+        point->m_DistApartFromPlayer = m_DistApartFromPlayer;
+        point->m_SpawnAngle = m_SpawnAngle;
+        point->distanceapart = distanceapart;
+    }
+    InvokeRepeating([this] { ManageSpawnAI(); }, SpawnStartTime, SpawnRate);
+}
+
+void NxSpawnManager::Update() {
+    TrafficStats::Current().SampleInPlay(VehiclesInPlay(), Time::deltaTime());
+}
+
+void NxSpawnManager::Spawn() {
+    Engine& engine = gameObject().engine();
+    if (!Pvehicles)
+        Pvehicles = &engine.CreateObject("AI");
+    SpawnedVeh.clear();
+    // A scene without templates has an empty pool (and its ticks spawn nothing).
+    if (!vehicles.empty()) {
+        for (int i = 0; i < MaxAllowedVehicles; ++i) {
+            vehicleindex = Random::Range(0, static_cast<int>(vehicles.size()));
+            Template stored = vehicles[vehicleindex];
+            stored.position = Vector3::zero();
+            stored.rotation = Quaternion::identity();
+            SceneObject* vehicle = stored.Instantiate();
+            if (!vehicle)
+                continue;
+            vehicle->name = stored.name() + " " + std::to_string(i);
+            vehicle->transform().SetParent(&Pvehicles->transform(), false);
+            SpawnedVeh.emplace_back(vehicle);
+            vehicle->SetActive(false);
+        }
+    }
+    numofveh = static_cast<int>(SpawnedVeh.size());
+}
+
+float NxSpawnManager::CalculateDistance(Vector3 currentposition, Vector3 targetposition) const {
+    return (currentposition - targetposition).sqrMagnitude();
+}
+
+void NxSpawnManager::FindNearestSpawnPoints() {
+    nearestspawn.clear();
+    if (!player)
+        return;
+    const Vector3 at = player->transform().position();
+    for (const Ref<NxGateWaySpawnSetup>& point : spawnpoints)
+        if (point && CalculateDistance(point->transform().position(), at) <
+                         NearestSpawnDistance * NearestSpawnDistance)
+            nearestspawn.push_back(point);
+}
+
+// A tick that draws a vehicle already in play shows none, even while others wait hidden.
+void NxSpawnManager::ManageSpawnAI() {
+    FindNearestSpawnPoints();
+    vehicleindex = Random::Range(0, static_cast<int>(SpawnedVeh.size()));
+    spawnindex = Random::Range(0, static_cast<int>(nearestspawn.size()));
+    if (SpawnedVeh.empty())
+        return;
+    const Ref<SceneObject>& drawn = SpawnedVeh[vehicleindex];
+    if (!drawn || drawn->activeSelf())
+        return;
+    veh = drawn;
+    if (nearestspawn.empty())
+        return;
+    NxGateWaySpawnSetup& point = *nearestspawn[spawnindex];
+    if (!point.CanSpawn)
+        return;
+    // A point that names no first node would send a vehicle nowhere: it is passed over.
+    if (!point.TargetNode)
+        return;
+    PlaceAndShow(*drawn, point);
+}
+
+void NxSpawnManager::PlaceAndShow(SceneObject& vehicle, NxGateWaySpawnSetup& point) {
+    Transform& placed = vehicle.transform();
+    placed.SetLocalPosition(point.transform().position());
+    if (Lookat)
+        placed.LookAt(point.TargetNode->transform().position());
+    else
+        placed.SetLocalRotation(point.TargetNode->transform().localRotation());
+
+    if (NxVehicleAI* ai = vehicle.GetComponent<NxVehicleAI>()) {
+        ai->TargetNode = point.TargetNode;
+        ai->trafficlightctrl.reset();
+        ai->TriggerObject.reset();
+        ai->callsensor = false;
+        ai->Stop = false;
+        ai->Trafficlightbraking = false;
+        ai->AngleBraking = false;
+        ai->topspeed = ai->backuptopspeed;
+        ai->Brakemul = 0;
+        ai->returntriggerstay = false;
+    }
+    vehicle.SetActive(true);
+    ++TrafficStats::Current().spawned;
+    EventLog::Emit("traffic_spawn", {{"vehicle", vehicle.name}, {"spawn_point", point.gameObject().name}});
+}
+
+int NxSpawnManager::VehiclesInPlay() const {
+    int inPlay = 0;
+    for (const Ref<SceneObject>& vehicle : SpawnedVeh)
+        if (vehicle && vehicle->activeSelf())
+            ++inPlay;
+    return inPlay;
+}
+
+} // namespace kerbside

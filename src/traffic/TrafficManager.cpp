@@ -1,0 +1,37 @@
+#include "traffic/TrafficManager.hpp"
+
+#include <algorithm>
+
+namespace kerbside {
+
+void TrafficManager::Awake() {
+    Lastveh.clear();
+}
+
+void TrafficManager::Update() {
+    for (const Ref<NxTrafficLghtCtrl>& light : trafficlights) {
+        if (!light)
+            continue;
+        if (light->LastVeh && !light->addtoarray) {
+            Lastveh.push_back(light);
+            light->addtoarray = true;
+        }
+        if (play) {
+            light->simulate = true;
+            light->slowdowntime = S_time;
+        } else {
+            light->simulate = false;
+        }
+    }
+    Lastveh.erase(
+        std::remove_if(Lastveh.begin(), Lastveh.end(),
+                       [](const Ref<NxTrafficLghtCtrl>& light) { return !light || !light->LastVeh; }),
+        Lastveh.end());
+}
+
+void TrafficManager::GiveTurn(bool givenPlay, float greenSeconds) {
+    play = givenPlay;
+    S_time = greenSeconds;
+}
+
+} // namespace kerbside

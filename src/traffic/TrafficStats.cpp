@@ -1,0 +1,22 @@
+#include "traffic/TrafficStats.hpp"
+
+#include <algorithm>
+
+namespace kerbside {
+
+TrafficStats& TrafficStats::Current() {
+    static TrafficStats stats;
+    return stats;
+}
+
+void TrafficStats::SampleInPlay(int vehiclesInPlay, double frameSeconds) {
+    active = true;
+    inPlayNow = vehiclesInPlay;
+    inPlayMax = std::max(inPlayMax, vehiclesInPlay);
+    if (frameSeconds <= 0)
+        return;
+    inPlayVehicleSeconds += vehiclesInPlay * frameSeconds;
+    sampledSeconds += frameSeconds;
+}
+
+} // namespace kerbside

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace kerbside {
+
+// Counters of the traffic over a run, kept by the traffic components and read by the run report:
+// how many vehicles were in play, spawned, taken out of play and why, stopped at red lights, and
+// how often one ran into the player's car. One set for the whole process; Reset starts afresh.
+class TrafficStats {
+  public:
+    static TrafficStats& Current();
+    void Reset() { *this = TrafficStats{}; }
+
+    // The spawn manager's frame count of vehicles in play, weighted by the frame time.
+    void SampleInPlay(int vehiclesInPlay, double frameSeconds);
+    double InPlayAverage() const { return sampledSeconds > 0 ? inPlayVehicleSeconds / sampledSeconds : 0; }
+
+    bool active = false; // a spawn manager has run in this process
+    long long spawned = 0;
+    long long hiddenFar = 0;
+    long long hiddenDeadEnd = 0;
+    long long destroyed = 0;
+    long long stopsAtRed = 0;
+    long long goesAtGreen = 0;
+    long long collisionsWithPlayer = 0;
+    double stoppedAtRedSeconds = 0; // vehicle-seconds
+    double inPlayVehicleSeconds = 0;
+    double sampledSeconds = 0;
+    int inPlayMax = 0;
+    int inPlayNow = 0;
+};
+
+} // namespace kerbside

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "core/Engine.hpp"
+#include "core/EventLog.hpp"
+#include "core/Input.hpp"
+#include "core/MemorySettingsStore.hpp"
+#include "core/Random.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/Physics.hpp"
+#include "physics/Rigidbody.hpp"
+#include "physics/SphereCollider.hpp"
+#include "platform/NxTrafficControlPoint.hpp"
+#include "platform/OperatorSettings.hpp"
+#include "scenes/CityScene.hpp"
+#include "scenes/GameScenes.hpp"
+#include "scenes/RoadNodePlan.hpp"
+#include "scenes/TrafficBuilder.hpp"
+#include "traffic/DestroyAi.hpp"
+#include "traffic/NxNodeManager.hpp"
+#include "traffic/NxNodeSystem.hpp"
+#include "traffic/NxSpawnManager.hpp"
+#include "traffic/NxVehicleAI.hpp"
+#include "traffic/TrafficManager.hpp"
+#include "traffic/TrafficStats.hpp"
+
+namespace kerbside {
+namespace {
+
+// The city with traffic, headless, as the game builds it.
+class TrafficScene : public testing::Test {
+  protected:
+    void SetUp() override {
+        SettingsStore::Install(&store);
+        Input::Reset();
+        std::string error;
+        OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error);
+        GameScenes::RegisterAll();
+        TrafficStats::Current().Reset();
+        Random::Seed(5);
+        m_sink = EventLog::AddSink([this](const EventLog::Event& e) {
+            if (e.name.rfind("traffic_", 0) == 0)
+                ++counts[e.name];
+        });
+    }
+    void Load() {
+        engine = std::make_unique<Engine>();
+        Physics::Install(*engine);
+        engine->LoadSceneNow(2);
+        manager = engine->FindComponent<NxSpawnManager>();
+        ASSERT_NE(manager, nullptr);
+    }
+    void TearDown() override {
+        engine.reset();
+        EventLog::RemoveSink(m_sink);
+        Input::Reset();
+        SettingsStore::Install(nullptr);
+    }
+    void RunFor(double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
+            engine->Frame(1.0 / 60);
+    }
+    std::vector<NxNodeManager*> Nodes() const { return engine->FindComponents<NxNodeManager>(); }
+
+    MemorySettingsStore store;
+    std::unique_ptr<Engine> engine;
+    NxSpawnManager* manager = nullptr;
+    std::map<std::string, int> counts;
+
+  private:
+    int m_sink = 0;
+};
+
+TEST_F(TrafficScene, TheSceneWithoutTrafficHasNone) {
+    engine = std::make_unique<Engine>();
+    Physics::Install(*engine);
+    engine->LoadSceneNow(1);
+    EXPECT_EQ(engine->FindComponent<NxSpawnManager>(true), nullptr);
+    EXPECT_TRUE(engine->FindComponents<NxNodeManager>(true).empty());
+}
+
+TEST_F(TrafficScene, EveryNodeIsTaggedFacesItsNextNodeAndIsNamedByItsPlaceOnItsRoad) {
+    Load();
+    const auto nodes = Nodes();
+    ASSERT_GT(nodes.size(), 500u);
+    int junctions = 0;
+    for (NxNodeManager* node : nodes) {
+        SceneObject& object = node->gameObject();
+        EXPECT_EQ(object.tag, "Nodes");
+        EXPECT_NE(object.GetComponent<BoxCollider>(), nullptr) << "a node carries its trigger volume";
+        if (node->NextNode) {
+            const Vector3 toNext = node->NextNode->transform().position() - object.transform().position();
+            EXPECT_LT(Vector3::Angle(object.transform().forward(), toNext), 0.5f) << object.name;
+        }
+        for (const Ref<SceneObject>& turn : node->ConnectedNode) {
+            ASSERT_TRUE(turn);
+            EXPECT_NE(turn->GetComponent<NxNodeManager>(), nullptr) << "every turn is a road node";
+        }
+        junctions += node->IsJunction();
+    }
+    EXPECT_GT(junctions, 100);
+    for (NxNodeSystem* road : engine->FindComponents<NxNodeSystem>()) {
+        ASSERT_FALSE(road->nodelist.empty());
+        for (std::size_t i = 0; i < road->nodelist.size(); ++i)
+            EXPECT_EQ(road->nodelist[i]->name, "Node" + std::to_string(i));
+        EXPECT_EQ(road->lastnodepos, road->nodelist.back()->transform().position());
+    }
+    SceneObject* editor = engine->Find("SceneManager");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->GetComponent<NxScenemanager>(), nullptr);
+}
+
+TEST_F(TrafficScene, FromAnyNodeTheGraphLeadsAlmostEverywhereAndEndsOnlyAtRemovalVolumes) {
+    Load();
+    const auto nodes = Nodes();
+    std::map<const SceneObject*, const NxNodeManager*> byObject;
+    for (NxNodeManager* node : nodes)
+        byObject[&node->gameObject()] = node;
+    // Dead ends lie just short of a removal volume.
+    std::vector<Vector3> volumes;
+    for (DestroyAi* volume : engine->FindComponents<DestroyAi>())
+        volumes.push_back(volume->transform().position());
+    int deadEnds = 0;
+    for (NxNodeManager* node : nodes) {
+        if (!node->IsDeadEnd())
+            continue;
+        ++deadEnds;
+        float nearest = 1e9f;
+        for (Vector3 v : volumes)
+            nearest = std::fmin(nearest, Vector3::Distance(v, node->transform().position()));
+        EXPECT_LT(nearest, 8.f) << "a dead end has a removal volume just past it";
+    }
+    EXPECT_GT(deadEnds, 0) << "the closed districts' entry streets end in dead ends";
+    // Breadth first along NextNode and the turns.
+    std::set<const SceneObject*> reached;
+    std::deque<const SceneObject*> open{&nodes.front()->gameObject()};
+    while (!open.empty()) {
+        const SceneObject* at = open.front();
+        open.pop_front();
+        if (!reached.insert(at).second)
+            continue;
+        const NxNodeManager* node = byObject[at];
+        if (node->NextNode)
+            open.push_back(node->NextNode.get());
+        for (const Ref<SceneObject>& turn : node->ConnectedNode)
+            open.push_back(turn.get());
+    }
+    EXPECT_GT(static_cast<double>(reached.size()), 0.95 * static_cast<double>(nodes.size()));
+}
+
+TEST_F(TrafficScene, ThePoolHoldsCarsVansAndBusesUnderTheTrafficParent) {
+    Load();
+    SceneObject* parent = engine->Find("AI");
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(static_cast<int>(manager->SpawnedVeh.size()), manager->MaxAllowedVehicles);
+    struct Seen {
+        float torque, mass, length;
+    };
+    std::map<std::string, Seen> models;
+    for (const TrafficVehicleBuilder::Model& m :
+         {TrafficVehicleBuilder::Car(), TrafficVehicleBuilder::Van(), TrafficVehicleBuilder::Bus()})
+        models[m.name] = {m.engineTorque, m.mass, m.bodySize.z};
+    EXPECT_LT(models["Car"].torque, models["Van"].torque);
+    EXPECT_LT(models["Van"].torque, models["Bus"].torque);
+    EXPECT_LT(models["Car"].mass, models["Van"].mass);
+    EXPECT_LT(models["Van"].mass, models["Bus"].mass);
+    EXPECT_LT(models["Car"].length, models["Van"].length);
+    EXPECT_LT(models["Van"].length, models["Bus"].length);
+    EXPECT_EQ(manager->vehicles.size(), TrafficBuilder::VehicleTemplates().size());
+
+    for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh) {
+        EXPECT_EQ(vehicle->transform().parent(), &parent->transform());
+        EXPECT_EQ(vehicle->tag, "AIVehicle");
+        EXPECT_NE(vehicle->GetComponent<Collider>(), nullptr) << "its own collider carries the tag";
+        NxVehicleAI* ai = vehicle->GetComponent<NxVehicleAI>();
+        ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(ai->frontwheel.size(), 2u);
+        EXPECT_EQ(ai->rearwheel.size(), 2u);
+        EXPECT_GT(ai->EngineTorque, 0);
+        bool sensorAhead = false;
+        for (SphereCollider* sensor : vehicle->GetComponentsInChildren<SphereCollider>(true))
+            sensorAhead = sensorAhead || (sensor->isTrigger && sensor->gameObject().CompareTag("AIVehicle") &&
+                                          sensor->center.z > 2);
+        EXPECT_TRUE(sensorAhead) << vehicle->name;
+    }
+}
+
+TEST_F(TrafficScene, TheMainCrossingsHaveLightsInTwoGroupsEach) {
+    Load();
+    const auto points = engine->FindComponents<NxTrafficControlPoint>();
+    ASSERT_GE(points.size(), 4u);
+    for (NxTrafficControlPoint* point : points) {
+        ASSERT_EQ(point->managers.size(), 2u);
+        for (const Ref<TrafficLightGroup>& group : point->managers) {
+            auto* manager = dynamic_cast<TrafficManager*>(group.get());
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->trafficlights.size(), 2u);
+            for (const Ref<NxTrafficLghtCtrl>& light : manager->trafficlights) {
+                bool zone = false;
+                for (BoxCollider* box : light->gameObject().GetComponentsInChildren<BoxCollider>())
+                    zone = zone || (box->isTrigger && box->gameObject().CompareTag("TrafficLight"));
+                EXPECT_TRUE(zone);
+                EXPECT_TRUE(light->redLamp && light->yellowLamp && light->greenLamp);
+                EXPECT_FALSE(light->redLamp->gameObject().isStatic) << "the lamps change colour";
+            }
+        }
+    }
+}
+
+TEST_F(TrafficScene, EverySpawnPointSendsItsVehiclesToANodeAheadOnItsRoad) {
+    Load();
+    const auto points = engine->FindComponents<NxGateWaySpawnSetup>();
+    ASSERT_GT(points.size(), 50u);
+    for (NxGateWaySpawnSetup* point : points) {
+        ASSERT_TRUE(point->TargetNode);
+        const Vector3 ahead = point->TargetNode->transform().position() - point->transform().position();
+        EXPECT_GT(ahead.magnitude(), 8.f) << "beyond where it would count as reached at once";
+        EXPECT_LT(Vector3::Angle(point->transform().forward(), ahead), 1.f);
+    }
+}
+
+TEST_F(TrafficScene, ABuiltVehicleIsHandedToEveryHook) {
+    int seen = 0;
+    const int hook = TrafficVehicleBuilder::AddHook([&](SceneObject& root, NxVehicleAI& ai) {
+        EXPECT_EQ(root.GetComponent<NxVehicleAI>(), &ai);
+        ++seen;
+    });
+    Load();
+    TrafficVehicleBuilder::RemoveHook(hook);
+    EXPECT_EQ(seen, manager->MaxAllowedVehicles);
+}
+
+TEST_F(TrafficScene, ThePoolSizeIsSceneDataAToolMayChange) {
+    TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
+    TrafficBuilder::Defaults().maxAllowedVehicles = 30;
+    Load();
+    TrafficBuilder::Defaults() = saved;
+    EXPECT_EQ(manager->SpawnedVeh.size(), 30u);
+}
+
+TEST_F(TrafficScene, AMinuteOfTrafficKeepsVehiclesInPlayOnTheStreetsAndAtTheLights) {
+    Load();
+    const RoadNodePlan plan(CityScene::Layout(), {0});
+    float worstOffRoad = 0;
+    for (int second = 0; second < 60; ++second) {
+        RunFor(1);
+        for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh) {
+            if (!vehicle || !vehicle->activeSelf())
+                continue;
+            const Vector3 p = vehicle->transform().position();
+            float nearest = 1e9f;
+            for (const RoadNodePlan::Lane& lane : plan.Lanes()) {
+                const Vector3 ab = lane.end - lane.start;
+                const float t =
+                    ab.sqrMagnitude() > 0
+                        ? std::fmax(0.f, std::fmin(1.f, Vector3::Dot(p - lane.start, ab) / ab.sqrMagnitude()))
+                        : 0.f;
+                Vector3 q = lane.start + ab * t;
+                q.y = p.y;
+                nearest = std::fmin(nearest, Vector3::Distance(p, q));
+            }
+            worstOffRoad = std::fmax(worstOffRoad, nearest);
+        }
+    }
+    const TrafficStats& stats = TrafficStats::Current();
+    EXPECT_GE(stats.InPlayAverage(), 6);
+    EXPECT_GE(stats.inPlayMax, 8);
+    EXPECT_GE(counts["traffic_spawn"], 8);
+    EXPECT_GE(counts["traffic_red_stop"], 1) << "vehicles stop at red";
+    EXPECT_GE(counts["traffic_green_go"], 1) << "and drive on at green";
+    EXPECT_GT(stats.stoppedAtRedSeconds, 1) << "and stand there a while";
+    EXPECT_LT(worstOffRoad, 7.f) << "vehicles keep to the streets";
+}
+
+} // namespace
+} // namespace kerbside
