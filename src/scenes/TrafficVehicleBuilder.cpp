@@ -1,5 +1,7 @@
 #include "scenes/TrafficVehicleBuilder.hpp"
 
+#include "scenes/VehicleSupport.hpp"
+
 #include <map>
 #include <memory>
 
@@ -219,6 +221,8 @@ void TrafficVehicleBuilder::BuildInto(SceneObject& root, const Model& m, int pai
         (i < 2 ? ai.frontwheel : ai.rearwheel).emplace_back(&wheel);
         (i < 2 ? ai.frontwheelmeshes : ai.rearwheelmeshes).emplace_back(&meshObject);
     }
+    // Every car of the city has its engine heard, anti-roll bars, and is taken away when it lies flipped.
+    VehicleSupport::AttachToTrafficVehicle(root);
     for (auto& [id, hook] : Hooks())
         if (hook)
             hook(root, ai);
