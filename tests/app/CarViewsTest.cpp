@@ -1,3 +1,5 @@
+#include "CityWindowFixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -31,45 +33,18 @@ namespace {
 // The city in an offscreen window, driven from the keyboard: the taxi's three views, its skid
 // marks, its engine sound and the frame-time overlay. Set KERBSIDE_PICTURES to a folder to keep
 // the picture of each view.
-class CarViews : public testing::Test {
+class CarViews : public CityWindowFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SettingsStore::Install(&store);
-        Input::Reset();
-        AdvertCard::Clear();
-        std::string error;
-        OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error);
-        GameScenes::RegisterAll();
-        engine = std::make_unique<Engine>();
-        Physics::Install(*engine);
-        engine->LoadSceneNow(1);
-        WindowOptions options;
-        options.vsync = false;
-        window = GameWindow::Open(options, error);
+        CityWindowFixture::SetUp();
         if (!window)
-            GTEST_SKIP() << "no offscreen GL here: " << error;
+            return;
         // The first-start help would sit in front of the road.
         for (Button* button : engine->FindComponents<Button>())
             if (button->label == "Понятно")
                 button->Press();
     }
-    void TearDown() override {
-        window.reset();
-        engine.reset();
-        AdvertCard::Clear();
-        Input::Reset();
-        SettingsStore::Install(nullptr);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->PollEvents();
-            engine->Frame(1.0 / 60);
-            window->Render(*engine);
-            sound.Update(*engine);
-        }
-    }
+    void AfterFrame() override { sound.Update(*engine); }
     void Key(SDL_Scancode key, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -81,16 +56,6 @@ protected:
         Frames(2);
         Key(key, false);
         Frames(2);
-    }
-    void Keep(const std::string& name) {
-        if (const char* folder = std::getenv("KERBSIDE_PICTURES"))
-            window->SaveScreenshot(std::string(folder) + "/" + name + ".png");
-    }
-    std::vector<std::uint8_t> Picture() {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        window->ReadPixels(rgba, w, h);
-        return rgba;
     }
     static float MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         if (a.size() != b.size() || a.empty())
@@ -106,9 +71,6 @@ protected:
         return camera ? camera->gameObject().name.c_str() : "none";
     }
 
-    MemorySettingsStore store;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<GameWindow> window;
     SoundMixer sound;
 };
 

@@ -1,3 +1,5 @@
+#include "CityWindowFixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,57 +23,15 @@ namespace kerbside {
 namespace {
 
 // The real city in an offscreen window, played through its on-screen buttons as a player taps them.
-// Set KERBSIDE_PICTURES to a folder to keep the pictures of each moment.
-class CityPlay : public testing::Test {
+class CityPlay : public CityWindowFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SettingsStore::Install(&store);
-        Input::Reset();
-        AdvertCard::Clear();
-        std::string error;
-        OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error);
-        GameScenes::RegisterAll();
-        engine = std::make_unique<Engine>();
-        Physics::Install(*engine);
-        engine->LoadSceneNow(1);
-        WindowOptions options;
-        options.vsync = false;
-        window = GameWindow::Open(options, error);
-        if (!window) GTEST_SKIP() << "no offscreen GL here: " << error;
-    }
-    void TearDown() override {
-        window.reset();
-        engine.reset();
-        AdvertCard::Clear();
-        Input::Reset();
-        SettingsStore::Install(nullptr);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->PollEvents();
-            engine->Frame(1.0 / 60);
-            window->Render(*engine);
-        }
-    }
-    void Keep(const char* name) {
-        if (const char* folder = std::getenv("KERBSIDE_PICTURES"))
-            window->SaveScreenshot(std::string(folder) + "/" + name + ".png");
-    }
     float MeanBrightness() {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        window->ReadPixels(rgba, w, h);
+        std::vector<std::uint8_t> rgba = Picture();
         double sum = 0;
         for (size_t i = 0; i + 3 < rgba.size(); i += 4) sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
-        return static_cast<float>(sum / (3.0 * w * h));
+        return static_cast<float>(sum / (3.0 * static_cast<double>(rgba.size() / 4)));
     }
     static bool Visible(const Ref<Button>& b) { return b && b->gameObject().activeInHierarchy(); }
-
-    MemorySettingsStore store;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<GameWindow> window;
 };
 
 TEST_F(CityPlay, PausingDrawsTheCurtainAndThePauseMenuThenContinueRestoresThePlay) {
