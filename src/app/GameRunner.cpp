@@ -6,6 +6,7 @@
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
 #include "app/PlayLog.hpp"
+#include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
@@ -205,8 +206,8 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     Controller& hub = *Controller::I;
     Transform& car = hub.rb->gameObject().transform();
     extras.carPosition = car.position();
-    extras.carHeadingDegrees = CityLayout::HeadingOf(car.forward());
-    extras.speedKmh = hub.rb->velocity().magnitude() * 3.6f;
+    extras.carHeadingDegrees = CarReadout::HeadingDegrees(car);
+    extras.speedKmh = CarReadout::SignedSpeedKmh(hub.rb->velocity(), car.forward());
 
     // The target the arrow points at, and the street route to it.
     Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;

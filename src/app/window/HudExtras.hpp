@@ -18,7 +18,7 @@ struct StreetSegment {
 // runner fills it every frame; `show` false hides both.
 struct HudExtras {
     bool show = false;
-    float speedKmh = 0;
+    float speedKmh = 0; // negative while backing up
     Vector3 carPosition;
     // Rotation of the car about y in degrees: 0 faces +z (north on the map), 90 faces +x (east).
     float carHeadingDegrees = 0;

@@ -1,6 +1,7 @@
 #include "app/window/HudExtrasPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/MinimapProjection.hpp"
 #include "core/Mathf.hpp"
 
 #include <imgui.h>
@@ -44,15 +45,16 @@ void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLa
 
 void HudExtrasPainter::MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x,
                                 float& y) {
-    float pixelsPerMetre = map.width / std::max(extras.minimapSpan, 1.f);
-    x = map.centreX() + (world.x - extras.carPosition.x) * pixelsPerMetre;
-    y = map.centreY() - (world.z - extras.carPosition.z) * pixelsPerMetre;
+    MinimapProjection::Point p = MinimapProjection(extras.carPosition, extras.minimapSpan, map).ToMap(world);
+    x = p.x;
+    y = p.y;
 }
 
 void HudExtrasPainter::DrawMinimap(ImDrawList& list, const HudLayout& layout, const HudExtras& extras) {
     ScreenRect map = layout.Place(extras.minimapRect);
     float rounding = layout.Pixels(18);
-    float pixelsPerMetre = map.width / std::max(extras.minimapSpan, 1.f);
+    MinimapProjection projection(extras.carPosition, extras.minimapSpan, map);
+    float pixelsPerMetre = projection.pixelsPerMetre();
     list.AddRectFilled(TopLeft(map), BottomRight(map), HudText::ToImColor({0.12f, 0.16f, 0.13f, 0.82f}),
                        rounding);
     list.PushClipRect(TopLeft(map), BottomRight(map), true);
@@ -86,18 +88,16 @@ void HudExtrasPainter::DrawMinimap(ImDrawList& list, const HudLayout& layout, co
         list.AddCircleFilled(at, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 1}), 20);
         list.AddCircle(at, radius, HudText::ToImColor(Color::White()), 20, std::max(1.f, layout.Pixels(3)));
     }
-    // The car: an arrowhead along its heading (0 degrees = up the map).
-    float h = extras.carHeadingDegrees * Mathf::Deg2Rad;
-    ImVec2 forward(std::sin(h), -std::cos(h)), right(std::cos(h), std::sin(h));
-    float size = std::max(6.f, layout.Pixels(20));
-    ImVec2 c(map.centreX(), map.centreY());
-    ImVec2 tip(c.x + forward.x * size, c.y + forward.y * size);
-    ImVec2 left(c.x - forward.x * size * 0.6f - right.x * size * 0.7f,
-                c.y - forward.y * size * 0.6f - right.y * size * 0.7f);
-    ImVec2 rightCorner(c.x - forward.x * size * 0.6f + right.x * size * 0.7f,
-                       c.y - forward.y * size * 0.6f + right.y * size * 0.7f);
-    list.AddTriangleFilled(tip, rightCorner, left, HudText::ToImColor({1, 0.85f, 0.1f, 1}));
-    list.AddTriangle(tip, rightCorner, left, HudText::ToImColor({0, 0, 0, 0.8f}),
+    // The car: a notched dart along its heading.
+    float size = std::max(6.f, layout.Pixels(24));
+    auto arrow = projection.Arrow(extras.carHeadingDegrees, size);
+    ImVec2 tip(arrow[0].x, arrow[0].y), rightWing(arrow[1].x, arrow[1].y), notch(arrow[2].x, arrow[2].y),
+        leftWing(arrow[3].x, arrow[3].y);
+    ImU32 fill = HudText::ToImColor({1, 0.85f, 0.1f, 1});
+    list.AddTriangleFilled(tip, rightWing, notch, fill);
+    list.AddTriangleFilled(tip, notch, leftWing, fill);
+    ImVec2 outline[] = {tip, rightWing, notch, leftWing};
+    list.AddPolyline(outline, 4, HudText::ToImColor({0, 0, 0, 0.8f}), ImDrawFlags_Closed,
                      std::max(1.f, layout.Pixels(2)));
 
     list.PopClipRect();
@@ -109,7 +109,9 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
                                        const HudExtras& extras) {
     ScreenRect r = layout.Place(extras.speedometerRect);
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.5f}), r.height * 0.25f);
-    float speed = std::max(0.f, extras.speedKmh);
+    // Backing up reads as "R" and the speed: the signed speed is negative in reverse.
+    bool reversing = extras.speedKmh <= -0.5f;
+    float speed = std::fabs(extras.speedKmh);
     // A dial along the bottom half of a circle's top, filled up to the speed.
     ImVec2 centre(r.centreX(), r.bottom() - r.height * 0.12f);
     float radius = r.height * 0.72f;
@@ -122,7 +124,7 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
         list.PathArcTo(centre, radius, start, start + (end - start) * t, 32);
         list.PathStroke(HudText::ToImColor({0.95f, 0.75f, 0.1f, 1}), 0, thickness);
     }
-    std::string number = std::to_string(static_cast<int>(std::lround(speed)));
+    std::string number = (reversing ? "R " : "") + std::to_string(static_cast<int>(std::lround(speed)));
     ScreenRect digits{r.x, r.y + r.height * 0.18f, r.width, r.height * 0.5f};
     m_text.Draw(list, fonts, layout.Pixels(64), digits, number, Color::White(), HudText::Align::Center, true);
     ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
