@@ -103,17 +103,29 @@ CarInputs CarControls::Read(float deltaTime) {
     float vertical = Input::GetAxis("Vertical");
     inputs.gas = Mathf::Clamp01(std::max(vertical, 0.f) + HeldValue(gasButton));
     inputs.brake = Mathf::Clamp01(std::max(-vertical, 0.f) + HeldValue(brakeButton));
-    inputs.steer = Mathf::Clamp(Input::GetAxis("Horizontal") + ReadSteer(), -1.f, 1.f);
+    float digital = ReadDigitalSteer();
+    inputs.digitalSteer = digital != 0;
+    inputs.steer = Mathf::Clamp(inputs.digitalSteer ? digital : Input::GetAxis("Horizontal") + ReadAnalogueSteer(),
+                                -1.f, 1.f);
     inputs.handbrake = Input::GetButton("Handbrake") || IsHeld(handbrakeButton);
     return inputs;
 }
 
-float CarControls::ReadSteer() const {
+float CarControls::ReadDigitalSteer() const {
+    float keys = Input::GetAxis("Steer Keys");
+    if (type == MobileControlType::Buttons)
+        keys += HeldValue(rightButton) - HeldValue(leftButton);
+    return Mathf::Clamp(keys, -1.f, 1.f);
+}
+
+float CarControls::ReadAnalogueSteer() const {
     switch (type) {
     case MobileControlType::Buttons:
-        return HeldValue(rightButton) - HeldValue(leftButton);
-    case MobileControlType::SteeringWheel:
-        return steeringWheel && steeringWheel->isActiveAndEnabled() ? steeringWheel->value : 0.f;
+        return 0;
+    case MobileControlType::SteeringWheel: {
+        float value = steeringWheel && steeringWheel->isActiveAndEnabled() ? steeringWheel->value : 0.f;
+        return std::fabs(value) < wheelDeadZone ? 0.f : value;
+    }
     case MobileControlType::Tilt:
         return ReadTiltSteer();
     }

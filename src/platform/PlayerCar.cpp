@@ -261,8 +261,30 @@ void PlayerCar::UpdateEngine(float deltaTime) {
     m_engineRpm = Mathf::Lerp(m_engineRpm, target, 1 - std::exp(-kRpmResponse * deltaTime));
 }
 
+float PlayerCar::digitalSteerLimit() const {
+    float limit = steerLimit();
+    if (m_inputs.handbrake)
+        return limit;
+    float metresPerSecond = speed() / kMsToKmh;
+    if (metresPerSecond < 0.5f)
+        return limit;
+    float gripLock = std::atan(wheelBase * digitalGrip / (metresPerSecond * metresPerSecond)) * Mathf::Rad2Deg;
+    return std::min(limit, gripLock);
+}
+
 void PlayerCar::UpdateSteering(float deltaTime) {
-    m_steer = Mathf::MoveTowards(m_steer, m_inputs.steer, steerSpeed * deltaTime);
+    float target = m_inputs.steer;
+    float rate = steerSpeed;
+    if (m_inputs.digitalSteer) {
+        float limit = std::max(steerLimit(), 1e-3f);
+        target = m_inputs.steer * digitalSteerLimit() / limit;
+        bool easingIn = target * m_steer >= 0 && std::fabs(target) > std::fabs(m_steer);
+        if (easingIn) {
+            float rampTime = Mathf::Lerp(digitalRampTime, digitalFastRampTime, speed() / std::max(fastRampAt, 1.f));
+            rate = std::fabs(target) / std::max(rampTime, 1e-3f);
+        }
+    }
+    m_steer = Mathf::MoveTowards(m_steer, target, rate * deltaTime);
     m_steerAngle = m_steer * steerLimit();
     for (int i = 0; i < 4; ++i)
         if (Steers(i) && wheels[i])

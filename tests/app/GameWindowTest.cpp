@@ -353,6 +353,8 @@ TEST_F(GameWindowTest, KeysDriveTheInputAxes) {
         {SDL_SCANCODE_S, "Vertical", -1},   {SDL_SCANCODE_DOWN, "Vertical", -1},
         {SDL_SCANCODE_A, "Horizontal", -1}, {SDL_SCANCODE_LEFT, "Horizontal", -1},
         {SDL_SCANCODE_D, "Horizontal", 1},  {SDL_SCANCODE_RIGHT, "Horizontal", 1},
+        // The keys' own steering axis, which the car eases in.
+        {SDL_SCANCODE_A, "Steer Keys", -1}, {SDL_SCANCODE_RIGHT, "Steer Keys", 1},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.key));

@@ -143,12 +143,16 @@ bool ControlInput::ControllerButton(int button) const {
 
 void ControlInput::Apply() const {
     float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
-    float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f);
+    float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f) +
+                          (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.f : 0.f) -
+                          (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.f : 0.f);
     float triggers = StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     // A stick pushed up reads negative.
     float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
     Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
     Input::SetAxis("Horizontal", Clamp1(keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)));
+    // The on/off part of the steering, which the car eases in rather than taking at once.
+    Input::SetAxis("Steer Keys", Clamp1(keyHorizontal));
     // Moving the mouse up (or the stick up) looks up.
     Input::SetAxis("Mouse X",
                    m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);
