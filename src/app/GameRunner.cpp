@@ -6,6 +6,11 @@
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
 #include "app/PlayLog.hpp"
+#include "app/TraceWriter.hpp"
+#include "app/window/MinimapProjection.hpp"
+#include "app/window/ViewPoint.hpp"
+#include "platform/PlayerCar.hpp"
+#include "physics/Rigidbody.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/SoundMixer.hpp"
@@ -112,6 +117,13 @@ int GameRunner::Run() {
         std::fprintf(stderr, "kerbside: cannot write the events file '%s'\n", m_options.events.c_str());
         return 2;
     }
+    if (!m_options.trace.empty()) {
+        m_trace = std::make_unique<TraceWriter>();
+        if (!m_trace->Open(m_options.trace)) {
+            std::fprintf(stderr, "kerbside: cannot write the trace file '%s'\n", m_options.trace.c_str());
+            return 2;
+        }
+    }
     if (!Prepare(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
@@ -151,10 +163,13 @@ void GameRunner::StepFrame(double frameSeconds) {
 int GameRunner::RunHeadless() {
     constexpr double kFrame = 1.0 / 60.0;
     Clock::time_point start = Clock::now();
+    HudExtras extras;
+    TraceFrame(extras, true);
     while (!ShouldStop()) {
         Clock::time_point frameStart = Clock::now();
         StepFrame(kFrame);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
+        TraceFrame(extras, true);
         // A safety net for runs without any stop condition.
         if (m_options.frames < 0 && m_options.seconds < 0 && m_options.trips < 0 && !m_autopilot &&
             Time::timeAsDouble() > 600)
@@ -187,6 +202,7 @@ int GameRunner::RunWindowed() {
         double frameSeconds = window->FrameSeconds();
         StepFrame(frameSeconds);
         FillHudExtras(extras);
+        TraceFrame(extras, false);
         window->SetHudExtras(extras);
         window->Render(*m_engine);
         sound.Update(*m_engine);
@@ -224,6 +240,28 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     if (extras.streets.empty())
         for (const auto& street : m_cityRoutes->layout().Streets())
             extras.streets.push_back({street.start, street.end, street.width});
+}
+
+// Headless runs draw no map, but the trace records the arrow the window would draw.
+void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
+    double now = Time::timeAsDouble();
+    if (!m_trace || !m_trace->Due(now)) return;
+    if (fill) FillHudExtras(extras);
+    TraceSample sample;
+    if (SceneObject* player = m_engine->FindWithTag("Player")) {
+        const Transform& car = player->transform();
+        TraceSample::Car state;
+        state.position = car.position();
+        state.heading = CarReadout::HeadingDegrees(car);
+        if (auto* body = player->GetComponent<Rigidbody>())
+            state.speedKmh = CarReadout::SignedSpeedKmh(body->velocity(), car.forward());
+        if (auto* driven = player->GetComponent<PlayerCar>()) state.steer = driven->steerPosition();
+        sample.car = state;
+    }
+    sample.camera = ViewPoint::Choose(*m_engine, {}, 0).position;
+    if (extras.show && extras.hasTarget) sample.target = extras.targetPosition;
+    if (extras.show) sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
+    m_trace->Write(now, sample);
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {

@@ -16,6 +16,7 @@ class SettingsStore;
 class Autopilot;
 class CityRoutes;
 class GameWindow;
+class TraceWriter;
 struct HudExtras;
 
 // One run of the game: sets up the store, the engine and the first scene, then runs frames
@@ -37,12 +38,15 @@ private:
     void WriteReport(double wallSeconds);
     int CoinsIfHub(bool& hasHub) const;
     void FillHudExtras(HudExtras& extras);
+    // Writes a line of the trace when one is due; `fill` fills the HUD's state first (headless).
+    void TraceFrame(HudExtras& extras, bool fill);
 
     RunOptions m_options;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;
+    std::unique_ptr<TraceWriter> m_trace;
     std::vector<Vector3> m_playerRoute;
     double m_playerRouteAt = -1e9;
     RunReport m_report;
