@@ -236,6 +236,7 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
         m_playerRouteAt = Time::unscaledTimeAsDouble();
     }
     if (!m_autopilot) extras.route = extras.hasTarget ? m_playerRoute : std::vector<Vector3>{};
+    extras.route = MinimapProjection::RouteFromCar(extras.route, extras.carPosition, extras.carHeadingDegrees);
 
     if (extras.streets.empty())
         for (const auto& street : m_cityRoutes->layout().Streets())

@@ -286,3 +286,37 @@ TEST_F(MinimapAgreesWithTheView, HoldingRightTurnsTheCarRightAndTheArrowClockwis
 
 } // namespace
 } // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// The car (heading east) has rolled past the end of its lane into a junction: the planned route
+// still starts at that lane's end behind it; the map's line must leave the car forwards.
+TEST(MinimapProjectionTest, TheRouteLineLeavesTheCarTheWayItFaces) {
+    const Vector3 car{100, 0, 50};
+    struct Case {
+        const char* name;
+        std::vector<Vector3> route;
+        size_t keptFrom; // the first planned point the line keeps
+    } cases[] = {
+        {"points behind in the junction", {{96, 0, 50}, {98, 0, 51}, {104, 0, 53}, {104, 0, 90}}, 2},
+        {"all ahead", {{102, 0, 50}, {130, 0, 50}}, 0},
+        {"a far point behind is the route's business", {{60, 0, 50}, {102, 0, 50}}, 0},
+        {"only the goal, behind", {{97, 0, 50}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vector3> drawn = MinimapProjection::RouteFromCar(c.route, car, 90);
+        ASSERT_EQ(drawn.size(), c.route.size() - c.keptFrom + 1);
+        EXPECT_EQ(drawn.front().x, car.x);
+        EXPECT_EQ(drawn.front().z, car.z);
+        EXPECT_EQ(drawn.back().x, c.route.back().x);
+        if (c.keptFrom > 0) {
+            EXPECT_GT(drawn[1].x, car.x) << "the line's first leg goes the way the car faces";
+        }
+    }
+    EXPECT_TRUE(MinimapProjection::RouteFromCar({}, car, 90).empty()) << "no route, no line";
+}
+
+} // namespace
+} // namespace kerbside

@@ -37,4 +37,25 @@ std::array<MinimapProjection::Point, 4> MinimapProjection::Arrow(float headingDe
     return {at(1, 0), at(-0.7f, 0.62f), at(-0.3f, 0), at(-0.7f, -0.62f)};
 }
 
+std::vector<Vector3> MinimapProjection::RouteFromCar(const std::vector<Vector3>& route, Vector3 car,
+                                                     float headingDegrees, float reach) {
+    if (route.empty())
+        return {};
+    float radians = headingDegrees * Mathf::Deg2Rad;
+    Vector3 forward{std::sin(radians), 0, std::cos(radians)};
+    size_t first = 0;
+    while (first + 1 < route.size()) {
+        Vector3 offset = route[first] - car;
+        offset.y = 0;
+        if (Vector3::Dot(offset, forward) > 0 || offset.magnitude() > reach)
+            break;
+        ++first;
+    }
+    std::vector<Vector3> drawn;
+    drawn.reserve(route.size() - first + 1);
+    drawn.push_back(car);
+    drawn.insert(drawn.end(), route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
+    return drawn;
+}
+
 } // namespace kerbside

@@ -4,6 +4,7 @@
 #include "core/Vector3.hpp"
 
 #include <array>
+#include <vector>
 
 namespace kerbside {
 
@@ -31,6 +32,12 @@ class MinimapProjection {
     // The arrow at the map's centre, `size` pixels from centre to tip: a dart with a notched tail
     // (tip, right wing, notch, left wing) that cannot be read as pointing any other way.
     std::array<Point, 4> Arrow(float headingDegrees, float size) const;
+
+    // The route as the map draws it: from the car, leaving the way the car faces. A planned route
+    // begins at the nearest point of a lane, which is behind the car once it has rolled past that
+    // lane's end into a junction; those first points (up to `reach` metres away) are left out.
+    static std::vector<Vector3> RouteFromCar(const std::vector<Vector3>& route, Vector3 car, float headingDegrees,
+                                             float reach = 30);
 
   private:
     Vector3 m_centre;
