@@ -61,7 +61,10 @@ template <class T> void Hide(T& component) {
 void BuildFlyover(Engine& engine) {
     CityScene::BuildScenery(engine);
     SceneObject& camera = engine.CreateObject("MenuCamera");
-    camera.AddComponent<Camera>().farClipPlane = 1200;
+    // High above the ground: a far near plane keeps the water and the ground apart in depth.
+    Camera& view = camera.AddComponent<Camera>();
+    view.nearClipPlane = 5;
+    view.farClipPlane = 1500;
     camera.AddComponent<MenuFlyover>().centre = kFlyoverCentre;
 }
 
