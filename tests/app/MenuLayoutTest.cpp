@@ -49,14 +49,17 @@ TEST_F(MenuLayoutTest, ThePanelOfOtherModesKeepsClearOfTheTitle) {
         EXPECT_FALSE(Overlap(title, panel));
         EXPECT_FALSE(Overlap(layout.RectOf(*menu->lastMenu), panel));
         EXPECT_TRUE(Inside(panel, layout.Screen()));
-        for (int scene = MenuSceneBuilder::kFirstSnakeScene; scene <= MenuSceneBuilder::kLastSnakeScene; ++scene) {
+        for (int scene = MenuSceneBuilder::kFirstSnakeScene; scene <= MenuSceneBuilder::kLastSnakeScene;
+             ++scene) {
             SCOPED_TRACE(scene);
             EXPECT_TRUE(Inside(layout.RectOf(Named<Button>("ZmeikaButton" + std::to_string(scene))), panel));
-            EXPECT_TRUE(Inside(layout.RectOf(Named<Text>("ZmeikaDescription" + std::to_string(scene))), panel));
+            EXPECT_TRUE(
+                Inside(layout.RectOf(Named<Text>("ZmeikaDescription" + std::to_string(scene))), panel));
         }
         // The city choice and its notice keep clear of the title and of their back button.
         const ScreenRect back = layout.RectOf(Named<Button>("CityChoiceBackButton"));
-        for (const Ref<Button>& b : {menu->withoutTraffic, menu->withTraffic, menu->otherRejims, menu->textWorning}) {
+        for (const Ref<Button>& b :
+             {menu->withoutTraffic, menu->withTraffic, menu->otherRejims, menu->textWorning}) {
             EXPECT_FALSE(Overlap(layout.RectOf(*b), title));
             EXPECT_FALSE(Overlap(layout.RectOf(*b), back));
         }
@@ -66,7 +69,8 @@ TEST_F(MenuLayoutTest, ThePanelOfOtherModesKeepsClearOfTheTitle) {
 // Each snake variant says in one line what it is, and no two say the same.
 TEST_F(MenuLayoutTest, EverySnakeVariantIsDescribed) {
     std::set<std::string> lines;
-    for (int scene = MenuSceneBuilder::kFirstSnakeScene; scene <= MenuSceneBuilder::kLastSnakeScene; ++scene) {
+    for (int scene = MenuSceneBuilder::kFirstSnakeScene; scene <= MenuSceneBuilder::kLastSnakeScene;
+         ++scene) {
         SCOPED_TRACE(scene);
         const std::string line = Named<Text>("ZmeikaDescription" + std::to_string(scene)).text;
         EXPECT_GT(line.size(), 20u);
@@ -80,8 +84,8 @@ TEST_F(MenuLayoutTest, EverySnakeVariantIsDescribed) {
 TEST_F(MenuLayoutTest, TheNoticeIsANoticeNotAButton) {
     EXPECT_TRUE(menu->textWorning->notice);
     EXPECT_FALSE(menu->textWorning->onClick);
-    for (const Ref<Button>& b : {menu->play, menu->exit, menu->withoutTraffic, menu->withTraffic, menu->otherRejims,
-                                 menu->lastMenu})
+    for (const Ref<Button>& b :
+         {menu->play, menu->exit, menu->withoutTraffic, menu->withTraffic, menu->otherRejims, menu->lastMenu})
         EXPECT_FALSE(b->notice) << b->label;
 }
 

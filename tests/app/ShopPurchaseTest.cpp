@@ -69,7 +69,8 @@ const Item kItems[] = {
     {"CoinPack1", [](ShopPurchaseTest& t) { return t.hub().coin == 10 + 15000; }},
     {"CoinPack2", [](ShopPurchaseTest& t) { return t.hub().coin == 10 + 40000; }},
     {"CoinPack3", [](ShopPurchaseTest& t) { return t.hub().coin == 10 + 150000; }},
-    {"NoAdsButton", [](ShopPurchaseTest& t) { return !t.hub().isReclamOn && t.store.GetInt("Reclam", 0) == 1; }},
+    {"NoAdsButton",
+     [](ShopPurchaseTest& t) { return !t.hub().isReclamOn && t.store.GetInt("Reclam", 0) == 1; }},
     {"IncreaseMoshAvtoButton", [](ShopPurchaseTest& t) { return t.hub().increaceMoshAvto; }},
 };
 
@@ -106,7 +107,11 @@ TEST_F(ShopPurchaseTest, NoOrClosingTheShopBuysNothing) {
     };
     const Way ways[] = {
         {"Нет", [](ShopPurchaseTest& t) { t.Tap(t.Named("ConfirmPurchaseNo")); }},
-        {"the game continued", [](ShopPurchaseTest& t) { t.hub().Continue(); t.Frame(); }},
+        {"the game continued",
+         [](ShopPurchaseTest& t) {
+             t.hub().Continue();
+             t.Frame();
+         }},
     };
     for (const Way& way : ways)
         for (const Item& item : kItems) {
@@ -133,7 +138,8 @@ TEST_F(ShopPurchaseTest, ItemsShowTheOperatorsPriceAndTheQuestionNamesIt) {
     EXPECT_EQ(Named("CoinPack2").label, "40 000 монет\n199 руб.");
     EXPECT_EQ(Named("CoinPack1").label, "15 000 монет") << "no price given, none shown";
     Tap(Named("CoinPack2"));
-    EXPECT_EQ(engine->Find("ConfirmPurchaseText")->GetComponent<Text>()->text, "Купить «40 000 монет» за 199 руб.?");
+    EXPECT_EQ(engine->Find("ConfirmPurchaseText")->GetComponent<Text>()->text,
+              "Купить «40 000 монет» за 199 руб.?");
     Tap(Named("ConfirmPurchaseNo"));
     Tap(Named("CoinPack1"));
     EXPECT_EQ(engine->Find("ConfirmPurchaseText")->GetComponent<Text>()->text, "Купить «15 000 монет»?");
