@@ -315,13 +315,13 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
 // on what lies below it. It goes with the shop panel.
 void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& confirm) {
     Ref<ShopConfirm> confirmRef(confirm);
-    Image& scrim = make.AddImage("ConfirmPurchasePanel", At(0.5f, 0.5f, 0, 0, 1920, 1080),
-                                 {0, 0, 0, 0.6f}, shopPanel);
+    Image& scrim =
+        make.AddImage("ConfirmPurchasePanel", At(0.5f, 0.5f, 0, 0, 1920, 1080), {0, 0, 0, 0.6f}, shopPanel);
     scrim.fullScreen = true;
     Transform* inside = &scrim.transform();
     make.AddImage("ConfirmPurchaseBox", At(0.5f, 0.5f, 0, 0, 820, 360), {0.11f, 0.12f, 0.16f, 1}, inside);
-    confirm.question = make.AddText("ConfirmPurchaseText", "", At(0.5f, 0.5f, 0, -70, 760, 150), 44,
-                                    Color::White(), inside);
+    confirm.question =
+        make.AddText("ConfirmPurchaseText", "", At(0.5f, 0.5f, 0, -70, 760, 150), 44, Color::White(), inside);
     make.AddButton(
         "ConfirmPurchaseYes", "Да", At(0.5f, 0.5f, -170, 100, 280, 100),
         [confirmRef] {
@@ -355,8 +355,8 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
     make.AddText("PocupTitle", "Магазин", At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
     // Every purchase asks first; the item's button only opens the question.
     auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& name,
-                                           const char* priceKey, RectLayout rect,
-                                           std::function<void()> purchase) -> Button& {
+                                            const char* priceKey, RectLayout rect,
+                                            std::function<void()> purchase) -> Button& {
         const std::string price = OperatorSettings::Current().ShopPrice(priceKey);
         Button& button = make.AddButton(
             objectName, ShopLabel(name, price), rect,

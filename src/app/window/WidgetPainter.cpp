@@ -200,19 +200,21 @@ void WidgetPainter::DrawDropdownList(ImDrawList& list, const HudFonts& fonts, co
     if (count == 0)
         return;
     // Opaque, on a shadow: nothing of the panels below may show through the open list.
-    ScreenRect first = layout.DropdownOption(box, 0, count), last = layout.DropdownOption(box, count - 1, count);
+    ScreenRect first = layout.DropdownOption(box, 0, count),
+               last = layout.DropdownOption(box, count - 1, count);
     ScreenRect all{first.x, std::min(first.y, last.y), first.width,
                    std::max(first.bottom(), last.bottom()) - std::min(first.y, last.y)};
     float shadow = layout.Pixels(10);
-    list.AddRectFilled(ImVec2(all.x + shadow * 0.5f, all.y + shadow), ImVec2(all.right() + shadow, all.bottom() + shadow),
+    list.AddRectFilled(ImVec2(all.x + shadow * 0.5f, all.y + shadow),
+                       ImVec2(all.right() + shadow, all.bottom() + shadow),
                        HudText::ToImColor({0, 0, 0, 0.5f}), shadow);
     list.AddRectFilled(TopLeft(all), BottomRight(all), HudText::ToImColor({0.16f, 0.17f, 0.22f, 1}));
     for (int i = 0; i < count; ++i) {
         ScreenRect row = layout.DropdownOption(box, i, count);
         bool chosen = i == dropdown.value;
-        list.AddRectFilled(TopLeft(row), BottomRight(row),
-                           HudText::ToImColor(chosen ? Color{0.95f, 0.75f, 0.1f, 1}
-                                                     : Color{0.16f, 0.17f, 0.22f, 1}));
+        list.AddRectFilled(
+            TopLeft(row), BottomRight(row),
+            HudText::ToImColor(chosen ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.16f, 0.17f, 0.22f, 1}));
         list.AddRect(TopLeft(row), BottomRight(row), HudText::ToImColor({1, 1, 1, 0.25f}));
         ScreenRect labelRect{row.x + layout.Pixels(16), row.y, row.width - layout.Pixels(32), row.height};
         m_text.Draw(list, fonts, row.height * 0.5f, labelRect, dropdown.options[static_cast<size_t>(i)],
