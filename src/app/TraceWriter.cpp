@@ -47,7 +47,8 @@ std::string TraceWriter::Line(double gameSeconds, const TraceSample& sample) {
     }
     line += ",\"camera\":" + Position(sample.camera);
     line += ",\"target\":" + (sample.target ? Position(*sample.target) : std::string("null"));
-    line += ",\"minimap_arrow\":" + (sample.minimapArrow ? Number(*sample.minimapArrow, 2) : std::string("null"));
+    line +=
+        ",\"minimap_arrow\":" + (sample.minimapArrow ? Number(*sample.minimapArrow, 2) : std::string("null"));
     return line + "}";
 }
 

@@ -60,7 +60,7 @@ class PhysicsWorld final : public PhysicsSystem {
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  unsigned layerMask) const;
     bool RaycastWith(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                 unsigned layerMask, bool sceneryOnly) const;
+                     unsigned layerMask, bool sceneryOnly) const;
 
     btDiscreteDynamicsWorld& bullet() { return *m_world; }
     size_t knownContactPairs() const { return m_contacts.knownPairCount(); }

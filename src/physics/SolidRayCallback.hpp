@@ -22,7 +22,8 @@ class SolidRayCallback final : public btCollisionWorld::ClosestRayResultCallback
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
 
     Collider* hitCollider() const { return m_hitCollider; }
-    // Passes every collider that moves with a rigid body (cars, crates): only the fixed scenery stops the ray.
+    // Passes every collider that moves with a rigid body (cars, crates): only the fixed scenery stops the
+    // ray.
     void SkipBodies() { m_skipBodies = true; }
 
   private:

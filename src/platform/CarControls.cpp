@@ -105,8 +105,8 @@ CarInputs CarControls::Read(float deltaTime) {
     inputs.brake = Mathf::Clamp01(std::max(-vertical, 0.f) + HeldValue(brakeButton));
     float digital = ReadDigitalSteer();
     inputs.digitalSteer = digital != 0;
-    inputs.steer = Mathf::Clamp(inputs.digitalSteer ? digital : Input::GetAxis("Horizontal") + ReadAnalogueSteer(),
-                                -1.f, 1.f);
+    inputs.steer = Mathf::Clamp(
+        inputs.digitalSteer ? digital : Input::GetAxis("Horizontal") + ReadAnalogueSteer(), -1.f, 1.f);
     inputs.handbrake = Input::GetButton("Handbrake") || IsHeld(handbrakeButton);
     return inputs;
 }

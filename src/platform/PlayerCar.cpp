@@ -268,7 +268,8 @@ float PlayerCar::digitalSteerLimit() const {
     float metresPerSecond = speed() / kMsToKmh;
     if (metresPerSecond < 0.5f)
         return limit;
-    float gripLock = std::atan(wheelBase * digitalGrip / (metresPerSecond * metresPerSecond)) * Mathf::Rad2Deg;
+    float gripLock =
+        std::atan(wheelBase * digitalGrip / (metresPerSecond * metresPerSecond)) * Mathf::Rad2Deg;
     return std::min(limit, gripLock);
 }
 
@@ -280,7 +281,8 @@ void PlayerCar::UpdateSteering(float deltaTime) {
         target = m_inputs.steer * digitalSteerLimit() / limit;
         bool easingIn = target * m_steer >= 0 && std::fabs(target) > std::fabs(m_steer);
         if (easingIn) {
-            float rampTime = Mathf::Lerp(digitalRampTime, digitalFastRampTime, speed() / std::max(fastRampAt, 1.f));
+            float rampTime =
+                Mathf::Lerp(digitalRampTime, digitalFastRampTime, speed() / std::max(fastRampAt, 1.f));
             rate = std::fabs(target) / std::max(rampTime, 1e-3f);
         }
     }

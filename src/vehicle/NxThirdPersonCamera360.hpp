@@ -31,7 +31,7 @@ public:
     // Keeps the camera in front of buildings and walls between the target and it.
     CameraClearance& clearance() { return m_clearance; }
 
-private:
+  private:
     void TakeLookInput(float deltaTime);
     void Follow(float deltaTime);
 

@@ -30,7 +30,7 @@ public:
     // Keeps the camera in front of buildings and walls between the target and it.
     CameraClearance& clearance() { return m_clearance; }
 
-private:
+  private:
     CameraClearance m_clearance;
 };
 

@@ -95,7 +95,8 @@ TEST(CarReadoutTest, SpeedIsNegativeWhileTheCarMovesBackwards) {
     struct Case {
         Vector3 velocity;
         float kmh;
-    } cases[] = {{{6, 0, 8}, 36}, {{-6, 0, -8}, -36}, {{0, 0, 0}, 0}, {{10, 0, 0}, 36}, {{-3, 0, -1}, -11.3842f}};
+    } cases[] = {
+        {{6, 0, 8}, 36}, {{-6, 0, -8}, -36}, {{0, 0, 0}, 0}, {{10, 0, 0}, 36}, {{-3, 0, -1}, -11.3842f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kmh);
         EXPECT_NEAR(CarReadout::SignedSpeedKmh(c.velocity, forward), c.kmh, 1e-3f);
@@ -155,8 +156,8 @@ class MinimapAgreesWithTheView : public CityWindowFixture {
 
     // The middle of the pixels a test picks, or false when there are none.
     template <class Pick>
-    static bool Centroid(const std::vector<std::uint8_t>& rgba, int width, const ScreenRect& area, bool inside,
-                         Pick pick, float& x, float& y, int& count) {
+    static bool Centroid(const std::vector<std::uint8_t>& rgba, int width, const ScreenRect& area,
+                         bool inside, Pick pick, float& x, float& y, int& count) {
         double sx = 0, sy = 0;
         count = 0;
         int height = static_cast<int>(rgba.size() / 4 / static_cast<size_t>(width));

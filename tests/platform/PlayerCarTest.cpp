@@ -431,8 +431,9 @@ TEST_F(PlayerCarTest, TheHandbrakeWithTheKeysStillSlidesTheCar) {
             v.y = 0;
             Vector3 forward = world.parts.root->transform().forward();
             if (v.magnitude() > 2)
-                maxSlip = std::max(maxSlip, std::acos(Mathf::Clamp(Vector3::Dot(v.normalized(), forward), -1.f, 1.f)) *
-                                                57.2958f);
+                maxSlip = std::max(maxSlip,
+                                   std::acos(Mathf::Clamp(Vector3::Dot(v.normalized(), forward), -1.f, 1.f)) *
+                                       57.2958f);
             return false;
         },
         1.5);

@@ -79,14 +79,12 @@ TEST_P(CameraCollision, NoChaseCameraPositionIsInsideABuildingWhileReversingInto
 
     const CityLayout& layout = CityScene::Layout();
     const Leg legs[] = {
-        {0, 0, 1},      // settle
-        {-1, 1, 1.6},   // back up, swinging the tail towards the block on the left
-        {-1, 0, 3},     // and on into its wall
-        {1, -1, 1.2},   // pull out
-        {-1, -1, 1.8},  // back into the block on the other side
-        {-1, 0, 3},
-        {1, 1, 1},
-        {-1, 1, 3},
+        {0, 0, 1},     // settle
+        {-1, 1, 1.6},  // back up, swinging the tail towards the block on the left
+        {-1, 0, 3},    // and on into its wall
+        {1, -1, 1.2},  // pull out
+        {-1, -1, 1.8}, // back into the block on the other side
+        {-1, 0, 3},    {1, 1, 1}, {-1, 1, 3},
     };
     int blockedFrames = 0;
     for (const Leg& leg : legs) {

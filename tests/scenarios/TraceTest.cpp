@@ -31,8 +31,8 @@ TEST(Trace, HeadlessRunTracesTheCarCameraTargetAndArrowEveryTenthOfASecond) {
     TempDir dir;
     auto trace = dir.Path() / "trace.jsonl";
     test::ProcessResult r = test::RunProcess(
-        kExecutable, {"--headless", "--scene", "1", "--autopilot", "--seed", "1", "--seconds", "12", "--trace",
-                      trace.string(), "--store", (dir.Path() / "s.sqlite3").string()});
+        kExecutable, {"--headless", "--scene", "1", "--autopilot", "--seed", "1", "--seconds", "12",
+                      "--trace", trace.string(), "--store", (dir.Path() / "s.sqlite3").string()});
     ASSERT_EQ(r.exitCode, 0) << r.standardError;
     std::vector<nlohmann::json> lines = ReadLines(trace);
     ASSERT_EQ(lines.size(), 121u) << "0 s to 12 s, every 0.1 s";
@@ -74,9 +74,9 @@ TEST(Trace, HeadlessRunTracesTheCarCameraTargetAndArrowEveryTenthOfASecond) {
 
 TEST(Trace, AnUnwritableTraceFileIsOneLineAndExitCodeTwo) {
     TempDir dir;
-    test::ProcessResult r = test::RunProcess(
-        kExecutable, {"--headless", "--scene", "1", "--frames", "2", "--trace",
-                      (dir.Path() / "no" / "such" / "folder" / "t.jsonl").string()});
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--frames", "2", "--trace",
+                                       (dir.Path() / "no" / "such" / "folder" / "t.jsonl").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.standardError.find('\n'), r.standardError.size() - 1) << r.standardError;
 }

@@ -78,7 +78,8 @@ TEST_F(CameraClearanceTest, OnceTheWayIsClearItEasesBackOutSlowly) {
     EXPECT_LE(afterOneStep - pulled, clearance.easeOutSpeed * kStep + 1e-4f);
     float previous = afterOneStep;
     int steps = 1;
-    while (DistanceFromPivot(clearance.Resolve(kPivot, kWanted, kStep)) < DistanceFromPivot(kWanted) - 1e-3f &&
+    while (DistanceFromPivot(clearance.Resolve(kPivot, kWanted, kStep)) <
+               DistanceFromPivot(kWanted) - 1e-3f &&
            steps < 1000) {
         float now = DistanceFromPivot(clearance.Resolve(kPivot, kWanted, kStep));
         EXPECT_GE(now, previous - 1e-4f) << "never back in while the way is clear";

@@ -11,9 +11,9 @@ namespace kerbside {
 
 // Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
 // and buttons: "Vertical" (throttle: W/up, S/down, the triggers, the left stick), "Horizontal"
-// (steering: A/left, D/right, the d-pad, the left stick; "Steer Keys" holds the keys and d-pad alone), "Mouse X"/"Mouse Y" (mouse motion and the right
-// stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start), "NextCamera" (C, Y, Back) and
-// "Nitro" (left Shift or N, X), and the tilt of the device in g.
+// (steering: A/left, D/right, the d-pad, the left stick; "Steer Keys" holds the keys and d-pad alone), "Mouse
+// X"/"Mouse Y" (mouse motion and the right stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start),
+// "NextCamera" (C, Y, Back) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.

@@ -36,8 +36,8 @@ class MinimapProjection {
     // The route as the map draws it: from the car, leaving the way the car faces. A planned route
     // begins at the nearest point of a lane, which is behind the car once it has rolled past that
     // lane's end into a junction; those first points (up to `reach` metres away) are left out.
-    static std::vector<Vector3> RouteFromCar(const std::vector<Vector3>& route, Vector3 car, float headingDegrees,
-                                             float reach = 30);
+    static std::vector<Vector3> RouteFromCar(const std::vector<Vector3>& route, Vector3 car,
+                                             float headingDegrees, float reach = 30);
 
   private:
     Vector3 m_centre;
