@@ -37,7 +37,19 @@ Vector3 CameraClearance::Resolve(Vector3 pivot, Vector3 wanted, float deltaTime)
     else
         m_distance = Mathf::MoveTowards(m_distance, allowed, easeOutSpeed * std::max(deltaTime, 0.f));
     m_distance = std::min(m_distance, length);
-    return KeepAboveGround(pivot + direction * m_distance, pivot.y);
+    float pulledIn = 1 - m_distance / length;
+    Vector3 standing = Lift(pivot + direction * m_distance, liftWhenPulledIn * pulledIn);
+    return KeepAboveGround(standing, pivot.y);
+}
+
+Vector3 CameraClearance::Lift(Vector3 position, float metres) const {
+    if (!(metres > 1e-4f))
+        return position;
+    // Straight up, so the camera still faces the way it did; under a ledge it stops short.
+    RaycastHit hit;
+    if (Physics::RaycastScenery(position, Vector3::up(), hit, metres + margin))
+        metres = std::max(0.f, hit.distance - margin);
+    return position + Vector3::up() * metres;
 }
 
 Vector3 CameraClearance::KeepAboveGround(Vector3 position, float pivotHeight) const {

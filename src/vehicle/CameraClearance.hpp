@@ -8,7 +8,8 @@ class Transform;
 
 // Keeps a chase camera out of the buildings and walls: a ray from a point over the car to where
 // the camera wants to be finds the first piece of fixed scenery in the way (cars, triggers and the
-// car itself are looked past), and the camera stands just in front of it. It pulls in at once, so
+// car itself are looked past), and the camera stands just in front of it, raised the more the
+// closer it is pulled in. It pulls in at once, so
 // no frame shows the inside of a wall, and lets the camera back out slowly, so a lamp post passing
 // behind does not make it jump; it never goes under the ground.
 //
@@ -24,6 +25,9 @@ class CameraClearance {
     float easeOutSpeed = 3;
     // The least height over the ground under the camera.
     float aboveGround = 0.4f;
+    // Metres the camera rises as it is pulled all the way in, so that against a wall it looks
+    // down over the car at the street ahead rather than along its roof.
+    float liftWhenPulledIn = 2.5f;
 
     // The follower's own pose: the last one it asked for, unless something else has moved the
     // camera since (a cut to a new place), then where the camera is.
@@ -35,6 +39,7 @@ class CameraClearance {
 
   private:
     Vector3 KeepAboveGround(Vector3 position, float pivotHeight) const;
+    Vector3 Lift(Vector3 position, float metres) const;
 
     bool m_placed = false;
     Vector3 m_wanted;

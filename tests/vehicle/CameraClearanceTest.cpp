@@ -34,6 +34,11 @@ class CameraClearanceTest : public VehicleTest {
         return wall;
     }
     float DistanceFromPivot(Vector3 p) const { return Vector3::Distance(p, kPivot); }
+    // How far along the line from the pivot to the wanted place a camera stands, lift aside.
+    float DistanceFromPivotOnTheLine(Vector3 p) const {
+        Vector3 direction = (kWanted - kPivot).normalized();
+        return -p.z / -direction.z;
+    }
 
     VehicleWorld world;
     CameraClearance clearance;
@@ -56,9 +61,13 @@ TEST_F(CameraClearanceTest, AWallInTheWayPullsTheCameraInFrontOfItAtOnce) {
         Vector3 at = fresh.Resolve(kPivot, kWanted, kStep);
         EXPECT_LT(-at.z, wall) << "in front of the wall";
         EXPECT_GT(-at.z, wall - 1.f) << "not further in than it needs";
-        // On the line from the pivot to the wanted place: it still looks the same way.
-        Vector3 wantedDirection = (kWanted - kPivot).normalized();
-        EXPECT_GT(Vector3::Dot((at - kPivot).normalized(), wantedDirection), 0.999f);
+        // Straight behind the pivot still, so it faces the same way, and raised over the line to
+        // the wanted place the more it is pulled in, to look down over the car.
+        EXPECT_NEAR(at.x, 0, 1e-4f);
+        float onTheLine = kPivot.y + (kWanted.y - kPivot.y) * (-at.z / -kWanted.z);
+        float pulledIn = 1 - DistanceFromPivotOnTheLine(at) / DistanceFromPivot(kWanted);
+        EXPECT_NEAR(at.y - onTheLine, fresh.liftWhenPulledIn * pulledIn, 0.05f);
+        EXPECT_GT(at.y - onTheLine, 0.1f);
         // Held still against the wall, it does not shake.
         for (int i = 0; i < 20; ++i)
             EXPECT_LT(Vector3::Distance(fresh.Resolve(kPivot, kWanted, kStep), at), 1e-4f);
@@ -70,21 +79,21 @@ TEST_F(CameraClearanceTest, AWallInTheWayPullsTheCameraInFrontOfItAtOnce) {
 TEST_F(CameraClearanceTest, OnceTheWayIsClearItEasesBackOutSlowly) {
     SceneObject& wall = AddWall(3);
     clearance.Resolve(kPivot, kWanted, kStep);
-    float pulled = DistanceFromPivot(clearance.Resolve(kPivot, kWanted, kStep));
+    float pulled = DistanceFromPivotOnTheLine(clearance.Resolve(kPivot, kWanted, kStep));
     Object::Destroy(wall);
     world.Steps(1);
-    float afterOneStep = DistanceFromPivot(clearance.Resolve(kPivot, kWanted, kStep));
+    float afterOneStep = DistanceFromPivotOnTheLine(clearance.Resolve(kPivot, kWanted, kStep));
     EXPECT_GT(afterOneStep, pulled);
-    EXPECT_LE(afterOneStep - pulled, clearance.easeOutSpeed * kStep + 1e-4f);
+    EXPECT_LE(afterOneStep - pulled, clearance.easeOutSpeed * kStep + 1e-3f);
     float previous = afterOneStep;
     int steps = 1;
-    while (DistanceFromPivot(clearance.Resolve(kPivot, kWanted, kStep)) <
-               DistanceFromPivot(kWanted) - 1e-3f &&
-           steps < 1000) {
-        float now = DistanceFromPivot(clearance.Resolve(kPivot, kWanted, kStep));
+    for (; steps < 1000; ++steps) {
+        Vector3 at = clearance.Resolve(kPivot, kWanted, kStep);
+        if (Vector3::Distance(at, kWanted) < 1e-3f)
+            break;
+        float now = DistanceFromPivotOnTheLine(at);
         EXPECT_GE(now, previous - 1e-4f) << "never back in while the way is clear";
         previous = now;
-        ++steps;
     }
     EXPECT_GT(steps * kStep, 0.5f) << "eases out, does not jump";
     EXPECT_LT(steps * kStep, 3.f);
