@@ -39,7 +39,8 @@ std::string SmallFileReader::SizeText(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-bool SmallFileReader::Read(const std::string& path, std::size_t limit, std::string& text, std::string& error) {
+bool SmallFileReader::Read(const std::string& path, std::size_t limit, std::string& text,
+                           std::string& error) {
     // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
     Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {

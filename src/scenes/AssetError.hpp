@@ -16,7 +16,8 @@ class AssetError : public std::runtime_error {
     // at line 3, column 7: ..." or "number overflow parsing '1e999'".
     static std::string JsonReason(const std::string& what) {
         const auto tagEnd = what.find("] ");
-        return what.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos ? what.substr(tagEnd + 2) : what;
+        return what.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos ? what.substr(tagEnd + 2)
+                                                                                     : what;
     }
 };
 

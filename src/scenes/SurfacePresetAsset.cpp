@@ -92,7 +92,8 @@ class PresetReading {
         if (!value)
             return;
         const std::string where = Member(path, key);
-        const std::string range = "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+        const std::string range =
+            "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most);
         if (!value->is_number_integer())
             Fail(where, range);
         // Read as the widest type it comes in, so that nothing wraps before the check.
@@ -134,8 +135,7 @@ class PresetReading {
         return text;
     }
 
-    template <class Slip>
-    void Curve(const json& object, const std::string& path, Slip& slip) const {
+    template <class Slip> void Curve(const json& object, const std::string& path, Slip& slip) const {
         ExpectObject(object, path);
         Number(object, path, "asymptoteslip", 0, kLargestCurveValue, slip.asymptoteslip);
         Number(object, path, "asymptotevalue", 0, kLargestCurveValue, slip.asymptotevalue);
@@ -199,7 +199,8 @@ class PresetReading {
             s.ParticleTemplate = Particles(*particles, Member(path, "ParticleTemplate"));
         if (const json* forward = Find(object, "forwardslip")) {
             Curve(*forward, Member(path, "forwardslip"), s.forwardslip);
-            Text(*forward, Member(path, "forwardslip"), "PhysicsWheelTagName", s.forwardslip.PhysicsWheelTagName);
+            Text(*forward, Member(path, "forwardslip"), "PhysicsWheelTagName",
+                 s.forwardslip.PhysicsWheelTagName);
         }
         if (const json* side = Find(object, "sideslip"))
             Curve(*side, Member(path, "sideslip"), s.sideslip);
@@ -211,9 +212,12 @@ class PresetReading {
 
 } // namespace
 
-std::string SurfacePresetAsset::DefaultPath() { return std::string(KERBSIDE_ASSETS_DIR) + "/Surfaces/SurfacePreset.json"; }
+std::string SurfacePresetAsset::DefaultPath() {
+    return std::string(KERBSIDE_ASSETS_DIR) + "/Surfaces/SurfacePreset.json";
+}
 
-std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Read(const std::string& text, const std::string& sourceName) {
+std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Read(const std::string& text,
+                                                          const std::string& sourceName) {
     auto preset = PresetReading(sourceName).Everything(text);
     // One fold-out and one wheel-preset flag per surface, as the editing view keeps them.
     preset->m_surafaceFoldout.assign(preset->addsurface.size(), false);
@@ -228,7 +232,8 @@ std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::ReadFile(const std::string&
     return Read(text, path);
 }
 
-std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Parse(const std::string& text, const std::string& sourceName) {
+std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Parse(const std::string& text,
+                                                           const std::string& sourceName) {
     try {
         return Read(text, sourceName);
     } catch (const AssetError& error) {

@@ -90,6 +90,7 @@ TEST(Executable, ARefusedRunTouchesNoOutputFile) {
         {{"--config", badAddress}, "\"privacyPolicyUrl\" must be an https:// address"},
         {{"--report", missingFolder}, "there is no folder"},
         {{"--report", dir.Path().string()}, "is a folder, not a file"},
+        {{"--events", (dir / "no-such-folder" / "e.jsonl").string()}, "there is no folder"},
         {{"--screenshot", (dir / "shot.png").string()}, "--screenshot needs a window"},
         {{"--scene", "1", "--scene", "2"}, "'--scene' is given more than once"},
         {{"--seconds", " 5"}, "bad value for --seconds: ' 5'"},
@@ -104,12 +105,12 @@ TEST(Executable, ARefusedRunTouchesNoOutputFile) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         std::ofstream(events) << "the events of an earlier run\n";
         std::ofstream(report) << "the report of an earlier run\n";
-        std::vector<std::string> args = {"--headless", "--frames", "3", "--store", (dir / "s.sqlite3").string(),
-                                         "--events", events.string()};
-        if (std::find(c.args.begin(), c.args.end(), "--report") == c.args.end()) {
-            args.push_back("--report");
-            args.push_back(report.string());
-        }
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--store", (dir / "s.sqlite3").string()};
+        for (auto [option, path] : {std::pair{"--events", events}, std::pair{"--report", report}})
+            if (std::find(c.args.begin(), c.args.end(), option) == c.args.end()) {
+                args.push_back(option);
+                args.push_back(path.string());
+            }
         args.insert(args.end(), c.args.begin(), c.args.end());
         test::ProcessResult r = test::RunProcess(kExecutable, args);
         EXPECT_EQ(r.exitCode, 2);

@@ -46,15 +46,18 @@ const Fault faults[] = {
      "addsurface[0].ParticleTemplate.poolSize: must be a whole number from 1 to 4096"},
     {"/addsurface/0/ParticleTemplate/lifetime", 0,
      "addsurface[0].ParticleTemplate.lifetime: must be from 0.01 to 60"},
-    {"/addsurface/0/ParticleTemplate/endSize", 1e30, "addsurface[0].ParticleTemplate.endSize: must be from 0 to 100"},
+    {"/addsurface/0/ParticleTemplate/endSize", 1e30,
+     "addsurface[0].ParticleTemplate.endSize: must be from 0 to 100"},
     {"/addsurface/0/ParticleTemplate/color", json::array({2, 0, 0}),
      "addsurface[0].ParticleTemplate.color[0]: must be from 0 to 1"},
     {"/addsurface/0/ParticleTemplate/color", "red",
      "addsurface[0].ParticleTemplate.color: expected a colour [r, g, b] or [r, g, b, a]"},
     {"/addsurface/0/ParticleTemplate", 5, "addsurface[0].ParticleTemplate: expected an object"},
-    {"/addsurface/0/sideslip/extremumslip", 1e30, "addsurface[0].sideslip.extremumslip: must be from 0 to 10"},
+    {"/addsurface/0/sideslip/extremumslip", 1e30,
+     "addsurface[0].sideslip.extremumslip: must be from 0 to 10"},
     {"/addsurface/0/forwardslip/Stiffness", -1, "addsurface[0].forwardslip.Stiffness: must be from 0 to 10"},
-    {"/addsurface/0/forwardslip/asymptotevalue", "1", "addsurface[0].forwardslip.asymptotevalue: expected a number"},
+    {"/addsurface/0/forwardslip/asymptotevalue", "1",
+     "addsurface[0].forwardslip.asymptotevalue: expected a number"},
     {"/addsurface/0/forwardslip/PhysicsWheelTagName", 3,
      "addsurface[0].forwardslip.PhysicsWheelTagName: expected a string"},
     {"/addsurface/0/TerrainTextureIndex", 99999,
@@ -91,7 +94,8 @@ TEST(SurfacePresetAsset, TextThatIsNotJsonOrTooBigForADoubleIsNamed) {
     };
     for (Case c : {Case{R"({"addsurface": [{"sideslip": {"Stiffness": 1e999}}]})",
                         "preset.json: not valid JSON (number overflow parsing '1e999')"},
-                   Case{"{\"addsurface\": [ {", "preset.json: not valid JSON ("}, Case{"[]", "preset.json: expected an object"}}) {
+                   Case{"{\"addsurface\": [ {", "preset.json: not valid JSON ("},
+                   Case{"[]", "preset.json: expected an object"}}) {
         SCOPED_TRACE(c.text);
         try {
             SurfacePresetAsset::Read(c.text, "preset.json");
