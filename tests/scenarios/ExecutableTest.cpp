@@ -125,16 +125,23 @@ TEST(Executable, ARefusedRunTouchesNoOutputFile) {
 // A full disk cuts an output file short: the run says so and fails.
 TEST(Executable, AnOutputFileThatCannotBeWrittenFailsTheRun) {
     TempDir dir;
-    for (const char* option : {"--report", "--events"}) {
-        SCOPED_TRACE(option);
-        test::ProcessResult r = test::RunProcess(
-            kExecutable, {"--headless", "--scene", "0", "--frames", "3", "--store", (dir / "s.sqlite3").string(),
-                          option, "/dev/full"});
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--report", "/dev/full"},
+        {"--headless", "--events", "/dev/full"},
+        {"--screenshot", "/dev/full"}, // in an offscreen window
+    };
+    for (const auto& output : cases) {
+        SCOPED_TRACE(testing::PrintToString(output));
+        std::vector<std::string> args = {"--scene", "0", "--frames", "3", "--store", (dir / "s.sqlite3").string()};
+        args.insert(args.end(), output.begin(), output.end());
+        test::ProcessResult r =
+            test::RunProcess(kExecutable, args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
         EXPECT_EQ(r.exitCode, 1) << r.standardError;
         const auto lines = Lines(r.standardError);
         const bool said = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("'/dev/full'") != std::string::npos &&
-                   line.find("No space left on device") != std::string::npos;
+            return line.find("cannot write the screenshot '/dev/full'") != std::string::npos ||
+                   (line.find("'/dev/full'") != std::string::npos &&
+                    line.find("No space left on device") != std::string::npos);
         });
         EXPECT_TRUE(said) << r.standardError;
     }
