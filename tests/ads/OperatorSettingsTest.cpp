@@ -80,6 +80,7 @@ TEST_F(OperatorSettingsTest, BadFilesAreRefusedWithAClearErrorAndChangeNothing) 
     for (Case c :
          {Case{"missing.json", nullptr, "cannot read"},
           Case{"broken.json", "{\"privacyPolicyUrl\": ", "not valid JSON"},
+          Case{"overflow.json", R"({"rewardedVideoGameId": 1e999})", "not valid JSON"},
           Case{"list.json", "[1, 2]", "expected an object"},
           Case{"number.json", R"({"rewardedVideoGameId": 1234567})",
                "\"rewardedVideoGameId\" must be a string"},
