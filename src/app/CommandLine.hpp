@@ -33,6 +33,11 @@ class CommandLine {
 public:
     static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // A value as an error line shows it: in single quotes, with quotes, backslashes and control
+    // characters escaped, so that the message stays one line whatever was typed.
+    static std::string Quoted(const std::string& text);
+    // A message with its control characters escaped (a file name may hold a newline).
+    static std::string OneLine(const std::string& text);
 };
 
 } // namespace kerbside

@@ -26,16 +26,28 @@ public:
     explicit GameRunner(RunOptions options);
     ~GameRunner();
 
-    // Returns the process exit code.
+    // Returns the process exit code: 0, kRefused for a bad option or input (nothing written), or
+    // kOutputFailed when an output file could not be written.
     int Run();
+    static constexpr int kRefused = 2;
+    static constexpr int kOutputFailed = 1;
 
 private:
-    bool Prepare(std::string& error);
+    // How long a headless run with no stop condition may play.
+    static constexpr double kSafetyNetSeconds = 600;
+
+    // Checks the options and every input; nothing is written yet.
+    bool CheckInputs(std::string& error);
+    // An output file must go into a folder that exists, and not be a folder itself.
+    static bool CheckOutputFile(const std::string& option, const std::string& path, std::string& error);
+    void Prepare();
     int RunHeadless();
     int RunWindowed();
     bool ShouldStop() const;
+    bool HasStopCondition() const;
     void StepFrame(double frameSeconds);
-    void WriteReport(double wallSeconds);
+    // Reports a failure on stderr and returns false.
+    bool WriteReport();
     int CoinsIfHub(bool& hasHub) const;
     void FillHudExtras(HudExtras& extras);
     // Writes a line of the trace when one is due; `fill` fills the HUD's state first (headless).
@@ -53,6 +65,7 @@ private:
     int m_deliveries = 0;
     int m_eventSink = 0;
     long long m_frames = 0;
+    double m_wallSeconds = 0;
 };
 
 } // namespace kerbside

@@ -1,13 +1,17 @@
 #include "platform/OperatorSettings.hpp"
 
+#include "core/SmallFileReader.hpp"
+#include "platform/Browser.hpp"
+
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace kerbside {
 namespace {
+
+// A few identifiers and an address: anything bigger is not a settings file.
+constexpr std::size_t kLargestFile = SmallFileReader::kOneMebibyte;
 
 OperatorSettings& Settings() {
     static OperatorSettings settings;
@@ -88,25 +92,26 @@ bool OperatorSettings::Parse(const std::string& text, const std::string& source,
             return false;
         }
         *field = value.get<std::string>();
+        // Refused here as well as at the click, so that a bad address is found when the game
+        // starts, not when a player first taps the link.
+        if (field == &parsed.privacyPolicyUrl && !Browser::IsAllowed(*field)) {
+            error = "operator settings " + source + ": \"" + key +
+                    "\" must be an https:// address without spaces, control characters, $( or backticks";
+            return false;
+        }
     }
     out = std::move(parsed);
     return true;
 }
 
 bool OperatorSettings::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the operator settings file '" + path + "'";
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read the operator settings file '" + path + "'";
+    std::string text, why;
+    if (!SmallFileReader::Read(path, kLargestFile, text, why)) {
+        error = "cannot read the operator settings file '" + path + "' (" + why + ")";
         return false;
     }
     OperatorSettings parsed;
-    if (!Parse(text.str(), "'" + path + "'", parsed, error))
+    if (!Parse(text, "'" + path + "'", parsed, error))
         return false;
     Settings() = std::move(parsed);
     return true;

@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kerbside {
 namespace {
@@ -307,7 +308,18 @@ bool GameWindow::SaveScreenshot(const std::string& pngPath) const {
         Log::Line("no frame has been drawn yet; no screenshot written to " + pngPath);
         return false;
     }
-    if (!stbi_write_png(pngPath.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    // Encoded in memory and written here, because the library's own file writing does not check
+    // its writes: a full disk would leave a cut-off picture and report success.
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    std::FILE* file = nullptr;
+    const bool written = stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) &&
+                         (file = std::fopen(pngPath.c_str(), "wb")) != nullptr &&
+                         std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const bool closed = !file || std::fclose(file) == 0;
+    if (!written || !closed) {
         Log::Line("cannot write the screenshot " + pngPath);
         return false;
     }
