@@ -83,6 +83,11 @@ bool GameRunner::Prepare(std::string& error) {
     TrafficStats::Current().Reset();
     m_store = std::make_unique<SqliteSettingsStore>(
         m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
+    if (m_store->InUseByAnotherGame() && m_options.headless) {
+        error = "kerbside: " + m_store->Path().string() +
+                " is in use by another game; a headless run does not play without saving (give it its own --store)";
+        return false;
+    }
     SettingsStore::Install(m_store.get());
 
     m_engine = std::make_unique<Engine>();
@@ -94,7 +99,11 @@ bool GameRunner::Prepare(std::string& error) {
             if (!line.empty()) std::printf("%s\n", line.c_str());
         }
     });
-    m_engine->SetSceneLoadedHook([](int index) { EventLog::Emit("scene_loaded", {{"scene", index}}); });
+    m_engine->SetSceneLoadedHook([this](int index) {
+        // What the last scene saved is on disk before the next one plays.
+        m_store->Flush();
+        EventLog::Emit("scene_loaded", {{"scene", index}});
+    });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
         m_autopilot->SetRouteFinder([this](Vector3 from, float heading, Vector3 to) {
@@ -181,6 +190,7 @@ int GameRunner::RunWindowed() {
 
     Clock::time_point start = Clock::now();
     HudExtras extras;
+    extras.storeNotice = StoreNotice();
     while (!ShouldStop()) {
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
@@ -223,6 +233,12 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     if (extras.streets.empty())
         for (const auto& street : m_cityRoutes->layout().Streets())
             extras.streets.push_back({street.start, street.end, street.width});
+}
+
+std::string GameRunner::StoreNotice() const {
+    if (m_store->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
+    if (!m_store->IsSaving()) return "Прогресс не будет сохранён";
+    return {};
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {

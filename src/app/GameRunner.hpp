@@ -12,7 +12,7 @@
 namespace kerbside {
 
 class Engine;
-class SettingsStore;
+class SqliteSettingsStore;
 class Autopilot;
 class CityRoutes;
 class GameWindow;
@@ -37,9 +37,10 @@ private:
     void WriteReport(double wallSeconds);
     int CoinsIfHub(bool& hasHub) const;
     void FillHudExtras(HudExtras& extras);
+    std::string StoreNotice() const;
 
     RunOptions m_options;
-    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SqliteSettingsStore> m_store;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;
