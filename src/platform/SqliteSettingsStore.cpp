@@ -165,8 +165,8 @@ void SqliteSettingsStore::ReportUnusableReading(const std::string& key, const ch
     }
     const MemorySettingsStore::Value* held = m_values.Find(key);
     const std::string number = held == nullptr ? "nothing" : NumberText(*held);
-    Report("\"" + key + "\" in " + m_path.string() + " holds " + number + ", " + why +
-           "; it reads as its default, and the file is copied aside before it is replaced");
+    Report("\"" + key + "\" in " + m_path.string() + " holds " + number + ", " + why + "; it reads as its default" +
+           (m_writer ? ", and the file is copied aside before it is replaced" : ""));
 }
 
 void SqliteSettingsStore::SetInt(const std::string& key, int value) {
