@@ -99,11 +99,7 @@ bool GameRunner::Prepare(std::string& error) {
             if (!line.empty()) std::printf("%s\n", line.c_str());
         }
     });
-    m_engine->SetSceneLoadedHook([this](int index) {
-        // What the last scene saved is on disk before the next one plays.
-        m_store->Flush();
-        EventLog::Emit("scene_loaded", {{"scene", index}});
-    });
+    m_engine->SetSceneLoadedHook([](int index) { EventLog::Emit("scene_loaded", {{"scene", index}}); });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
         m_autopilot->SetRouteFinder([this](Vector3 from, float heading, Vector3 to) {
