@@ -95,9 +95,9 @@ TEST(Screenshot, ASecondGameOnTheSameFileSaysOnScreenThatProgressIsNotSaved) {
         second = Screenshot(dir, 0, "second.png");
     }
     ASSERT_EQ(second.width, 1280);
-    EXPECT_EQ(NoticeRedPixels(alone, 0.2f, 0.74f, 0.8f, 0.86f), 0);
-    EXPECT_GT(NoticeRedPixels(second, 0.2f, 0.74f, 0.8f, 0.86f), 5000) << "no notice box";
-    EXPECT_GT(WhitePixels(second, 0.2f, 0.74f, 0.8f, 0.86f), 200) << "no words in the notice";
+    EXPECT_EQ(NoticeRedPixels(alone, 0.2f, 0, 0.8f, 0.05f), 0);
+    EXPECT_GT(NoticeRedPixels(second, 0.2f, 0, 0.8f, 0.05f), 5000) << "no notice box";
+    EXPECT_GT(WhitePixels(second, 0.2f, 0, 0.8f, 0.05f), 200) << "no words in the notice";
 }
 
 } // namespace

@@ -34,8 +34,8 @@ struct HudExtras {
     RectLayout speedometerRect{0.5f, 1, 0, -95, 280, 150};
     // Shown in every scene, above the widgets, when the game plays without saving; empty hides it.
     std::string storeNotice;
-    // Its centre line, just above the speedometer (the box fits the text).
-    RectLayout storeNoticeRect{0.5f, 1, 0, -205, 0, 48};
+    // A thin line along the top edge, above every scene's labels and panels (the box fits the text).
+    RectLayout storeNoticeRect{0.5f, 0, 0, 21, 0, 36};
 };
 
 } // namespace kerbside

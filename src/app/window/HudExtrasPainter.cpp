@@ -46,7 +46,7 @@ void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const
                                   const HudExtras& extras) {
     if (extras.storeNotice.empty())
         return;
-    float pixels = layout.Pixels(30);
+    float pixels = layout.Pixels(27);
     float textWidth = HudText::Measure(fonts, pixels, extras.storeNotice).first;
     ScreenRect line = layout.Place(extras.storeNoticeRect);
     float padding = layout.Pixels(24);
