@@ -21,7 +21,8 @@ constexpr int kFramesPerSecond = 60;
 
 std::filesystem::path FreshFolder() {
     const char* chosen = std::getenv("KERBSIDE_BENCH_DIR");
-    std::string pattern = (std::filesystem::path(chosen != nullptr ? chosen : ".") / "settings-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::path(chosen != nullptr ? chosen : ".") / "settings-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         return {};
     }

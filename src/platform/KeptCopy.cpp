@@ -16,7 +16,8 @@ std::filesystem::path KeptCopy::NextFree(const std::filesystem::path& file, cons
         std::error_code error;
         bool taken = std::filesystem::exists(std::filesystem::symlink_status(candidate, error));
         for (const char* journal : kJournalSuffixes) {
-            taken = taken || std::filesystem::exists(std::filesystem::symlink_status(WithSuffix(candidate, journal), error));
+            taken = taken || std::filesystem::exists(
+                                 std::filesystem::symlink_status(WithSuffix(candidate, journal), error));
         }
         if (!taken) {
             return candidate;

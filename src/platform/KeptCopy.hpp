@@ -9,7 +9,7 @@ namespace kerbside {
 // with the lowest n for which neither the copy nor its "-wal" and "-shm" exist, so a later copy never
 // replaces an earlier one (the journal of a copy keeps SQLite's naming, so the copy opens with it).
 class KeptCopy {
-public:
+  public:
     static std::filesystem::path NextFree(const std::filesystem::path& file, const std::string& kind);
     static std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix);
 

@@ -10,7 +10,7 @@ namespace kerbside {
 // game never leaves it behind; the lock file itself stays (removing it would let two games lock two
 // different files of the same name).
 class SessionLock {
-public:
+  public:
     enum class Outcome { Held, HeldByAnother, Unavailable };
 
     explicit SessionLock(const std::filesystem::path& settingsFile);
@@ -23,7 +23,7 @@ public:
     const std::string& error() const { return m_error; }
     static std::filesystem::path LockFileOf(const std::filesystem::path& settingsFile);
 
-private:
+  private:
     int m_descriptor = -1;
     Outcome m_outcome = Outcome::Unavailable;
     std::string m_error;

@@ -39,7 +39,8 @@ void SettingsFileWriter::Batch::Merge(Batch&& later) {
     }
 }
 
-SettingsFileWriter::SettingsFileWriter(sqlite3* db, std::filesystem::path path, std::chrono::milliseconds interval)
+SettingsFileWriter::SettingsFileWriter(sqlite3* db, std::filesystem::path path,
+                                       std::chrono::milliseconds interval)
     : m_db(db), m_path(std::move(path)), m_interval(interval), m_thread([this] { Run(); }) {}
 
 SettingsFileWriter::~SettingsFileWriter() {
@@ -183,7 +184,8 @@ bool SettingsFileWriter::KeepCopy(const Batch& batch, std::vector<std::string>& 
 }
 
 bool SettingsFileWriter::Upsert(const std::string& key, const Value& value) {
-    Statement upsert = Prepare(m_db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = ?2");
+    Statement upsert =
+        Prepare(m_db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = ?2");
     if (!upsert) {
         return Succeeded(sqlite3_errcode(m_db), SQLITE_OK);
     }

@@ -24,7 +24,7 @@ namespace kerbside {
 // they were asked for. A transaction that fails stays in front of the later changes and is tried
 // again one interval later. Only the writer thread touches the connection once it is handed over.
 class SettingsFileWriter {
-public:
+  public:
     using Value = MemorySettingsStore::Value;
 
     // Takes over an open connection to the file at `path`.
@@ -48,7 +48,7 @@ public:
     // One-line reports of what happened on the writer thread, oldest first, for the caller to log.
     std::vector<std::string> TakeReports();
 
-private:
+  private:
     // Changes not yet in the file, merged.
     struct Batch {
         bool removeAll = false;

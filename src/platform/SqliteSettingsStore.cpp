@@ -8,20 +8,19 @@
 #include <sqlite3.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace kerbside {
 
 namespace {
-
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -144,7 +143,8 @@ float SqliteSettingsStore::GetFloat(const std::string& key, float defaultValue) 
 }
 
 // A key read as the other type of number than the file holds: usable only if it converts exactly.
-template <typename Number> Number SqliteSettingsStore::ReadAsFound(const std::string& key, Number defaultValue) {
+template <typename Number>
+Number SqliteSettingsStore::ReadAsFound(const std::string& key, Number defaultValue) {
     const auto found = m_asFound.find(key);
     if (found == m_asFound.end()) {
         return defaultValue;
@@ -165,7 +165,8 @@ void SqliteSettingsStore::ReportUnusableReading(const std::string& key, const ch
     }
     const MemorySettingsStore::Value* held = m_values.Find(key);
     const std::string number = held == nullptr ? "nothing" : NumberText(*held);
-    Report("\"" + key + "\" in " + m_path.string() + " holds " + number + ", " + why + "; it reads as its default" +
+    Report("\"" + key + "\" in " + m_path.string() + " holds " + number + ", " + why +
+           "; it reads as its default" +
            (m_writer ? ", and the file is copied aside before it is replaced" : ""));
 }
 
@@ -291,7 +292,8 @@ void SqliteSettingsStore::Open() {
                    "; they read as their defaults, and the file is copied aside before the first of them is "
                    "replaced");
         }
-        m_writer = std::make_unique<SettingsFileWriter>(std::exchange(m_db, nullptr), m_path, m_timing.writeInterval);
+        m_writer = std::make_unique<SettingsFileWriter>(std::exchange(m_db, nullptr), m_path,
+                                                        m_timing.writeInterval);
         return;
     case OpenOutcome::Unavailable:
         CloseAndForget();
@@ -321,8 +323,7 @@ void SqliteSettingsStore::ReadWithoutSaving() {
         CloseAndForget();
     }
     Report(m_path.string() + " is in use by another game; this one " +
-           (read ? "plays on from the progress saved there" : "plays from defaults") +
-           " and saves nothing");
+           (read ? "plays on from the progress saved there" : "plays from defaults") + " and saves nothing");
 }
 
 // The file is nothing we can read: keep it for whoever wants to look into it, and play on from a
@@ -345,7 +346,8 @@ void SqliteSettingsStore::StartOverBesideDamagedFile(const std::string& damage) 
                "); progress is kept in memory only");
         return;
     }
-    m_writer = std::make_unique<SettingsFileWriter>(std::exchange(m_db, nullptr), m_path, m_timing.writeInterval);
+    m_writer =
+        std::make_unique<SettingsFileWriter>(std::exchange(m_db, nullptr), m_path, m_timing.writeInterval);
     Report(unreadable + movedTo + " and started from defaults");
 }
 

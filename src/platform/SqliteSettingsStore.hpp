@@ -44,7 +44,7 @@ struct SettingsFileTiming {
 // as an int) reads as that number. A write that fails (disk full, file locked) keeps the value in
 // memory and is tried again. Each of these is reported in one line of the log.
 class SqliteSettingsStore : public SettingsStore {
-public:
+  public:
     // Opens (or creates, with its parent directories) the file at once and loads it.
     explicit SqliteSettingsStore(std::filesystem::path path, SettingsFileTiming timing = {});
     ~SqliteSettingsStore() override;
@@ -71,7 +71,7 @@ public:
     // Another game holds the file: this one reads its progress once and saves nothing.
     bool InUseByAnotherGame() const { return m_inUseByAnotherGame; }
 
-private:
+  private:
     enum class OpenOutcome { Opened, Damaged, Unavailable };
     struct OpenResult {
         OpenOutcome outcome = OpenOutcome::Opened;
