@@ -121,11 +121,20 @@ bool GameRunner::CheckInputs(std::string& error) {
     return true;
 }
 
+bool GameRunner::OpenStore(std::string& error) {
+    m_store = std::make_unique<SqliteSettingsStore>(
+        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
+    if (m_store->InUseByAnotherGame() && m_options.headless) {
+        error = "kerbside: " + m_store->Path().string() +
+                " is in use by another game; a headless run does not play without saving (give it its own --store)";
+        return false;
+    }
+    return true;
+}
+
 void GameRunner::Prepare() {
     Random::Seed(m_options.seed);
     TrafficStats::Current().Reset();
-    m_store = std::make_unique<SqliteSettingsStore>(
-        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
     SettingsStore::Install(m_store.get());
 
     m_engine = std::make_unique<Engine>();
@@ -150,7 +159,7 @@ int GameRunner::Run() {
     // Everything is checked before any output file is created, so a refused run leaves them as
     // they were.
     std::string error;
-    if (!CheckInputs(error)) {
+    if (!CheckInputs(error) || !OpenStore(error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
     }
@@ -253,6 +262,7 @@ int GameRunner::RunWindowed() {
 
     Clock::time_point start = Clock::now();
     HudExtras extras;
+    extras.storeNotice = StoreNotice();
     while (!ShouldStop()) {
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
@@ -323,6 +333,12 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
     if (extras.show && extras.hasTarget) sample.target = extras.targetPosition;
     if (extras.show) sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
     m_trace->Write(now, sample);
+}
+
+std::string GameRunner::StoreNotice() const {
+    if (m_store->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
+    if (!m_store->IsSaving()) return "Прогресс не будет сохранён";
+    return {};
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {

@@ -12,7 +12,7 @@
 namespace kerbside {
 
 class Engine;
-class SettingsStore;
+class SqliteSettingsStore;
 class Autopilot;
 class CityRoutes;
 class GameWindow;
@@ -40,6 +40,8 @@ private:
     bool CheckInputs(std::string& error);
     // An output file must go into a folder that exists, and not be a folder itself.
     static bool CheckOutputFile(const std::string& option, const std::string& path, std::string& error);
+    // Opens the settings store; a headless run refuses a store another game holds.
+    bool OpenStore(std::string& error);
     void Prepare();
     int RunHeadless();
     int RunWindowed();
@@ -52,9 +54,10 @@ private:
     void FillHudExtras(HudExtras& extras);
     // Writes a line of the trace when one is due; `fill` fills the HUD's state first (headless).
     void TraceFrame(HudExtras& extras, bool fill);
+    std::string StoreNotice() const;
 
     RunOptions m_options;
-    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SqliteSettingsStore> m_store;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/SqliteSettingsStore.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TempDir.hpp"
 
@@ -164,6 +165,27 @@ TEST(Executable, AHeadlessRunWithoutAStopEndsAtTheSafetyNet) {
             << r.standardError;
         EXPECT_NEAR(ReadJson(report)["game_seconds"].get<double>(), 600, 1);
     }
+}
+
+// Two games on one settings file would each overwrite what the other saved.
+TEST(Executable, AHeadlessRunRefusesASettingsFileAnotherGameHolds) {
+    TempDir dir;
+    auto store = dir.Path() / "s.sqlite3";
+    {
+        SqliteSettingsStore playing(store);
+        playing.SetInt("Coin", 3153);
+        ASSERT_TRUE(playing.Flush());
+        test::ProcessResult r = test::RunProcess(
+            kExecutable, {"--headless", "--scene", "1", "--seconds", "2", "--store", store.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.standardError.find("in use by another game"), std::string::npos) << r.standardError;
+    }
+    // Once the first game is gone, a headless run plays on that file again.
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--frames", "2", "--store", store.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    EXPECT_EQ(SqliteSettingsStore(store).GetInt("textSchet"), 1);
+    EXPECT_EQ(SqliteSettingsStore(store).GetInt("Coin"), 3153);
 }
 
 } // namespace

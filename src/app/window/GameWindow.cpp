@@ -288,6 +288,7 @@ void GameWindow::DrawHud(Engine& engine, int drawableWidth, int drawableHeight) 
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_pointer.openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
+    m_extrasPainter.DrawNotice(list, m_fonts, layout, m_extras);
     m_card.Draw(list, m_fonts, layout);
     ImGui::Render();
     glViewport(0, 0, drawableWidth, drawableHeight);

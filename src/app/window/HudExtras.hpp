@@ -3,6 +3,7 @@
 #include "core/Vector3.hpp"
 #include "core/Widget.hpp"
 
+#include <string>
 #include <vector>
 
 namespace kerbside {
@@ -31,6 +32,10 @@ struct HudExtras {
     // Left of the screen between the pause row and the steering controls, clear of the trip buttons.
     RectLayout minimapRect{0, 0, 200, 350, 340, 340};
     RectLayout speedometerRect{0.5f, 1, 0, -95, 280, 150};
+    // Shown in every scene, above the widgets, when the game plays without saving; empty hides it.
+    std::string storeNotice;
+    // A thin line along the top edge, above every scene's labels and panels (the box fits the text).
+    RectLayout storeNoticeRect{0.5f, 0, 0, 21, 0, 36};
 };
 
 } // namespace kerbside

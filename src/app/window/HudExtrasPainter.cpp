@@ -43,6 +43,20 @@ void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLa
     DrawSpeedometer(list, fonts, layout, extras);
 }
 
+void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                  const HudExtras& extras) {
+    if (extras.storeNotice.empty())
+        return;
+    float pixels = layout.Pixels(27);
+    float textWidth = HudText::Measure(fonts, pixels, extras.storeNotice).first;
+    ScreenRect line = layout.Place(extras.storeNoticeRect);
+    float padding = layout.Pixels(24);
+    ScreenRect box{line.centreX() - textWidth * 0.5f - padding, line.y, textWidth + 2 * padding, line.height};
+    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0.55f, 0.08f, 0.06f, 0.85f}),
+                       box.height * 0.3f);
+    m_text.Draw(list, fonts, pixels, box, extras.storeNotice, Color::White(), HudText::Align::Center, false);
+}
+
 void HudExtrasPainter::MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x,
                                 float& y) {
     MinimapProjection::Point p = MinimapProjection(extras.carPosition, extras.minimapSpan, map).ToMap(world);

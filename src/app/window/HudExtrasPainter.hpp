@@ -10,10 +10,12 @@ namespace kerbside {
 
 class HudFonts;
 
-// Draws the speedometer and the minimap of HudExtras.
+// Draws the speedometer, the minimap and the store notice of HudExtras.
 class HudExtrasPainter {
   public:
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
+    // The store notice, drawn over the game's widgets so no panel hides it.
+    void DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
 
     // Where a world point lies on the minimap centred on the car (north up), in window pixels.
     static void MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x, float& y);
