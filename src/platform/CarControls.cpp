@@ -70,16 +70,24 @@ void CarControls::ShowWidgets() {
     SetShown(handbrakeButton, true);
 }
 
+void CarControls::FollowTouchUse() {
+    bool wanted = Input::touchInUse();
+    if (widgetRoot && widgetRoot->activeSelf() != wanted)
+        widgetRoot->SetActive(wanted);
+}
+
 void CarControls::BuildWidgets(Engine& engine) {
     SceneObject& root = engine.CreateObject("CarControls");
     widgetRoot = root;
     const Color pedal = {0.2f, 0.2f, 0.22f, 0.7f};
+    // Low in the corners: anything higher than about 260 reference pixels from the bottom would
+    // reach the road in the middle of the screen on a narrow window.
     gasButton = AddPedal(engine, root, "GasPedal", "ГАЗ", {0.15f, 0.55f, 0.2f, 0.75f},
-                         BottomRight(-150, -200, 180, 280));
+                         BottomRight(-140, -190, 200, 260));
     brakeButton = AddPedal(engine, root, "BrakePedal", "ТОРМОЗ", {0.65f, 0.15f, 0.12f, 0.75f},
-                           BottomRight(-370, -150, 200, 180));
+                           BottomRight(-370, -130, 200, 160));
     handbrakeButton =
-        AddPedal(engine, root, "HandbrakeButton", "РУЧНИК", pedal, BottomRight(-370, -340, 200, 110));
+        AddPedal(engine, root, "HandbrakeButton", "РУЧНИК", pedal, BottomRight(-140, -385, 200, 100));
     leftButton = AddPedal(engine, root, "SteerLeftButton", "◀", pedal, BottomLeft(150, -160, 200, 200));
     rightButton = AddPedal(engine, root, "SteerRightButton", "▶", pedal, BottomLeft(390, -160, 200, 200));
 
@@ -93,9 +101,11 @@ void CarControls::BuildWidgets(Engine& engine) {
     wheel.fillColor = {0.9f, 0.9f, 0.9f, 0.8f};
     steeringWheel = wheel;
     ShowWidgets();
+    FollowTouchUse();
 }
 
 CarInputs CarControls::Read(float deltaTime) {
+    FollowTouchUse();
     if (steeringWheel && !steeringWheel->held)
         steeringWheel->value = Mathf::MoveTowards(steeringWheel->value, 0, wheelReturnSpeed * deltaTime);
 

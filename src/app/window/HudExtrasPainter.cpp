@@ -1,6 +1,7 @@
 #include "app/window/HudExtrasPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/RouteDistance.hpp"
 #include "core/Mathf.hpp"
 
 #include <imgui.h>
@@ -35,11 +36,70 @@ ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
 } // namespace
 
 void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
-                            const HudExtras& extras) {
+                            const HudExtras& extras, const Matrix4& viewProjection,
+                            const std::vector<ScreenRect>& covers) {
     if (!extras.show)
         return;
     DrawMinimap(list, layout, extras);
     DrawSpeedometer(list, fonts, layout, extras);
+    DrawReadout(list, fonts, layout, extras);
+    if (!extras.controlHints.empty())
+        m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), extras.controlHints,
+                    {1, 1, 1, 0.8f}, HudText::Align::Center, true);
+    if (extras.hasTarget) {
+        // Aimed at the middle of the marker's figure rather than its foot on the kerb.
+        Vector3 aim = extras.targetPosition + Vector3{0, 1, 0};
+        DrawIndicator(list, layout, TargetIndicator::Place(viewProjection, aim, layout.Screen(), covers));
+    }
+}
+
+void HudExtrasPainter::AddOwnRects(const HudLayout& layout, const HudExtras& extras,
+                                   std::vector<ScreenRect>& rects) {
+    if (!extras.show)
+        return;
+    rects.push_back(layout.Place(extras.minimapRect));
+    rects.push_back(layout.Place(extras.speedometerRect));
+}
+
+std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
+    if (!extras.hasTarget)
+        return {};
+    float metres = RouteDistance::Remaining(extras.route, extras.carPosition, extras.targetPosition);
+    std::string text = (extras.targetIsDestination ? "До места: " : "До пассажира: ") +
+                       std::to_string(static_cast<int>(std::lround(metres))) + " м";
+    if (extras.fare >= 0)
+        text += "   Оплата: " + std::to_string(extras.fare);
+    return text;
+}
+
+void HudExtrasPainter::DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                   const HudExtras& extras) {
+    std::string text = ReadoutText(extras);
+    if (text.empty())
+        return;
+    ScreenRect r = layout.Place(extras.readoutRect);
+    float pixels = layout.TextPixels(36);
+    float width = HudText::Measure(fonts, pixels, text).first + layout.Pixels(40);
+    ScreenRect box{r.centreX() - width * 0.5f, r.y, width, r.height};
+    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0, 0, 0, 0.45f}), box.height * 0.3f);
+    m_text.Draw(list, fonts, pixels, box, text, {1, 0.9f, 0.45f, 1}, HudText::Align::Center, true);
+}
+
+void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
+                                     const TargetIndicator::Placement& at) {
+    if (!at.shown)
+        return;
+    // A red disc with a white arrowhead towards the target, like the target on the minimap.
+    float radius = std::max(12.f, layout.Pixels(34));
+    ImVec2 c(at.x, at.y);
+    ImVec2 forward(std::sin(at.angle), -std::cos(at.angle)), side(std::cos(at.angle), std::sin(at.angle));
+    list.AddCircleFilled(c, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 0.9f}), 28);
+    list.AddCircle(c, radius, HudText::ToImColor(Color::White()), 28, std::max(1.5f, layout.Pixels(4)));
+    float s = radius * 0.75f;
+    ImVec2 tip(c.x + forward.x * s, c.y + forward.y * s);
+    ImVec2 left(c.x - forward.x * s * 0.55f - side.x * s * 0.7f, c.y - forward.y * s * 0.55f - side.y * s * 0.7f);
+    ImVec2 right(c.x - forward.x * s * 0.55f + side.x * s * 0.7f, c.y - forward.y * s * 0.55f + side.y * s * 0.7f);
+    list.AddTriangleFilled(tip, right, left, HudText::ToImColor(Color::White()));
 }
 
 void HudExtrasPainter::MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x,
@@ -124,9 +184,9 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
     }
     std::string number = std::to_string(static_cast<int>(std::lround(speed)));
     ScreenRect digits{r.x, r.y + r.height * 0.18f, r.width, r.height * 0.5f};
-    m_text.Draw(list, fonts, layout.Pixels(64), digits, number, Color::White(), HudText::Align::Center, true);
+    m_text.Draw(list, fonts, layout.TextPixels(64), digits, number, Color::White(), HudText::Align::Center, true);
     ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
-    m_text.Draw(list, fonts, layout.Pixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
+    m_text.Draw(list, fonts, layout.TextPixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
                 HudText::Align::Center, false);
 }
 

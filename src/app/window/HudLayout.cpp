@@ -8,13 +8,24 @@ namespace kerbside {
 
 HudLayout::HudLayout(float screenWidth, float screenHeight)
     : m_width(std::max(screenWidth, 1.f)), m_height(std::max(screenHeight, 1.f)),
-      m_scale(std::min(m_width / Widget::kReferenceWidth, m_height / Widget::kReferenceHeight)) {}
+      m_scale(std::min(m_width, m_height) / kReferenceShortSide) {}
+
+ScreenRect HudLayout::ClearBand() const {
+    return {kClearBandLeft * m_width, kClearBandTop * m_height, (kClearBandRight - kClearBandLeft) * m_width,
+            (kClearBandBottom - kClearBandTop) * m_height};
+}
 
 ScreenRect HudLayout::Place(const RectLayout& layout) const {
     float w = layout.width * m_scale, h = layout.height * m_scale;
     float cx = layout.anchorX * m_width + layout.x * m_scale;
     float cy = layout.anchorY * m_height + layout.y * m_scale;
-    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+    if (layout.anchorX == 0 && layout.anchorY == 0)
+        cy += kOverlayBoxClearance;
+    ScreenRect r{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    // A panel laid out for a wide screen still fits an upright phone, its text wrapping narrower.
+    if (r.width > m_width)
+        r = {0, r.y, m_width, r.height};
+    return r;
 }
 
 ScreenRect HudLayout::RectOf(const Widget& widget) const {
@@ -28,6 +39,10 @@ ScreenRect HudLayout::DropdownOption(const ScreenRect& box, int index, int count
     float y = fitsBelow ? box.bottom() + box.height * static_cast<float>(index)
                         : box.y - box.height * static_cast<float>(count - index);
     return {box.x, y, box.width, box.height};
+}
+
+float HudLayout::TextPixels(float referencePixels) const {
+    return std::max(referencePixels * m_scale, kMinimumTextPixels);
 }
 
 } // namespace kerbside

@@ -78,7 +78,7 @@ void WidgetPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayou
 
 void WidgetPainter::DrawText(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                              const Text& text) {
-    m_text.Draw(list, fonts, layout.Pixels(text.fontSize), layout.RectOf(text), text.text, text.color,
+    m_text.Draw(list, fonts, layout.TextPixels(text.fontSize), layout.RectOf(text), text.text, text.color,
                 ToAlign(text.alignment), text.outline);
 }
 
@@ -96,7 +96,7 @@ void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const Hu
     if (disabled)
         label.a *= 0.45f;
     ScreenRect inner{r.x + layout.Pixels(8), r.y, r.width - layout.Pixels(16), r.height};
-    m_text.Draw(list, fonts, layout.Pixels(button.fontSize), inner, button.label, label,
+    m_text.Draw(list, fonts, layout.TextPixels(button.fontSize), inner, button.label, label,
                 HudText::Align::Center, false);
 }
 

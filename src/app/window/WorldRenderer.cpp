@@ -115,6 +115,12 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     return true;
 }
 
+Matrix4 WorldRenderer::ViewProjection(const ViewPose& view, int width, int height) {
+    float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    return Matrix4::Perspective(view.fieldOfView, aspect, view.nearClipPlane, view.farClipPlane) *
+           Matrix4::View(view.position, view.rotation);
+}
+
 ViewPose WorldRenderer::ChooseView(const Engine& engine) const {
     Vector3 min = m_static.boundsMin(), max = m_static.boundsMax();
     Vector3 centre = (min + max) * 0.5f;
@@ -326,10 +332,7 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     if (width <= 0 || height <= 0)
         return;
 
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    Matrix4 viewProjection =
-        Matrix4::Perspective(view.fieldOfView, aspect, view.nearClipPlane, view.farClipPlane) *
-        Matrix4::View(view.position, view.rotation);
+    Matrix4 viewProjection = ViewProjection(view, width, height);
     Frustum frustum = Frustum::FromViewProjection(viewProjection);
 
     glEnable(GL_DEPTH_TEST);
