@@ -146,13 +146,23 @@ void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh) {
     look.AddComponent<MeshRenderer>(std::move(mesh)).unlit = true;
 }
 
+// A thick, lit arrow on a dark, slightly larger plate: the plate rims it like an outline seen from
+// above, and the shaded sides keep it a solid shape seen edge-on from behind the car.
+std::shared_ptr<const Mesh> ArrowMesh() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        auto arrow = std::make_shared<Mesh>(MeshFactory::Arrow(2.0f, 0.95f, 0.08f, {0.12f, 0.1f, 0.05f, 1}));
+        arrow->Append(MeshFactory::Arrow(1.65f, 0.75f, 0.36f, {1, 0.82f, 0.08f, 1}), {0, 0.08f, 0.02f});
+        return arrow;
+    }();
+    return mesh;
+}
+
 SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
     Transform* carRoot = car.rb ? &car.rb->gameObject().transform() : nullptr;
     SceneObject& arrow = engine.CreateObject("Arrow", carRoot);
-    arrow.transform().SetLocalPosition({0, 2.6f, 0});
-    auto& look = arrow.AddComponent<MeshRenderer>(
-        std::make_shared<Mesh>(MeshFactory::Arrow(2.4f, 1.1f, 0.25f, {1, 0.85f, 0.1f, 1})));
-    look.unlit = true;
+    // Just over the roof sign, so that from the chase camera it lies over the car, not the road.
+    arrow.transform().SetLocalPosition({0, 1.8f, 0});
+    arrow.AddComponent<MeshRenderer>(ArrowMesh());
     arrow.SetActive(false);
     return arrow;
 }
@@ -205,10 +215,10 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
 
     // The trip's texts take the top middle (the distance and fare line sits under them) and the
     // bottom middle above the speedometer.
-    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 150, 700, 60));
-    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 150, 700, 60));
+    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 175, 700, 56));
+    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 175, 700, 56));
     Text& reward =
-        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 210, 700, 60), 44, kCoinColor);
+        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 235, 700, 50), 44, kCoinColor);
     Text& power = make.AddText("PowerIncreasedText", "Мощность автомобиля увеличена!",
                                At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(toPassenger);

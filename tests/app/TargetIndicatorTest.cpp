@@ -58,6 +58,19 @@ TEST(TargetIndicatorTest, ATargetOffTheWindowGetsAnArrowAtTheEdgeTowardsIt) {
     }
 }
 
+TEST(TargetIndicatorTest, TheArrowAtTheEdgeStaysOutOfTheWidgetsThere) {
+    const ScreenRect screen{0, 0, kWidth, kHeight};
+    // A speedometer at the bottom middle, where a target straight behind would put the arrow.
+    const ScreenRect speedometer{540, 600, 200, 120};
+    TargetIndicator::Placement at = TargetIndicator::Place(ChaseCamera(), {0, 1, -30}, screen, {speedometer});
+    ASSERT_TRUE(at.shown);
+    EXPECT_FALSE(speedometer.Contains(at.x, at.y));
+    EXPECT_NEAR(at.x, kWidth / 2, 1);
+    EXPECT_LT(at.y, speedometer.y) << "just above it";
+    EXPECT_GT(at.y, kHeight / 2);
+    EXPECT_NEAR(Degrees(at.angle), 180, 1) << "still pointing down";
+}
+
 TEST(TargetIndicatorTest, AVisibleTargetNeedsNoArrowUnlessAWidgetHidesIt) {
     const ScreenRect screen{0, 0, kWidth, kHeight};
     const Vector3 ahead{6, 0.5f, 25};

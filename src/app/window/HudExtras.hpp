@@ -38,7 +38,7 @@ struct HudExtras {
     RectLayout minimapRect{0, 0, 140, 260, 240, 240};
     RectLayout speedometerRect{0.5f, 1, 0, -110, 260, 140};
     // Under the trip's text at the top middle: how far the target is and what the trip pays.
-    RectLayout readoutRect{0.5f, 0, 0, 210, 900, 50};
+    RectLayout readoutRect{0.5f, 0, 0, 235, 900, 50};
     // One line of how to drive with the device in use; empty while the on-screen controls show.
     std::string controlHints;
     // The keys, along the bottom under the speedometer, while the on-screen controls are hidden.

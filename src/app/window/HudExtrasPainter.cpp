@@ -95,11 +95,15 @@ void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
     ImVec2 forward(std::sin(at.angle), -std::cos(at.angle)), side(std::cos(at.angle), std::sin(at.angle));
     list.AddCircleFilled(c, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 0.9f}), 28);
     list.AddCircle(c, radius, HudText::ToImColor(Color::White()), 28, std::max(1.5f, layout.Pixels(4)));
-    float s = radius * 0.75f;
-    ImVec2 tip(c.x + forward.x * s, c.y + forward.y * s);
-    ImVec2 left(c.x - forward.x * s * 0.55f - side.x * s * 0.7f, c.y - forward.y * s * 0.55f - side.y * s * 0.7f);
-    ImVec2 right(c.x - forward.x * s * 0.55f + side.x * s * 0.7f, c.y - forward.y * s * 0.55f + side.y * s * 0.7f);
-    list.AddTriangleFilled(tip, right, left, HudText::ToImColor(Color::White()));
+    // A long, notched arrowhead: its direction reads at a glance whichever way it turns.
+    auto point = [&](float along, float across) {
+        return ImVec2(c.x + (forward.x * along + side.x * across) * radius,
+                      c.y + (forward.y * along + side.y * across) * radius);
+    };
+    ImVec2 tip = point(0.8f, 0), notch = point(-0.25f, 0);
+    unsigned white = HudText::ToImColor(Color::White());
+    list.AddTriangleFilled(tip, point(-0.55f, 0.5f), notch, white);
+    list.AddTriangleFilled(tip, notch, point(-0.55f, -0.5f), white);
 }
 
 void HudExtrasPainter::MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x,

@@ -38,6 +38,28 @@ TargetIndicator::Placement TargetIndicator::AtWindowEdge(const ScreenRect& scree
     return {true, screen.centreX() + dx / k, screen.centreY() + dy / k, ClockwiseFromUp(dx, dy)};
 }
 
+TargetIndicator::Placement TargetIndicator::OutsideCovers(Placement at, const ScreenRect& screen,
+                                                          const std::vector<ScreenRect>& covers) {
+    float cx = screen.centreX(), cy = screen.centreY();
+    // Each step moves the arrow towards the middle, out of one widget; a few suffice for the HUD.
+    for (size_t step = 0; step < covers.size(); ++step) {
+        const ScreenRect* hit = nullptr;
+        for (const ScreenRect& cover : covers)
+            if (cover.Contains(at.x, at.y))
+                hit = &cover;
+        if (!hit)
+            break;
+        float dx = at.x - cx, dy = at.y - cy;
+        float t = EntryAlongRay(*hit, cx, cy, dx, dy);
+        float length = std::hypot(dx, dy);
+        float back = length > kNearlyZero ? kEdgeMargin / length : 0;
+        float keep = std::max(t - back, 0.f);
+        at.x = cx + dx * keep;
+        at.y = cy + dy * keep;
+    }
+    return at;
+}
+
 TargetIndicator::Placement TargetIndicator::Place(const Matrix4& viewProjection, Vector3 target,
                                                   const ScreenRect& screen,
                                                   const std::vector<ScreenRect>& covers) {
@@ -47,23 +69,18 @@ TargetIndicator::Placement TargetIndicator::Place(const Matrix4& viewProjection,
     if (w <= kNearlyZero) {
         // Behind the camera dividing by w would mirror the point through the middle; the clip
         // coordinates themselves still say whether it lies to the right of or above the view.
-        return AtWindowEdge(screen, clip.x * screen.width * 0.5f, -clip.y * screen.height * 0.5f);
+        return OutsideCovers(AtWindowEdge(screen, clip.x * screen.width * 0.5f, -clip.y * screen.height * 0.5f),
+                             screen, covers);
     }
     float x = screen.x + (clip.x / w + 1) * 0.5f * screen.width;
     float y = screen.y + (1 - clip.y / w) * 0.5f * screen.height;
     float dx = x - cx, dy = y - cy;
     if (!screen.Contains(x, y))
-        return AtWindowEdge(screen, dx, dy);
-    for (const ScreenRect& cover : covers) {
-        if (!cover.Contains(x, y))
-            continue;
-        // Just short of where the line from the middle enters the widget.
-        float t = EntryAlongRay(cover, cx, cy, dx, dy);
-        float length = std::hypot(dx, dy);
-        float back = length > kNearlyZero ? kEdgeMargin / length : 0;
-        float at = std::max(t - back, 0.f);
-        return {true, cx + dx * at, cy + dy * at, ClockwiseFromUp(dx, dy)};
-    }
+        return OutsideCovers(AtWindowEdge(screen, dx, dy), screen, covers);
+    for (const ScreenRect& cover : covers)
+        if (cover.Contains(x, y))
+            // Just short of where the line from the middle enters the widget.
+            return OutsideCovers({true, x, y, ClockwiseFromUp(dx, dy)}, screen, covers);
     return {};
 }
 

@@ -9,7 +9,7 @@ namespace kerbside {
 
 // Where the player's target is on the picture, and whether the HUD must point to it: a target off
 // the window (behind the camera too) or under a widget gets an arrow at the edge of the window, or
-// of the covering widget, on the line from the middle of the window towards it.
+// of the covering widget, on the line from the middle of the window towards it, and never under a widget.
 class TargetIndicator {
   public:
     // Pixels between the arrow and the edge it keeps to.
@@ -28,6 +28,8 @@ class TargetIndicator {
 
   private:
     static Placement AtWindowEdge(const ScreenRect& screen, float dx, float dy);
+    // Moved towards the middle of the window until no widget covers it.
+    static Placement OutsideCovers(Placement at, const ScreenRect& screen, const std::vector<ScreenRect>& covers);
 };
 
 } // namespace kerbside
