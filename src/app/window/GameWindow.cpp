@@ -29,7 +29,7 @@ constexpr double kLongestFrameSeconds = 1.0 / 3.0;
 constexpr int kAxisUseThreshold = 8000;
 
 // One line of how to drive, for the device in use.
-std::string ControlHints(bool gamepad) {
+const char* ControlHints(bool gamepad) {
     return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   Y камера   Start пауза"
                    : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   C камера   Esc пауза";
 }
@@ -324,9 +324,9 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     m_widgets = engine.FindComponents<Widget>();
     m_pointer.Refresh();
     CollectCovers(layout);
-    m_extras.controlHints = Input::touchInUse() ? std::string() : ControlHints(m_gamepadInUse);
+    const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
-    m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers);
+    m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_pointer.openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
     m_card.Draw(list, m_fonts, layout);

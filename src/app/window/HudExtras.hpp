@@ -3,7 +3,6 @@
 #include "core/Vector3.hpp"
 #include "core/Widget.hpp"
 
-#include <string>
 #include <vector>
 
 namespace kerbside {
@@ -39,8 +38,6 @@ struct HudExtras {
     RectLayout speedometerRect{0.5f, 1, 0, -110, 260, 140};
     // Under the trip's text at the top middle: how far the target is and what the trip pays.
     RectLayout readoutRect{0.5f, 0, 0, 235, 900, 50};
-    // One line of how to drive with the device in use; empty while the on-screen controls show.
-    std::string controlHints;
     // The keys, along the bottom under the speedometer, while the on-screen controls are hidden.
     RectLayout keyHintsRect{0.5f, 1, 0, -20, 1060, 30};
 };

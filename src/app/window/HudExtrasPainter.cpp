@@ -37,14 +37,14 @@ ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
 
 void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                             const HudExtras& extras, const Matrix4& viewProjection,
-                            const std::vector<ScreenRect>& covers) {
+                            const std::vector<ScreenRect>& covers, std::string_view controlHints) {
     if (!extras.show)
         return;
     DrawMinimap(list, layout, extras);
     DrawSpeedometer(list, fonts, layout, extras);
     DrawReadout(list, fonts, layout, extras);
-    if (!extras.controlHints.empty())
-        m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), extras.controlHints,
+    if (!controlHints.empty())
+        m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), controlHints,
                     {1, 1, 1, 0.8f}, HudText::Align::Center, true);
     if (extras.hasTarget) {
         // Aimed at the middle of the marker's figure rather than its foot on the kerb.

@@ -7,6 +7,7 @@
 #include "app/window/TargetIndicator.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImDrawList;
@@ -19,9 +20,11 @@ class HudFonts;
 class HudExtrasPainter {
   public:
     // `viewProjection` is the world picture's, `covers` the widgets drawn over it (for the arrow
-    // that points to a target they hide).
+    // that points to a target they hide), `controlHints` one line of how to drive with the device in
+    // use (empty while the on-screen controls show).
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras,
-              const Matrix4& viewProjection, const std::vector<ScreenRect>& covers);
+              const Matrix4& viewProjection, const std::vector<ScreenRect>& covers,
+              std::string_view controlHints);
     // The rectangles the minimap and the speedometer take.
     static void AddOwnRects(const HudLayout& layout, const HudExtras& extras, std::vector<ScreenRect>& rects);
     // The readout line: the distance to the target along the route and, once known, the fare.
