@@ -4,8 +4,8 @@
 #include "app/window/HudLayout.hpp"
 #include "core/Button.hpp"
 #include "core/GuiOverlay.hpp"
-#include "core/Slider.hpp"
 #include "core/Input.hpp"
+#include "core/Slider.hpp"
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
@@ -25,8 +25,8 @@ namespace {
 // shop and information panels, a district's purchase offer and the fades. Everything else may be
 // on screen while the player drives.
 const std::set<std::string> kWhileStanding = {
-    "PauseCurtain",      "TypeUpravlenText", "SelectMobileType", "ContinueButton",   "ExitToMenuButton",
-    "PocupPanel",        "InformationPanel", "BlackColorImage",  "PriceForPlaceText", "BuyCoinsButton",
+    "PauseCurtain", "TypeUpravlenText", "SelectMobileType", "ContinueButton",    "ExitToMenuButton",
+    "PocupPanel",   "InformationPanel", "BlackColorImage",  "PriceForPlaceText", "BuyCoinsButton",
 };
 
 bool ShownOnlyWhileStanding(const Widget& widget) {

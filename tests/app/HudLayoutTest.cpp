@@ -36,15 +36,27 @@ TEST(HudLayoutTest, PlacesReferenceRectanglesOnAnyWindow) {
         // A phone held upright scales by its short side like the same phone held sideways; a
         // panel wider than the window is narrowed to it.
         {"portrait", 720, 1280, {0.5f, 1, 0, -150, 300, 90}, {260, 1280 - 100 - 30, 200, 60}},
-        {"portrait, too wide a bar", 720, 1280, {0.5f, 1, 0, -100, 1920, 100}, {0, 1280 - 66.667f - 33.333f, 720, 66.667f}},
+        {"portrait, too wide a bar",
+         720,
+         1280,
+         {0.5f, 1, 0, -100, 1920, 100},
+         {0, 1280 - 66.667f - 33.333f, 720, 66.667f}},
         {"wide window keeps the aspect of widgets",
          2560,
          1080,
          {0.5f, 0.5f, 0, 0, 100, 100},
          {1230, 490, 100, 100}},
-        {"4:3 is as tall as 16:9 of the same height", 1440, 1080, {1, 1, -110, -40, 200, 60}, {1230, 1010, 200, 60}},
+        {"4:3 is as tall as 16:9 of the same height",
+         1440,
+         1080,
+         {1, 1, -110, -40, 200, 60},
+         {1230, 1010, 200, 60}},
         // The top-left corner starts below the frame-time box.
-        {"top-left corner", 1920, 1080, {0, 0, 100, 100, 200, 100}, {0, 50 + HudLayout::kOverlayBoxClearance, 200, 100}},
+        {"top-left corner",
+         1920,
+         1080,
+         {0, 0, 100, 100, 200, 100},
+         {0, 50 + HudLayout::kOverlayBoxClearance, 200, 100}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,7 +72,9 @@ TEST(HudLayoutTest, TextNeverFallsBelowTheSmallestReadableSize) {
     struct Case {
         float width, height, reference, pixels;
     };
-    const Case cases[] = {{1920, 1080, 40, 40}, {1280, 720, 30, 20}, {720, 1280, 30, 20},
+    const Case cases[] = {{1920, 1080, 40, 40},
+                          {1280, 720, 30, 20},
+                          {720, 1280, 30, 20},
                           {360, 640, 30, HudLayout::kMinimumTextPixels}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

@@ -86,7 +86,8 @@ TEST(TargetIndicatorTest, AVisibleTargetNeedsNoArrowUnlessAWidgetHidesIt) {
     TargetIndicator::Placement hidden = TargetIndicator::Place(ChaseCamera(), ahead, screen, {cover});
     ASSERT_TRUE(hidden.shown);
     EXPECT_FALSE(cover.Contains(hidden.x, hidden.y)) << "the arrow stays outside the widget";
-    EXPECT_LT(std::hypot(hidden.x - kWidth / 2, hidden.y - kHeight / 2), std::hypot(x - kWidth / 2, y - kHeight / 2))
+    EXPECT_LT(std::hypot(hidden.x - kWidth / 2, hidden.y - kHeight / 2),
+              std::hypot(x - kWidth / 2, y - kHeight / 2))
         << "on the side towards the middle";
     EXPECT_NEAR(Degrees(hidden.angle), Degrees(std::atan2(x - kWidth / 2, -(y - kHeight / 2))), 0.5f)
         << "pointing from the middle towards the target";

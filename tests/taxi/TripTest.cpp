@@ -3,8 +3,8 @@
 #include "hub/ForButtons.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
-#include "taxi/GetTaxiRequest.hpp"
 #include "support/HubFixture.hpp"
+#include "taxi/GetTaxiRequest.hpp"
 
 #include <climits>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "core/GuiOverlay.hpp"
 #include "core/Image.hpp"
 #include "core/Input.hpp"
-#include "core/Text.hpp"
 #include "core/Log.hpp"
+#include "core/Text.hpp"
 #include "core/Widget.hpp"
 
 #include <SDL.h>
@@ -315,7 +315,8 @@ void GameWindow::CollectCovers(const HudLayout& layout) {
     }
 }
 
-void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth, int drawableHeight) {
+void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth,
+                         int drawableHeight) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

@@ -81,7 +81,8 @@ void HudExtrasPainter::DrawReadout(ImDrawList& list, const HudFonts& fonts, cons
     float pixels = layout.TextPixels(36);
     float width = HudText::Measure(fonts, pixels, text).first + layout.Pixels(40);
     ScreenRect box{r.centreX() - width * 0.5f, r.y, width, r.height};
-    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0, 0, 0, 0.45f}), box.height * 0.3f);
+    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0, 0, 0, 0.45f}),
+                       box.height * 0.3f);
     m_text.Draw(list, fonts, pixels, box, text, {1, 0.9f, 0.45f, 1}, HudText::Align::Center, true);
 }
 
@@ -188,7 +189,8 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
     }
     std::string number = std::to_string(static_cast<int>(std::lround(speed)));
     ScreenRect digits{r.x, r.y + r.height * 0.18f, r.width, r.height * 0.5f};
-    m_text.Draw(list, fonts, layout.TextPixels(64), digits, number, Color::White(), HudText::Align::Center, true);
+    m_text.Draw(list, fonts, layout.TextPixels(64), digits, number, Color::White(), HudText::Align::Center,
+                true);
     ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
     m_text.Draw(list, fonts, layout.TextPixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
                 HudText::Align::Center, false);

@@ -37,7 +37,8 @@ class HudExtrasPainter {
     void DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                          const HudExtras& extras);
     void DrawMinimap(ImDrawList& list, const HudLayout& layout, const HudExtras& extras);
-    void DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
+    void DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                     const HudExtras& extras);
     void DrawIndicator(ImDrawList& list, const HudLayout& layout, const TargetIndicator::Placement& at);
 
     HudText m_text;

@@ -69,8 +69,9 @@ TargetIndicator::Placement TargetIndicator::Place(const Matrix4& viewProjection,
     if (w <= kNearlyZero) {
         // Behind the camera dividing by w would mirror the point through the middle; the clip
         // coordinates themselves still say whether it lies to the right of or above the view.
-        return OutsideCovers(AtWindowEdge(screen, clip.x * screen.width * 0.5f, -clip.y * screen.height * 0.5f),
-                             screen, covers);
+        return OutsideCovers(
+            AtWindowEdge(screen, clip.x * screen.width * 0.5f, -clip.y * screen.height * 0.5f), screen,
+            covers);
     }
     float x = screen.x + (clip.x / w + 1) * 0.5f * screen.width;
     float y = screen.y + (1 - clip.y / w) * 0.5f * screen.height;

@@ -29,7 +29,8 @@ class TargetIndicator {
   private:
     static Placement AtWindowEdge(const ScreenRect& screen, float dx, float dy);
     // Moved towards the middle of the window until no widget covers it.
-    static Placement OutsideCovers(Placement at, const ScreenRect& screen, const std::vector<ScreenRect>& covers);
+    static Placement OutsideCovers(Placement at, const ScreenRect& screen,
+                                   const std::vector<ScreenRect>& covers);
 };
 
 } // namespace kerbside

@@ -123,7 +123,8 @@ Matrix4 WorldRenderer::ViewProjection(const ViewPose& view, int width, int heigh
     // across as a landscape window sees from top to bottom, instead of the car filling the screen.
     float verticalFov = view.fieldOfView;
     if (aspect < 1)
-        verticalFov = 2 * std::atan(std::tan(view.fieldOfView * 0.5f * Mathf::Deg2Rad) / aspect) * Mathf::Rad2Deg;
+        verticalFov =
+            2 * std::atan(std::tan(view.fieldOfView * 0.5f * Mathf::Deg2Rad) / aspect) * Mathf::Rad2Deg;
     return Matrix4::Perspective(verticalFov, aspect, view.nearClipPlane, view.farClipPlane) *
            Matrix4::View(view.position, view.rotation);
 }
