@@ -9,6 +9,7 @@
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
+#include "platform/PlayerCar.hpp"
 #include "vehicle/NxGameManager.hpp"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,10 @@ const Screen kScreens[] = {
 
 // Every widget of the city that can show while driving (shown or not at the moment), and the
 // minimap, speedometer, readout and key hints, stay out of the middle of the screen.
-class HudClearBandTest : public CityWindowFixture {};
+class HudClearBandTest : public CityWindowFixture {
+  protected:
+    Controller& hub() { return *Controller::I; }
+};
 
 TEST_F(HudClearBandTest, NoDrivingWidgetReachesTheMiddleAtAnyAspect) {
     std::vector<const Widget*> driving;
@@ -67,6 +71,42 @@ TEST_F(HudClearBandTest, NoDrivingWidgetReachesTheMiddleAtAnyAspect) {
             EXPECT_FALSE(layout.RectOf(*w).Overlaps(band)) << w->gameObject().name;
         for (const RectLayout& r : own)
             EXPECT_FALSE(layout.Place(r).Overlaps(band)) << "minimap, speedometer, readout or hints";
+    }
+}
+
+TEST_F(HudClearBandTest, TheOnScreenControlsLeaveTheOtherDrivingWidgetsClear) {
+    PlayerCar& car = *hub().rb->GetComponent<PlayerCar>();
+    CarControls& c = car.controls;
+    const Widget* pedals[] = {c.gasButton.get(), c.brakeButton.get(), c.handbrakeButton.get()};
+    const Widget* buttons[] = {c.leftButton.get(), c.rightButton.get()};
+    const Widget* wheel = c.steeringWheel.get();
+    Controller& h = hub();
+    const Widget* others[] = {h.pauseBut.get(),        h.slider.get(),        h.coinTxt.get(),
+                              h.plusButtonPocup.get(), h.getRequestBut.get(), h.cancelRequestBut.get()};
+    HudExtras extras;
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.what);
+        HudLayout layout(s.width, s.height);
+        std::vector<ScreenRect> taken = {layout.Place(extras.minimapRect),
+                                         layout.Place(extras.speedometerRect),
+                                         layout.Place(extras.readoutRect)};
+        for (const Widget* w : others)
+            taken.push_back(layout.RectOf(*w));
+        // Every control type: its steering with the pedals.
+        for (const std::vector<const Widget*>& type :
+             {std::vector<const Widget*>{buttons[0], buttons[1]}, std::vector<const Widget*>{wheel},
+              std::vector<const Widget*>{}}) {
+            std::vector<const Widget*> shown(std::begin(pedals), std::end(pedals));
+            shown.insert(shown.end(), type.begin(), type.end());
+            for (size_t i = 0; i < shown.size(); ++i) {
+                ScreenRect r = layout.RectOf(*shown[i]);
+                for (const ScreenRect& t : taken)
+                    EXPECT_FALSE(r.Overlaps(t)) << shown[i]->gameObject().name;
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(r.Overlaps(layout.RectOf(*shown[j])))
+                        << shown[i]->gameObject().name << " and " << shown[j]->gameObject().name;
+            }
+        }
     }
 }
 
@@ -109,6 +149,17 @@ TEST_F(HudClearBandPortrait, TheMiddleOfThePictureHasNoHudPixelsDuringATrip) {
     ASSERT_TRUE(hub.getRequestBut->Press());
     Frames(90);
     ASSERT_TRUE(hub.cancelRequestBut->gameObject().activeInHierarchy());
+    ASSERT_TRUE(hub.circleAndPassanger);
+    // The minimap, speedometer and readout as the runner fills them.
+    HudExtras extras;
+    extras.show = true;
+    extras.speedKmh = 42;
+    extras.carPosition = hub.rb->gameObject().transform().position();
+    extras.hasTarget = true;
+    extras.targetPosition = hub.circleAndPassanger->transform().position();
+    extras.route = {extras.carPosition, extras.targetPosition};
+    window->SetHudExtras(extras);
+    window->Render(*engine);
     Keep("hud-portrait-trip");
     std::vector<std::uint8_t> withHud = Picture();
 
