@@ -28,10 +28,10 @@ constexpr double kLongestFrameSeconds = 1.0 / 3.0;
 // A stick or trigger moved this far (of 32767) counts as using the gamepad.
 constexpr int kAxisUseThreshold = 8000;
 
-// One line of how to drive, for the device in use.
+// One line of how to drive, for the device in use: only what the game answers while driving.
 const char* ControlHints(bool gamepad) {
-    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   Y камера   Start пауза"
-                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   C камера   Esc пауза";
+    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   X нитро"
+                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Shift нитро";
 }
 
 struct ContextVersion {
