@@ -26,7 +26,39 @@ std::string* FieldFor(OperatorSettings& settings, const std::string& key) {
     return nullptr;
 }
 
+bool IsShopItem(const std::string& name) {
+    for (const char* item : OperatorSettings::kShopItems)
+        if (name == item)
+            return true;
+    return false;
+}
+
+bool ParseShopPrices(const nlohmann::json& value, const std::string& source, OperatorSettings& out,
+                     std::string& error) {
+    if (!value.is_object()) {
+        error = "operator settings " + source + ": \"shopPrices\" must be an object of item prices";
+        return false;
+    }
+    for (auto& [item, price] : value.items()) {
+        if (!IsShopItem(item)) {
+            error = "operator settings " + source + ": unknown shop item \"" + item + "\"";
+            return false;
+        }
+        if (!price.is_string()) {
+            error = "operator settings " + source + ": the price of \"" + item + "\" must be a string";
+            return false;
+        }
+        out.shopPrices[item] = price.get<std::string>();
+    }
+    return true;
+}
+
 } // namespace
+
+std::string OperatorSettings::ShopPrice(const std::string& item) const {
+    auto found = shopPrices.find(item);
+    return found == shopPrices.end() ? std::string() : found->second;
+}
 
 bool OperatorSettings::Parse(const std::string& text, const std::string& source, OperatorSettings& out,
                              std::string& error) {
@@ -41,6 +73,11 @@ bool OperatorSettings::Parse(const std::string& text, const std::string& source,
     }
     OperatorSettings parsed;
     for (auto& [key, value] : document.items()) {
+        if (key == "shopPrices") {
+            if (!ParseShopPrices(value, source, parsed, error))
+                return false;
+            continue;
+        }
         std::string* field = FieldFor(parsed, key);
         if (!field) {
             error = "operator settings " + source + ": unknown setting \"" + key + "\"";

@@ -15,12 +15,15 @@
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/JustStop.hpp"
+#include "hub/PanelStack.hpp"
 #include "hub/Pocup.hpp"
 #include "hub/ResetBall.hpp"
+#include "hub/ShopConfirm.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "platform/CarControls.hpp"
+#include "platform/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 
 #include <functional>
@@ -325,42 +328,87 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
     hub.exitToTheMainMenu = exit;
 }
 
-void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets) {
+// The dialog that asks before a purchase, over the shop and everything else, blocking the taps
+// on what lies below it. It goes with the shop panel.
+void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& confirm) {
+    Ref<ShopConfirm> confirmRef(confirm);
+    Image& scrim =
+        make.AddImage("ConfirmPurchasePanel", At(0.5f, 0.5f, 0, 0, 1920, 1080), {0, 0, 0, 0.6f}, shopPanel);
+    scrim.fullScreen = true;
+    Transform* inside = &scrim.transform();
+    make.AddImage("ConfirmPurchaseBox", At(0.5f, 0.5f, 0, 0, 820, 360), {0.11f, 0.12f, 0.16f, 1}, inside);
+    confirm.question =
+        make.AddText("ConfirmPurchaseText", "", At(0.5f, 0.5f, 0, -70, 760, 150), 44, Color::White(), inside);
+    make.AddButton(
+        "ConfirmPurchaseYes", "Да", At(0.5f, 0.5f, -170, 100, 280, 100),
+        [confirmRef] {
+            if (confirmRef)
+                confirmRef->Yes();
+        },
+        kAcceptColor, inside);
+    make.AddButton(
+        "ConfirmPurchaseNo", "Нет", At(0.5f, 0.5f, 170, 100, 280, 100),
+        [confirmRef] {
+            if (confirmRef)
+                confirmRef->No();
+        },
+        kCancelColor, inside);
+    Hide(scrim);
+    confirm.panelConfirm = scrim;
+}
+
+// The item's name, and under it the operator's display price when there is one.
+std::string ShopLabel(const std::string& name, const std::string& price) {
+    return price.empty() ? name : name + "\n" + price;
+}
+
+void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets,
+                    ShopConfirm& confirm) {
     Ref<Pocup> shopRef(shop);
     Ref<ForButtons> widgetsRef(widgets);
+    Ref<ShopConfirm> confirmRef(confirm);
     Image& panel = make.AddImage("PocupPanel", At(0.5f, 0.5f, 0, 40, 1000, 560), kPanelColor);
     Transform* inside = &panel.transform();
     make.AddText("PocupTitle", "Магазин", At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
+    // Every purchase asks first; the item's button only opens the question.
+    auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& name,
+                                            const char* priceKey, RectLayout rect,
+                                            std::function<void()> purchase) -> Button& {
+        const std::string price = OperatorSettings::Current().ShopPrice(priceKey);
+        Button& button = make.AddButton(
+            objectName, ShopLabel(name, price), rect,
+            [confirmRef, name, price, purchase] {
+                if (confirmRef)
+                    confirmRef->Ask(name, price, purchase);
+            },
+            kShopColor, inside);
+        button.fontSize = 32;
+        return button;
+    };
     struct Pack {
         int select;
         const char* label;
+        const char* priceKey;
         float x;
     };
-    for (Pack pack :
-         {Pack{1, "15 000 монет", -320}, Pack{2, "40 000 монет", 0}, Pack{3, "150 000 монет", 320}}) {
+    for (Pack pack : {Pack{1, "15 000 монет", "coinPack1", -320}, Pack{2, "40 000 монет", "coinPack2", 0},
+                      Pack{3, "150 000 монет", "coinPack3", 320}}) {
         int select = pack.select;
-        make.AddButton(
-            "CoinPack" + std::to_string(select), pack.label, At(0.5f, 0.5f, pack.x, -80, 290, 110),
-            [shopRef, select] {
-                if (shopRef)
-                    shopRef->CoinPack(select);
-            },
-            kShopColor, inside);
+        item("CoinPack" + std::to_string(select), pack.label, pack.priceKey,
+             At(0.5f, 0.5f, pack.x, -80, 290, 110), [shopRef, select] {
+                 if (shopRef)
+                     shopRef->CoinPack(select);
+             });
     }
-    make.AddButton(
-        "NoAdsButton", "Без рекламы", At(0.5f, 0.5f, -250, 60, 420, 110),
-        [shopRef] {
-            if (shopRef)
-                shopRef->NoAds();
-        },
-        kShopColor, inside);
-    hub.buttonIncreaseMoshAvto = make.AddButton(
-        "IncreaseMoshAvtoButton", "Максимальная мощность", At(0.5f, 0.5f, 250, 60, 420, 110),
-        [shopRef] {
-            if (shopRef)
-                shopRef->IncreaseMoshAvto();
-        },
-        kShopColor, inside);
+    item("NoAdsButton", "Без рекламы", "noAds", At(0.5f, 0.5f, -250, 60, 420, 110), [shopRef] {
+        if (shopRef)
+            shopRef->NoAds();
+    });
+    hub.buttonIncreaseMoshAvto = item("IncreaseMoshAvtoButton", "Максимальная мощность", "increaseMoshAvto",
+                                      At(0.5f, 0.5f, 250, 60, 420, 110), [shopRef] {
+                                          if (shopRef)
+                                              shopRef->IncreaseMoshAvto();
+                                      });
     make.AddButton(
         "PrivacyPolicyButton", "Политика конфиденциальности", At(0.5f, 0.5f, 0, 190, 620, 80),
         [widgetsRef] {
@@ -375,6 +423,7 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
                 shopRef->ClosePocupPanel();
         },
         kCancelColor, inside);
+    BuildConfirmDialog(make, inside, confirm);
     Hide(close);
     Hide(panel);
     hub.closePocupPanel = close;
@@ -408,6 +457,7 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     Reclam& adverts = hubObject.AddComponent<Reclam>();
     Pocup& shop = hubObject.AddComponent<Pocup>();
     ForButtons& widgets = hubObject.AddComponent<ForButtons>();
+    ShopConfirm& confirm = hubObject.AddComponent<ShopConfirm>();
     GetTaxiRequest& orders = engine.CreateObject("TaxiOrders").AddComponent<GetTaxiRequest>();
     hub.reclam = adverts;
     hub.forButtons = widgets;
@@ -433,8 +483,9 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildVideoOffer(make, hub, widgets);
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
-    BuildShopPanel(make, hub, shop, widgets);
+    BuildShopPanel(make, hub, shop, widgets, confirm);
     BuildFadeOverlay(make, hub);
+    hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.panelPocup};
     // The pause menu's chooser sets the on-screen controls of the player's car.
     if (PlayerCar* playerCar = car.rb ? car.rb->GetComponent<PlayerCar>() : nullptr)
         if (hub.selectMobileType)

@@ -42,6 +42,19 @@ TEST_F(OperatorSettingsTest, AFileSetsEveryIdentifier) {
     EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/x");
 }
 
+TEST_F(OperatorSettingsTest, ShopPricesAreShownOnlyForTheItemsGiven) {
+    std::string error;
+    ASSERT_TRUE(OperatorSettings::Load(
+        Write("prices.json", R"({"shopPrices": {"coinPack1": "99 руб.", "noAds": "149 руб."}})"), error))
+        << error;
+    const OperatorSettings& s = OperatorSettings::Current();
+    EXPECT_EQ(s.ShopPrice("coinPack1"), "99 руб.");
+    EXPECT_EQ(s.ShopPrice("noAds"), "149 руб.");
+    EXPECT_EQ(s.ShopPrice("coinPack2"), "") << "not given: shown without a price";
+    OperatorSettings::Reset();
+    EXPECT_EQ(OperatorSettings::Current().ShopPrice("coinPack1"), "");
+}
+
 TEST_F(OperatorSettingsTest, TheShippedSampleIsValidAndObviouslyFake) {
     std::string error;
     ASSERT_TRUE(OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error)) << error;
@@ -61,13 +74,18 @@ TEST_F(OperatorSettingsTest, BadFilesAreRefusedWithAClearErrorAndChangeNothing) 
         const char* text; // nullptr: the file does not exist
         const char* says;
     };
-    for (Case c : {Case{"missing.json", nullptr, "cannot read"},
-                   Case{"broken.json", "{\"privacyPolicyUrl\": ", "not valid JSON"},
-                   Case{"list.json", "[1, 2]", "expected an object"},
-                   Case{"number.json", R"({"rewardedVideoGameId": 1234567})",
-                        "\"rewardedVideoGameId\" must be a string"},
-                   Case{"typo.json", R"({"privacyPolicyURL": "https://x.example"})",
-                        "unknown setting \"privacyPolicyURL\""}}) {
+    for (Case c :
+         {Case{"missing.json", nullptr, "cannot read"},
+          Case{"broken.json", "{\"privacyPolicyUrl\": ", "not valid JSON"},
+          Case{"list.json", "[1, 2]", "expected an object"},
+          Case{"number.json", R"({"rewardedVideoGameId": 1234567})",
+               "\"rewardedVideoGameId\" must be a string"},
+          Case{"typo.json", R"({"privacyPolicyURL": "https://x.example"})",
+               "unknown setting \"privacyPolicyURL\""},
+          Case{"prices.json", R"({"shopPrices": ["99"]})", "\"shopPrices\" must be an object"},
+          Case{"item.json", R"({"shopPrices": {"coinPack4": "9"}})", "unknown shop item \"coinPack4\""},
+          Case{"price.json", R"({"shopPrices": {"noAds": 149}})",
+               "the price of \"noAds\" must be a string"}}) {
         SCOPED_TRACE(c.name);
         std::string path = c.text ? Write(c.name, c.text) : (dir / c.name).string();
         std::string error;

@@ -426,6 +426,28 @@ TEST_F(GameWindowTest, KeysPressTheGameButtons) {
     }
 }
 
+// A quick tap (Esc, C) can go down and up between two frames, more so at a low frame rate: it
+// still presses its button for that one frame.
+TEST_F(GameWindowTest, AKeyTappedBetweenTwoFramesStillPressesItsButton) {
+    const std::pair<SDL_Scancode, const char*> cases[] = {{SDL_SCANCODE_ESCAPE, "Pause"},
+                                                          {SDL_SCANCODE_C, "NextCamera"}};
+    for (auto [key, button] : cases) {
+        SCOPED_TRACE(button);
+        SDL_Event e{};
+        e.key.keysym.scancode = key;
+        e.type = SDL_KEYDOWN;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+        EXPECT_TRUE(Input::GetButtonDown(button));
+        Input::EndFrame();
+        window->PollEvents();
+        EXPECT_FALSE(Input::GetButton(button)) << "and only for that frame";
+        Input::EndFrame();
+    }
+}
+
 TEST_F(GameWindowTest, MouseMotionMovesTheLookAxes) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;

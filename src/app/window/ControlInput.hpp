@@ -40,8 +40,11 @@ class ControlInput {
     enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, Nitro, KeyCount };
     float StickAxis(int axis) const;
     bool ControllerButton(int button) const;
+    // Held now, or went down since the frame began (a tap quicker than a frame still counts).
+    bool Pressed(Key key) const;
 
     bool m_keys[KeyCount] = {};
+    bool m_wentDown[KeyCount] = {};
     float m_mouseDx = 0, m_mouseDy = 0;
     std::vector<_SDL_GameController*> m_controllers;
     _SDL_Sensor* m_accelerometer = nullptr;
