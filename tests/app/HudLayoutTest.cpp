@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kerbside {
 namespace {
 
@@ -94,6 +96,29 @@ TEST(HudLayoutTest, FullScreenImageCoversTheWholeWindowWhateverItsLayout) {
     EXPECT_EQ(r.height, 1280);
     fade.fullScreen = false;
     EXPECT_LT(HudLayout(720, 1280).RectOf(fade).width, 720);
+}
+
+TEST(HudLayoutTest, APanelWiderThanAnUprightWindowShrinksWholeWithWhatItHolds) {
+    Engine engine;
+    Image& panel = engine.CreateObject("panel").AddComponent<Image>();
+    panel.rect = {0.5f, 0.5f, 0, 0, 1500, 800};
+    SceneObject& row = engine.CreateObject("row", &panel.transform());
+    Image& left = engine.CreateObject("left", &row.transform()).AddComponent<Image>();
+    left.rect = {0.5f, 0.5f, -600, 0, 260, 100};
+    Image& narrow = engine.CreateObject("narrow").AddComponent<Image>();
+    narrow.rect = {0.5f, 0.5f, 0, 0, 900, 100};
+
+    HudLayout portrait(720, 1280);
+    ScreenRect p = portrait.RectOf(panel), l = portrait.RectOf(left);
+    EXPECT_NEAR(p.x, 0, 1e-3f);
+    EXPECT_NEAR(p.width, 720, 1e-3f);
+    EXPECT_GE(l.x, p.x);
+    EXPECT_LE(l.right(), p.right());
+    EXPECT_NEAR(l.width / p.width, 260.f / 1500.f, 1e-4f) << "the child keeps its share of the panel";
+    EXPECT_NEAR(portrait.TextPixelsOf(left, 40), std::max(40 * 720 / 1500.f, HudLayout::kMinimumTextPixels),
+                1e-3f);
+    EXPECT_NEAR(portrait.RectOf(narrow).width, 600, 1e-3f) << "what fits keeps the window's scale";
+    EXPECT_NEAR(HudLayout(1920, 1080).RectOf(left).width, 260, 1e-3f) << "landscape is untouched";
 }
 
 TEST(HudLayoutTest, DropdownListOpensBelowOrAboveWhenNoRoom) {

@@ -23,8 +23,8 @@ struct ScreenRect {
 // the HUD as large as the same phone held sideways; widgets keep their aspect, and the anchor is a
 // point of the window (0..1 from the top left) that the offset (reference pixels, x to the right,
 // y downwards) moves the widget's centre from. Widgets are laid out for both 1920×1080 and
-// 1080×1920: corner and edge widgets stay near their edge, and a widget wider than the window is
-// narrowed to it.
+// 1080×1920: corner and edge widgets stay near their edge, and a panel wider than the window is
+// shrunk whole with what it holds.
 class HudLayout {
   public:
     // The short side of the window in reference pixels.
@@ -46,9 +46,14 @@ class HudLayout {
     float screenHeight() const { return m_height; }
     ScreenRect Screen() const { return {0, 0, m_width, m_height}; }
     ScreenRect ClearBand() const;
-    ScreenRect Place(const RectLayout& layout) const;
+    ScreenRect Place(const RectLayout& layout) const { return Place(layout, m_scale); }
     // Where a widget is: its layout, or the whole window for a full-screen image.
     ScreenRect RectOf(const Widget& widget) const;
+    // The scale a widget is drawn at: the window's, or less for a panel laid out wider than the
+    // window and everything inside it, so that the panel shrinks whole instead of spilling over.
+    float ScaleOf(const Widget& widget) const;
+    // The pixel size of a widget's text of the given reference size, at the widget's scale.
+    float TextPixelsOf(const Widget& widget, float referencePixels) const;
     // The rows of an open drop-down list: below its box, or above it when they would leave the window.
     ScreenRect DropdownOption(const ScreenRect& box, int index, int count) const;
     float Pixels(float referencePixels) const { return referencePixels * m_scale; }
@@ -56,6 +61,8 @@ class HudLayout {
     float TextPixels(float referencePixels) const;
 
   private:
+    ScreenRect Place(const RectLayout& layout, float scale) const;
+
     float m_width, m_height, m_scale;
 };
 
