@@ -30,8 +30,8 @@ constexpr int kAxisUseThreshold = 8000;
 
 // One line of how to drive, for the device in use: only what the game answers while driving.
 const char* ControlHints(bool gamepad) {
-    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   X нитро"
-                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Shift нитро";
+    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   X нитро   Y камера"
+                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Shift нитро   C камера";
 }
 
 struct ContextVersion {
