@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +70,31 @@ TEST(TargetIndicatorTest, TheArrowAtTheEdgeStaysOutOfTheWidgetsThere) {
     EXPECT_LT(at.y, speedometer.y) << "just above it";
     EXPECT_GT(at.y, kHeight / 2);
     EXPECT_NEAR(Degrees(at.angle), 180, 1) << "still pointing down";
+}
+
+// How far a point is from a rectangle (0 inside it).
+float DistanceTo(const ScreenRect& r, float x, float y) {
+    float dx = std::max({r.x - x, 0.f, x - r.right()}), dy = std::max({r.y - y, 0.f, y - r.bottom()});
+    return std::hypot(dx, dy);
+}
+
+TEST(TargetIndicatorTest, TheArrowsDiscKeepsClearOfTwoButtonsWithANarrowGap) {
+    const ScreenRect screen{0, 0, kWidth, kHeight};
+    // Two buttons stacked at the right edge with a gap narrower than the disc, where a target far
+    // to the right puts the arrow.
+    float w = 0;
+    const Vector3 right{80, 1, 10};
+    Vector3 clip = ChaseCamera().MultiplyPoint(right, w);
+    TargetIndicator::Placement bare = TargetIndicator::Place(ChaseCamera(), right, screen, {});
+    ASSERT_TRUE(bare.shown && w > 0 && clip.x / w > 1);
+    const ScreenRect upper{1100, bare.y - 80, 160, 74}, lower{1100, bare.y + 6, 160, 60};
+    const float radius = 23;
+    TargetIndicator::Placement at =
+        TargetIndicator::Place(ChaseCamera(), right, screen, {upper, lower}, radius);
+    ASSERT_TRUE(at.shown);
+    EXPECT_GE(DistanceTo(upper, at.x, at.y), radius);
+    EXPECT_GE(DistanceTo(lower, at.x, at.y), radius);
+    EXPECT_NEAR(Degrees(at.angle), Degrees(bare.angle), 0.01f) << "still pointing the same way";
 }
 
 TEST(TargetIndicatorTest, AVisibleTargetNeedsNoArrowUnlessAWidgetHidesIt) {

@@ -49,7 +49,9 @@ void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLa
     if (extras.hasTarget) {
         // Aimed at the middle of the marker's figure rather than its foot on the kerb.
         Vector3 aim = extras.targetPosition + Vector3{0, 1, 0};
-        DrawIndicator(list, layout, TargetIndicator::Place(viewProjection, aim, layout.Screen(), covers));
+        DrawIndicator(
+            list, layout,
+            TargetIndicator::Place(viewProjection, aim, layout.Screen(), covers, IndicatorRadius(layout)));
     }
 }
 
@@ -59,6 +61,10 @@ void HudExtrasPainter::AddOwnRects(const HudLayout& layout, const HudExtras& ext
         return;
     rects.push_back(layout.Place(extras.minimapRect));
     rects.push_back(layout.Place(extras.speedometerRect));
+}
+
+float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
+    return std::max(12.f, layout.Pixels(34));
 }
 
 std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
@@ -91,7 +97,7 @@ void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
     if (!at.shown)
         return;
     // A red disc with a white arrowhead towards the target, like the target on the minimap.
-    float radius = std::max(12.f, layout.Pixels(34));
+    float radius = IndicatorRadius(layout);
     ImVec2 c(at.x, at.y);
     ImVec2 forward(std::sin(at.angle), -std::cos(at.angle)), side(std::cos(at.angle), std::sin(at.angle));
     list.AddCircleFilled(c, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 0.9f}), 28);

@@ -27,6 +27,8 @@ class HudExtrasPainter {
               std::string_view controlHints);
     // The rectangles the minimap and the speedometer take.
     static void AddOwnRects(const HudLayout& layout, const HudExtras& extras, std::vector<ScreenRect>& rects);
+    // The disc of the arrow that points to a hidden target.
+    static float IndicatorRadius(const HudLayout& layout);
     // The readout line: the distance to the target along the route and, once known, the fare.
     static std::string ReadoutText(const HudExtras& extras);
 

@@ -39,20 +39,24 @@ TargetIndicator::Placement TargetIndicator::AtWindowEdge(const ScreenRect& scree
 }
 
 TargetIndicator::Placement TargetIndicator::OutsideCovers(Placement at, const ScreenRect& screen,
-                                                          const std::vector<ScreenRect>& covers) {
+                                                          const std::vector<ScreenRect>& covers,
+                                                          float radius) {
     float cx = screen.centreX(), cy = screen.centreY();
+    auto grown = [radius](const ScreenRect& r) {
+        return ScreenRect{r.x - radius, r.y - radius, r.width + 2 * radius, r.height + 2 * radius};
+    };
     // Each step moves the arrow towards the middle, out of one widget; a few suffice for the HUD.
     for (size_t step = 0; step < covers.size(); ++step) {
         const ScreenRect* hit = nullptr;
         for (const ScreenRect& cover : covers)
-            if (cover.Contains(at.x, at.y))
+            if (grown(cover).Contains(at.x, at.y))
                 hit = &cover;
         if (!hit)
             break;
         float dx = at.x - cx, dy = at.y - cy;
-        float t = EntryAlongRay(*hit, cx, cy, dx, dy);
+        float t = EntryAlongRay(grown(*hit), cx, cy, dx, dy);
         float length = std::hypot(dx, dy);
-        float back = length > kNearlyZero ? kEdgeMargin / length : 0;
+        float back = length > kNearlyZero ? 1 / length : 0; // a pixel outside the widget's reach
         float keep = std::max(t - back, 0.f);
         at.x = cx + dx * keep;
         at.y = cy + dy * keep;
@@ -62,7 +66,7 @@ TargetIndicator::Placement TargetIndicator::OutsideCovers(Placement at, const Sc
 
 TargetIndicator::Placement TargetIndicator::Place(const Matrix4& viewProjection, Vector3 target,
                                                   const ScreenRect& screen,
-                                                  const std::vector<ScreenRect>& covers) {
+                                                  const std::vector<ScreenRect>& covers, float radius) {
     float w = 0;
     Vector3 clip = viewProjection.MultiplyPoint(target, w);
     float cx = screen.centreX(), cy = screen.centreY();
@@ -71,17 +75,17 @@ TargetIndicator::Placement TargetIndicator::Place(const Matrix4& viewProjection,
         // coordinates themselves still say whether it lies to the right of or above the view.
         return OutsideCovers(
             AtWindowEdge(screen, clip.x * screen.width * 0.5f, -clip.y * screen.height * 0.5f), screen,
-            covers);
+            covers, radius);
     }
     float x = screen.x + (clip.x / w + 1) * 0.5f * screen.width;
     float y = screen.y + (1 - clip.y / w) * 0.5f * screen.height;
     float dx = x - cx, dy = y - cy;
     if (!screen.Contains(x, y))
-        return OutsideCovers(AtWindowEdge(screen, dx, dy), screen, covers);
+        return OutsideCovers(AtWindowEdge(screen, dx, dy), screen, covers, radius);
     for (const ScreenRect& cover : covers)
         if (cover.Contains(x, y))
             // Just short of where the line from the middle enters the widget.
-            return OutsideCovers({true, x, y, ClockwiseFromUp(dx, dy)}, screen, covers);
+            return OutsideCovers({true, x, y, ClockwiseFromUp(dx, dy)}, screen, covers, radius);
     return {};
 }
 

@@ -22,15 +22,16 @@ class TargetIndicator {
         float angle = 0;
     };
 
-    // `viewProjection` is the picture's projection times view, `covers` the widgets on top of it.
+    // `viewProjection` is the picture's projection times view, `covers` the widgets on top of it,
+    // `radius` the size of the arrow's disc, which stays clear of them.
     static Placement Place(const Matrix4& viewProjection, Vector3 target, const ScreenRect& screen,
-                           const std::vector<ScreenRect>& covers);
+                           const std::vector<ScreenRect>& covers, float radius = 0);
 
   private:
     static Placement AtWindowEdge(const ScreenRect& screen, float dx, float dy);
     // Moved towards the middle of the window until no widget covers it.
     static Placement OutsideCovers(Placement at, const ScreenRect& screen,
-                                   const std::vector<ScreenRect>& covers);
+                                   const std::vector<ScreenRect>& covers, float radius);
 };
 
 } // namespace kerbside
