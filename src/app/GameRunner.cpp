@@ -34,6 +34,7 @@
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "taxi/GetTaxiRequest.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
@@ -299,6 +300,8 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;
     extras.hasTarget = target && target->activeInHierarchy() && hub.arrow && hub.arrow->activeInHierarchy();
     if (extras.hasTarget) extras.targetPosition = target->transform().position();
+    extras.targetIsDestination = hub.flagForTrigger != 0;
+    extras.fare = hub.flagForTrigger != 0 && hub.destination ? GetTaxiRequest::Fare(hub.iSave) : -1;
     if (m_autopilot) {
         extras.route = m_autopilot->route();
     } else if (extras.hasTarget && Time::unscaledTimeAsDouble() - m_playerRouteAt > 1.0) {

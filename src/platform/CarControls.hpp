@@ -51,10 +51,12 @@ public:
 
     // Shows the widgets the type uses and hides the rest.
     void SetType(MobileControlType newType);
+    // Draws the on-screen controls only while the player drives by touch (Input::touchInUse).
+    void FollowTouchUse();
     // Creates the widgets under one holder object, laid out for a 1920×1080 reference screen:
     // pedals and handbrake at the bottom right, steering at the bottom left.
     void BuildWidgets(Engine& engine);
-    // Springs the on-screen wheel back when it is not held and returns this frame's inputs.
+    // Follows the touch use, springs the on-screen wheel back when it is not held and returns this frame's inputs.
     CarInputs Read(float deltaTime);
 
 private:

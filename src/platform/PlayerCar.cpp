@@ -8,6 +8,7 @@
 #include "core/Input.hpp"
 #include "core/Mathf.hpp"
 #include "core/Quaternion.hpp"
+#include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "platform/NitroPickup.hpp"
 #include "physics/Collider.hpp"
@@ -40,7 +41,7 @@ void PlayerCar::Start() {
     fuel = Mathf::Clamp(fuel, 0.f, fuelCapacity);
     m_engineRpm = minRPM;
     m_gear = 0;
-    controls.SetType(controls.type);
+    controls.SetType(RememberedControlType(controls.type));
     MoveWheelMeshes();
 }
 
@@ -72,11 +73,19 @@ void PlayerCar::Update() {
 
 void PlayerCar::SetControlType(MobileControlType type) {
     controls.SetType(type);
+    SettingsStore::Current().SetInt(kControlTypeKey, static_cast<int>(type));
+}
+
+MobileControlType PlayerCar::RememberedControlType(MobileControlType fallback) {
+    int stored = SettingsStore::Current().GetInt(kControlTypeKey, static_cast<int>(fallback));
+    int count = static_cast<int>(CarControls::TypeNames().size());
+    // A value from another version or a damaged file keeps the car's own choice.
+    return stored >= 0 && stored < count ? static_cast<MobileControlType>(stored) : fallback;
 }
 
 void PlayerCar::BindControlChooser(Dropdown& chooser) {
     chooser.options = CarControls::TypeNames();
-    chooser.value = static_cast<int>(controls.type);
+    chooser.value = static_cast<int>(RememberedControlType(controls.type));
     chooser.onValueChanged = [car = Ref<PlayerCar>(this)](int index) {
         if (car)
             car->SetControlType(static_cast<MobileControlType>(index));

@@ -117,7 +117,13 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
     // --- control types
+    // The game's own settings key (not one of the progress keys) that keeps the chosen control
+    // type between runs.
+    static constexpr const char* kControlTypeKey = "kerbside.controlType";
+    // Sets the control type and remembers it in the settings store.
     void SetControlType(MobileControlType type);
+    // The control type remembered from an earlier run, or `fallback`.
+    static MobileControlType RememberedControlType(MobileControlType fallback);
     MobileControlType controlType() const { return controls.type; }
     // Fills the pause menu's chooser with the control types ("Кнопки", "Руль", "Наклон"), shows
     // the current one and switches the car's type when the player picks another.

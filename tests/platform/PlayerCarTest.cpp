@@ -6,6 +6,7 @@
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/Mathf.hpp"
+#include "core/MemorySettingsStore.hpp"
 #include "core/Slider.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
@@ -79,8 +80,16 @@ public:
 
 class PlayerCarTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    // A store of its own: the car remembers its control type there.
+    void SetUp() override {
+        Input::Reset();
+        SettingsStore::Install(&store);
+    }
+    void TearDown() override {
+        Input::Reset();
+        SettingsStore::Install(nullptr);
+    }
+    MemorySettingsStore store;
 };
 
 float HeadingDegrees(const CarWorld& world) {
@@ -352,6 +361,7 @@ TEST_F(PlayerCarTest, TheOnScreenArrowsEaseInLikeTheKeys) {
     CarWorld world;
     PlayerCar& car = world.car();
     car.SetControlType(MobileControlType::Buttons);
+    Input::SetTouchInUse(true); // the on-screen controls are drawn only for touch
     car.controls.rightButton->held = true;
     world.Run(0.25);
     EXPECT_GT(car.currentSteerAngle(), 1.f);
@@ -609,6 +619,7 @@ TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name);
         Input::Reset();
+        Input::SetTouchInUse(true); // the on-screen controls are drawn only for touch
         CarWorld world;
         PlayerCar& car = world.car();
         car.SetControlType(c.type);
@@ -626,6 +637,7 @@ TEST_F(PlayerCarTest, KeyboardWorksWithEveryControlTypeAndAddsToTheWidgets) {
          {MobileControlType::Buttons, MobileControlType::SteeringWheel, MobileControlType::Tilt}) {
         SCOPED_TRACE(static_cast<int>(type));
         Input::Reset();
+        Input::SetTouchInUse(true);
         CarWorld world;
         PlayerCar& car = world.car();
         car.SetControlType(type);
@@ -649,6 +661,7 @@ TEST_F(PlayerCarTest, KeyboardWorksWithEveryControlTypeAndAddsToTheWidgets) {
 }
 
 TEST_F(PlayerCarTest, ControlTypeShowsOnlyItsWidgets) {
+    Input::SetTouchInUse(true);
     CarWorld world;
     CarControls& controls = world.car().controls;
     struct Case {
@@ -670,7 +683,30 @@ TEST_F(PlayerCarTest, ControlTypeShowsOnlyItsWidgets) {
     }
 }
 
+TEST_F(PlayerCarTest, OnScreenControlsShowOnlyWhileThePlayerUsesTouch) {
+    CarWorld world;
+    PlayerCar& car = world.car();
+    CarControls& controls = car.controls;
+    ASSERT_TRUE(controls.widgetRoot);
+    struct Step {
+        const char* what;
+        bool touch;
+    };
+    const Step steps[] = {{"keyboard from the start", false}, {"the first touch", true}, {"a key again", false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Input::SetTouchInUse(step.touch);
+        Hold(controls.gasButton);
+        world.Frame();
+        EXPECT_EQ(controls.widgetRoot->activeInHierarchy(), step.touch);
+        EXPECT_EQ(controls.gasButton->gameObject().activeInHierarchy(), step.touch);
+        EXPECT_FLOAT_EQ(car.gasInput(), step.touch ? 1.f : 0.f) << "a hidden pedal does nothing";
+        controls.gasButton->held = false;
+    }
+}
+
 TEST_F(PlayerCarTest, OnScreenWheelSpringsBackWhenLetGo) {
+    Input::SetTouchInUse(true);
     CarWorld world;
     PlayerCar& car = world.car();
     car.SetControlType(MobileControlType::SteeringWheel);
@@ -689,6 +725,7 @@ TEST_F(PlayerCarTest, OnScreenWheelSpringsBackWhenLetGo) {
 }
 
 TEST_F(PlayerCarTest, PauseMenuChooserSwitchesTheControlType) {
+    Input::SetTouchInUse(true);
     CarWorld world;
     PlayerCar& car = world.car();
     SceneObject& menu = world.engine.CreateObject("selectMobileType");

@@ -2,6 +2,7 @@
 
 #include "app/window/HudFonts.hpp"
 #include "app/window/MinimapProjection.hpp"
+#include "app/window/RouteDistance.hpp"
 #include "core/Mathf.hpp"
 
 #include <imgui.h>
@@ -36,11 +37,81 @@ ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
 } // namespace
 
 void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
-                            const HudExtras& extras) {
+                            const HudExtras& extras, const Matrix4& viewProjection,
+                            const std::vector<ScreenRect>& covers, std::string_view controlHints) {
     if (!extras.show)
         return;
     DrawMinimap(list, layout, extras);
     DrawSpeedometer(list, fonts, layout, extras);
+    DrawReadout(list, fonts, layout, extras);
+    if (!controlHints.empty())
+        m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), controlHints,
+                    {1, 1, 1, 0.8f}, HudText::Align::Center, true);
+    if (extras.hasTarget) {
+        // Aimed at the middle of the marker's figure rather than its foot on the kerb.
+        Vector3 aim = extras.targetPosition + Vector3{0, 1, 0};
+        DrawIndicator(
+            list, layout,
+            TargetIndicator::Place(viewProjection, aim, layout.Screen(), covers, IndicatorRadius(layout)));
+    }
+}
+
+void HudExtrasPainter::AddOwnRects(const HudLayout& layout, const HudExtras& extras,
+                                   std::vector<ScreenRect>& rects) {
+    if (!extras.show)
+        return;
+    rects.push_back(layout.Place(extras.minimapRect));
+    rects.push_back(layout.Place(extras.speedometerRect));
+}
+
+float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
+    return std::max(12.f, layout.Pixels(34));
+}
+
+std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
+    if (!extras.hasTarget)
+        return {};
+    float metres = RouteDistance::Remaining(extras.route, extras.carPosition, extras.targetPosition);
+    std::string text = (extras.targetIsDestination ? "До места: " : "До пассажира: ") +
+                       std::to_string(static_cast<int>(std::lround(metres))) + " м";
+    if (extras.fare >= 0)
+        text += "   Оплата: " + std::to_string(extras.fare);
+    return text;
+}
+
+void HudExtrasPainter::DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                   const HudExtras& extras) {
+    std::string text = ReadoutText(extras);
+    if (text.empty())
+        return;
+    ScreenRect r = layout.Place(extras.readoutRect);
+    float pixels = layout.TextPixels(36);
+    float width = HudText::Measure(fonts, pixels, text).first + layout.Pixels(40);
+    ScreenRect box{r.centreX() - width * 0.5f, r.y, width, r.height};
+    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0, 0, 0, 0.45f}),
+                       box.height * 0.3f);
+    m_text.Draw(list, fonts, pixels, box, text, {1, 0.9f, 0.45f, 1}, HudText::Align::Center, true);
+}
+
+void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
+                                     const TargetIndicator::Placement& at) {
+    if (!at.shown)
+        return;
+    // A red disc with a white arrowhead towards the target, like the target on the minimap.
+    float radius = IndicatorRadius(layout);
+    ImVec2 c(at.x, at.y);
+    ImVec2 forward(std::sin(at.angle), -std::cos(at.angle)), side(std::cos(at.angle), std::sin(at.angle));
+    list.AddCircleFilled(c, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 0.9f}), 28);
+    list.AddCircle(c, radius, HudText::ToImColor(Color::White()), 28, std::max(1.5f, layout.Pixels(4)));
+    // A long, notched arrowhead: its direction reads at a glance whichever way it turns.
+    auto point = [&](float along, float across) {
+        return ImVec2(c.x + (forward.x * along + side.x * across) * radius,
+                      c.y + (forward.y * along + side.y * across) * radius);
+    };
+    ImVec2 tip = point(0.8f, 0), notch = point(-0.25f, 0);
+    unsigned white = HudText::ToImColor(Color::White());
+    list.AddTriangleFilled(tip, point(-0.55f, 0.5f), notch, white);
+    list.AddTriangleFilled(tip, notch, point(-0.55f, -0.5f), white);
 }
 
 void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
@@ -140,9 +211,10 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
     }
     std::string number = (reversing ? "R " : "") + std::to_string(static_cast<int>(std::lround(speed)));
     ScreenRect digits{r.x, r.y + r.height * 0.18f, r.width, r.height * 0.5f};
-    m_text.Draw(list, fonts, layout.Pixels(64), digits, number, Color::White(), HudText::Align::Center, true);
+    m_text.Draw(list, fonts, layout.TextPixels(64), digits, number, Color::White(), HudText::Align::Center,
+                true);
     ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
-    m_text.Draw(list, fonts, layout.Pixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
+    m_text.Draw(list, fonts, layout.TextPixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
                 HudText::Align::Center, false);
 }
 
