@@ -16,6 +16,7 @@
 #include "hub/ForButtons.hpp"
 #include "hub/JustStop.hpp"
 #include "hub/PanelStack.hpp"
+#include "hub/PauseKey.hpp"
 #include "hub/Pocup.hpp"
 #include "hub/ResetBall.hpp"
 #include "hub/ShopConfirm.hpp"
@@ -486,6 +487,9 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildShopPanel(make, hub, shop, widgets, confirm);
     BuildFadeOverlay(make, hub);
     hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.panelPocup};
+    PauseKey& pauseKey = hubObject.AddComponent<PauseKey>();
+    pauseKey.pauseButton = hub.pauseBut;
+    pauseKey.continueButton = hub.continueBut;
     // The pause menu's chooser sets the on-screen controls of the player's car.
     if (PlayerCar* playerCar = car.rb ? car.rb->GetComponent<PlayerCar>() : nullptr)
         if (hub.selectMobileType)
