@@ -36,8 +36,8 @@ Stick::Band Stick::BandFor(int newScore) {
 void Stick::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("P"))
         return;
-    // Once the run has ended nothing scores any more: the crash into a post can carry the car on
-    // into the same stick's gate in a later physics step.
+    // Once the run has ended nothing scores any more: the crash into a post can carry the car's
+    // side on into the same stick's gate.
     if (!ControllerForZmeika::I || !ControllerForZmeika::I->flagCheck)
         return;
     PickUp();

@@ -109,7 +109,6 @@ class NxVehicleAI : public Component {
     // Read-outs of the private timers, for tools and tests.
     float ReturnSpeedRout() const { return returnspeedrout; }
     float OldYaw() const { return OldRot; }
-    double StandstillSeconds() const { return m_standstillSeconds; }
 
   private:
     float sensorwaittime = 0;
