@@ -2,35 +2,87 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
+#include <type_traits>
 
 namespace kerbside {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+// One grammar for every number on the command line: plain decimal digits, and for the options that
+// take a fraction one '.' followed by more digits. No sign, spaces, exponent or base prefix, so
+// " 5", "+5", "0x10" and "1e3" mean the same to every option: nothing.
+bool FollowsNumberGrammar(const std::string& text, bool fractionAllowed) {
+    const size_t point = fractionAllowed ? text.find('.') : std::string::npos;
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "1" : text.substr(point + 1);
+    auto digitsOnly = [](const std::string& part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return digitsOnly(whole) && digitsOnly(fraction);
 }
 
-bool ParseSeconds(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
-    } catch (...) {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (!FollowsNumberGrammar(text, std::is_floating_point_v<T>))
         return false;
+    const char* end = text.data() + text.size();
+    T number{};
+    auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    if (ec != std::errc() || ptr != end)
+        return false; // also a number beyond its type
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(number))
+            return false;
+    out = number;
+    return true;
+}
+
+// Control characters as C writes them (\n, \x1b), and with `quotes` also quotes and backslashes.
+std::string Escaped(const std::string& text, bool quotes) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (quotes && (c == '\\' || c == '\'')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
     }
+    return out;
+}
+
+// The name under which an option counts as given, so that an alias repeats it too.
+std::string OptionName(const std::string& arg) {
+    return arg == "-h" ? "--help" : arg;
 }
 
 } // namespace
 
+std::string CommandLine::Quoted(const std::string& text) {
+    return "'" + Escaped(text, true) + "'";
+}
+
+std::string CommandLine::OneLine(const std::string& text) {
+    return Escaped(text, false);
+}
+
 std::string CommandLine::Usage() {
     return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
-           "                [--screenshot FILE] [--camera N]\n";
+           "                [--screenshot FILE] [--camera N] [--trace FILE]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -40,17 +92,24 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--scene", [&](const std::string& v) { return o.sceneGiven = ParseNumber(v, o.scene) && o.scene >= 0; }},
         {"--trips", [&](const std::string& v) { return ParseNumber(v, o.trips) && o.trips > 0; }},
         {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
-        {"--seconds", [&](const std::string& v) { return ParseSeconds(v, o.seconds) && o.seconds > 0; }},
+        {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0; }},
         {"--seed", [&](const std::string& v) { return o.seedGiven = ParseNumber(v, o.seed); }},
         {"--store", [&](const std::string& v) { o.store = v; return !v.empty(); }},
         {"--config", [&](const std::string& v) { o.config = v; return !v.empty(); }},
         {"--events", [&](const std::string& v) { o.events = v; return !v.empty(); }},
         {"--report", [&](const std::string& v) { o.report = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+        {"--trace", [&](const std::string& v) { o.trace = v; return !v.empty(); }},
         {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
     };
+    // Every option counts once: a second one would silently overrule the first.
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg.rfind('-', 0) == 0 && !given.insert(OptionName(arg)).second) {
+            error = "kerbside: " + Quoted(arg) + " is given more than once";
+            return std::nullopt;
+        }
         if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--autopilot") {
@@ -64,11 +123,11 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
             }
             const std::string& value = args[++i];
             if (!it->second(value)) {
-                error = "kerbside: bad value for " + arg + ": '" + value + "'";
+                error = "kerbside: bad value for " + arg + ": " + Quoted(value);
                 return std::nullopt;
             }
         } else {
-            error = "kerbside: unknown option '" + arg + "' (try --help)";
+            error = "kerbside: unknown option " + Quoted(arg) + " (try --help)";
             return std::nullopt;
         }
     }

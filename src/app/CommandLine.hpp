@@ -23,6 +23,7 @@ struct RunOptions {
     std::string events;      // JSON lines of game events
     std::string report;      // JSON object at exit
     std::string screenshot;  // PNG of the last frame
+    std::string trace;       // JSON lines of the car, camera, target and map arrow every 0.1 s
     int camera = -1;         // the car's view to start with (0 chase, 1 orbit, 2 inside); -1 the scene's
     bool help = false;
 };
@@ -32,6 +33,11 @@ class CommandLine {
 public:
     static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // A value as an error line shows it: in single quotes, with quotes, backslashes and control
+    // characters escaped, so that the message stays one line whatever was typed.
+    static std::string Quoted(const std::string& text);
+    // A message with its control characters escaped (a file name may hold a newline).
+    static std::string OneLine(const std::string& text);
 };
 
 } // namespace kerbside

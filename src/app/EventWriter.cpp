@@ -1,8 +1,11 @@
 #include "app/EventWriter.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.hpp"
 #include "core/Time.hpp"
 
 namespace kerbside {
@@ -24,22 +27,46 @@ nlohmann::ordered_json ToJson(const EventLog::Value& value) {
 
 } // namespace
 
-bool EventWriter::Open(const std::string& path) {
+bool EventWriter::Open(const std::string& path, std::string& error) {
     m_file = std::fopen(path.c_str(), "w");
-    if (!m_file) return false;
+    if (!m_file) {
+        error = "kerbside: cannot write the events file " + CommandLine::Quoted(path) + " (" +
+                std::strerror(errno) + ")";
+        return false;
+    }
+    m_path = path;
     m_sink = EventLog::AddSink([this](const EventLog::Event& e) {
-        std::string line = ToJsonLine(e, Time::timeAsDouble(), Time::frameCount());
-        std::fputs(line.c_str(), m_file);
-        std::fputc('\n', m_file);
-        std::fflush(m_file);
+        Write(ToJsonLine(e, Time::timeAsDouble(), Time::frameCount()));
     });
     return true;
 }
 
-EventWriter::~EventWriter() {
-    if (m_sink) EventLog::RemoveSink(m_sink);
-    if (m_file) std::fclose(m_file);
+void EventWriter::Write(const std::string& line) {
+    if (m_failed)
+        return; // said once; the rest would be cut off anyway
+    // Flushed at once, so the events of a run that is killed are on disk up to its last moment.
+    if (std::fputs(line.c_str(), m_file) < 0 || std::fputc('\n', m_file) == EOF || std::fflush(m_file) != 0)
+        Failed(errno);
 }
+
+void EventWriter::Failed(int error) {
+    m_failed = true;
+    std::fprintf(stderr, "kerbside: writing the events file %s failed (%s)\n", CommandLine::Quoted(m_path).c_str(),
+                 std::strerror(error));
+}
+
+bool EventWriter::Close() {
+    if (m_sink) EventLog::RemoveSink(m_sink);
+    m_sink = 0;
+    if (!m_file) return true;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!closed && !m_failed)
+        Failed(errno);
+    return !m_failed;
+}
+
+EventWriter::~EventWriter() { Close(); }
 
 std::string EventWriter::ToJsonLine(const EventLog::Event& event, double gameSeconds, long long frame) {
     nlohmann::ordered_json j;

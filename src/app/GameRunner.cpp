@@ -2,10 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
 #include "app/PlayLog.hpp"
+#include "app/TraceWriter.hpp"
+#include "app/window/MinimapProjection.hpp"
+#include "app/window/ViewPoint.hpp"
+#include "platform/PlayerCar.hpp"
+#include "physics/Rigidbody.hpp"
+#include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
@@ -23,10 +30,11 @@
 #include "platform/CameraSwitcher.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "platform/SqliteSettingsStore.hpp"
-#include "scenes/CityLayoutError.hpp"
+#include "scenes/AssetError.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "taxi/GetTaxiRequest.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
@@ -64,27 +72,72 @@ GameRunner::~GameRunner() {
     SettingsStore::Install(nullptr);
 }
 
-bool GameRunner::Prepare(std::string& error) {
+bool GameRunner::CheckOutputFile(const std::string& option, const std::string& path, std::string& error) {
+    if (path.empty())
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, failure)) {
+        error = "kerbside: " + option + " " + CommandLine::Quoted(path) + ": there is no folder " +
+                CommandLine::Quoted(folder.string());
+        return false;
+    }
+    if (fs::is_directory(file, failure)) {
+        error = "kerbside: " + option + " " + CommandLine::Quoted(path) + " is a folder, not a file";
+        return false;
+    }
+    return true;
+}
+
+bool GameRunner::CheckInputs(std::string& error) {
     GameScenes::RegisterAll();
     if (!Engine::SceneExists(m_options.scene)) {
         error = "kerbside: there is no scene " + std::to_string(m_options.scene) + " (" + GameScenes::Describe() + ")";
         return false;
     }
+    if (m_options.headless && !m_options.screenshot.empty()) {
+        error = "kerbside: --screenshot needs a window; a headless run draws nothing";
+        return false;
+    }
+    if (!CheckOutputFile("--events", m_options.events, error) ||
+        !CheckOutputFile("--report", m_options.report, error) ||
+        !CheckOutputFile("--screenshot", m_options.screenshot, error) ||
+        !CheckOutputFile("--trace", m_options.trace, error))
+        return false;
     std::string configPath = m_options.config.empty() ? GameScenes::DefaultOperatorSettingsPath() : m_options.config;
     if (!OperatorSettings::Load(configPath, error)) {
         error = "kerbside: " + error;
         return false;
     }
     try {
+        GameScenes::CheckAssets();
         m_cityRoutes = std::make_unique<CityRoutes>(CityScene::Layout());
-    } catch (const CityLayoutError& e) {
+    } catch (const AssetError& e) {
         error = std::string("kerbside: ") + e.what();
         return false;
+    } catch (const std::exception& e) {
+        error = std::string("kerbside: the game's assets cannot be read (") + e.what() + ")";
+        return false;
     }
-    Random::Seed(m_options.seed);
-    TrafficStats::Current().Reset();
+    return true;
+}
+
+bool GameRunner::OpenStore(std::string& error) {
     m_store = std::make_unique<SqliteSettingsStore>(
         m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
+    if (m_store->InUseByAnotherGame() && m_options.headless) {
+        error = "kerbside: " + m_store->Path().string() +
+                " is in use by another game; a headless run does not play without saving (give it its own --store)";
+        return false;
+    }
+    return true;
+}
+
+void GameRunner::Prepare() {
+    Random::Seed(m_options.seed);
+    TrafficStats::Current().Reset();
     SettingsStore::Install(m_store.get());
 
     m_engine = std::make_unique<Engine>();
@@ -103,26 +156,43 @@ bool GameRunner::Prepare(std::string& error) {
             return m_cityRoutes->Find(from, to, heading);
         });
     }
-    return true;
 }
 
 int GameRunner::Run() {
+    // Everything is checked before any output file is created, so a refused run leaves them as
+    // they were.
     std::string error;
+    if (!CheckInputs(error) || !OpenStore(error)) {
+        std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
+        return kRefused;
+    }
     auto events = std::make_unique<EventWriter>();
-    if (!m_options.events.empty() && !events->Open(m_options.events)) {
-        std::fprintf(stderr, "kerbside: cannot write the events file '%s'\n", m_options.events.c_str());
-        return 2;
+    if (!m_options.events.empty() && !events->Open(m_options.events, error)) {
+        std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
+        return kRefused;
     }
-    if (!Prepare(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+    if (!m_options.trace.empty()) {
+        m_trace = std::make_unique<TraceWriter>();
+        if (!m_trace->Open(m_options.trace)) {
+            std::fprintf(stderr, "%s\n",
+                         CommandLine::OneLine("kerbside: cannot write the trace file " +
+                                              CommandLine::Quoted(m_options.trace))
+                             .c_str());
+            return kRefused;
+        }
     }
+    Prepare();
     m_engine->LoadSceneNow(m_options.scene);
     if (m_options.camera >= 0)
         if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
             switcher->Select(m_options.camera);
     int code = m_options.headless ? RunHeadless() : RunWindowed();
-    return code;
+    if (code == kRefused)
+        return code; // no window: nothing was played, so nothing to report
+    // An output file that could not be written fails the run, even when the play went well.
+    const bool reportWritten = WriteReport();
+    const bool eventsWritten = events->Close();
+    return code == 0 && !(reportWritten && eventsWritten) ? kOutputFailed : code;
 }
 
 bool GameRunner::ShouldStop() const {
@@ -132,6 +202,10 @@ bool GameRunner::ShouldStop() const {
     if (m_options.trips > 0 && m_deliveries >= m_options.trips) return true;
     if (m_autopilot && m_autopilot->finished()) return true;
     return false;
+}
+
+bool GameRunner::HasStopCondition() const {
+    return m_options.frames > 0 || m_options.seconds > 0 || m_options.trips > 0;
 }
 
 void GameRunner::StepFrame(double frameSeconds) {
@@ -152,20 +226,28 @@ void GameRunner::StepFrame(double frameSeconds) {
 int GameRunner::RunHeadless() {
     constexpr double kFrame = 1.0 / 60.0;
     Clock::time_point start = Clock::now();
+    HudExtras extras;
+    TraceFrame(extras, true);
     while (!ShouldStop()) {
         Clock::time_point frameStart = Clock::now();
         StepFrame(kFrame);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
-        // A safety net for runs without any stop condition.
-        if (m_options.frames < 0 && m_options.seconds < 0 && m_options.trips < 0 && !m_autopilot &&
-            Time::timeAsDouble() > 600)
+        TraceFrame(extras, true);
+        // A safety net for runs without any stop condition, the autopilot's too: in a scene it
+        // has nothing to do in (the menu) it would drive for ever.
+        if (!HasStopCondition() && Time::timeAsDouble() > kSafetyNetSeconds) {
+            std::fprintf(stderr,
+                         "kerbside: stopped after %.0f s of game time: nothing ended the run (give --seconds, "
+                         "--frames or --trips)\n",
+                         kSafetyNetSeconds);
             break;
+        }
     }
     double wall = SecondsSince(start);
     bool hasHub = false;
     int coins = CoinsIfHub(hasHub);
     std::printf("%s\n", PlayLog::Summary(m_deliveries, coins, hasHub, Time::timeAsDouble(), wall).c_str());
-    WriteReport(wall);
+    m_wallSeconds = wall;
     return 0;
 }
 
@@ -175,7 +257,7 @@ int GameRunner::RunWindowed() {
     if (!window) {
         std::fprintf(stderr, "kerbside: cannot open a window (%s); try --headless or SDL_VIDEODRIVER=offscreen\n",
                      error.c_str());
-        return 2;
+        return kRefused;
     }
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
@@ -183,21 +265,27 @@ int GameRunner::RunWindowed() {
 
     Clock::time_point start = Clock::now();
     HudExtras extras;
+    extras.storeNotice = StoreNotice();
     while (!ShouldStop()) {
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
         StepFrame(frameSeconds);
         FillHudExtras(extras);
+        TraceFrame(extras, false);
         window->SetHudExtras(extras);
         window->Render(*m_engine);
         sound.Update(*m_engine);
         m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
     }
-    if (!m_options.screenshot.empty() && !window->SaveScreenshot(m_options.screenshot))
-        std::fprintf(stderr, "kerbside: cannot write the screenshot '%s'\n", m_options.screenshot.c_str());
+    int code = 0;
+    if (!m_options.screenshot.empty() && !window->SaveScreenshot(m_options.screenshot)) {
+        std::fprintf(stderr, "kerbside: cannot write the screenshot %s\n",
+                     CommandLine::Quoted(m_options.screenshot).c_str());
+        code = kOutputFailed;
+    }
     Application::SetUrlOpener(nullptr);
-    WriteReport(SecondsSince(start));
-    return 0;
+    m_wallSeconds = SecondsSince(start);
+    return code;
 }
 
 void GameRunner::FillHudExtras(HudExtras& extras) {
@@ -207,13 +295,15 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     Controller& hub = *Controller::I;
     Transform& car = hub.rb->gameObject().transform();
     extras.carPosition = car.position();
-    extras.carHeadingDegrees = CityLayout::HeadingOf(car.forward());
-    extras.speedKmh = hub.rb->velocity().magnitude() * 3.6f;
+    extras.carHeadingDegrees = CarReadout::HeadingDegrees(car);
+    extras.speedKmh = CarReadout::SignedSpeedKmh(hub.rb->velocity(), car.forward());
 
     // The target the arrow points at, and the street route to it.
     Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;
     extras.hasTarget = target && target->activeInHierarchy() && hub.arrow && hub.arrow->activeInHierarchy();
     if (extras.hasTarget) extras.targetPosition = target->transform().position();
+    extras.targetIsDestination = hub.flagForTrigger != 0;
+    extras.fare = hub.flagForTrigger != 0 && hub.destination ? GetTaxiRequest::Fare(hub.iSave) : -1;
     if (m_autopilot) {
         extras.route = m_autopilot->route();
     } else if (extras.hasTarget && Time::unscaledTimeAsDouble() - m_playerRouteAt > 1.0) {
@@ -221,10 +311,39 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
         m_playerRouteAt = Time::unscaledTimeAsDouble();
     }
     if (!m_autopilot) extras.route = extras.hasTarget ? m_playerRoute : std::vector<Vector3>{};
+    extras.route = MinimapProjection::RouteFromCar(extras.route, extras.carPosition, extras.carHeadingDegrees);
 
     if (extras.streets.empty())
         for (const auto& street : m_cityRoutes->layout().Streets())
             extras.streets.push_back({street.start, street.end, street.width});
+}
+
+// Headless runs draw no map, but the trace records the arrow the window would draw.
+void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
+    double now = Time::timeAsDouble();
+    if (!m_trace || !m_trace->Due(now)) return;
+    if (fill) FillHudExtras(extras);
+    TraceSample sample;
+    if (SceneObject* player = m_engine->FindWithTag("Player")) {
+        const Transform& car = player->transform();
+        TraceSample::Car state;
+        state.position = car.position();
+        state.heading = CarReadout::HeadingDegrees(car);
+        if (auto* body = player->GetComponent<Rigidbody>())
+            state.speedKmh = CarReadout::SignedSpeedKmh(body->velocity(), car.forward());
+        if (auto* driven = player->GetComponent<PlayerCar>()) state.steer = driven->steerPosition();
+        sample.car = state;
+    }
+    sample.camera = ViewPoint::Choose(*m_engine, {}, 0).position;
+    if (extras.show && extras.hasTarget) sample.target = extras.targetPosition;
+    if (extras.show) sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
+    m_trace->Write(now, sample);
+}
+
+std::string GameRunner::StoreNotice() const {
+    if (m_store->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
+    if (!m_store->IsSaving()) return "Прогресс не будет сохранён";
+    return {};
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {
@@ -232,16 +351,21 @@ int GameRunner::CoinsIfHub(bool& hasHub) const {
     return hasHub ? Controller::I->coin : 0;
 }
 
-void GameRunner::WriteReport(double wallSeconds) {
-    if (m_options.report.empty()) return;
+bool GameRunner::WriteReport() {
+    if (m_options.report.empty()) return true;
     bool hasHub = false;
     int coins = CoinsIfHub(hasHub);
     if (m_autopilot) m_autopilot->FillReport(m_report.extra());
     if (TrafficStats::Current().active) m_report.extra()["traffic"] = TrafficSection(TrafficStats::Current());
-    auto json = m_report.ToJson(m_frames, Time::timeAsDouble(), wallSeconds, m_engine->physicsSteps(),
+    auto json = m_report.ToJson(m_frames, Time::timeAsDouble(), m_wallSeconds, m_engine->physicsSteps(),
                                 m_engine->activeSceneIndex(), hasHub ? &coins : nullptr);
-    if (!m_report.Write(m_options.report, json))
-        std::fprintf(stderr, "kerbside: cannot write the report '%s'\n", m_options.report.c_str());
+    std::string why;
+    if (!m_report.Write(m_options.report, json, why)) {
+        std::fprintf(stderr, "kerbside: cannot write the report %s (%s)\n",
+                     CommandLine::Quoted(m_options.report).c_str(), why.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace kerbside

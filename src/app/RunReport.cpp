@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace kerbside {
 
@@ -25,16 +27,28 @@ nlohmann::ordered_json RunReport::ToJson(long long frames, double gameSeconds, d
     j["physics_steps"] = physicsSteps;
     j["scene"] = scene;
     j["coins"] = coins ? nlohmann::ordered_json(*coins) : nlohmann::ordered_json(nullptr);
-    j["frame_ms"] = {{"median", Percentile(m_frameMs, 50)}, {"p99", Percentile(m_frameMs, 99)}};
+    j["frame_ms"] = {{"median", m_frameMs.Percentile(50)}, {"p99", m_frameMs.Percentile(99)}};
     for (auto& [key, value] : m_extra.items()) j[key] = value;
     return j;
 }
 
-bool RunReport::Write(const std::string& path, const nlohmann::ordered_json& report) const {
-    std::ofstream out(path);
-    if (!out) return false;
-    out << report.dump(2) << '\n';
-    return static_cast<bool>(out);
+bool RunReport::Write(const std::string& path, const nlohmann::ordered_json& report, std::string& error) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::string text = report.dump(2) + "\n";
+    // A full disk shows at the write, at the flush or only at the close: each is checked.
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    int failure = written ? 0 : errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (!written)
+        error = std::strerror(failure);
+    return written;
 }
 
 } // namespace kerbside

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
         std::fputs(kerbside::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    kerbside::GameRunner runner(*options);
-    return runner.Run();
+    try {
+        kerbside::GameRunner runner(*options);
+        return runner.Run();
+    } catch (const std::exception& e) {
+        // Whatever slipped past the checks still ends as one line, not an abort.
+        std::fprintf(stderr, "kerbside: %s\n", kerbside::CommandLine::OneLine(e.what()).c_str());
+        return 1;
+    }
 }

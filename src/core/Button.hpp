@@ -20,6 +20,8 @@ public:
     std::function<void()> onClick;
     // Held down by a finger or the mouse right now (on-screen pedals read this).
     bool held = false;
+    // Drawn as a notice to read, not as something to press.
+    bool notice = false;
 
     bool CanBePressed() const { return interactable && isActiveAndEnabled() && onClick != nullptr; }
     // What a tap on the button does; returns whether the operation ran.

@@ -22,7 +22,8 @@ bool Browser::IsAllowed(const std::string& address) {
     for (unsigned char c : address)
         if (!IsPlainAddressCharacter(c))
             return false;
-    return true;
+    // Nothing a shell would expand, should the address ever reach one.
+    return address.find("$(") == std::string::npos && address.find('`') == std::string::npos;
 }
 
 bool Browser::Open(const std::string& address) {

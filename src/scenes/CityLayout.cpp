@@ -3,23 +3,27 @@
 #include "scenes/CityLayoutError.hpp"
 #include "scenes/CityLayoutReader.hpp"
 
+#include "core/SmallFileReader.hpp"
+
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace kerbside {
+namespace {
+
+// Far above the game's city (about 50 KiB), far below what could swamp the game.
+constexpr std::size_t kLargestFile = 4 * SmallFileReader::kOneMebibyte;
+
+} // namespace
 
 float CityLayout::Segment::Length(const CityLayout& layout) const {
     return Vector3::Distance(layout.m_junctions[from].position, layout.m_junctions[to].position);
 }
 
 CityLayout CityLayout::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw CityLayoutError(path + ": cannot be opened");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    std::string text, why;
+    if (!SmallFileReader::Read(path, kLargestFile, text, why))
+        throw CityLayoutError(path + ": cannot be read (" + why + ")");
+    return Parse(text, path);
 }
 
 CityLayout CityLayout::Parse(const std::string& text, const std::string& sourceName) {

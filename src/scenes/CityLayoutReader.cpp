@@ -24,6 +24,9 @@ constexpr float onLineTolerance = 0.05f;
 constexpr float crossingSine = 0.34f;
 // The least straight run a stretch of street keeps between its junction boxes (metres).
 constexpr float leastOpenStretch = 1.f;
+// The most entries a list may hold: far more than a city needs, few enough that the checks
+// between entries (each street against each other) stay quick.
+constexpr std::size_t mostEntries = 5000;
 constexpr double degreesToRadians = 3.14159265358979323846 / 180.0;
 
 float Cross2(Vector3 a, Vector3 b) {
@@ -227,8 +230,10 @@ int CityLayoutReader::Reading::Whole(const json& object, const std::string& path
     const json& value = Required(object, path, key);
     if (!value.is_number_integer())
         Fail(Member(path, key), "expected a whole number");
-    const auto number = value.get<long long>();
-    if (number < -1000000 || number > 1000000)
+    // A number above the signed range would wrap when read as signed: compare it unsigned.
+    const bool tooLarge = value.is_number_unsigned() && value.get<unsigned long long>() > 1000000;
+    const auto number = tooLarge ? 0 : value.get<long long>();
+    if (tooLarge || number < -1000000 || number > 1000000)
         Fail(Member(path, key), "number out of range");
     return static_cast<int>(number);
 }
@@ -264,6 +269,8 @@ const json& CityLayoutReader::Reading::List(const json& object, const std::strin
     }
     if (!it->is_array())
         Fail(Member(path, key), "expected a list");
+    if (it->size() > mostEntries)
+        Fail(Member(path, key), "more than " + std::to_string(mostEntries) + " entries");
     return *it;
 }
 
@@ -290,6 +297,8 @@ std::vector<Vector3> CityLayoutReader::Reading::Points(const json& list, const s
         Fail(path, "expected a list of points");
     if (list.size() < least)
         Fail(path, "needs at least " + std::to_string(least) + " points");
+    if (list.size() > mostEntries)
+        Fail(path, "more than " + std::to_string(mostEntries) + " points");
     std::vector<Vector3> points;
     for (std::size_t i = 0; i < list.size(); ++i)
         points.push_back(Point(list[i], Item(path, i), frame));
@@ -307,11 +316,10 @@ void CityLayoutReader::Reading::Everything(const std::string& text) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Not only syntax: a number beyond a double (1e999) is thrown as out of range.
         // The library's message carries the line and column of the fault.
-        std::string what = error.what();
-        const auto colon = what.find(": ");
-        Fail("", "not valid JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")");
+        Fail("", "not valid JSON (" + AssetError::JsonReason(error.what()) + ")");
     }
     OnlyKeys(root, "",
              {"pavementWidth", "kerbHeight", "frames", "water", "districts", "junctions", "streets",

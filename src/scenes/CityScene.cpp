@@ -75,9 +75,8 @@ const CityLayout& CityScene::Layout() {
     return layout;
 }
 
-void CityScene::Build(Engine& engine, bool withTraffic) {
-    const CityLayout& layout = Layout();
-    CityMeshes meshes = CityMeshes::Build(layout);
+void CityScene::BuildScenery(Engine& engine) {
+    CityMeshes meshes = CityMeshes::Build(Layout());
     AddStaticMesh(engine, "Ground", std::move(meshes.ground));
     AddStaticMesh(engine, "Water", std::move(meshes.water));
     AddStaticMesh(engine, "Roads", std::move(meshes.roads));
@@ -85,6 +84,11 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     AddStaticMesh(engine, "Pavements", std::move(meshes.pavements));
     AddStaticMesh(engine, "Buildings", std::move(meshes.buildings));
     AddStaticMesh(engine, "Walls", std::move(meshes.walls));
+}
+
+void CityScene::Build(Engine& engine, bool withTraffic) {
+    const CityLayout& layout = Layout();
+    BuildScenery(engine);
     BuildSolids(engine, layout);
 
     StreetGraph centre(layout, {0});

@@ -12,6 +12,9 @@ class Engine;
 class CityScene {
 public:
     static void Build(Engine& engine, bool withTraffic);
+    // Only what the city looks like: its static meshes, with no solids and nothing that plays
+    // (the main menu shows it behind its buttons).
+    static void BuildScenery(Engine& engine);
     // The city's layout, read once from assets/city.json (throws CityLayoutError when it is bad).
     static const CityLayout& Layout();
 };

@@ -22,6 +22,11 @@ void GameScenes::RegisterAll() {
 
 std::string GameScenes::Describe() { return "scenes: 0 menu, 1 city, 2 city with traffic, 3-7 snake variants"; }
 
+void GameScenes::CheckAssets() {
+    CityScene::Layout();
+    SurfacePresetAsset::ReadFile(SurfacePresetAsset::DefaultPath());
+}
+
 std::string GameScenes::DefaultOperatorSettingsPath() {
     return std::string(KERBSIDE_ASSETS_DIR) + "/operator-settings.sample.json";
 }

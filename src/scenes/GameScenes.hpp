@@ -13,6 +13,9 @@ public:
     static std::string Describe();
     // The operator settings shipped with the game, used when no --config is given.
     static std::string DefaultOperatorSettingsPath();
+    // Reads every data file the scenes use (the city, the ground surfaces), so that a damaged one
+    // is found before the game starts; throws an AssetError naming the file and the entry.
+    static void CheckAssets();
 };
 
 } // namespace kerbside

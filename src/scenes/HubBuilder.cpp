@@ -15,12 +15,15 @@
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/JustStop.hpp"
+#include "hub/PanelStack.hpp"
 #include "hub/Pocup.hpp"
 #include "hub/ResetBall.hpp"
+#include "hub/ShopConfirm.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "platform/CarControls.hpp"
+#include "platform/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 
 #include <functional>
@@ -147,13 +150,23 @@ void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh) {
     look.AddComponent<MeshRenderer>(std::move(mesh)).unlit = true;
 }
 
+// A thick, lit arrow on a dark, slightly larger plate: the plate rims it like an outline seen from
+// above, and the shaded sides keep it a solid shape seen edge-on from behind the car.
+std::shared_ptr<const Mesh> ArrowMesh() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        auto arrow = std::make_shared<Mesh>(MeshFactory::Arrow(2.0f, 0.95f, 0.08f, {0.12f, 0.1f, 0.05f, 1}));
+        arrow->Append(MeshFactory::Arrow(1.65f, 0.75f, 0.36f, {1, 0.82f, 0.08f, 1}), {0, 0.08f, 0.02f});
+        return arrow;
+    }();
+    return mesh;
+}
+
 SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
     Transform* carRoot = car.rb ? &car.rb->gameObject().transform() : nullptr;
     SceneObject& arrow = engine.CreateObject("Arrow", carRoot);
-    arrow.transform().SetLocalPosition({0, 2.6f, 0});
-    auto& look = arrow.AddComponent<MeshRenderer>(
-        std::make_shared<Mesh>(MeshFactory::Arrow(2.4f, 1.1f, 0.25f, {1, 0.85f, 0.1f, 1})));
-    look.unlit = true;
+    // Just over the roof sign, so that from the chase camera it lies over the car, not the road.
+    arrow.transform().SetLocalPosition({0, 1.8f, 0});
+    arrow.AddComponent<MeshRenderer>(ArrowMesh());
     arrow.SetActive(false);
     return arrow;
 }
@@ -161,19 +174,23 @@ SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
 void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Ref<Controller> hubRef(hub);
     Ref<Pocup> shopRef(shop);
-    // Below the frame-time box, which takes the top-left corner.
-    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 115, 100, 100), [hubRef] {
+    // The top-left corner starts below the frame-time box. Every driving widget keeps to a frame
+    // about 260 reference pixels deep along the window's edges, so the middle stays clear for the road.
+    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 60, 100, 100), [hubRef] {
         if (hubRef)
             hubRef->Pause();
     });
-    Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 115, 360, 28), 11);
+    Text& gaugeLabel = make.AddText("PowerGaugeLabel", "Мощность", At(0, 0, 330, 28, 360, 40), 30);
+    gaugeLabel.alignment = Text::Align::Left;
+    gaugeLabel.outline = true;
+    Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 72, 360, 28), 11);
     gauge.wholeNumbers = true;
     hub.slider = gauge;
-    Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 70, 300, 70), 52, kCoinColor);
+    Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 60, 300, 70), 52, kCoinColor);
     coins.alignment = Text::Align::Right;
     hub.coinTxt = coins;
     hub.plusButtonPocup = make.AddButton(
-        "PlusShopButton", "+", At(1, 0, -70, 70, 100, 100),
+        "PlusShopButton", "+", At(1, 0, -70, 60, 100, 100),
         [shopRef] {
             if (shopRef)
                 shopRef->PlusPanelPocup();
@@ -184,14 +201,14 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
 void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders) {
     Ref<GetTaxiRequest> ordersRef(orders);
     hub.getRequestBut = make.AddButton(
-        "GetRequestButton", "Взять заказ", At(1, 0, -230, 200, 380, 110),
+        "GetRequestButton", "Взять заказ", At(1, 0, -140, 190, 240, 110),
         [ordersRef] {
             if (ordersRef)
                 ordersRef->GetRequest();
         },
         kAcceptColor);
     Button& cancel = make.AddButton(
-        "CancelRequestButton", "Отменить заказ", At(1, 0, -230, 330, 380, 110),
+        "CancelRequestButton", "Отменить заказ", At(1, 0, -140, 320, 240, 110),
         [ordersRef] {
             if (ordersRef)
                 ordersRef->CancelRequest();
@@ -200,12 +217,14 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
     Hide(cancel);
     hub.cancelRequestBut = cancel;
 
-    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 160, 900, 70));
-    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 160, 900, 70));
+    // The trip's texts take the top middle (the distance and fare line sits under them) and the
+    // bottom middle above the speedometer.
+    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 175, 700, 56));
+    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 175, 700, 56));
     Text& reward =
-        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 240, 900, 70), 48, kCoinColor);
-    Text& power =
-        make.AddText("PowerIncreasedText", "Мощность автомобиля увеличена!", At(0.5f, 0, 0, 320, 1000, 70));
+        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 235, 700, 50), 44, kCoinColor);
+    Text& power = make.AddText("PowerIncreasedText", "Мощность автомобиля увеличена!",
+                               At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(toPassenger);
     Hide(deliver);
     Hide(reward);
@@ -232,7 +251,7 @@ void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Hide(buy);
     hub.buyCoins = buy;
     Button& resetBall =
-        make.AddButton("ResetBallButton", "Вернуть мяч", At(0, 0, 200, 200, 300, 90), nullptr);
+        make.AddButton("ResetBallButton", "Вернуть мяч", At(1, 0, -140, 540, 240, 90), nullptr);
     Hide(resetBall);
     hub.resetBallBut = resetBall;
 }
@@ -241,8 +260,9 @@ void BuildVideoOffer(WidgetMaker& make, Controller& hub, ForButtons& widgets) {
     // One offer on screen: the hub's countdown and the delivery offer share the button and slider.
     // Pressing the button asks for the rewarded video; its component binds itself to the button.
     Button& offer = make.AddButton("ShowVideoButton", "Смотреть видео: награда ×2",
-                                   At(0, 0.5f, 250, -40, 440, 110), nullptr, kAcceptColor);
-    Slider& countdown = make.AddSlider("ShowVideoSlider", At(0, 0.5f, 250, 40, 440, 24), 1);
+                                   At(0, 0, 140, 470, 240, 120), nullptr, kAcceptColor);
+    offer.fontSize = 30;
+    Slider& countdown = make.AddSlider("ShowVideoSlider", At(0, 0, 140, 550, 240, 24), 1);
     countdown.value = 1;
     Hide(offer);
     Hide(countdown);
@@ -309,42 +329,87 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
     hub.exitToTheMainMenu = exit;
 }
 
-void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets) {
+// The dialog that asks before a purchase, over the shop and everything else, blocking the taps
+// on what lies below it. It goes with the shop panel.
+void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& confirm) {
+    Ref<ShopConfirm> confirmRef(confirm);
+    Image& scrim =
+        make.AddImage("ConfirmPurchasePanel", At(0.5f, 0.5f, 0, 0, 1920, 1080), {0, 0, 0, 0.6f}, shopPanel);
+    scrim.fullScreen = true;
+    Transform* inside = &scrim.transform();
+    make.AddImage("ConfirmPurchaseBox", At(0.5f, 0.5f, 0, 0, 820, 360), {0.11f, 0.12f, 0.16f, 1}, inside);
+    confirm.question =
+        make.AddText("ConfirmPurchaseText", "", At(0.5f, 0.5f, 0, -70, 760, 150), 44, Color::White(), inside);
+    make.AddButton(
+        "ConfirmPurchaseYes", "Да", At(0.5f, 0.5f, -170, 100, 280, 100),
+        [confirmRef] {
+            if (confirmRef)
+                confirmRef->Yes();
+        },
+        kAcceptColor, inside);
+    make.AddButton(
+        "ConfirmPurchaseNo", "Нет", At(0.5f, 0.5f, 170, 100, 280, 100),
+        [confirmRef] {
+            if (confirmRef)
+                confirmRef->No();
+        },
+        kCancelColor, inside);
+    Hide(scrim);
+    confirm.panelConfirm = scrim;
+}
+
+// The item's name, and under it the operator's display price when there is one.
+std::string ShopLabel(const std::string& name, const std::string& price) {
+    return price.empty() ? name : name + "\n" + price;
+}
+
+void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets,
+                    ShopConfirm& confirm) {
     Ref<Pocup> shopRef(shop);
     Ref<ForButtons> widgetsRef(widgets);
+    Ref<ShopConfirm> confirmRef(confirm);
     Image& panel = make.AddImage("PocupPanel", At(0.5f, 0.5f, 0, 40, 1000, 560), kPanelColor);
     Transform* inside = &panel.transform();
     make.AddText("PocupTitle", "Магазин", At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
+    // Every purchase asks first; the item's button only opens the question.
+    auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& name,
+                                            const char* priceKey, RectLayout rect,
+                                            std::function<void()> purchase) -> Button& {
+        const std::string price = OperatorSettings::Current().ShopPrice(priceKey);
+        Button& button = make.AddButton(
+            objectName, ShopLabel(name, price), rect,
+            [confirmRef, name, price, purchase] {
+                if (confirmRef)
+                    confirmRef->Ask(name, price, purchase);
+            },
+            kShopColor, inside);
+        button.fontSize = 32;
+        return button;
+    };
     struct Pack {
         int select;
         const char* label;
+        const char* priceKey;
         float x;
     };
-    for (Pack pack :
-         {Pack{1, "15 000 монет", -320}, Pack{2, "40 000 монет", 0}, Pack{3, "150 000 монет", 320}}) {
+    for (Pack pack : {Pack{1, "15 000 монет", "coinPack1", -320}, Pack{2, "40 000 монет", "coinPack2", 0},
+                      Pack{3, "150 000 монет", "coinPack3", 320}}) {
         int select = pack.select;
-        make.AddButton(
-            "CoinPack" + std::to_string(select), pack.label, At(0.5f, 0.5f, pack.x, -80, 290, 110),
-            [shopRef, select] {
-                if (shopRef)
-                    shopRef->CoinPack(select);
-            },
-            kShopColor, inside);
+        item("CoinPack" + std::to_string(select), pack.label, pack.priceKey,
+             At(0.5f, 0.5f, pack.x, -80, 290, 110), [shopRef, select] {
+                 if (shopRef)
+                     shopRef->CoinPack(select);
+             });
     }
-    make.AddButton(
-        "NoAdsButton", "Без рекламы", At(0.5f, 0.5f, -250, 60, 420, 110),
-        [shopRef] {
-            if (shopRef)
-                shopRef->NoAds();
-        },
-        kShopColor, inside);
-    hub.buttonIncreaseMoshAvto = make.AddButton(
-        "IncreaseMoshAvtoButton", "Максимальная мощность", At(0.5f, 0.5f, 250, 60, 420, 110),
-        [shopRef] {
-            if (shopRef)
-                shopRef->IncreaseMoshAvto();
-        },
-        kShopColor, inside);
+    item("NoAdsButton", "Без рекламы", "noAds", At(0.5f, 0.5f, -250, 60, 420, 110), [shopRef] {
+        if (shopRef)
+            shopRef->NoAds();
+    });
+    hub.buttonIncreaseMoshAvto = item("IncreaseMoshAvtoButton", "Максимальная мощность", "increaseMoshAvto",
+                                      At(0.5f, 0.5f, 250, 60, 420, 110), [shopRef] {
+                                          if (shopRef)
+                                              shopRef->IncreaseMoshAvto();
+                                      });
     make.AddButton(
         "PrivacyPolicyButton", "Политика конфиденциальности", At(0.5f, 0.5f, 0, 190, 620, 80),
         [widgetsRef] {
@@ -359,6 +424,7 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
                 shopRef->ClosePocupPanel();
         },
         kCancelColor, inside);
+    BuildConfirmDialog(make, inside, confirm);
     Hide(close);
     Hide(panel);
     hub.closePocupPanel = close;
@@ -395,6 +461,7 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     Reclam& adverts = hubObject.AddComponent<Reclam>();
     Pocup& shop = hubObject.AddComponent<Pocup>();
     ForButtons& widgets = hubObject.AddComponent<ForButtons>();
+    ShopConfirm& confirm = hubObject.AddComponent<ShopConfirm>();
     GetTaxiRequest& orders = engine.CreateObject("TaxiOrders").AddComponent<GetTaxiRequest>();
     hub.reclam = adverts;
     hub.forButtons = widgets;
@@ -420,8 +487,9 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildVideoOffer(make, hub, widgets);
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
-    BuildShopPanel(make, hub, shop, widgets);
+    BuildShopPanel(make, hub, shop, widgets, confirm);
     BuildFadeOverlay(make, hub);
+    hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.panelPocup};
     // The pause menu's chooser sets the on-screen controls of the player's car.
     if (PlayerCar* playerCar = car.rb ? car.rb->GetComponent<PlayerCar>() : nullptr)
         if (hub.selectMobileType)
@@ -441,11 +509,13 @@ JustStop& HubBuilder::BuildStopZone(Engine& engine, Vector3 center, Vector3 size
 
     SceneObject& canvas = engine.CreateObject("StopZoneWidgets");
     WidgetMaker make(engine, canvas.transform());
-    Image& picture = make.AddImage("StopImage", At(0.5f, 0.5f, 0, -120, 260, 260), Color::White());
+    // The sign at the left edge under the minimap, the notice in the bottom middle: the crossing
+    // itself stays in view.
+    Image& picture = make.AddImage("StopImage", At(0, 0, 140, 680, 160, 160), Color::White());
     picture.sprite = "stop";
     picture.raycastTarget = false;
     Text& notice = make.AddText("ThereWillBeManyObjsText", "Осторожно: здесь много машин!",
-                                At(0.5f, 0.5f, 0, 60, 900, 70));
+                                At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(picture);
     Hide(notice);
     stop.stopImages = picture.gameObject();

@@ -1,10 +1,15 @@
 #include "scenes/MenuSceneBuilder.hpp"
 
 #include "core/Button.hpp"
+#include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Text.hpp"
 #include "hub/Menu.hpp"
+#include "hub/MenuBack.hpp"
+#include "hub/MenuFlyover.hpp"
+#include "scenes/CityScene.hpp"
+#include "scenes/SnakeSceneBuilder.hpp"
 
 #include <functional>
 #include <string>
@@ -12,15 +17,22 @@
 namespace kerbside {
 namespace {
 
-constexpr Color kBackdropColor{0.07f, 0.1f, 0.16f, 1};
-constexpr Color kPanelColor{0.1f, 0.12f, 0.18f, 0.95f};
+// A light veil over the city, so the buttons read against any part of it.
+constexpr Color kVeilColor{0.04f, 0.06f, 0.1f, 0.35f};
+constexpr Color kPanelColor{0.08f, 0.1f, 0.15f, 0.93f};
 constexpr Color kMainColor{0.95f, 0.7f, 0.1f, 0.95f};
 constexpr Color kChoiceColor{0.15f, 0.35f, 0.65f, 0.95f};
-constexpr Color kNoticeColor{0.25f, 0.25f, 0.28f, 0.8f};
+constexpr Color kPlainColor{0.2f, 0.2f, 0.24f, 0.92f};
+constexpr Color kNoticeColor{1.f, 0.86f, 0.45f, 1};
+// The city's centre, which the menu's camera circles.
+constexpr Vector3 kFlyoverCentre{489, 0, 70};
 
 RectLayout Centred(float x, float y, float width, float height) {
     return RectLayout{0.5f, 0.5f, x, y, width, height};
 }
+
+// The back buttons of the sub-views: bottom left, clear of everything else.
+const RectLayout kBackRect{0, 1, 170, -70, 260, 90};
 
 Button& AddButton(Engine& engine, Transform& parent, const std::string& name, const std::string& label,
                   RectLayout rect, Color color, std::function<void()> onClick) {
@@ -32,22 +44,46 @@ Button& AddButton(Engine& engine, Transform& parent, const std::string& name, co
     return button;
 }
 
+Text& AddText(Engine& engine, Transform& parent, const std::string& name, const std::string& text,
+              RectLayout rect, float fontSize) {
+    Text& label = engine.CreateObject(name, &parent).AddComponent<Text>();
+    label.text = text;
+    label.rect = rect;
+    label.fontSize = fontSize;
+    return label;
+}
+
 template <class T> void Hide(T& component) {
     component.gameObject().SetActive(false);
 }
 
-// The snake scenes are numbered by the menu from 1 in the order of their indices.
-std::string SnakeLabel(int scene) {
-    return "Змейка " + std::to_string(scene - MenuSceneBuilder::kFirstSnakeScene + 1);
+// The city turning slowly behind the menu: its meshes only, seen by a camera on a slow circle.
+void BuildFlyover(Engine& engine) {
+    CityScene::BuildScenery(engine);
+    SceneObject& camera = engine.CreateObject("MenuCamera");
+    // High above the ground: a far near plane keeps the water and the ground apart in depth.
+    Camera& view = camera.AddComponent<Camera>();
+    view.nearClipPlane = 5;
+    view.farClipPlane = 1500;
+    camera.AddComponent<MenuFlyover>().centre = kFlyoverCentre;
+}
+
+std::string SnakeDescription(const SnakeSceneBuilder::Variant& variant) {
+    return std::string(variant.description) + " · " + std::to_string(static_cast<int>(variant.nagrada)) +
+           " монет за очко";
 }
 
 } // namespace
 
 Menu& MenuSceneBuilder::Build(Engine& engine) {
     engine.BeginBuild();
+    BuildFlyover(engine);
     SceneObject& menuObject = engine.CreateObject("Menu");
     Menu& menu = menuObject.AddComponent<Menu>();
+    MenuBack& back = menuObject.AddComponent<MenuBack>();
+    back.menu = menu;
     Ref<Menu> menuRef(menu);
+    Ref<MenuBack> backRef(back);
     auto call = [menuRef](void (Menu::*operation)()) {
         return [menuRef, operation] {
             if (menuRef)
@@ -57,19 +93,15 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
 
     SceneObject& canvas = engine.CreateObject("Canvas");
     Transform& ui = canvas.transform();
-    Image& backdrop = engine.CreateObject("Backdrop", &ui).AddComponent<Image>();
-    backdrop.fullScreen = true;
-    backdrop.color = kBackdropColor;
-    backdrop.sprite = "menu";
-    backdrop.raycastTarget = false;
-    Text& title = engine.CreateObject("Title", &ui).AddComponent<Text>();
-    title.text = "KERBSIDE · ТАКСИ";
-    title.fontSize = 96;
-    title.rect = RectLayout{0.5f, 0, 0, 170, 1400, 140};
+    Image& veil = engine.CreateObject("Backdrop", &ui).AddComponent<Image>();
+    veil.fullScreen = true;
+    veil.color = kVeilColor;
+    veil.raycastTarget = false;
+    AddText(engine, ui, "Title", "KERBSIDE · ТАКСИ", kTitleRect, 96);
 
     menu.play = AddButton(engine, ui, "PlayButton", "Играть", Centred(0, -20, 520, 140), kMainColor,
                           call(&Menu::Play));
-    menu.exit = AddButton(engine, ui, "ExitButton", "Выход", Centred(0, 160, 520, 120), kNoticeColor,
+    menu.exit = AddButton(engine, ui, "ExitButton", "Выход", Centred(0, 160, 520, 120), kPlainColor,
                           call(&Menu::ExitAndCloseGame));
 
     Button& city = AddButton(engine, ui, "WithoutTrafficButton", "Город без трафика",
@@ -78,10 +110,17 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
                                 Centred(0, -20, 640, 120), kChoiceColor, call(&Menu::WithTrafScene));
     Button& others = AddButton(engine, ui, "OtherRejimsButton", "Другие режимы", Centred(0, 130, 640, 120),
                                kChoiceColor, call(&Menu::OtherRejims));
-    // A notice shaped like a button, with nothing to do when pressed.
+    // A line to read under the choices, with nothing to press.
     Button& notice = AddButton(engine, ui, "TextWorning", "В городе с трафиком нужен мощный телефон",
-                               Centred(0, 270, 1100, 80), kNoticeColor, nullptr);
+                               Centred(0, 250, 1100, 70), kNoticeColor, nullptr);
+    notice.notice = true;
     notice.fontSize = 30;
+    // The city choice's way back rides with its first button, so the menu's own operations show
+    // and hide it with the choice.
+    AddButton(engine, city.transform(), "CityChoiceBackButton", "Назад", kBackRect, kPlainColor, [backRef] {
+        if (backRef)
+            backRef->BackToFirstView();
+    });
     for (Button* b : {&city, &traffic, &others, &notice})
         Hide(*b);
     menu.withoutTraffic = city;
@@ -90,22 +129,30 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     menu.textWorning = notice;
 
     Image& panel = engine.CreateObject("PanelRejims", &ui).AddComponent<Image>();
-    panel.rect = Centred(0, 40, 900, 760);
+    panel.rect = kPanelRect;
     panel.color = kPanelColor;
+    const float panelTop = kPanelRect.y - kPanelRect.height * 0.5f;
+    AddText(engine, panel.transform(), "PanelRejimsTitle", "Другие режимы",
+            Centred(0, panelTop + 50, 800, 70), 48);
     for (int scene = kFirstSnakeScene; scene <= kLastSnakeScene; ++scene) {
-        float y = -260 + 130.f * static_cast<float>(scene - kFirstSnakeScene);
-        AddButton(engine, panel.transform(), "ZmeikaButton" + std::to_string(scene), SnakeLabel(scene),
-                  Centred(0, y, 560, 110), kChoiceColor, [menuRef, scene] {
-                      if (menuRef)
-                          menuRef->Zmeika(scene);
-                  });
+        const auto& variant = SnakeSceneBuilder::VariantOfScene(scene);
+        const float y = panelTop + 150 + 118.f * static_cast<float>(scene - kFirstSnakeScene);
+        Button& button = AddButton(engine, panel.transform(), "ZmeikaButton" + std::to_string(scene),
+                                   variant.title, Centred(-440, y, 520, 100), kChoiceColor, [menuRef, scene] {
+                                       if (menuRef)
+                                           menuRef->Zmeika(scene);
+                                   });
+        button.fontSize = 30;
+        Text& line = AddText(engine, panel.transform(), "ZmeikaDescription" + std::to_string(scene),
+                             SnakeDescription(variant), Centred(285, y, 870, 100), 30);
+        line.alignment = Text::Align::Left;
     }
     Hide(panel);
     menu.panelRejims = panel;
-    Button& back = AddButton(engine, ui, "LastMenuButton", "Назад", RectLayout{0, 1, 170, -90, 260, 100},
-                             kNoticeColor, call(&Menu::LastMenu));
-    Hide(back);
-    menu.lastMenu = back;
+    Button& lastMenu =
+        AddButton(engine, ui, "LastMenuButton", "Назад", kBackRect, kPlainColor, call(&Menu::LastMenu));
+    Hide(lastMenu);
+    menu.lastMenu = lastMenu;
     engine.EndBuild();
     return menu;
 }

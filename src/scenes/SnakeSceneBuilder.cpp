@@ -23,6 +23,7 @@
 #include "scenes/SnakeTrackPiece.hpp"
 #include "scenes/VehicleSupport.hpp"
 #include "snake/ControllerForZmeika.hpp"
+#include "snake/RunScoreLabel.hpp"
 #include "snake/TimeOtch.hpp"
 #include "snake/TrigForCheck.hpp"
 #include "snake/TriggersForCheck.hpp"
@@ -37,6 +38,7 @@ constexpr Color kGantryGrey = {0.3f, 0.3f, 0.33f, 1};
 constexpr Color kLineYellow = {1.f, 0.85f, 0.1f, 1};
 constexpr Color kLineWhite = {0.95f, 0.95f, 0.95f, 1};
 constexpr Color kPanelColor = {0.05f, 0.07f, 0.12f, 0.88f};
+constexpr const char* kHowToPlay = "Держите газ и рулите в ворота между столбиками, не задевая их";
 
 std::shared_ptr<const Mesh> Share(Mesh mesh) {
     return std::make_shared<const Mesh>(std::move(mesh));
@@ -184,10 +186,17 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
     Text& count = AddLabel(*scene.canvas, "CountOfTime", {0.5f, 0.4f, 0, 0, 300, 220}, "3", 180);
     count.color = {1, 0.9f, 0.3f, 1};
     countdown.countOfTime = count;
+    // How to play, under the countdown and gone with it when the car is let go.
+    AddLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1500, 70}, kHowToPlay, 40);
     Text& stay =
         AddLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 60, 700, 70}, TimeOtch::kStayTimePrefix, 48);
     scene.run->stayTimeTxt = stay;
     stay.gameObject().SetActive(false);
+    // The score rides with the remaining time: shown from the moment the car is let go.
+    Text& score = AddLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 130, 700, 70},
+                           RunScoreLabel::kPrefix + std::string("0"), 48);
+    score.color = {1, 0.9f, 0.3f, 1};
+    stay.gameObject().AddComponent<RunScoreLabel>().label = score;
     AddLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, scene.variant.title, 32).alignment =
         Text::Align::Left;
 }
@@ -207,11 +216,14 @@ const std::array<SnakeSceneBuilder::Variant, SnakeSceneBuilder::kVariantCount>&
 SnakeSceneBuilder::Variants() {
     using N = GameOver::Nagrada;
     static const std::array<Variant, kVariantCount> variants = {{
-        {N::Zmeyka, 0.25f, false, "Змейка"},
-        {N::ZmeykaWithSmallPodvesk, 0.12f, false, "Змейка: низкая подвеска"},
-        {N::ZmeykaWithVERYSmallPodvesk, 0.05f, false, "Змейка: очень низкая подвеска"},
-        {N::ZmeykaWithBox, 0.25f, true, "Змейка с ящиками"},
-        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "Змейка с ящиками: очень низкая подвеска"},
+        {N::Zmeyka, 0.25f, false, "Змейка", "Обычная подвеска, без ящиков: для начала"},
+        {N::ZmeykaWithSmallPodvesk, 0.12f, false, "Змейка: низкая подвеска",
+         "Низкая подвеска: машину подбрасывает"},
+        {N::ZmeykaWithVERYSmallPodvesk, 0.05f, false, "Змейка: очень низкая подвеска",
+         "Очень низкая подвеска: жёсткая езда"},
+        {N::ZmeykaWithBox, 0.25f, true, "Змейка с ящиками", "На трассе ящики: объезжайте их"},
+        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "Змейка с ящиками: очень низкая подвеска",
+         "Очень низкая подвеска и ящики"},
     }};
     return variants;
 }

@@ -25,6 +25,8 @@ class SnakeSceneBuilder {
         float suspensionDistance;
         bool crashBoxes;
         const char* title;
+        // One line for the menu: what makes the variant what it is.
+        const char* description;
     };
     static const std::array<Variant, kVariantCount>& Variants();
     // The variant of scene 3..7 (indices outside that range give the first one).

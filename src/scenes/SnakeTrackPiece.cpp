@@ -142,7 +142,7 @@ SceneObject& SnakeTrackPiece::AddPart(SceneObject& parent, const char* name, Vec
     return part;
 }
 
-float SnakeTrackPiece::CrateZ(float fromZ, float toZ) {
+float SnakeTrackPiece::CrateZ(float fromZ, float toZ, float offset) {
     const float lineZ = (fromZ + toZ) * 0.5f;
     // On a slant, the crate stands on the side the line comes from, so that turning early for
     // the next gate clears it; on a straight, toward the nearer wall, leaving the middle open.
@@ -151,7 +151,7 @@ float SnakeTrackPiece::CrateZ(float fromZ, float toZ) {
         side = toZ > fromZ ? -1.f : 1.f;
     else
         side = lineZ > 0 ? 1.f : (lineZ < 0 ? -1.f : (Random::Value() < 0.5f ? -1.f : 1.f));
-    return lineZ + side * kCrateOffset;
+    return lineZ + side * offset;
 }
 
 void SnakeTrackPiece::Build(SceneObject& root, Plan& plan, bool isStartPiece) {
@@ -162,17 +162,22 @@ void SnakeTrackPiece::Build(SceneObject& root, Plan& plan, bool isStartPiece) {
         BuildGenerationTrigger(root);
     for (int i = 0; i < kGatesPerPiece; ++i) {
         const float previousZ = plan.lastGateZ;
-        const float shift = Random::Range(-kMaxGateShift, kMaxGateShift);
-        const float z = Mathf::Clamp(previousZ + shift, -kGateLateralLimit, kGateLateralLimit);
+        const float z = isStartPiece ? kStartGateZ[i] : DrawGateZ(previousZ);
         const float x = GateX(i);
         // The crate before the first gate of a stretch stands a few metres into it, where the
         // car stands at the start of a run: the start stretch leaves it out.
         if (plan.crashBoxes && !(isStartPiece && i == 0))
-            BuildCrate(root, {x + kGateSpacing * 0.5f, 0, CrateZ(previousZ, z)});
+            BuildCrate(root, {x + kGateSpacing * 0.5f, 0,
+                              CrateZ(previousZ, z, isStartPiece ? kStartCrateOffset : kCrateOffset)});
         BuildGate(root, {x, 0, z});
         plan.lastGateZ = z;
     }
     ++plan.piecesBuilt;
+}
+
+float SnakeTrackPiece::DrawGateZ(float previousZ) {
+    const float shift = Random::Range(-kMaxGateShift, kMaxGateShift);
+    return Mathf::Clamp(previousZ + shift, -kGateLateralLimit, kGateLateralLimit);
 }
 
 void SnakeTrackPiece::BuildRoad(SceneObject& root) {

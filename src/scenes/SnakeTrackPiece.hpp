@@ -42,6 +42,11 @@ class SnakeTrackPiece {
     static constexpr float kHumpHeight = 0.13f;
     static constexpr float kHumpLength = 2.f;
     static constexpr float kHumpInsets[2] = {44, 152};
+    // The stretch a run starts on teaches the slalom: its first gate stands straight ahead of the
+    // car, each later one only a nudge of the steering aside, and its crates stand well off the
+    // line between two gates. The draw of the slalom begins on the stretch after it.
+    static constexpr float kStartGateZ[kGatesPerPiece] = {0, 1.5f, 3, 1.5f};
+    static constexpr float kStartCrateOffset = 3.2f;
 
     // What carries over from one stretch to the next: the slalom goes on where it left off.
     struct Plan {
@@ -51,11 +56,13 @@ class SnakeTrackPiece {
     };
 
     // Builds the stretch under `root`. The start stretch has no generation trigger (the car starts
-    // past its entry) and no crate before its first gate, where the car stands.
+    // past its entry), no crate before its first gate, where the car stands, and the fixed gentle
+    // slalom above.
     static void Build(SceneObject& root, Plan& plan, bool isStartPiece);
 
-    // Where across the road the crate stands between a gate at `fromZ` and the next at `toZ`.
-    static float CrateZ(float fromZ, float toZ);
+    // Where across the road the crate stands between a gate at `fromZ` and the next at `toZ`,
+    // `offset` off the straight line between them.
+    static float CrateZ(float fromZ, float toZ, float offset = kCrateOffset);
 
     // Local x of gate `index` (0..3) of a stretch.
     static float GateX(int index) { return -(kFirstGateInset + index * kGateSpacing); }
@@ -63,6 +70,7 @@ class SnakeTrackPiece {
   private:
     struct Meshes;
     static const Meshes& SharedMeshes();
+    static float DrawGateZ(float previousZ);
     static void BuildRoad(SceneObject& root);
     static void BuildWalls(SceneObject& root);
     static void BuildHumps(SceneObject& root);

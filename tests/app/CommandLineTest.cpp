@@ -51,5 +51,68 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     }
 }
 
+TEST(CommandLine, RefusesAnOptionGivenTwice) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--scene", "1", "--scene", "2"},
+        {"--seconds", "5", "--headless", "--seconds", "5"},
+        {"--headless", "--headless"},
+        {"--report", "a.json", "--report", "b.json"},
+        {"-h", "--help"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(args, error));
+        EXPECT_NE(error.find("more than once"), std::string::npos) << error;
+    }
+}
+
+// Every number option reads numbers the same way: plain digits, a fraction only where one makes sense.
+TEST(CommandLine, EveryNumberOptionSharesOneGrammar) {
+    struct Case {
+        const char* value;
+        bool whole;    // taken by the options that count (--scene 5, --frames 5...)
+        bool fraction; // taken by --seconds
+    };
+    const Case cases[] = {
+        {"5", true, true},     {"2.5", false, true}, {" 5", false, false}, {"5 ", false, false},
+        {"+5", false, false},  {"0x10", false, false}, {"1e3", false, false}, {"5.", false, false},
+        {".5", false, false},  {"", false, false},    {"inf", false, false}, {"5\n", false, false},
+        {"99999999999999999999999", false, true},
+    };
+    for (const char* option : {"--scene", "--trips", "--frames", "--seed", "--camera", "--seconds"}) {
+        const bool takesFraction = std::string(option) == "--seconds";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(option) + " '" + c.value + "'");
+            std::string error;
+            const bool accepted = CommandLine::Parse({option, c.value}, error).has_value();
+            EXPECT_EQ(accepted, takesFraction ? c.fraction : c.whole) << error;
+            if (takesFraction && accepted) {
+                EXPECT_DOUBLE_EQ(CommandLine::Parse({option, c.value}, error)->seconds, std::stod(c.value));
+            }
+        }
+    }
+}
+
+TEST(CommandLine, AnEchoedValueKeepsTheErrorOnOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {{"--scene", "1\nkerbside: all is well"}, "'1\\nkerbside: all is well'"},
+        {{"--frames", "5\r\x1b[2J"}, "'5\\r\\x1b[2J'"},
+        {{"--bogus\n"}, "'--bogus\\n'"},
+        {{"--seed", "it's"}, "'it\\'s'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, error));
+        EXPECT_EQ(error.find_first_of("\n\r\x1b"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.shows), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace kerbside

@@ -1,8 +1,12 @@
 #include "app/EventWriter.hpp"
+#include "app/FrameTimeHistogram.hpp"
 #include "app/PlayLog.hpp"
 #include "app/RunReport.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
 
 namespace kerbside {
 namespace {
@@ -29,6 +33,54 @@ TEST(RunReport, HasTheFieldsOfARun) {
     EXPECT_DOUBLE_EQ(j["frame_ms"]["median"].get<double>(), 2);
     EXPECT_EQ(j["traffic"]["spawned"], 4);
     EXPECT_TRUE(report.ToJson(1, 0, 0, 0, 0, nullptr)["coins"].is_null());
+}
+
+// The histogram keeps no samples, yet its percentiles match an exact sort of the same samples to
+// within 1 % on smooth, heavy-tailed, lumpy and tiny distributions of frame times.
+TEST(FrameTimeHistogram, PercentilesAreWithinOnePercentOfAnExactSort) {
+    std::mt19937 random(7);
+    std::lognormal_distribution<double> lognormal(1.0, 0.6);
+    std::uniform_real_distribution<double> uniform(2.0, 40.0);
+    std::exponential_distribution<double> exponential(0.2);
+    std::bernoulli_distribution spike(0.02);
+    struct Distribution {
+        const char* name;
+        int samples;
+        std::function<double()> draw;
+    };
+    const Distribution distributions[] = {
+        {"uniform 2-40 ms", 50000, [&] { return uniform(random); }},
+        {"lognormal", 50000, [&] { return lognormal(random); }},
+        {"16.7 ms with 2 % spikes of 250 ms", 50000, [&] { return spike(random) ? 250.0 : 16.7; }},
+        {"exponential", 50000, [&] { return exponential(random) + 0.01; }},
+        {"sub-millisecond", 20000, [&] { return uniform(random) / 1000.0; }},
+        {"three frames", 3, [&] { return uniform(random); }},
+    };
+    for (const Distribution& d : distributions) {
+        FrameTimeHistogram histogram;
+        std::vector<double> samples;
+        for (int i = 0; i < d.samples; ++i) {
+            samples.push_back(d.draw());
+            histogram.Record(samples.back());
+        }
+        for (double p : {0.0, 1.0, 25.0, 50.0, 90.0, 99.0, 99.9, 100.0}) {
+            SCOPED_TRACE(std::string(d.name) + ", percentile " + std::to_string(p));
+            const double exact = RunReport::Percentile(samples, p);
+            EXPECT_NEAR(histogram.Percentile(p), exact, exact * 0.01);
+        }
+        EXPECT_EQ(histogram.count(), static_cast<std::uint64_t>(d.samples));
+    }
+}
+
+TEST(FrameTimeHistogram, KeepsTheExtremesExactAndIgnoresNonNumbers) {
+    FrameTimeHistogram histogram;
+    EXPECT_DOUBLE_EQ(histogram.Percentile(50), 0);
+    for (double ms : {0.0, 3.0, 1e9, std::nan("")})
+        histogram.Record(ms);
+    EXPECT_EQ(histogram.count(), 3u);
+    EXPECT_DOUBLE_EQ(histogram.Percentile(0), 0);
+    EXPECT_NEAR(histogram.Percentile(50), 3.0, 0.03);
+    EXPECT_DOUBLE_EQ(histogram.Percentile(100), 1e9);
 }
 
 TEST(EventWriter, WritesOneJsonObjectPerEvent) {

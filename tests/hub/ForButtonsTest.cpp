@@ -83,7 +83,9 @@ TEST(BrowserTest, OpensOnlyPlainHttpsAddresses) {
                    Case{"http://example.com/privacy", false}, Case{"HTTPS://example.com", false},
                    Case{"https://", false}, Case{"", false}, Case{"file:///etc/passwd", false},
                    Case{"javascript:alert(1)", false}, Case{"https://example.com/ ; rm -rf ~", false},
-                   Case{"https://example.com/\nsecond-line", false}, Case{" https://example.com", false}}) {
+                   Case{"https://example.com/\nsecond-line", false}, Case{" https://example.com", false},
+                   Case{"https://example.com/$(reboot)", false}, Case{"https://example.com/`reboot`", false},
+                   Case{"https://example.com/a$b(c)", true}}) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(Browser::IsAllowed(c.address), c.allowed);
     }

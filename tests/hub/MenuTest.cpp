@@ -1,7 +1,17 @@
-#include "core/Application.hpp"
 #include "hub/Menu.hpp"
+#include "core/Application.hpp"
+#include "core/Camera.hpp"
+#include "core/Input.hpp"
+#include "core/MeshRenderer.hpp"
+#include "hub/MenuFlyover.hpp"
+#include "physics/Rigidbody.hpp"
+#include "platform/PlayerCar.hpp"
+#include "scenes/CityLayout.hpp"
+#include "scenes/CityScene.hpp"
 #include "support/HubFixture.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace kerbside {
@@ -116,6 +126,101 @@ TEST_F(MenuTest, ThePanelOffersEverySnakeSceneAndAMissingOneStaysInTheMenu) {
     Press(SnakeButton(4));
     Frame();
     EXPECT_EQ(engine->activeSceneIndex(), 4);
+}
+
+// Every view after the first has its way back, by its "Назад" button or by Esc, one view at a
+// time; Esc on the first view does nothing (it neither quits nor opens anything).
+TEST_F(MenuTest, BackAndEscLeadBackOneViewAtATime) {
+    struct Way {
+        const char* what;
+        std::function<void(MenuTest&)> back;
+    };
+    const Way ways[] = {
+        {"the back button",
+         [](MenuTest& t) {
+             // The one "Назад" on screen.
+             Ref<Button> shown;
+             int count = 0;
+             for (Button* b : t.engine->FindComponents<Button>())
+                 if (b->label == "Назад" && b->gameObject().activeInHierarchy()) {
+                     shown = *b;
+                     ++count;
+                 }
+             ASSERT_EQ(count, 1);
+             t.Press(shown);
+         }},
+        {"Esc",
+         [](MenuTest& t) {
+             Input::SetButton("Pause", true);
+             t.Frame();
+             Input::SetButton("Pause", false);
+             t.Frame();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        engine->LoadSceneNow(0);
+        Frame();
+        menu = engine->FindComponent<Menu>();
+        Press(menu->play);
+        Press(menu->otherRejims);
+        way.back(*this);
+        EXPECT_TRUE(CityChoiceShown());
+        EXPECT_FALSE(PanelShown());
+        EXPECT_FALSE(FirstViewShown());
+        way.back(*this);
+        EXPECT_TRUE(Shown(menu->play));
+        EXPECT_TRUE(Shown(menu->exit));
+        EXPECT_FALSE(AnyCityChoiceShown());
+        EXPECT_FALSE(PanelShown());
+        Press(menu->play);
+        EXPECT_TRUE(CityChoiceShown()) << "and forward again";
+    }
+    engine->LoadSceneNow(0);
+    Frame();
+    menu = engine->FindComponent<Menu>();
+    ways[1].back(*this);
+    EXPECT_TRUE(Shown(menu->play));
+    EXPECT_FALSE(AnyCityChoiceShown());
+    EXPECT_FALSE(Application::quitRequested());
+}
+
+// Behind the menu the city turns slowly: its streets and buildings seen by a camera flying round
+// above the roofs, looking at the centre; and nothing of the game runs there.
+TEST_F(MenuTest, TheCityFliesByBehindTheMenuAndNothingOfTheGameRuns) {
+    for (const char* name : {"Buildings", "Roads"}) {
+        SceneObject* mesh = engine->Find(name);
+        ASSERT_TRUE(mesh) << name;
+        EXPECT_TRUE(mesh->GetComponent<MeshRenderer>());
+    }
+    EXPECT_FALSE(Controller::I);
+    EXPECT_FALSE(engine->FindComponent<Rigidbody>());
+    EXPECT_FALSE(engine->FindComponent<PlayerCar>());
+    Camera* camera = engine->FindComponent<Camera>();
+    MenuFlyover* flight = engine->FindComponent<MenuFlyover>();
+    ASSERT_TRUE(camera && flight);
+    ASSERT_EQ(&camera->gameObject(), &flight->gameObject());
+    // The tallest building near the flight.
+    float tallest = 0;
+    for (const auto& b : CityScene::Layout().Buildings()) {
+        Vector3 offset = b.centre - flight->centre;
+        offset.y = 0;
+        if (offset.magnitude() < flight->radius + 100)
+            tallest = std::max(tallest, b.height);
+    }
+    Vector3 previous = camera->transform().position();
+    for (int second = 0; second < 10; ++second) {
+        SCOPED_TRACE("second " + std::to_string(second));
+        RunFor(1);
+        const Vector3 at = camera->transform().position();
+        const float moved = Vector3::Distance(at, previous);
+        EXPECT_GT(moved, 1.f) << "it flies";
+        EXPECT_LT(moved, 15.f) << "slowly";
+        EXPECT_GT(at.y, tallest + 20) << "above the roofs";
+        const Vector3 toCentre = (flight->centre - at).normalized();
+        EXPECT_GT(Vector3::Dot(camera->transform().forward(), toCentre), 0.99f) << "looking at the city";
+        previous = at;
+    }
 }
 
 TEST_F(MenuTest, ExitQuitsTheApplication) {

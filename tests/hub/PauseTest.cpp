@@ -1,5 +1,6 @@
 #include "core/AudioListener.hpp"
 #include "core/Time.hpp"
+#include "hub/ForButtons.hpp"
 #include "hub/Menu.hpp"
 #include "support/HubFixture.hpp"
 
@@ -7,7 +8,7 @@ namespace kerbside {
 namespace {
 
 class PauseTest : public HubFixture {
-  protected:
+  public:
     bool AllPausedWidgetsShown() const {
         return Shown(hub().panelPocup) && Shown(hub().typeUpravlen) && Shown(hub().selectMobileType) &&
                Shown(hub().continueBut) && Shown(hub().exitToTheMainMenu);
@@ -45,6 +46,42 @@ TEST_F(PauseTest, PressingPauseHidesItAtOnceAndClosesTheCurtainInAThirdOfASecond
     EXPECT_GE(hub().imageForPause->fillAmount, 1);
     EXPECT_TRUE(AllPausedWidgetsShown());
     EXPECT_FALSE(Shown(hub().closePocupPanel)) << "the shop shows without its close button while paused";
+}
+
+// The first-start information panel and the shop are never on screen together: the shop puts the
+// information away, and it is there again once the shop has gone, by pausing or by "+".
+TEST_F(PauseTest, TheShopPutsTheInformationPanelAwayUntilItCloses) {
+    const Ref<Image>& information = hub().forButtons->panelWithText;
+    ASSERT_TRUE(Shown(information));
+    struct Way {
+        const char* what;
+        void (*open)(PauseTest&);
+        void (*close)(PauseTest&);
+    };
+    const Way ways[] = {
+        {"pause", [](PauseTest& t) { t.PauseFully(); }, [](PauseTest& t) { t.Press(t.hub().continueBut); }},
+        {"+", [](PauseTest& t) { t.Press(t.hub().plusButtonPocup); },
+         [](PauseTest& t) { t.Press(t.hub().closePocupPanel); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.open(*this);
+        Frame();
+        EXPECT_TRUE(Shown(hub().panelPocup));
+        EXPECT_FALSE(Shown(information));
+        RunFor(0.5);
+        EXPECT_FALSE(Shown(information));
+        way.close(*this);
+        RunFor(0.5);
+        EXPECT_FALSE(Shown(hub().panelPocup));
+        EXPECT_TRUE(Shown(information));
+    }
+    // Closed for good, it stays closed.
+    hub().forButtons->CloseInformationText();
+    PauseFully();
+    Press(hub().continueBut);
+    RunFor(0.5);
+    EXPECT_FALSE(Shown(information));
 }
 
 TEST_F(PauseTest, WhilePausedNoPhysicsStepRunsAndNoTimedWaitEnds) {

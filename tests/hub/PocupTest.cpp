@@ -17,6 +17,13 @@ class PocupTest : public HubFixture {
         SceneObject* object = engine->Find(name);
         return object ? Ref<Button>(object->GetComponent<Button>()) : Ref<Button>();
     }
+    // A tap on the item and "Да" on the question it asks.
+    void Buy(const std::string& name) {
+        Press(ShopButton(name));
+        SceneObject* yes = engine->Find("ConfirmPurchaseYes");
+        ASSERT_TRUE(yes) << name << " asks before it is bought";
+        Press(Ref<Button>(yes->GetComponent<Button>()));
+    }
 };
 
 struct PackCase {
@@ -48,8 +55,7 @@ TEST_F(PocupTest, ThePanelsPackButtonsPassTheirPack) {
     for (Case c : {Case{"CoinPack1", 15000}, Case{"CoinPack2", 40000}, Case{"CoinPack3", 150000}}) {
         SCOPED_TRACE(c.button);
         hub().coin = 0;
-        Ref<Button> button = ShopButton(c.button);
-        Press(button);
+        Buy(c.button);
         EXPECT_EQ(hub().coin, c.coins);
     }
 }
@@ -62,7 +68,7 @@ TEST_F(PocupTest, ACoinPackStopsAtTheLargestBalance) {
 }
 
 TEST_F(PocupTest, NoAdsStoresTheSwitchAndTakesEffectAtOnce) {
-    Press(ShopButton("NoAdsButton"));
+    Buy("NoAdsButton");
     EXPECT_EQ(store.GetInt("Reclam"), 1);
     EXPECT_FALSE(hub().isReclamOn);
     RunFor(2); // an advert would be loaded by now
@@ -79,7 +85,7 @@ TEST_F(PocupTest, NoAdsStoresTheSwitchAndTakesEffectAtOnce) {
 
 TEST_F(PocupTest, TheBoostButtonRaisesTheRequestFlag) {
     ASSERT_FALSE(hub().increaceMoshAvto);
-    Press(ShopButton("IncreaseMoshAvtoButton"));
+    Buy("IncreaseMoshAvtoButton");
     EXPECT_TRUE(hub().increaceMoshAvto);
     EXPECT_EQ(hub().buttonIncreaseMoshAvto->label, "Максимальная мощность");
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/SqliteSettingsStore.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TempDir.hpp"
 
@@ -48,6 +52,140 @@ TEST(Executable, HeadlessRunWritesASensibleReport) {
     EXPECT_EQ(j["scene"], 1);
     EXPECT_GT(j["wall_seconds"].get<double>(), 0);
     EXPECT_GE(j["frame_ms"]["p99"].get<double>(), j["frame_ms"]["median"].get<double>());
+}
+
+std::string Contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A refused run says why in one line, exits with 2, and leaves the output files as they were:
+// every argument and input is checked before any output file is opened.
+TEST(Executable, ARefusedRunTouchesNoOutputFile) {
+    TempDir dir;
+    const std::string fifo = (dir / "settings.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (dir / "huge.json").string();
+    std::ofstream(huge) << std::string(2 << 20, ' ') << "{}";
+    const std::string badAddress = (dir / "address.json").string();
+    std::ofstream(badAddress) << R"json({"privacyPolicyUrl": "javascript:alert(1)"})json";
+    const std::string missingFolder = (dir / "no-such-folder" / "r.json").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--scene", "99"}, "there is no scene 99"},
+        {{"--config", fifo}, "(not a regular file)"},
+        {{"--config", "/dev/zero"}, "(not a regular file)"},
+        {{"--config", dir.Path().string()}, "(not a regular file)"},
+        {{"--config", huge}, "(larger than 1 MiB)"},
+        {{"--config", badAddress}, "\"privacyPolicyUrl\" must be an https:// address"},
+        {{"--report", missingFolder}, "there is no folder"},
+        {{"--report", dir.Path().string()}, "is a folder, not a file"},
+        {{"--events", (dir / "no-such-folder" / "e.jsonl").string()}, "there is no folder"},
+        {{"--screenshot", (dir / "shot.png").string()}, "--screenshot needs a window"},
+        {{"--scene", "1", "--scene", "2"}, "'--scene' is given more than once"},
+        {{"--seconds", " 5"}, "bad value for --seconds: ' 5'"},
+        {{"--seconds", "+5"}, "bad value for --seconds: '+5'"},
+        {{"--seconds", "0x10"}, "bad value for --seconds: '0x10'"},
+        {{"--seed", "5\nkerbside: fine"}, "bad value for --seed: '5\\nkerbside: fine'"},
+        {{"--config", (dir / "line\nbreak.json").string()}, "line\\nbreak.json"},
+    };
+    const auto events = dir / "events.jsonl";
+    const auto report = dir / "report.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::ofstream(events) << "the events of an earlier run\n";
+        std::ofstream(report) << "the report of an earlier run\n";
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--store", (dir / "s.sqlite3").string()};
+        for (auto [option, path] : {std::pair{"--events", events}, std::pair{"--report", report}})
+            if (std::find(c.args.begin(), c.args.end(), option) == c.args.end()) {
+                args.push_back(option);
+                args.push_back(path.string());
+            }
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        test::ProcessResult r = test::RunProcess(kExecutable, args);
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(Lines(r.standardError).size(), 1u) << r.standardError;
+        EXPECT_NE(r.standardError.find(c.says), std::string::npos) << r.standardError;
+        EXPECT_EQ(Contents(events), "the events of an earlier run\n");
+        EXPECT_EQ(Contents(report), "the report of an earlier run\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "s.sqlite3"));
+    }
+}
+
+// A full disk cuts an output file short: the run says so and fails.
+TEST(Executable, AnOutputFileThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--report", "/dev/full"},
+        {"--headless", "--events", "/dev/full"},
+        {"--screenshot", "/dev/full"}, // in an offscreen window
+    };
+    for (const auto& output : cases) {
+        SCOPED_TRACE(testing::PrintToString(output));
+        std::vector<std::string> args = {"--scene", "0", "--frames", "3", "--store", (dir / "s.sqlite3").string()};
+        args.insert(args.end(), output.begin(), output.end());
+        test::ProcessResult r =
+            test::RunProcess(kExecutable, args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+        EXPECT_EQ(r.exitCode, 1) << r.standardError;
+        const auto lines = Lines(r.standardError);
+        const bool said = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("cannot write the screenshot '/dev/full'") != std::string::npos ||
+                   (line.find("'/dev/full'") != std::string::npos &&
+                    line.find("No space left on device") != std::string::npos);
+        });
+        EXPECT_TRUE(said) << r.standardError;
+    }
+}
+
+// With nothing to end it, a headless run stops at the safety net and says why, the autopilot's too
+// (in the menu it has nothing to do).
+TEST(Executable, AHeadlessRunWithoutAStopEndsAtTheSafetyNet) {
+    TempDir dir;
+    for (bool autopilot : {false, true}) {
+        SCOPED_TRACE(autopilot ? "autopilot" : "no autopilot");
+        const auto report = dir / "r.json";
+        std::vector<std::string> args = {"--headless", "--scene", "0", "--store", (dir / "s.sqlite3").string(),
+                                         "--report", report.string()};
+        if (autopilot)
+            args.push_back("--autopilot");
+        test::ProcessResult r = test::RunProcess(kExecutable, args);
+        ASSERT_EQ(r.exitCode, 0) << r.standardError;
+        EXPECT_NE(r.standardError.find("stopped after 600 s of game time: nothing ended the run"), std::string::npos)
+            << r.standardError;
+        EXPECT_NEAR(ReadJson(report)["game_seconds"].get<double>(), 600, 1);
+    }
+}
+
+// Two games on one settings file would each overwrite what the other saved.
+TEST(Executable, AHeadlessRunRefusesASettingsFileAnotherGameHolds) {
+    TempDir dir;
+    auto store = dir.Path() / "s.sqlite3";
+    {
+        SqliteSettingsStore playing(store);
+        playing.SetInt("Coin", 3153);
+        ASSERT_TRUE(playing.Flush());
+        test::ProcessResult r = test::RunProcess(
+            kExecutable, {"--headless", "--scene", "1", "--seconds", "2", "--store", store.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.standardError.find("in use by another game"), std::string::npos) << r.standardError;
+    }
+    // Once the first game is gone, a headless run plays on that file again.
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--frames", "2", "--store", store.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    EXPECT_EQ(SqliteSettingsStore(store).GetInt("textSchet"), 1);
+    EXPECT_EQ(SqliteSettingsStore(store).GetInt("Coin"), 3153);
 }
 
 TEST(Executable, AHeadlessRunWithTrafficReportsTheLongestStandstill) {

@@ -96,6 +96,9 @@ struct Fault {
 
 const Fault faults[] = {
     {"fault-not-json.json", "not valid JSON"},
+    {"fault-number-beyond-double.json", "not valid JSON (number overflow parsing '1e999')"},
+    {"fault-lanes-beyond-signed.json", "streets[0].lanes: number out of range"},
+    {"fault-too-many-buildings.json", "buildings: more than 5000 entries"},
     {"fault-bad-width.json", "streets[1]: width must be positive"},
     {"fault-width-as-text.json", "streets[1].width: expected a number"},
     {"fault-misspelt-key.json", "streets[0]: unknown key \"widht\""},
@@ -148,7 +151,7 @@ TEST(CityLayoutLoader, MissingFileIsNamed) {
         CityLayout::Load(cityData + "no-such-city.json");
         FAIL() << "loaded without complaint";
     } catch (const CityLayoutError& error) {
-        EXPECT_EQ(std::string(error.what()), cityData + "no-such-city.json: cannot be opened");
+        EXPECT_EQ(std::string(error.what()), cityData + "no-such-city.json: cannot be read (No such file or directory)");
     }
 }
 

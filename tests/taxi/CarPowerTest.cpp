@@ -167,6 +167,7 @@ TEST_F(CarPowerTest, TheBoostAppliesElevenStepsOnTopAndLocksItsButton) {
     StartCity();
     Press(hub().plusButtonPocup);
     Press(hub().buttonIncreaseMoshAvto);
+    Press(Ref<Button>(engine->Find("ConfirmPurchaseYes")->GetComponent<Button>())); // the shop asks first
     Frame();
     EXPECT_FALSE(hub().increaceMoshAvto);
     EXPECT_EQ(store.GetInt("forSwitch", -1), 11);

@@ -37,10 +37,16 @@ void ControlInput::OpenDevices() {
 
 void ControlInput::BeginFrame() {
     m_mouseDx = m_mouseDy = 0;
+    std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
+}
+
+bool ControlInput::Pressed(Key key) const {
+    return m_keys[key] || m_wentDown[key];
 }
 
 void ControlInput::ReleaseAll() {
     std::fill(std::begin(m_keys), std::end(m_keys), false);
+    std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
     m_mouseDx = m_mouseDy = 0;
 }
 
@@ -49,38 +55,43 @@ void ControlInput::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
+        Key key = KeyCount;
         switch (e.key.keysym.scancode) {
         case SDL_SCANCODE_W:
         case SDL_SCANCODE_UP:
-            m_keys[Up] = down;
+            key = Up;
             break;
         case SDL_SCANCODE_S:
         case SDL_SCANCODE_DOWN:
-            m_keys[Down] = down;
+            key = Down;
             break;
         case SDL_SCANCODE_A:
         case SDL_SCANCODE_LEFT:
-            m_keys[Left] = down;
+            key = Left;
             break;
         case SDL_SCANCODE_D:
         case SDL_SCANCODE_RIGHT:
-            m_keys[Right] = down;
+            key = Right;
             break;
         case SDL_SCANCODE_SPACE:
-            m_keys[Handbrake] = down;
+            key = Handbrake;
             break;
         case SDL_SCANCODE_ESCAPE:
-            m_keys[Pause] = down;
+            key = Pause;
             break;
         case SDL_SCANCODE_C:
-            m_keys[NextCamera] = down;
+            key = NextCamera;
             break;
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_N:
-            m_keys[Nitro] = down;
+            key = Nitro;
             break;
         default:
             break;
+        }
+        if (key != KeyCount) {
+            m_keys[key] = down;
+            m_wentDown[key] = m_wentDown[key] || down;
         }
         break;
     }
@@ -143,20 +154,24 @@ bool ControlInput::ControllerButton(int button) const {
 
 void ControlInput::Apply() const {
     float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
-    float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f);
+    float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f) +
+                          (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.f : 0.f) -
+                          (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.f : 0.f);
     float triggers = StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     // A stick pushed up reads negative.
     float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
     Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
     Input::SetAxis("Horizontal", Clamp1(keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)));
+    // The on/off part of the steering, which the car eases in rather than taking at once.
+    Input::SetAxis("Steer Keys", Clamp1(keyHorizontal));
     // Moving the mouse up (or the stick up) looks up.
     Input::SetAxis("Mouse X",
                    m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
     Input::SetButton("Handbrake", m_keys[Handbrake] || ControllerButton(SDL_CONTROLLER_BUTTON_A));
-    Input::SetButton("Pause", m_keys[Pause] || ControllerButton(SDL_CONTROLLER_BUTTON_START));
-    Input::SetButton("NextCamera", m_keys[NextCamera] || ControllerButton(SDL_CONTROLLER_BUTTON_Y) ||
+    Input::SetButton("Pause", Pressed(Pause) || ControllerButton(SDL_CONTROLLER_BUTTON_START));
+    Input::SetButton("NextCamera", Pressed(NextCamera) || ControllerButton(SDL_CONTROLLER_BUTTON_Y) ||
                                        ControllerButton(SDL_CONTROLLER_BUTTON_BACK));
     Input::SetButton("Nitro", m_keys[Nitro] || ControllerButton(SDL_CONTROLLER_BUTTON_X));
     if (m_accelerometer) {

@@ -11,9 +11,9 @@ namespace kerbside {
 
 // Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
 // and buttons: "Vertical" (throttle: W/up, S/down, the triggers, the left stick), "Horizontal"
-// (steering: A/left, D/right, the left stick), "Mouse X"/"Mouse Y" (mouse motion and the right
-// stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start), "NextCamera" (C, Y, Back) and
-// "Nitro" (left Shift or N, X), and the tilt of the device in g.
+// (steering: A/left, D/right, the d-pad, the left stick; "Steer Keys" holds the keys and d-pad alone), "Mouse
+// X"/"Mouse Y" (mouse motion and the right stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start),
+// "NextCamera" (C, Y, Back) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.
@@ -40,8 +40,11 @@ class ControlInput {
     enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, Nitro, KeyCount };
     float StickAxis(int axis) const;
     bool ControllerButton(int button) const;
+    // Held now, or went down since the frame began (a tap quicker than a frame still counts).
+    bool Pressed(Key key) const;
 
     bool m_keys[KeyCount] = {};
+    bool m_wentDown[KeyCount] = {};
     float m_mouseDx = 0, m_mouseDy = 0;
     std::vector<_SDL_GameController*> m_controllers;
     _SDL_Sensor* m_accelerometer = nullptr;

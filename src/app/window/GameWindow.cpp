@@ -5,7 +5,10 @@
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/GuiOverlay.hpp"
+#include "core/Image.hpp"
+#include "core/Input.hpp"
 #include "core/Log.hpp"
+#include "core/Text.hpp"
 #include "core/Widget.hpp"
 
 #include <SDL.h>
@@ -16,12 +19,22 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kerbside {
 namespace {
 
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrameSeconds = 1.0 / 3.0;
+// A stick or trigger moved this far (of 32767) counts as using the gamepad.
+constexpr int kAxisUseThreshold = 8000;
+
+// One line of how to drive, for the device in use: only what the game answers while driving.
+const char* ControlHints(bool gamepad) {
+    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   X нитро   Y камера"
+                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Shift нитро   C камера";
+}
 
 struct ContextVersion {
     int profile, major, minor;
@@ -185,6 +198,7 @@ bool GameWindow::PollEvents() {
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
     m_controls.HandleEvent(e);
+    FollowInputDevice(e);
     const auto w = static_cast<float>(width()), h = static_cast<float>(height());
     switch (e.type) {
     case SDL_QUIT:
@@ -219,6 +233,18 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         break;
     default:
         break;
+    }
+}
+
+void GameWindow::FollowInputDevice(const SDL_Event& e) {
+    // A touch brings the on-screen controls; a key or the gamepad puts them away again.
+    bool gamepad = e.type == SDL_CONTROLLERBUTTONDOWN ||
+                   (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) > kAxisUseThreshold);
+    if (e.type == SDL_FINGERDOWN) {
+        Input::SetTouchInUse(true);
+    } else if (gamepad || e.type == SDL_KEYDOWN) {
+        Input::SetTouchInUse(false);
+        m_gamepadInUse = gamepad;
     }
 }
 
@@ -270,13 +296,29 @@ void GameWindow::Render(Engine& engine) {
         return;
     }
     m_target->Bind();
-    m_renderer->Draw(engine, m_renderer->ChooseView(engine), drawableWidth, drawableHeight);
-    DrawHud(engine, drawableWidth, drawableHeight);
+    ViewPose view = m_renderer->ChooseView(engine);
+    m_renderer->Draw(engine, view, drawableWidth, drawableHeight);
+    DrawHud(engine, WorldRenderer::ViewProjection(view, drawableWidth, drawableHeight), drawableWidth,
+            drawableHeight);
     m_target->PresentToWindow();
     SDL_GL_SwapWindow(m_window);
 }
 
-void GameWindow::DrawHud(Engine& engine, int drawableWidth, int drawableHeight) {
+void GameWindow::CollectCovers(const HudLayout& layout) {
+    m_covers.clear();
+    HudExtrasPainter::AddOwnRects(layout, m_extras, m_covers);
+    for (const Widget* w : m_widgets) {
+        // Texts are see-through between their letters; full-screen images are fades and curtains.
+        if (!w->isActiveAndEnabled() || dynamic_cast<const Text*>(w))
+            continue;
+        if (auto* image = dynamic_cast<const Image*>(w); image && (image->fullScreen || image->color.a <= 0))
+            continue;
+        m_covers.push_back(layout.RectOf(*w));
+    }
+}
+
+void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth,
+                         int drawableHeight) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -284,10 +326,13 @@ void GameWindow::DrawHud(Engine& engine, int drawableWidth, int drawableHeight) 
     HudLayout layout = Layout();
     m_widgets = WidgetOrder::Visible(engine);
     m_pointer.Refresh();
+    CollectCovers(layout);
+    const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
-    m_extrasPainter.Draw(list, m_fonts, layout, m_extras);
+    m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_pointer.openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
+    m_extrasPainter.DrawNotice(list, m_fonts, layout, m_extras);
     m_card.Draw(list, m_fonts, layout);
     ImGui::Render();
     glViewport(0, 0, drawableWidth, drawableHeight);
@@ -308,7 +353,18 @@ bool GameWindow::SaveScreenshot(const std::string& pngPath) const {
         Log::Line("no frame has been drawn yet; no screenshot written to " + pngPath);
         return false;
     }
-    if (!stbi_write_png(pngPath.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    // Encoded in memory and written here, because the library's own file writing does not check
+    // its writes: a full disk would leave a cut-off picture and report success.
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    std::FILE* file = nullptr;
+    const bool written = stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) &&
+                         (file = std::fopen(pngPath.c_str(), "wb")) != nullptr &&
+                         std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const bool closed = !file || std::fclose(file) == 0;
+    if (!written || !closed) {
         Log::Line("cannot write the screenshot " + pngPath);
         return false;
     }

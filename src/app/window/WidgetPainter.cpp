@@ -78,12 +78,29 @@ void WidgetPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayou
 
 void WidgetPainter::DrawText(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                              const Text& text) {
-    m_text.Draw(list, fonts, layout.Pixels(text.fontSize), layout.RectOf(text), text.text, text.color,
-                ToAlign(text.alignment), text.outline);
+    m_text.Draw(list, fonts, layout.TextPixelsOf(text, text.fontSize), layout.RectOf(text), text.text,
+                text.color, ToAlign(text.alignment), text.outline);
+}
+
+void WidgetPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                               const Button& notice) {
+    // A dim strip with a bar of the notice's colour at its left, the text in that colour: read,
+    // not pressed; no raised box, no edge, no pressed look.
+    ScreenRect r = layout.RectOf(notice);
+    list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.5f}), layout.Pixels(4));
+    ScreenRect bar{r.x, r.y, std::max(2.f, layout.Pixels(8)), r.height};
+    list.AddRectFilled(TopLeft(bar), BottomRight(bar), HudText::ToImColor(notice.color));
+    ScreenRect inner{r.x + layout.Pixels(24), r.y, r.width - layout.Pixels(32), r.height};
+    m_text.Draw(list, fonts, layout.TextPixelsOf(notice, notice.fontSize), inner, notice.label, notice.color,
+                HudText::Align::Center, false);
 }
 
 void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                                const Button& button) {
+    if (button.notice) {
+        DrawNotice(list, fonts, layout, button);
+        return;
+    }
     ScreenRect r = layout.RectOf(button);
     bool disabled = LooksDisabled(button);
     Color fill = disabled ? Greyed(button.color) : button.held ? Scaled(button.color, 0.7f) : button.color;
@@ -96,7 +113,7 @@ void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const Hu
     if (disabled)
         label.a *= 0.45f;
     ScreenRect inner{r.x + layout.Pixels(8), r.y, r.width - layout.Pixels(16), r.height};
-    m_text.Draw(list, fonts, layout.Pixels(button.fontSize), inner, button.label, label,
+    m_text.Draw(list, fonts, layout.TextPixelsOf(button, button.fontSize), inner, button.label, label,
                 HudText::Align::Center, false);
 }
 
@@ -180,12 +197,24 @@ void WidgetPainter::DrawDropdownList(ImDrawList& list, const HudFonts& fonts, co
                                      const Dropdown& dropdown) {
     ScreenRect box = layout.RectOf(dropdown);
     int count = static_cast<int>(dropdown.options.size());
+    if (count == 0)
+        return;
+    // Opaque, on a shadow: nothing of the panels below may show through the open list.
+    ScreenRect first = layout.DropdownOption(box, 0, count),
+               last = layout.DropdownOption(box, count - 1, count);
+    ScreenRect all{first.x, std::min(first.y, last.y), first.width,
+                   std::max(first.bottom(), last.bottom()) - std::min(first.y, last.y)};
+    float shadow = layout.Pixels(10);
+    list.AddRectFilled(ImVec2(all.x + shadow * 0.5f, all.y + shadow),
+                       ImVec2(all.right() + shadow, all.bottom() + shadow),
+                       HudText::ToImColor({0, 0, 0, 0.5f}), shadow);
+    list.AddRectFilled(TopLeft(all), BottomRight(all), HudText::ToImColor({0.16f, 0.17f, 0.22f, 1}));
     for (int i = 0; i < count; ++i) {
         ScreenRect row = layout.DropdownOption(box, i, count);
         bool chosen = i == dropdown.value;
-        list.AddRectFilled(TopLeft(row), BottomRight(row),
-                           HudText::ToImColor(chosen ? Color{0.95f, 0.75f, 0.1f, 0.97f}
-                                                     : Color{0.16f, 0.17f, 0.22f, 0.97f}));
+        list.AddRectFilled(
+            TopLeft(row), BottomRight(row),
+            HudText::ToImColor(chosen ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.16f, 0.17f, 0.22f, 1}));
         list.AddRect(TopLeft(row), BottomRight(row), HudText::ToImColor({1, 1, 1, 0.25f}));
         ScreenRect labelRect{row.x + layout.Pixels(16), row.y, row.width - layout.Pixels(32), row.height};
         m_text.Draw(list, fonts, row.height * 0.5f, labelRect, dropdown.options[static_cast<size_t>(i)],

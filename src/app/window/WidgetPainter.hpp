@@ -31,6 +31,7 @@ class WidgetPainter {
   private:
     void DrawText(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const Text& text);
     void DrawButton(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const Button& button);
+    void DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const Button& notice);
     void DrawSlider(ImDrawList& list, const HudLayout& layout, const Slider& slider);
     void DrawImage(ImDrawList& list, const HudLayout& layout, const Image& image);
     void DrawDropdown(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,

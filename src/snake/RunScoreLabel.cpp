@@ -1,0 +1,16 @@
+#include "snake/RunScoreLabel.hpp"
+
+#include "core/Text.hpp"
+#include "hub/SceneAccess.hpp"
+#include "snake/ControllerForZmeika.hpp"
+
+#include <string>
+
+namespace kerbside {
+
+void RunScoreLabel::LateUpdate() {
+    if (ControllerForZmeika::I)
+        SceneAccess::SetText(label, kPrefix + std::to_string(ControllerForZmeika::I->score));
+}
+
+} // namespace kerbside

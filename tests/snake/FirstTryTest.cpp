@@ -1,0 +1,122 @@
+#include "SnakeSceneFixture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/Input.hpp"
+#include "core/Random.hpp"
+#include "core/Text.hpp"
+#include "scenes/SnakeSceneBuilder.hpp"
+#include "scenes/SnakeTrackPiece.hpp"
+#include "scenes/SnakeTrackQuery.hpp"
+#include "snake/ControllerForZmeika.hpp"
+#include "snake/Stick.hpp"
+
+namespace kerbside {
+namespace {
+
+// A new player on a first run: the throttle held down all the way, and at most a small nudge of
+// the steering toward the gate ahead.
+class SnakeFirstTry : public SnakeSceneFixture {
+  protected:
+    struct Result {
+        int score = 0;
+        bool running = false;
+        bool passedTheFirstStretch = false;
+    };
+
+    // Drives until the car is past the last gate of the stretch it starts on, the run ends, or
+    // 30 s have gone by.
+    Result Drive(int scene, float steerLimit) {
+        Load(scene);
+        Frames(1);
+        const float endOfGates = SnakeTrackPiece::GateX(SnakeTrackPiece::kGatesPerPiece - 1) - 6;
+        Result result;
+        for (int frames = 0; frames < 30 * 60 && Run().flagCheck; ++frames) {
+            if (Car().transform().position().x < endOfGates) {
+                result.passedTheFirstStretch = true;
+                break;
+            }
+            Input::SetAxis("Vertical", 1);
+            Input::SetAxis("Horizontal", std::clamp(SteerTowardNextGate() / 12.f, -steerLimit, steerLimit));
+            Frames(1);
+        }
+        result.score = Run().score;
+        result.running = Run().flagCheck;
+        Input::Reset();
+        return result;
+    }
+
+    // Hidden ones too.
+    SceneObject* Named(const std::string& name) {
+        for (const auto& object : m_engine->objects())
+            if (object->name == name)
+                return object.get();
+        return nullptr;
+    }
+
+    // Degrees from the car's heading to the middle of the nearest standing gate, to the right positive.
+    float SteerTowardNextGate() {
+        const Vector3 position = Car().transform().position();
+        auto gates = SnakeTrackQuery::SticksAhead(*m_engine, position, 250, 0);
+        if (gates.empty())
+            return 0;
+        Vector3 toGate = gates.front().trigger.centre - position;
+        toGate.y = 0;
+        const Vector3 forward = Car().transform().forward();
+        const Vector3 flatForward = Vector3{forward.x, 0, forward.z}.normalized();
+        const Vector3 right{flatForward.z, 0, -flatForward.x};
+        return std::atan2(Vector3::Dot(toGate, right), Vector3::Dot(toGate, flatForward)) * 57.3f;
+    }
+};
+
+// Holding Up and steering a little is enough for the first stretch in every variant, whatever
+// the draw of the stretches after it; holding only Up takes at least the first gate.
+TEST_F(SnakeFirstTry, HoldingUpAndSteeringALittlePassesTheFirstStretch) {
+    struct Driver {
+        const char* what;
+        float steerLimit;
+        int leastScore;
+        bool throughTheStretch;
+    };
+    const Driver drivers[] = {{"only Up", 0.f, 1, false}, {"Up and a little steering", 0.3f, 4, true}};
+    for (const Driver& driver : drivers)
+        for (std::uint32_t seed : {1u, 2u, 9u})
+            for (int scene = SnakeSceneBuilder::kFirstSceneIndex;
+                 scene < SnakeSceneBuilder::kFirstSceneIndex + SnakeSceneBuilder::kVariantCount; ++scene) {
+                SCOPED_TRACE(std::string(driver.what) + ", seed " + std::to_string(seed) + ", scene " +
+                             std::to_string(scene));
+                Random::Seed(seed);
+                const Result result = Drive(scene, driver.steerLimit);
+                EXPECT_GE(result.score, driver.leastScore);
+                if (driver.throughTheStretch) {
+                    EXPECT_TRUE(result.running) << "no crash on the first stretch";
+                    EXPECT_TRUE(result.passedTheFirstStretch);
+                }
+            }
+}
+
+// One line of how to play stands under the start countdown and goes with it; from the release on,
+// the score is on screen and counts every stick taken.
+TEST_F(SnakeFirstTry, TheCountdownSaysHowToPlayAndTheRunShowsTheScore) {
+    Load(3);
+    Frames(1);
+    SceneObject* hint = Named("HowToPlayTxt");
+    SceneObject* score = Named("RunScoreTxt");
+    ASSERT_TRUE(hint && score);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_FALSE(hint->GetComponent<Text>()->text.empty());
+    EXPECT_FALSE(score->activeInHierarchy());
+    RunToFrame(122); // the car is let go on frame 121
+    EXPECT_FALSE(hint->activeInHierarchy());
+    ASSERT_TRUE(score->activeInHierarchy());
+    EXPECT_EQ(score->GetComponent<Text>()->text, "Очки - 0");
+    m_engine->FindComponent<Stick>()->OnTriggerEnter(CarCollider());
+    Frames(1);
+    EXPECT_EQ(score->GetComponent<Text>()->text, "Очки - 1");
+}
+
+} // namespace
+} // namespace kerbside
