@@ -56,6 +56,8 @@ nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
             {"stops_at_red", stats.stopsAtRed},
             {"goes_at_green", stats.goesAtGreen},
             {"stopped_at_red", stats.stoppedAtRedSeconds},
+            {"longest_standstill_s", stats.longestStandstillSeconds},
+            {"deadlocks_broken", stats.deadlocksBroken},
             {"collisions_with_player", stats.collisionsWithPlayer}};
 }
 

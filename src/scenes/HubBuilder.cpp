@@ -41,6 +41,7 @@ constexpr Color kAcceptColor{0.12f, 0.55f, 0.25f, 0.92f};
 constexpr Color kCancelColor{0.7f, 0.18f, 0.15f, 0.92f};
 constexpr Color kShopColor{0.18f, 0.3f, 0.6f, 0.92f};
 constexpr float kMarkerTriggerRadius = 2.5f;
+constexpr int kFadeSortingOrder = 100;
 
 RectLayout At(float anchorX, float anchorY, float x, float y, float width, float height) {
     return RectLayout{anchorX, anchorY, x, y, width, height};
@@ -437,6 +438,9 @@ void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
     overlay.fullScreen = true;
     overlay.sprite = "black";
     overlay.raycastTarget = false;
+    // Over every widget of the scene, also those made after the hub (the district stops' offers):
+    // while it darkens the screen it takes every tap.
+    overlay.sortingOrder = kFadeSortingOrder;
     hub.blackColorImage = overlay;
 }
 

@@ -188,5 +188,20 @@ TEST(Executable, AHeadlessRunRefusesASettingsFileAnotherGameHolds) {
     EXPECT_EQ(SqliteSettingsStore(store).GetInt("Coin"), 3153);
 }
 
+TEST(Executable, AHeadlessRunWithTrafficReportsTheLongestStandstill) {
+    TempDir dir;
+    auto report = dir.Path() / "r.json";
+    auto store = dir.Path() / "s.sqlite3";
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "2", "--autopilot", "--seconds", "30", "--seed", "4",
+                                       "--report", report.string(), "--store", store.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.standardError;
+    nlohmann::json traffic = ReadJson(report)["traffic"];
+    ASSERT_TRUE(traffic["longest_standstill_s"].is_number()) << traffic.dump();
+    EXPECT_GE(traffic["longest_standstill_s"].get<double>(), 0);
+    EXPECT_LT(traffic["longest_standstill_s"].get<double>(), 15);
+    ASSERT_TRUE(traffic["deadlocks_broken"].is_number_integer()) << traffic.dump();
+}
+
 } // namespace
 } // namespace kerbside

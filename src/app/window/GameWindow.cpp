@@ -1,6 +1,7 @@
 #include "app/window/GameWindow.hpp"
 
 #include "app/window/FrameTarget.hpp"
+#include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/GuiOverlay.hpp"
@@ -251,7 +252,7 @@ void GameWindow::PointerDown(std::int64_t id, float x, float y) {
     // While an advert is up it takes every tap (on release, over its buttons).
     if (AdvertCard::showing() || !Engine::HasCurrent())
         return;
-    m_widgets = Engine::Current().FindComponents<Widget>();
+    m_widgets = WidgetOrder::Visible(Engine::Current());
     m_pointer.Down(id, x, y, m_widgets, Layout());
 }
 
@@ -323,7 +324,7 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     HudLayout layout = Layout();
-    m_widgets = engine.FindComponents<Widget>();
+    m_widgets = WidgetOrder::Visible(engine);
     m_pointer.Refresh();
     CollectCovers(layout);
     const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
