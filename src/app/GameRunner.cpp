@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
+#include "app/InputRecorder.hpp"
+#include "app/RecordingFormat.hpp"
 #include "app/PlayLog.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/SoundMixer.hpp"
@@ -14,6 +17,7 @@
 #include "core/Application.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
+#include "core/Input.hpp"
 #include "core/Log.hpp"
 #include "core/Random.hpp"
 #include "core/Time.hpp"
@@ -57,6 +61,7 @@ GameRunner::GameRunner(RunOptions options) : m_options(std::move(options)) {}
 
 GameRunner::~GameRunner() {
     if (m_eventSink) EventLog::RemoveSink(m_eventSink);
+    m_recorder.reset();
     m_autopilot.reset();
     m_engine.reset();
     SettingsStore::Install(nullptr);
@@ -69,7 +74,9 @@ bool GameRunner::Prepare(std::string& error) {
         return false;
     }
     std::string configPath = m_options.config.empty() ? GameScenes::DefaultOperatorSettingsPath() : m_options.config;
-    if (!OperatorSettings::Load(configPath, error)) {
+    if (m_replay) {
+        OperatorSettings::SetCurrent(m_replay->header().operatorSettings);
+    } else if (!OperatorSettings::Load(configPath, error)) {
         error = "kerbside: " + error;
         return false;
     }
@@ -81,9 +88,7 @@ bool GameRunner::Prepare(std::string& error) {
     }
     Random::Seed(m_options.seed);
     TrafficStats::Current().Reset();
-    m_store = std::make_unique<SqliteSettingsStore>(
-        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
-    SettingsStore::Install(m_store.get());
+    InstallStore();
 
     m_engine = std::make_unique<Engine>();
     Physics::Install(*m_engine);
@@ -104,8 +109,69 @@ bool GameRunner::Prepare(std::string& error) {
     return true;
 }
 
+// A replay plays on the settings the recording started with, in memory: the player's store is not
+// touched, and the replay goes the same way wherever it runs.
+void GameRunner::InstallStore() {
+    if (m_replay) {
+        auto memory = std::make_unique<MemorySettingsStore>();
+        for (const auto& [key, value] : m_replay->header().store)
+            memory->Put(key, value);
+        m_store = std::move(memory);
+    } else {
+        auto file = std::make_unique<SqliteSettingsStore>(
+            m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
+        m_startStore = file->Values();
+        m_store = std::move(file);
+    }
+    SettingsStore::Install(m_store.get());
+}
+
+bool GameRunner::LoadReplay() {
+    std::string error;
+    m_replay = InputRecording::Load(m_options.replay, error);
+    if (!m_replay) {
+        std::fprintf(stderr, "kerbside: cannot replay '%s': %s\n", m_options.replay.c_str(), error.c_str());
+        return false;
+    }
+    const RecordingHeader& header = m_replay->header();
+    m_options.seed = header.seed;
+    m_options.scene = header.scene;
+    m_options.camera = header.camera;
+    return true;
+}
+
+bool GameRunner::StartRecording() {
+    RecordingHeader header{RecordingFormat::kFormat, RecordingFormat::GameVersion(), m_options.seed,
+                           m_options.scene, m_options.camera, m_replay ? m_replay->header().store : m_startStore,
+                           OperatorSettings::Current()};
+    m_recorder = std::make_unique<InputRecorder>();
+    if (m_recorder->Open(m_options.record, header))
+        return true;
+    std::fprintf(stderr, "kerbside: cannot write the recording '%s'\n", m_options.record.c_str());
+    return false;
+}
+
+double GameRunner::FeedReplayFrame(PointerRouter& pointers) {
+    const FrameInput& frame = m_replay->frames()[m_replayNext++];
+    pointers.BeginFrame();
+    for (const PointerEvent& e : frame.pointers)
+        pointers.Handle(e);
+    pointers.EndFrame();
+    Input::Restore(frame.controls);
+    return frame.seconds;
+}
+
+void GameRunner::RecordFrame(double frameSeconds, const PointerRouter* pointers) {
+    if (!m_recorder) return;
+    FrameInput frame{frameSeconds, Input::Capture(), {}};
+    if (pointers) frame.pointers = pointers->frameEvents();
+    m_recorder->Write(frame);
+}
+
 int GameRunner::Run() {
     std::string error;
+    // A recording is checked whole before any file is written.
+    if (!m_options.replay.empty() && !LoadReplay()) return 2;
     auto events = std::make_unique<EventWriter>();
     if (!m_options.events.empty() && !events->Open(m_options.events)) {
         std::fprintf(stderr, "kerbside: cannot write the events file '%s'\n", m_options.events.c_str());
@@ -115,11 +181,14 @@ int GameRunner::Run() {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    if (!m_options.record.empty() && !StartRecording()) return 2;
     m_engine->LoadSceneNow(m_options.scene);
     if (m_options.camera >= 0)
         if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
             switcher->Select(m_options.camera);
     int code = m_options.headless ? RunHeadless() : RunWindowed();
+    if (m_recorder && !m_recorder->Finish())
+        std::fprintf(stderr, "kerbside: cannot write the recording '%s'\n", m_options.record.c_str());
     return code;
 }
 
@@ -129,6 +198,7 @@ bool GameRunner::ShouldStop() const {
     if (m_options.seconds > 0 && Time::timeAsDouble() + 1e-9 >= m_options.seconds) return true;
     if (m_options.trips > 0 && m_deliveries >= m_options.trips) return true;
     if (m_autopilot && m_autopilot->finished()) return true;
+    if (m_replay && m_replayNext >= m_replay->frames().size()) return true;
     return false;
 }
 
@@ -138,8 +208,9 @@ void GameRunner::StepFrame(double frameSeconds) {
         AdvertCard::Advance(frameSeconds);
         if (m_autopilot)
             m_autopilot->HandleAdvert();
-        else if (m_options.headless && AdvertCard::canClose())
+        else if (m_options.headless && !m_replay && AdvertCard::canClose())
             AdvertCard::Close();  // nobody is watching a headless run: close as soon as it lets us
+        // A replay closes the card when the player did, through the recorded taps.
         return;
     }
     if (m_autopilot) m_autopilot->Drive(*m_engine);
@@ -150,12 +221,15 @@ void GameRunner::StepFrame(double frameSeconds) {
 int GameRunner::RunHeadless() {
     constexpr double kFrame = 1.0 / 60.0;
     Clock::time_point start = Clock::now();
+    PointerRouter replayPointers;
     while (!ShouldStop()) {
         Clock::time_point frameStart = Clock::now();
-        StepFrame(kFrame);
+        double frameSeconds = m_replay ? FeedReplayFrame(replayPointers) : kFrame;
+        RecordFrame(frameSeconds, m_replay ? &replayPointers : nullptr);
+        StepFrame(frameSeconds);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
         // A safety net for runs without any stop condition.
-        if (m_options.frames < 0 && m_options.seconds < 0 && m_options.trips < 0 && !m_autopilot &&
+        if (m_options.frames < 0 && m_options.seconds < 0 && m_options.trips < 0 && !m_autopilot && !m_replay &&
             Time::timeAsDouble() > 600)
             break;
     }
@@ -177,13 +251,25 @@ int GameRunner::RunWindowed() {
     }
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
-    Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
+    // A replay shows what the player did but does not open their browser again.
+    if (!m_replay) Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
+    window->SetPlayerInput(!m_replay);
 
     Clock::time_point start = Clock::now();
+    double replayedSeconds = 0;
     HudExtras extras;
-    while (!ShouldStop()) {
+    for (long long shown = 0; !ShouldStop(); ++shown) {
+        if (m_beforeEvents) m_beforeEvents(shown);
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
+        if (m_replay) {
+            frameSeconds = FeedReplayFrame(window->pointers());
+            // Shown at the pace it was played.
+            replayedSeconds += frameSeconds;
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(replayedSeconds)));
+        }
+        RecordFrame(frameSeconds, &window->pointers());
         StepFrame(frameSeconds);
         FillHudExtras(extras);
         window->SetHudExtras(extras);
@@ -235,6 +321,11 @@ void GameRunner::WriteReport(double wallSeconds) {
     bool hasHub = false;
     int coins = CoinsIfHub(hasHub);
     if (m_autopilot) m_autopilot->FillReport(m_report.extra());
+    // Where the taxi ended up: two runs of the same input end in the same place, to the bit.
+    if (Controller::I && Controller::I->rb) {
+        Vector3 p = Controller::I->rb->gameObject().transform().position();
+        m_report.extra()["car_position"] = {p.x, p.y, p.z};
+    }
     if (TrafficStats::Current().active) m_report.extra()["traffic"] = TrafficSection(TrafficStats::Current());
     auto json = m_report.ToJson(m_frames, Time::timeAsDouble(), wallSeconds, m_engine->physicsSteps(),
                                 m_engine->activeSceneIndex(), hasHub ? &coins : nullptr);

@@ -44,6 +44,19 @@ Vector3 Input::acceleration() { return State().acceleration; }
 
 void Input::SetAcceleration(Vector3 a) { State().acceleration = a; }
 
+Input::Snapshot Input::Capture() {
+    const InputState& s = State();
+    return {{s.axes.begin(), s.axes.end()}, {s.held.begin(), s.held.end()}, s.acceleration};
+}
+
+void Input::Restore(const Snapshot& snapshot) {
+    InputState& s = State();
+    s.axes = {snapshot.axes.begin(), snapshot.axes.end()};
+    std::erase_if(s.held, [&](const std::string& name) { return !snapshot.held.count(name); });
+    for (const std::string& name : snapshot.held) SetButton(name, true);
+    s.acceleration = snapshot.acceleration;
+}
+
 void Input::Reset() { State() = InputState{}; }
 
 void Input::EndFrame() { State().downThisFrame.clear(); }

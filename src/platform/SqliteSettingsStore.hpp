@@ -4,6 +4,7 @@
 #include "core/SettingsStore.hpp"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return m_path; }
+    // Every usable value the store holds now.
+    const std::map<std::string, MemorySettingsStore::Value>& Values() const { return m_values.Values(); }
     // False when no file could be opened and progress lives only as long as the process.
     bool IsSaving() const { return m_db != nullptr; }
 
