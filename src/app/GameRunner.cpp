@@ -1,6 +1,7 @@
 #include "app/GameRunner.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -37,6 +38,12 @@ namespace kerbside {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void StopOnSignal(int) {
+    g_stopSignal = 1;
+}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -182,6 +189,11 @@ int GameRunner::Run() {
         return 2;
     }
     if (!m_options.record.empty() && !StartRecording()) return 2;
+    if (m_recorder) {
+        // Stopped from outside (Ctrl+C, kill), the game still ends its recording properly.
+        std::signal(SIGINT, StopOnSignal);
+        std::signal(SIGTERM, StopOnSignal);
+    }
     m_engine->LoadSceneNow(m_options.scene);
     if (m_options.camera >= 0)
         if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
@@ -193,7 +205,7 @@ int GameRunner::Run() {
 }
 
 bool GameRunner::ShouldStop() const {
-    if (Application::quitRequested()) return true;
+    if (Application::quitRequested() || g_stopSignal) return true;
     if (m_options.frames > 0 && m_frames >= m_options.frames) return true;
     if (m_options.seconds > 0 && Time::timeAsDouble() + 1e-9 >= m_options.seconds) return true;
     if (m_options.trips > 0 && m_deliveries >= m_options.trips) return true;

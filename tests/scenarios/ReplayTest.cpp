@@ -191,10 +191,12 @@ TEST(Replay, AHeadlessReplayOfAWindowedGameReachesTheSameEvents) {
     }
     EXPECT_GT(player.farthest, 20) << "the arrow keys drove the taxi";
 
-    test::ProcessResult replay =
-        test::RunProcess(kExecutable, {"--headless", "--replay", played.record, "--events",
-                                       (dir / "replayed.jsonl").string(), "--report", (dir / "replayed.json").string()});
+    test::ProcessResult replay = test::RunProcess(
+        kExecutable, {"--headless", "--replay", played.record, "--events", (dir / "replayed.jsonl").string(), "--report",
+                      (dir / "replayed.json").string(), "--record", (dir / "again.rec").string()});
     ASSERT_EQ(replay.exitCode, 0) << replay.standardError;
+    EXPECT_EQ(ReadAll(dir / "again.rec"), ReadAll(played.record))
+        << "what reached the game in the replay is what reached it in the window";
 
     std::vector<nlohmann::json> events = EventLines(dir / "played.jsonl");
     EXPECT_EQ(CountEvents(events, "request"), 1) << "the click on the request button";
