@@ -168,7 +168,7 @@ bool CanOpenAWindow(std::string& why) {
     return GameWindow::Open(WindowOptions{}, why) != nullptr;
 }
 
-TEST(Replay, AHeadlessReplayOfAWindowedGameReachesTheSameEvents) {
+TEST(Replay, AWindowedGameReplaysToTheSameEventsHeadlessAndInAWindow) {
     std::string why;
     if (!CanOpenAWindow(why))
         GTEST_SKIP() << "no offscreen window here: " << why;
@@ -208,6 +208,19 @@ TEST(Replay, AHeadlessReplayOfAWindowedGameReachesTheSameEvents) {
         SCOPED_TRACE(key);
         EXPECT_EQ(a[key], b[key]);
     }
+
+    // Watched in a window (at the pace it was played, so only its start), it goes the same way.
+    const long long watched = 150;
+    test::ProcessResult window = test::RunProcess(
+        kExecutable, {"--replay", played.record, "--frames", std::to_string(watched), "--events",
+                      (dir / "watched.jsonl").string()});
+    ASSERT_EQ(window.exitCode, 0) << window.standardError;
+    std::vector<nlohmann::json> start;
+    for (const nlohmann::json& e : events)
+        if (e["frame"].get<long long>() < watched)
+            start.push_back(e);
+    EXPECT_EQ(EventLines(dir / "watched.jsonl"), start);
+    EXPECT_GE(CountEvents(start, "request"), 1) << "the start shows the request taken";
 }
 
 // A recording of a few seconds made by the executable itself, for the tests below to spoil.
