@@ -50,8 +50,8 @@ int CountEvents(const std::vector<nlohmann::json>& events, const std::string& na
                                           [&](const nlohmann::json& e) { return e["event"] == name; }));
 }
 
-// A player at the keyboard and the mouse of the offscreen window, acting on what the game shows:
-// pauses and continues with clicks, takes a request with a click, looks round with the
+// A player at the keyboard, the mouse and the touch screen of the offscreen window, acting on what
+// the game shows: pauses with a finger and continues with a click, takes a request with a click, looks round with the
 // mouse, closes any advert card, and drives to the passenger with the arrow keys.
 class ScriptedPlayer {
   public:
@@ -75,7 +75,7 @@ class ScriptedPlayer {
             return;
         }
         if (m_step == 0 && t > 0.5 && Shows(hub.pauseBut)) {
-            Click(layout.RectOf(*hub.pauseBut));
+            Touch(layout.RectOf(*hub.pauseBut), layout);
             m_step = 2;
         } else if (m_step == 2 && t > 1.2 && Shows(hub.continueBut)) {
             Click(layout.RectOf(*hub.continueBut));
@@ -142,6 +142,19 @@ class ScriptedPlayer {
         }
     }
 
+    static void Touch(const ScreenRect& r, const HudLayout& layout) {
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 40000000001LL;
+            e.tfinger.x = r.centreX() / layout.screenWidth();
+            e.tfinger.y = r.centreY() / layout.screenHeight();
+            e.tfinger.pressure = 1;
+            SDL_PushEvent(&e);
+        }
+    }
+
     static void Look(int dx, int dy) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -200,6 +213,7 @@ TEST(Replay, AWindowedGameReplaysToTheSameEventsHeadlessAndInAWindow) {
 
     std::vector<nlohmann::json> events = EventLines(dir / "played.jsonl");
     EXPECT_EQ(CountEvents(events, "request"), 1) << "the click on the request button";
+    EXPECT_NE(ReadAll(played.record).find("[\"down\",40000000001,"), std::string::npos) << "the finger on the pause button";
     EXPECT_EQ(CountEvents(events, "passenger_placed"), 1);
     EXPECT_EQ(ReadAll(dir / "replayed.jsonl"), ReadAll(dir / "played.jsonl"));
     nlohmann::json a = nlohmann::json::parse(ReadAll(dir / "played.json"));
