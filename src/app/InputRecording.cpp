@@ -32,8 +32,8 @@ bool SplitLines(const std::string& text, std::vector<std::string_view>& lines) {
 
 bool IsTrailer(const Json& j) {
     return j.is_object() && j.size() == 1 && j.contains("end") && j["end"].is_object() &&
-           j["end"].contains("frames") && j["end"]["frames"].is_number_unsigned() && j["end"].contains("crc32") &&
-           j["end"]["crc32"].is_string();
+           j["end"].contains("frames") && j["end"]["frames"].is_number_unsigned() &&
+           j["end"].contains("crc32") && j["end"]["crc32"].is_string();
 }
 
 } // namespace
@@ -78,7 +78,8 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
     }
     Json trailer = endsWithLine && lines.size() >= 2 ? ParseLine(lines.back()) : Json();
     if (!IsTrailer(trailer)) {
-        error = "it is cut off before its last line (the recording was not finished, or the file is truncated)";
+        error =
+            "it is cut off before its last line (the recording was not finished, or the file is truncated)";
         return std::nullopt;
     }
     Crc32 crc;

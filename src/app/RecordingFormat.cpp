@@ -55,8 +55,8 @@ OrderedJson ChangesBetween(const FrameInput& previous, const FrameInput& frame) 
     const Input::Snapshot &was = previous.controls, &now = frame.controls;
     OrderedJson axes = OrderedJson::object(), gone = OrderedJson::array();
     for (const auto& [name, value] : now.axes)
-        if (auto it = was.axes.find(name); it == was.axes.end() || it->second != value ||
-                                           std::signbit(it->second) != std::signbit(value))
+        if (auto it = was.axes.find(name);
+            it == was.axes.end() || it->second != value || std::signbit(it->second) != std::signbit(value))
             axes[name] = value;
     for (const auto& [name, value] : was.axes)
         if (!now.axes.count(name))
@@ -206,7 +206,8 @@ OrderedJson RecordingFormat::FrameToJson(const FrameInput& previous, const Frame
 bool RecordingFormat::FrameFromJson(const Json& j, const FrameInput& previous, FrameInput& out,
                                     std::string& error) {
     try {
-        if (!j.is_array() || j.empty() || j.size() > 2 || !j[0].is_number() || (j.size() == 2 && !j[1].is_object()))
+        if (!j.is_array() || j.empty() || j.size() > 2 || !j[0].is_number() ||
+            (j.size() == 2 && !j[1].is_object()))
             throw std::domain_error("not a frame");
         out.seconds = j[0].get<double>();
         if (!std::isfinite(out.seconds) || out.seconds < 0 || out.seconds > kLongestFrameSeconds)

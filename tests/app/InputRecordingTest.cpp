@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/Crc32.hpp"
@@ -146,15 +146,21 @@ TEST(InputRecording, DamagedTextIsRefusedWithItsReason) {
     const BadText cases[] = {
         {"empty", [](std::string) { return std::string(); }, "empty"},
         {"other text", [](std::string) { return std::string("hello\n"); }, "not a Kerbside input recording"},
-        {"events file", [](std::string) { return std::string("{\"t\":0,\"frame\":0,\"event\":\"request\"}\n"); },
+        {"events file",
+         [](std::string) { return std::string("{\"t\":0,\"frame\":0,\"event\":\"request\"}\n"); },
          "not a Kerbside input recording"},
         {"last line cut", [](std::string t) { return t.substr(0, t.rfind('{')); }, "cut off"},
         {"cut inside a frame", [&](std::string t) { return t.substr(0, secondLine + 5); }, "cut off"},
         {"no line end", [](std::string t) { return t.substr(0, t.size() - 1); }, "cut off"},
-        {"a digit changed", [&](std::string t) { t[secondLine + 6] = t[secondLine + 6] == '7' ? '8' : '7'; return t; },
+        {"a digit changed",
+         [&](std::string t) {
+             t[secondLine + 6] = t[secondLine + 6] == '7' ? '8' : '7';
+             return t;
+         },
          "damaged"},
         {"a line dropped",
-         [&](std::string t) { return t.erase(secondLine, t.find('\n', secondLine) + 1 - secondLine); }, "damaged"},
+         [&](std::string t) { return t.erase(secondLine, t.find('\n', secondLine) + 1 - secondLine); },
+         "damaged"},
         {"format 2", [](std::string t) { return t.replace(t.find("\"format\":1"), 10, "\"format\":2"); },
          "format 2"},
     };
@@ -181,8 +187,12 @@ TEST(InputRecording, ARecordingOfAnotherGameVersionIsRefused) {
 
 TEST(InputRecording, AFrameThatNoGameCouldHavePlayedIsRefused) {
     // Well-formed and with a matching checksum, but holding what the recorder never writes.
-    const char* frames[] = {"[-0.01]", "[2.5]", "[0.01,{\"axes\":{\"Vertical\":\"fast\"}}]",
-                            "[0.01,{\"pointers\":[[\"wave\",1,2,3,4,5]]}]", "[0.01,{\"keys\":[]}]", "{}"};
+    const char* frames[] = {"[-0.01]",
+                            "[2.5]",
+                            "[0.01,{\"axes\":{\"Vertical\":\"fast\"}}]",
+                            "[0.01,{\"pointers\":[[\"wave\",1,2,3,4,5]]}]",
+                            "[0.01,{\"keys\":[]}]",
+                            "{}"};
     for (const char* frame : frames) {
         SCOPED_TRACE(frame);
         std::string text = RecordingFormat::HeaderToJson(SampleHeader()).dump() + "\n" + frame + "\n";

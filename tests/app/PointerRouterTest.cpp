@@ -17,7 +17,7 @@ namespace kerbside {
 namespace {
 
 using Kind = PointerEvent::Kind;
-constexpr float kW = 1920, kH = 1080;  // the reference screen: reference pixels are window pixels
+constexpr float kW = 1920, kH = 1080; // the reference screen: reference pixels are window pixels
 constexpr std::int64_t kMouse = -1, kThumb = 81985529216486895LL, kFinger = 7;
 
 PointerEvent At(Kind kind, std::int64_t id, float x, float y) {
@@ -61,13 +61,16 @@ class PointerRouterTest : public testing::Test {
         ScreenRect third = layout.DropdownOption(layout.RectOf(*choice), 2, 3);
         ScreenRect close = AdvertCardView::CloseButton(layout);
         return {
-            {At(Kind::Down, kThumb, 960, 864), At(Kind::Move, kThumb, 1100, 860), At(Kind::Move, kMouse, 10, 10),
-             At(Kind::Move, kMouse, 20, 12)},
+            {At(Kind::Down, kThumb, 960, 864), At(Kind::Move, kThumb, 1100, 860),
+             At(Kind::Move, kMouse, 10, 10), At(Kind::Move, kMouse, 20, 12)},
             {At(Kind::Down, kFinger, 1728, 864), At(Kind::Move, kThumb, 700, 870)},
             {At(Kind::Up, kThumb, 700, 870), At(Kind::Move, kMouse, 30, 14)},
-            {At(Kind::Up, kFinger, 1728, 864), At(Kind::Down, kMouse, 960, 108), At(Kind::Up, kMouse, 960, 108)},
-            {At(Kind::Down, kMouse, third.centreX(), third.centreY()), At(Kind::Up, kMouse, third.centreX(), third.centreY())},
-            {At(Kind::Down, kMouse, 192, 108), At(Kind::Up, kMouse, 192, 108), At(Kind::Down, kFinger, 1728, 864)},
+            {At(Kind::Up, kFinger, 1728, 864), At(Kind::Down, kMouse, 960, 108),
+             At(Kind::Up, kMouse, 960, 108)},
+            {At(Kind::Down, kMouse, third.centreX(), third.centreY()),
+             At(Kind::Up, kMouse, third.centreX(), third.centreY())},
+            {At(Kind::Down, kMouse, 192, 108), At(Kind::Up, kMouse, 192, 108),
+             At(Kind::Down, kFinger, 1728, 864)},
             {At(Kind::Down, kMouse, 960, 540), At(Kind::Up, kMouse, 50, 50)},
             {At(Kind::Up, kMouse, close.centreX(), close.centreY())},
             {At(Kind::CancelAll, 0, 0, 0)},
@@ -79,7 +82,8 @@ class PointerRouterTest : public testing::Test {
         std::vector<Seen> seen;
         for (size_t f = 0; f < frames.size(); ++f) {
             if (f == 6)
-                AdvertCard::Show({AdvertCard::Kind::Interstitial, "", 5, 2, 0, [this] { ++cardsClosed; }, nullptr});
+                AdvertCard::Show(
+                    {AdvertCard::Kind::Interstitial, "", 5, 2, 0, [this] { ++cardsClosed; }, nullptr});
             router.BeginFrame();
             for (const PointerEvent& e : frames[f])
                 router.Handle(e);

@@ -56,13 +56,15 @@ TEST(RecordedHandPlay, EveryRecordingReplaysToTheEventsItReached) {
         SCOPED_TRACE(recording.filename().string());
         auto expectedPath = recording;
         expectedPath.replace_extension(".expected.json");
-        ASSERT_TRUE(std::filesystem::exists(expectedPath)) << "each recording has its expected events beside it";
+        ASSERT_TRUE(std::filesystem::exists(expectedPath))
+            << "each recording has its expected events beside it";
         TempDir dir;
-        test::ProcessResult r =
-            test::RunProcess(kExecutable, {"--headless", "--replay", recording.string(), "--events",
-                                           (dir / "events.jsonl").string(), "--report", (dir / "report.json").string()});
+        test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--replay", recording.string(),
+                                                               "--events", (dir / "events.jsonl").string(),
+                                                               "--report", (dir / "report.json").string()});
         ASSERT_EQ(r.exitCode, 0) << r.standardError;
-        nlohmann::json expected = ReadJson(expectedPath), reached = Summary(dir / "events.jsonl", dir / "report.json");
+        nlohmann::json expected = ReadJson(expectedPath),
+                       reached = Summary(dir / "events.jsonl", dir / "report.json");
         for (const char* key : {"deliveries", "pickups", "sticks", "coins", "events"}) {
             SCOPED_TRACE(key);
             EXPECT_EQ(reached[key], expected[key]);

@@ -51,8 +51,8 @@ int CountEvents(const std::vector<nlohmann::json>& events, const std::string& na
 }
 
 // A player at the keyboard, the mouse and the touch screen of the offscreen window, acting on what
-// the game shows: pauses with a finger and continues with a click, takes a request with a click, looks round with the
-// mouse, closes any advert card, and drives to the passenger with the arrow keys.
+// the game shows: pauses with a finger and continues with a click, takes a request with a click, looks round
+// with the mouse, closes any advert card, and drives to the passenger with the arrow keys.
 class ScriptedPlayer {
   public:
     void Act() {
@@ -88,7 +88,8 @@ class ScriptedPlayer {
             Drive(hub);
         }
         if (hub.rb)
-            farthest = std::max(farthest, (hub.rb->gameObject().transform().position() - m_start).magnitude());
+            farthest =
+                std::max(farthest, (hub.rb->gameObject().transform().position() - m_start).magnitude());
     }
 
     float farthest = 0;
@@ -110,12 +111,14 @@ class ScriptedPlayer {
         }
         float kmh = Vector3::Dot(hub.rb->velocity(), car.forward()) * 3.6f;
         DriveCommand c = m_follower.Update(car.position(), car.forward(), kmh);
-        SetKeys(c.vertical > 0.3f, c.vertical < -0.3f, c.horizontal < -0.25f, c.horizontal > 0.25f);
+        SetKeys(c.vertical > 0.3f, c.vertical < -0.3f, c.horizontal<-0.25f, c.horizontal> 0.25f);
     }
 
     void SetKeys(bool up, bool down, bool left, bool right) {
-        const std::pair<SDL_Scancode, bool> keys[] = {
-            {SDL_SCANCODE_UP, up}, {SDL_SCANCODE_DOWN, down}, {SDL_SCANCODE_LEFT, left}, {SDL_SCANCODE_RIGHT, right}};
+        const std::pair<SDL_Scancode, bool> keys[] = {{SDL_SCANCODE_UP, up},
+                                                      {SDL_SCANCODE_DOWN, down},
+                                                      {SDL_SCANCODE_LEFT, left},
+                                                      {SDL_SCANCODE_RIGHT, right}};
         for (auto [code, wanted] : keys)
             if (m_held[code] != wanted)
                 Key(code, wanted);
@@ -204,16 +207,18 @@ TEST(Replay, AWindowedGameReplaysToTheSameEventsHeadlessAndInAWindow) {
     }
     EXPECT_GT(player.farthest, 20) << "the arrow keys drove the taxi";
 
-    test::ProcessResult replay = test::RunProcess(
-        kExecutable, {"--headless", "--replay", played.record, "--events", (dir / "replayed.jsonl").string(), "--report",
-                      (dir / "replayed.json").string(), "--record", (dir / "again.rec").string()});
+    test::ProcessResult replay = test::RunProcess(kExecutable, {"--headless", "--replay", played.record,
+                                                                "--events", (dir / "replayed.jsonl").string(),
+                                                                "--report", (dir / "replayed.json").string(),
+                                                                "--record", (dir / "again.rec").string()});
     ASSERT_EQ(replay.exitCode, 0) << replay.standardError;
     EXPECT_EQ(ReadAll(dir / "again.rec"), ReadAll(played.record))
         << "what reached the game in the replay is what reached it in the window";
 
     std::vector<nlohmann::json> events = EventLines(dir / "played.jsonl");
     EXPECT_EQ(CountEvents(events, "request"), 1) << "the click on the request button";
-    EXPECT_NE(ReadAll(played.record).find("[\"down\",40000000001,"), std::string::npos) << "the finger on the pause button";
+    EXPECT_NE(ReadAll(played.record).find("[\"down\",40000000001,"), std::string::npos)
+        << "the finger on the pause button";
     EXPECT_EQ(CountEvents(events, "passenger_placed"), 1);
     EXPECT_EQ(ReadAll(dir / "replayed.jsonl"), ReadAll(dir / "played.jsonl"));
     nlohmann::json a = nlohmann::json::parse(ReadAll(dir / "played.json"));
@@ -225,9 +230,9 @@ TEST(Replay, AWindowedGameReplaysToTheSameEventsHeadlessAndInAWindow) {
 
     // Watched in a window (at the pace it was played, so only its start), it goes the same way.
     const long long watched = 150;
-    test::ProcessResult window = test::RunProcess(
-        kExecutable, {"--replay", played.record, "--frames", std::to_string(watched), "--events",
-                      (dir / "watched.jsonl").string()});
+    test::ProcessResult window =
+        test::RunProcess(kExecutable, {"--replay", played.record, "--frames", std::to_string(watched),
+                                       "--events", (dir / "watched.jsonl").string()});
     ASSERT_EQ(window.exitCode, 0) << window.standardError;
     std::vector<nlohmann::json> start;
     for (const nlohmann::json& e : events)
@@ -240,9 +245,9 @@ TEST(Replay, AWindowedGameReplaysToTheSameEventsHeadlessAndInAWindow) {
 // A recording of a few seconds made by the executable itself, for the tests below to spoil.
 std::string GoodRecording(const TempDir& dir) {
     auto path = dir / "good.rec";
-    test::ProcessResult r = test::RunProcess(
-        kExecutable, {"--headless", "--scene", "1", "--frames", "30", "--store", (dir / "s.sqlite3").string(),
-                      "--record", path.string()});
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--frames", "30", "--store",
+                                       (dir / "s.sqlite3").string(), "--record", path.string()});
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
     return ReadAll(path);
 }
@@ -279,7 +284,8 @@ TEST(Replay, ABadRecordingIsRefusedInOneLineBeforeAnyFileIsWritten) {
              Write(p, std::string(g).replace(g.find("\"format\":1"), 10, "\"format\":9"));
          },
          "format 9"},
-        {"truncated", [](const std::filesystem::path& p, const std::string& g) { Write(p, g.substr(0, g.size() / 2)); },
+        {"truncated",
+         [](const std::filesystem::path& p, const std::string& g) { Write(p, g.substr(0, g.size() / 2)); },
          "cut off"},
         {"a flipped byte",
          [&](const std::filesystem::path& p, const std::string& g) {
@@ -292,7 +298,8 @@ TEST(Replay, ABadRecordingIsRefusedInOneLineBeforeAnyFileIsWritten) {
         {"not a recording",
          [](const std::filesystem::path& p, const std::string&) { Write(p, "{\"frames\": 300}\n"); },
          "not a Kerbside input recording"},
-        {"a directory", [](const std::filesystem::path& p, const std::string&) { std::filesystem::create_directory(p); },
+        {"a directory",
+         [](const std::filesystem::path& p, const std::string&) { std::filesystem::create_directory(p); },
          "not a file"},
         {"missing", [](const std::filesystem::path&, const std::string&) {}, "no such file"},
     };
@@ -302,9 +309,9 @@ TEST(Replay, ABadRecordingIsRefusedInOneLineBeforeAnyFileIsWritten) {
         std::filesystem::remove_all(bad);
         c.make(bad, good);
         auto events = dir / "e.jsonl", report = dir / "r.json", record = dir / "again.rec";
-        test::ProcessResult r =
-            test::RunProcess(kExecutable, {"--headless", "--replay", bad.string(), "--events", events.string(),
-                                           "--report", report.string(), "--record", record.string()});
+        test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--replay", bad.string(),
+                                                               "--events", events.string(), "--report",
+                                                               report.string(), "--record", record.string()});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1) << r.standardError;
         EXPECT_NE(r.standardError.find(c.reason), std::string::npos) << r.standardError;
@@ -319,9 +326,10 @@ TEST(Replay, OptionsThatTheRecordingDecidesAreRefusedWithIt) {
     GoodRecording(dir);
     const std::string rec = (dir / "good.rec").string();
     const std::vector<std::vector<std::string>> cases = {
-        {"--replay", rec, "--autopilot"},      {"--record", rec, "--autopilot"}, {"--replay", rec, "--seed", "2"},
-        {"--replay", rec, "--scene", "1"},     {"--replay", rec, "--camera", "1"},
-        {"--replay", rec, "--store", "x.db"},  {"--replay", rec, "--config", "c.json"},
+        {"--replay", rec, "--autopilot"},        {"--record", rec, "--autopilot"},
+        {"--replay", rec, "--seed", "2"},        {"--replay", rec, "--scene", "1"},
+        {"--replay", rec, "--camera", "1"},      {"--replay", rec, "--store", "x.db"},
+        {"--replay", rec, "--config", "c.json"},
     };
     for (auto args : cases) {
         args.push_back("--headless");
@@ -343,8 +351,8 @@ TEST(Replay, TheReplayEndsWithItsLastFrame) {
     EXPECT_EQ(j["frames"], 30);
     EXPECT_NEAR(j["game_seconds"].get<double>(), 0.5, 1e-9);
     // Another stop condition that comes first still ends it.
-    r = test::RunProcess(kExecutable, {"--headless", "--replay", (dir / "good.rec").string(), "--frames", "12",
-                                       "--report", report.string()});
+    r = test::RunProcess(kExecutable, {"--headless", "--replay", (dir / "good.rec").string(), "--frames",
+                                       "12", "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << r.standardError;
     EXPECT_EQ(nlohmann::json::parse(ReadAll(report))["frames"], 12);
 }
