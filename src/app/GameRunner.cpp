@@ -148,8 +148,13 @@ bool GameRunner::LoadReplay() {
 }
 
 bool GameRunner::StartRecording() {
-    RecordingHeader header{RecordingFormat::kFormat, RecordingFormat::GameVersion(), m_options.seed,
-                           m_options.scene, m_options.camera, m_replay ? m_replay->header().store : m_startStore,
+    RecordingHeader header{RecordingFormat::kFormat,
+                           RecordingFormat::GameVersion(),
+                           m_options.seed,
+                           m_options.scene,
+                           m_options.camera,
+                           ClosesAdvertsItself(),
+                           m_replay ? m_replay->header().store : m_startStore,
                            OperatorSettings::Current()};
     m_recorder = std::make_unique<InputRecorder>();
     if (m_recorder->Open(m_options.record, header))
@@ -220,14 +225,19 @@ void GameRunner::StepFrame(double frameSeconds) {
         AdvertCard::Advance(frameSeconds);
         if (m_autopilot)
             m_autopilot->HandleAdvert();
-        else if (m_options.headless && !m_replay && AdvertCard::canClose())
-            AdvertCard::Close();  // nobody is watching a headless run: close as soon as it lets us
-        // A replay closes the card when the player did, through the recorded taps.
+        else if (ClosesAdvertsItself() && AdvertCard::canClose())
+            AdvertCard::Close();
         return;
     }
     if (m_autopilot) m_autopilot->Drive(*m_engine);
     m_engine->Frame(frameSeconds);
     ++m_frames;
+}
+
+// Nobody is watching a headless run: it closes a card as soon as the card lets it. A replay closes
+// it when the player did, through the recorded taps, unless it replays such a run.
+bool GameRunner::ClosesAdvertsItself() const {
+    return m_replay ? m_replay->header().closesAdverts : m_options.headless;
 }
 
 int GameRunner::RunHeadless() {

@@ -49,6 +49,7 @@ private:
     int RunHeadless();
     int RunWindowed();
     bool ShouldStop() const;
+    bool ClosesAdvertsItself() const;
     void StepFrame(double frameSeconds);
     void WriteReport(double wallSeconds);
     int CoinsIfHub(bool& hasHub) const;

@@ -154,6 +154,7 @@ OrderedJson RecordingFormat::HeaderToJson(const RecordingHeader& h) {
             {"seed", h.seed},
             {"scene", h.scene},
             {"camera", h.camera},
+            {"closes_adverts", h.closesAdverts},
             {"store", {{"ints", ints}, {"floats", floats}}},
             {"operator",
              {{"interstitialApplicationId", o.interstitialApplicationId},
@@ -178,6 +179,8 @@ bool RecordingFormat::HeaderFromJson(const Json& j, RecordingHeader& out, std::s
         out.seed = j.at("seed").get<std::uint32_t>();
         out.scene = j.at("scene").get<int>();
         out.camera = j.at("camera").get<int>();
+        // Absent: the player closed every card.
+        out.closesAdverts = j.contains("closes_adverts") && j.at("closes_adverts").get<bool>();
         const Json& store = j.at("store");
         for (const auto& [key, value] : store.at("ints").items())
             out.store[key] = value.get<int>();

@@ -12,7 +12,7 @@ namespace kerbside {
 
 // The lines of an input recording (JSON lines):
 //   {"recording":"kerbside input","format":1,"game_version":"0.1","seed":1,"scene":1,"camera":-1,
-//    "store":{"ints":{...},"floats":{...}},"operator":{...}}
+//    "closes_adverts":false,"store":{"ints":{...},"floats":{...}},"operator":{...}}
 //   [0.016712345]                                     a frame in which nothing changed but the time
 //   [0.0166,{"axes":{"Vertical":1},"down":["Pause"],"up":[...],"axes_gone":[...],"tilt":[x,y,z],
 //            "pointers":[["down",-1,640,360,1280,720],["up",...],["move",...],["cancel",0,0,0,0,0]]}]

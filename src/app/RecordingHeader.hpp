@@ -18,6 +18,8 @@ struct RecordingHeader {
     std::uint32_t seed = 1;
     int scene = 0;
     int camera = -1;
+    // The game closed advert cards itself as soon as they let it (a headless run without a player).
+    bool closesAdverts = false;
     std::map<std::string, MemorySettingsStore::Value> store;
     OperatorSettings operatorSettings;
 };

@@ -24,6 +24,7 @@ RecordingHeader SampleHeader() {
     h.seed = 4000000000u;
     h.scene = 3;
     h.camera = 2;
+    h.closesAdverts = true;
     h.store = {{"coin", 1250}, {"volume", 0.35f}, {"negative", -7}};
     h.operatorSettings.interstitialApplicationId = "app-1";
     h.operatorSettings.privacyPolicyUrl = "https://example.org/privacy";
@@ -111,6 +112,7 @@ TEST(InputRecording, TheHeaderComesBackWithTheStoreAndTheOperatorSettings) {
     EXPECT_EQ(h.seed, expected.seed);
     EXPECT_EQ(h.scene, 3);
     EXPECT_EQ(h.camera, 2);
+    EXPECT_TRUE(h.closesAdverts);
     EXPECT_EQ(h.store, expected.store);
     EXPECT_EQ(h.operatorSettings.interstitialApplicationId, "app-1");
     EXPECT_EQ(h.operatorSettings.interstitialAdvertUnitId, "");

@@ -139,7 +139,8 @@ TEST_F(PointerRouterTest, ItsJournalThroughARecordingFileDoesTheSameToTheWidgets
     TempDir dir;
     {
         InputRecorder recorder;
-        RecordingHeader header{RecordingFormat::kFormat, RecordingFormat::GameVersion(), 1, 1, -1, {}, {}};
+        RecordingHeader header{
+            RecordingFormat::kFormat, RecordingFormat::GameVersion(), 1, 1, -1, false, {}, {}};
         ASSERT_TRUE(recorder.Open((dir / "touch.jsonl").string(), header));
         for (const auto& frame : journal)
             recorder.Write({1.0 / 60, {}, frame});
