@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 namespace kerbside {
 namespace {
@@ -69,6 +70,28 @@ std::string OptionName(const std::string& arg) {
     return arg == "-h" ? "--help" : arg;
 }
 
+// A recording holds only what the player did and starts where it was made, so it plays on its own.
+bool CheckReplayCombination(const RunOptions& o, std::string& error) {
+    if (o.autopilot && !(o.replay.empty() && o.record.empty())) {
+        error = std::string("kerbside: ") + (o.replay.empty() ? "--record" : "--replay") +
+                " is for a player's input and cannot be used with --autopilot";
+        return false;
+    }
+    if (o.replay.empty())
+        return true;
+    const std::pair<bool, const char*> fromRecording[] = {{o.sceneGiven, "--scene"},
+                                                          {o.seedGiven, "--seed"},
+                                                          {o.camera >= 0, "--camera"},
+                                                          {!o.store.empty(), "--store"},
+                                                          {!o.config.empty(), "--config"}};
+    for (const auto& [given, name] : fromRecording)
+        if (given) {
+            error = std::string("kerbside: ") + name + " cannot be used with --replay (the recording sets it)";
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 std::string CommandLine::Quoted(const std::string& text) {
@@ -82,7 +105,7 @@ std::string CommandLine::OneLine(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
-           "                [--screenshot FILE] [--camera N] [--trace FILE]\n";
+           "                [--screenshot FILE] [--camera N] [--trace FILE] [--record FILE] [--replay FILE]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -100,6 +123,8 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--report", [&](const std::string& v) { o.report = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { o.trace = v; return !v.empty(); }},
+        {"--record", [&](const std::string& v) { o.record = v; return !v.empty(); }},
+        {"--replay", [&](const std::string& v) { o.replay = v; return !v.empty(); }},
         {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
     };
     // Every option counts once: a second one would silently overrule the first.
@@ -131,6 +156,8 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
             return std::nullopt;
         }
     }
+    if (!CheckReplayCombination(o, error))
+        return std::nullopt;
     return o;
 }
 

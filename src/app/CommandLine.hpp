@@ -24,6 +24,8 @@ struct RunOptions {
     std::string report;      // JSON object at exit
     std::string screenshot;  // PNG of the last frame
     std::string trace;       // JSON lines of the car, camera, target and map arrow every 0.1 s
+    std::string record;      // the player's input, frame by frame
+    std::string replay;      // a recording to play instead of the player
     int camera = -1;         // the car's view to start with (0 chase, 1 orbit, 2 inside); -1 the scene's
     bool help = false;
 };

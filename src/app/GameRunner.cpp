@@ -1,11 +1,15 @@
 #include "app/GameRunner.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
+#include "app/InputRecorder.hpp"
+#include "app/RecordingFormat.hpp"
 #include "app/PlayLog.hpp"
 #include "app/TraceWriter.hpp"
 #include "app/window/MinimapProjection.hpp"
@@ -14,6 +18,7 @@
 #include "physics/Rigidbody.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/PointerRouter.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
 #include "scenes/CityLayout.hpp"
@@ -21,6 +26,7 @@
 #include "core/Application.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
+#include "core/Input.hpp"
 #include "core/Log.hpp"
 #include "core/Random.hpp"
 #include "core/Time.hpp"
@@ -41,6 +47,12 @@ namespace kerbside {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void StopOnSignal(int) {
+    g_stopSignal = 1;
+}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -67,6 +79,7 @@ GameRunner::GameRunner(RunOptions options) : m_options(std::move(options)) {}
 
 GameRunner::~GameRunner() {
     if (m_eventSink) EventLog::RemoveSink(m_eventSink);
+    m_recorder.reset();
     m_autopilot.reset();
     m_engine.reset();
     SettingsStore::Install(nullptr);
@@ -104,10 +117,13 @@ bool GameRunner::CheckInputs(std::string& error) {
     if (!CheckOutputFile("--events", m_options.events, error) ||
         !CheckOutputFile("--report", m_options.report, error) ||
         !CheckOutputFile("--screenshot", m_options.screenshot, error) ||
-        !CheckOutputFile("--trace", m_options.trace, error))
+        !CheckOutputFile("--trace", m_options.trace, error) ||
+        !CheckOutputFile("--record", m_options.record, error))
         return false;
     std::string configPath = m_options.config.empty() ? GameScenes::DefaultOperatorSettingsPath() : m_options.config;
-    if (!OperatorSettings::Load(configPath, error)) {
+    if (m_replay) {
+        OperatorSettings::SetCurrent(m_replay->header().operatorSettings);
+    } else if (!OperatorSettings::Load(configPath, error)) {
         error = "kerbside: " + error;
         return false;
     }
@@ -124,15 +140,79 @@ bool GameRunner::CheckInputs(std::string& error) {
     return true;
 }
 
+// A replay plays on the settings the recording started with, in memory: the player's store is not
+// touched, and the replay goes the same way wherever it runs.
 bool GameRunner::OpenStore(std::string& error) {
-    m_store = std::make_unique<SqliteSettingsStore>(
+    if (m_replay) {
+        auto memory = std::make_unique<MemorySettingsStore>();
+        for (const auto& [key, value] : m_replay->header().store)
+            memory->Put(key, value);
+        m_store = std::move(memory);
+        return true;
+    }
+    auto file = std::make_unique<SqliteSettingsStore>(
         m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
-    if (m_store->InUseByAnotherGame() && m_options.headless) {
-        error = "kerbside: " + m_store->Path().string() +
+    if (file->InUseByAnotherGame() && m_options.headless) {
+        error = "kerbside: " + file->Path().string() +
                 " is in use by another game; a headless run does not play without saving (give it its own --store)";
         return false;
     }
+    m_startStore = file->Values();
+    m_fileStore = file.get();
+    m_store = std::move(file);
     return true;
+}
+
+bool GameRunner::LoadReplay() {
+    std::string error;
+    m_replay = InputRecording::Load(m_options.replay, error);
+    if (!m_replay) {
+        std::fprintf(stderr, "%s\n",
+                     CommandLine::OneLine("kerbside: cannot replay " + CommandLine::Quoted(m_options.replay) + ": " +
+                                          error)
+                         .c_str());
+        return false;
+    }
+    const RecordingHeader& header = m_replay->header();
+    m_options.seed = header.seed;
+    m_options.scene = header.scene;
+    m_options.camera = header.camera;
+    return true;
+}
+
+bool GameRunner::StartRecording() {
+    RecordingHeader header{RecordingFormat::kFormat,
+                           RecordingFormat::GameVersion(),
+                           m_options.seed,
+                           m_options.scene,
+                           m_options.camera,
+                           ClosesAdvertsItself(),
+                           m_replay ? m_replay->header().store : m_startStore,
+                           OperatorSettings::Current()};
+    m_recorder = std::make_unique<InputRecorder>();
+    if (m_recorder->Open(m_options.record, header))
+        return true;
+    std::fprintf(stderr, "%s\n",
+                 CommandLine::OneLine("kerbside: cannot write the recording " + CommandLine::Quoted(m_options.record))
+                     .c_str());
+    return false;
+}
+
+double GameRunner::FeedReplayFrame(PointerRouter& pointers) {
+    const FrameInput& frame = m_replay->frames()[m_replayNext++];
+    pointers.BeginFrame();
+    for (const PointerEvent& e : frame.pointers)
+        pointers.Handle(e);
+    pointers.EndFrame();
+    Input::Restore(frame.controls);
+    return frame.seconds;
+}
+
+void GameRunner::RecordFrame(double frameSeconds, const PointerRouter* pointers) {
+    if (!m_recorder) return;
+    FrameInput frame{frameSeconds, Input::Capture(), {}};
+    if (pointers) frame.pointers = pointers->frameEvents();
+    m_recorder->Write(frame);
 }
 
 void GameRunner::Prepare() {
@@ -162,6 +242,8 @@ int GameRunner::Run() {
     // Everything is checked before any output file is created, so a refused run leaves them as
     // they were.
     std::string error;
+    // A recording is checked whole first: it says which scene and seed the run plays.
+    if (!m_options.replay.empty() && !LoadReplay()) return kRefused;
     if (!CheckInputs(error) || !OpenStore(error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
@@ -182,11 +264,23 @@ int GameRunner::Run() {
         }
     }
     Prepare();
+    if (!m_options.record.empty() && !StartRecording()) return kRefused;
+    if (m_recorder) {
+        // Stopped from outside (Ctrl+C, kill), the game still ends its recording properly.
+        std::signal(SIGINT, StopOnSignal);
+        std::signal(SIGTERM, StopOnSignal);
+    }
     m_engine->LoadSceneNow(m_options.scene);
     if (m_options.camera >= 0)
         if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
             switcher->Select(m_options.camera);
     int code = m_options.headless ? RunHeadless() : RunWindowed();
+    if (m_recorder && !m_recorder->Finish()) {
+        std::fprintf(stderr, "%s\n",
+                     CommandLine::OneLine("kerbside: cannot write the recording " + CommandLine::Quoted(m_options.record))
+                         .c_str());
+        if (code == 0) code = kOutputFailed;
+    }
     if (code == kRefused)
         return code; // no window: nothing was played, so nothing to report
     // An output file that could not be written fails the run, even when the play went well.
@@ -196,16 +290,18 @@ int GameRunner::Run() {
 }
 
 bool GameRunner::ShouldStop() const {
-    if (Application::quitRequested()) return true;
+    if (Application::quitRequested() || g_stopSignal) return true;
     if (m_options.frames > 0 && m_frames >= m_options.frames) return true;
     if (m_options.seconds > 0 && Time::timeAsDouble() + 1e-9 >= m_options.seconds) return true;
     if (m_options.trips > 0 && m_deliveries >= m_options.trips) return true;
     if (m_autopilot && m_autopilot->finished()) return true;
+    if (m_replay && m_replayNext >= m_replay->frames().size()) return true;
     return false;
 }
 
+// A replay ends with its recording.
 bool GameRunner::HasStopCondition() const {
-    return m_options.frames > 0 || m_options.seconds > 0 || m_options.trips > 0;
+    return m_options.frames > 0 || m_options.seconds > 0 || m_options.trips > 0 || m_replay;
 }
 
 void GameRunner::StepFrame(double frameSeconds) {
@@ -214,8 +310,8 @@ void GameRunner::StepFrame(double frameSeconds) {
         AdvertCard::Advance(frameSeconds);
         if (m_autopilot)
             m_autopilot->HandleAdvert();
-        else if (m_options.headless && AdvertCard::canClose())
-            AdvertCard::Close();  // nobody is watching a headless run: close as soon as it lets us
+        else if (ClosesAdvertsItself() && AdvertCard::canClose())
+            AdvertCard::Close();
         return;
     }
     if (m_autopilot) m_autopilot->Drive(*m_engine);
@@ -223,14 +319,23 @@ void GameRunner::StepFrame(double frameSeconds) {
     ++m_frames;
 }
 
+// Nobody is watching a headless run: it closes a card as soon as the card lets it. A replay closes
+// it when the player did, through the recorded taps, unless it replays such a run.
+bool GameRunner::ClosesAdvertsItself() const {
+    return m_replay ? m_replay->header().closesAdverts : m_options.headless;
+}
+
 int GameRunner::RunHeadless() {
     constexpr double kFrame = 1.0 / 60.0;
     Clock::time_point start = Clock::now();
     HudExtras extras;
     TraceFrame(extras, true);
+    PointerRouter replayPointers;
     while (!ShouldStop()) {
         Clock::time_point frameStart = Clock::now();
-        StepFrame(kFrame);
+        double frameSeconds = m_replay ? FeedReplayFrame(replayPointers) : kFrame;
+        RecordFrame(frameSeconds, m_replay ? &replayPointers : nullptr);
+        StepFrame(frameSeconds);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
         TraceFrame(extras, true);
         // A safety net for runs without any stop condition, the autopilot's too: in a scene it
@@ -261,14 +366,26 @@ int GameRunner::RunWindowed() {
     }
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
-    Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
+    // A replay shows what the player did but does not open their browser again.
+    if (!m_replay) Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
+    window->SetPlayerInput(!m_replay);
 
     Clock::time_point start = Clock::now();
+    double replayedSeconds = 0;
     HudExtras extras;
     extras.storeNotice = StoreNotice();
-    while (!ShouldStop()) {
+    for (long long shown = 0; !ShouldStop(); ++shown) {
+        if (m_beforeEvents) m_beforeEvents(shown);
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
+        if (m_replay) {
+            frameSeconds = FeedReplayFrame(window->pointers());
+            // Shown at the pace it was played.
+            replayedSeconds += frameSeconds;
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(replayedSeconds)));
+        }
+        RecordFrame(frameSeconds, &window->pointers());
         StepFrame(frameSeconds);
         FillHudExtras(extras);
         TraceFrame(extras, false);
@@ -341,8 +458,9 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
 }
 
 std::string GameRunner::StoreNotice() const {
-    if (m_store->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
-    if (!m_store->IsSaving()) return "Прогресс не будет сохранён";
+    if (!m_fileStore) return {};  // a replay plays on a copy and never saves, by design
+    if (m_fileStore->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
+    if (!m_fileStore->IsSaving()) return "Прогресс не будет сохранён";
     return {};
 }
 
@@ -356,6 +474,11 @@ bool GameRunner::WriteReport() {
     bool hasHub = false;
     int coins = CoinsIfHub(hasHub);
     if (m_autopilot) m_autopilot->FillReport(m_report.extra());
+    // Where the taxi ended up: two runs of the same input end in the same place, to the bit.
+    if (Controller::I && Controller::I->rb) {
+        Vector3 p = Controller::I->rb->gameObject().transform().position();
+        m_report.extra()["car_position"] = {p.x, p.y, p.z};
+    }
     if (TrafficStats::Current().active) m_report.extra()["traffic"] = TrafficSection(TrafficStats::Current());
     auto json = m_report.ToJson(m_frames, Time::timeAsDouble(), m_wallSeconds, m_engine->physicsSteps(),
                                 m_engine->activeSceneIndex(), hasHub ? &coins : nullptr);

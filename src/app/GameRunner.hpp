@@ -4,9 +4,14 @@
 #include <string>
 
 #include "app/CommandLine.hpp"
+#include "app/InputRecording.hpp"
 #include "app/RunReport.hpp"
+#include "core/MemorySettingsStore.hpp"
 #include "core/Vector3.hpp"
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace kerbside {
@@ -17,6 +22,9 @@ class Autopilot;
 class CityRoutes;
 class GameWindow;
 class TraceWriter;
+class InputRecorder;
+class PointerRouter;
+class SettingsStore;
 struct HudExtras;
 
 // One run of the game: sets up the store, the engine and the first scene, then runs frames
@@ -32,6 +40,10 @@ public:
     static constexpr int kRefused = 2;
     static constexpr int kOutputFailed = 1;
 
+    // In a window, runs before each frame's events are read, with the number of frames shown so far
+    // (tests push a player's key presses and clicks here).
+    void SetBeforeEvents(std::function<void(long long shown)> hook) { m_beforeEvents = std::move(hook); }
+
 private:
     // How long a headless run with no stop condition may play.
     static constexpr double kSafetyNetSeconds = 600;
@@ -40,13 +52,20 @@ private:
     bool CheckInputs(std::string& error);
     // An output file must go into a folder that exists, and not be a folder itself.
     static bool CheckOutputFile(const std::string& option, const std::string& path, std::string& error);
-    // Opens the settings store; a headless run refuses a store another game holds.
+    // Opens the settings store (a replay's is a copy in memory); a headless run refuses a store
+    // another game holds.
     bool OpenStore(std::string& error);
+    bool LoadReplay();
     void Prepare();
+    bool StartRecording();
+    // Plays the next recorded frame's pointers and controls; returns its frame time.
+    double FeedReplayFrame(PointerRouter& pointers);
+    void RecordFrame(double frameSeconds, const PointerRouter* pointers);
     int RunHeadless();
     int RunWindowed();
     bool ShouldStop() const;
     bool HasStopCondition() const;
+    bool ClosesAdvertsItself() const;
     void StepFrame(double frameSeconds);
     // Reports a failure on stderr and returns false.
     bool WriteReport();
@@ -57,18 +76,25 @@ private:
     std::string StoreNotice() const;
 
     RunOptions m_options;
-    std::unique_ptr<SqliteSettingsStore> m_store;
+    std::unique_ptr<SettingsStore> m_store;
+    SqliteSettingsStore* m_fileStore = nullptr;  // the store when it is the player's file
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;
     std::unique_ptr<TraceWriter> m_trace;
     std::vector<Vector3> m_playerRoute;
     double m_playerRouteAt = -1e9;
+    std::optional<InputRecording> m_replay;
+    size_t m_replayNext = 0;
+    std::unique_ptr<InputRecorder> m_recorder;
+    // What the store held when the run began: a recording starts from it.
+    std::map<std::string, MemorySettingsStore::Value> m_startStore;
     RunReport m_report;
     int m_deliveries = 0;
     int m_eventSink = 0;
     long long m_frames = 0;
     double m_wallSeconds = 0;
+    std::function<void(long long)> m_beforeEvents;
 };
 
 } // namespace kerbside

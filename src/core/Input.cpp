@@ -48,6 +48,19 @@ void Input::SetAcceleration(Vector3 a) { State().acceleration = a; }
 bool Input::touchInUse() { return State().touchInUse; }
 
 void Input::SetTouchInUse(bool inUse) { State().touchInUse = inUse; }
+Input::Snapshot Input::Capture() {
+    const InputState& s = State();
+    return {{s.axes.begin(), s.axes.end()}, {s.held.begin(), s.held.end()}, s.acceleration, s.touchInUse};
+}
+
+void Input::Restore(const Snapshot& snapshot) {
+    InputState& s = State();
+    s.axes = {snapshot.axes.begin(), snapshot.axes.end()};
+    std::erase_if(s.held, [&](const std::string& name) { return !snapshot.held.count(name); });
+    for (const std::string& name : snapshot.held) SetButton(name, true);
+    s.acceleration = snapshot.acceleration;
+    s.touchInUse = snapshot.touchInUse;
+}
 
 void Input::Reset() { State() = InputState{}; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "core/Vector3.hpp"
@@ -10,6 +12,16 @@ namespace kerbside {
 // the game: "Vertical" (throttle), "Horizontal" (steering), "Mouse X", "Mouse Y".
 class Input {
 public:
+    // Everything that was fed in: what a recording keeps of each frame.
+    struct Snapshot {
+        std::map<std::string, float> axes;
+        std::set<std::string> held;
+        Vector3 acceleration;
+        bool touchInUse = false;
+
+        bool operator==(const Snapshot&) const = default;
+    };
+
     static float GetAxis(const std::string& name);
     static void SetAxis(const std::string& name, float value);
     static bool GetButton(const std::string& name);
@@ -23,6 +35,10 @@ public:
     // a gamepad, and the on-screen controls are drawn only while it holds.
     static bool touchInUse();
     static void SetTouchInUse(bool inUse);
+    static Snapshot Capture();
+    // Feeds a snapshot in as it was fed the first time: buttons it holds that are up now go down
+    // this frame, buttons it lacks are let go.
+    static void Restore(const Snapshot& snapshot);
     // Forgets every axis and button (a new test, a new run).
     static void Reset();
     // Called by the frame loop at the end of each frame: "down" lasts one frame.

@@ -70,6 +70,8 @@ class SqliteSettingsStore : public SettingsStore {
     bool IsSaving() const { return m_writer != nullptr; }
     // Another game holds the file: this one reads its progress once and saves nothing.
     bool InUseByAnotherGame() const { return m_inUseByAnotherGame; }
+    // Every usable value the store holds now.
+    const std::map<std::string, MemorySettingsStore::Value>& Values() const { return m_values.Values(); }
 
   private:
     enum class OpenOutcome { Opened, Damaged, Unavailable };

@@ -17,7 +17,7 @@ class AdvertCardView {
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout);
     // A pointer let go over the card: closes or skips when it is over the button on show.
     // Returns whether the card took the tap (always, while a card is up).
-    bool Tap(float x, float y, const HudLayout& layout);
+    static bool Tap(float x, float y, const HudLayout& layout);
 
     static ScreenRect CloseButton(const HudLayout& layout);
     static ScreenRect SkipButton(const HudLayout& layout);

@@ -186,19 +186,24 @@ HudLayout GameWindow::Layout() const {
 
 bool GameWindow::PollEvents() {
     m_controls.BeginFrame();
+    if (m_livePlayer)
+        m_router.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
-    if (AdvertCard::showing())
-        m_pointer.CancelAll();
-    m_pointer.Refresh();
-    m_controls.Apply();
+    if (m_livePlayer) {
+        m_router.EndFrame();
+        m_controls.Apply();
+    }
     return !m_closed;
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
     m_controls.HandleEvent(e);
-    FollowInputDevice(e);
+    // A replay's touch flag comes from the recording, with the rest of the controls.
+    if (m_livePlayer)
+        FollowInputDevice(e);
+    using Kind = PointerEvent::Kind;
     const auto w = static_cast<float>(width()), h = static_cast<float>(height());
     switch (e.type) {
     case SDL_QUIT:
@@ -208,28 +213,28 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             m_closed = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            m_pointer.CancelAll();
+            Pointer(Kind::CancelAll, 0, 0, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            PointerDown(kMousePointer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            Pointer(Kind::Down, kMousePointer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-            PointerMove(kMousePointer, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Pointer(Kind::Move, kMousePointer, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            PointerUp(kMousePointer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            Pointer(Kind::Up, kMousePointer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         break;
     case SDL_FINGERDOWN:
-        PointerDown(e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
+        Pointer(Kind::Down, e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
         break;
     case SDL_FINGERMOTION:
-        PointerMove(e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
+        Pointer(Kind::Move, e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
         break;
     case SDL_FINGERUP:
-        PointerUp(e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
+        Pointer(Kind::Up, e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
         break;
     default:
         break;
@@ -248,25 +253,9 @@ void GameWindow::FollowInputDevice(const SDL_Event& e) {
     }
 }
 
-void GameWindow::PointerDown(std::int64_t id, float x, float y) {
-    // While an advert is up it takes every tap (on release, over its buttons).
-    if (AdvertCard::showing() || !Engine::HasCurrent())
-        return;
-    m_widgets = WidgetOrder::Visible(Engine::Current());
-    m_pointer.Down(id, x, y, m_widgets, Layout());
-}
-
-void GameWindow::PointerMove(std::int64_t id, float x, float y) {
-    if (m_pointer.IsCaptured(id))
-        m_pointer.Move(id, x, y, Layout());
-}
-
-void GameWindow::PointerUp(std::int64_t id, float x, float y) {
-    if (AdvertCard::showing()) {
-        m_card.Tap(x, y, Layout());
-        return;
-    }
-    m_pointer.Up(id, x, y, Layout());
+void GameWindow::Pointer(PointerEvent::Kind kind, std::int64_t id, float x, float y) {
+    if (m_livePlayer)
+        m_router.Handle({kind, id, x, y, static_cast<float>(width()), static_cast<float>(height())});
 }
 
 double GameWindow::FrameSeconds() {
@@ -325,12 +314,12 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     HudLayout layout = Layout();
     m_widgets = WidgetOrder::Visible(engine);
-    m_pointer.Refresh();
+    m_router.widgets().Refresh();
     CollectCovers(layout);
     const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
-    m_painter.Draw(list, m_fonts, layout, m_widgets, m_pointer.openDropdown());
+    m_painter.Draw(list, m_fonts, layout, m_widgets, m_router.widgets().openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
     m_extrasPainter.DrawNotice(list, m_fonts, layout, m_extras);
     m_card.Draw(list, m_fonts, layout);

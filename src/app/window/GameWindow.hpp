@@ -5,6 +5,7 @@
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
+#include "app/window/PointerRouter.hpp"
 #include "app/window/WidgetPainter.hpp"
 #include "app/window/WidgetPointer.hpp"
 #include "app/window/WindowOptions.hpp"
@@ -45,6 +46,11 @@ class GameWindow {
     // Handles every waiting event: input axes and buttons, taps on widgets and on the advert card.
     // False once the player has closed the window.
     bool PollEvents();
+    // Whether the player's keys, controllers and pointers drive the game (true) or only closing the
+    // window counts, while a replay feeds recorded input through pointers() and Input.
+    void SetPlayerInput(bool live) { m_livePlayer = live; }
+    // Where the mice and fingers go; after PollEvents() its frameEvents() are this frame's.
+    PointerRouter& pointers() { return m_router; }
     // Real time since the previous call, at most a third of a second (a stall, such as dragging the
     // window, must not throw the game forward); the first call gives 1/60 s.
     double FrameSeconds();
@@ -71,9 +77,7 @@ class GameWindow {
     bool ShowsOnScreen(std::string& error);
     bool CreateContext(bool preferOpenGlEs, std::string& error);
     void HandleEvent(const SDL_Event& event);
-    void PointerDown(std::int64_t id, float x, float y);
-    void PointerMove(std::int64_t id, float x, float y);
-    void PointerUp(std::int64_t id, float x, float y);
+    void Pointer(PointerEvent::Kind kind, std::int64_t id, float x, float y);
     HudLayout Layout() const;
     void FollowInputDevice(const SDL_Event& event);
     void CollectCovers(const HudLayout& layout);
@@ -92,7 +96,8 @@ class GameWindow {
     WidgetPainter m_painter;
     HudExtrasPainter m_extrasPainter;
     AdvertCardView m_card;
-    WidgetPointer m_pointer;
+    PointerRouter m_router;
+    bool m_livePlayer = true;
     ControlInput m_controls;
     HudExtras m_extras;
     std::vector<Widget*> m_widgets;

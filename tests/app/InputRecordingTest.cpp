@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/Crc32.hpp"
+#include "app/InputRecorder.hpp"
+#include "app/InputRecording.hpp"
+#include "app/RecordingFormat.hpp"
+#include "support/TempDir.hpp"
+
+namespace kerbside {
+namespace {
+
+using Kind = PointerEvent::Kind;
+
+RecordingHeader SampleHeader() {
+    RecordingHeader h;
+    h.format = RecordingFormat::kFormat;
+    h.gameVersion = RecordingFormat::GameVersion();
+    h.seed = 4000000000u;
+    h.scene = 3;
+    h.camera = 2;
+    h.closesAdverts = true;
+    h.store = {{"coin", 1250}, {"volume", 0.35f}, {"negative", -7}};
+    h.operatorSettings.interstitialApplicationId = "app-1";
+    h.operatorSettings.privacyPolicyUrl = "https://example.org/privacy";
+    return h;
+}
+
+// A short game of everything the window passes on: keys, a stick, mouse look, tilt, a finger on the
+// on-screen wheel, a tap on a widget, a drop-down pick, the card closed, focus lost.
+std::vector<FrameInput> SampleFrames() {
+    const float w = 1280, h = 720;
+    std::vector<FrameInput> frames(8);
+    frames[0].seconds = 1.0 / 60;
+    frames[1] = {0.016712345, {{{"Vertical", 1.f}, {"Horizontal", -0.35f}}, {"Handbrake"}, {}}, {}};
+    frames[2] = {0.0170004,
+                 {{{"Vertical", 1.f}, {"Horizontal", -0.35f}, {"Mouse X", 0.1f * 17}, {"Mouse Y", -0.3f}},
+                  {"Handbrake", "Nitro"},
+                  {0.01f, -0.2f, -0.98f}},
+                 {{Kind::Down, 81985529216486895LL, 1000.25f, 600.5f, w, h},
+                  {Kind::Move, 81985529216486895LL, 1010.75f, 598.f, w, h}}};
+    frames[3] = frames[2];
+    frames[3].seconds = 1.0 / 3;
+    frames[3].pointers = {{Kind::Up, 81985529216486895LL, 1012.f, 597.f, w, h},
+                          {Kind::Down, -1, 640.f, 360.f, w, h},
+                          {Kind::Up, -1, 641.f, 361.f, w, h}};
+    frames[4] = {0.0166, {{{"Vertical", -0.f}}, {"Pause"}, {0.01f, -0.2f, -0.98f}}, {}};
+    frames[5] = {0.0, {{{"Vertical", 0.f}}, {}, {}}, {{Kind::Down, -1, 100, 900, 720, 1280}}};
+    frames[6] = {0.02, {{{"Vertical", 0.f}}, {}, {}}, {{Kind::CancelAll, 0, 0, 0, 0, 0}}};
+    frames[7] = frames[6];
+    frames[7].pointers.clear();
+    return frames;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Record(const std::filesystem::path& path, const RecordingHeader& header,
+                   const std::vector<FrameInput>& frames) {
+    InputRecorder recorder;
+    EXPECT_TRUE(recorder.Open(path.string(), header));
+    for (const FrameInput& f : frames)
+        recorder.Write(f);
+    EXPECT_TRUE(recorder.Finish());
+    return ReadAll(path);
+}
+
+TEST(Crc32, MatchesTheZipChecksumPieceByPiece) {
+    Crc32 whole, pieces;
+    whole.Add("123456789");
+    pieces.Add("1234");
+    pieces.Add("56789");
+    EXPECT_EQ(whole.value(), 0xCBF43926u);
+    EXPECT_EQ(pieces.value(), 0xCBF43926u);
+}
+
+TEST(InputRecording, EveryKindOfInputComesBackExactly) {
+    TempDir dir;
+    std::vector<FrameInput> frames = SampleFrames();
+    Record(dir / "game.jsonl", SampleHeader(), frames);
+    std::string error;
+    auto recording = InputRecording::Load((dir / "game.jsonl").string(), error);
+    ASSERT_TRUE(recording) << error;
+    ASSERT_EQ(recording->frames().size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const FrameInput& back = recording->frames()[i];
+        EXPECT_EQ(back.seconds, frames[i].seconds);
+        EXPECT_EQ(back.controls, frames[i].controls);
+        EXPECT_EQ(back.pointers, frames[i].pointers);
+    }
+    EXPECT_TRUE(std::signbit(recording->frames()[4].controls.axes.at("Vertical"))) << "-0 stays -0";
+}
+
+TEST(InputRecording, TheHeaderComesBackWithTheStoreAndTheOperatorSettings) {
+    TempDir dir;
+    Record(dir / "game.jsonl", SampleHeader(), {});
+    std::string error;
+    auto recording = InputRecording::Load((dir / "game.jsonl").string(), error);
+    ASSERT_TRUE(recording) << error;
+    const RecordingHeader& h = recording->header();
+    RecordingHeader expected = SampleHeader();
+    EXPECT_EQ(h.seed, expected.seed);
+    EXPECT_EQ(h.scene, 3);
+    EXPECT_EQ(h.camera, 2);
+    EXPECT_TRUE(h.closesAdverts);
+    EXPECT_EQ(h.store, expected.store);
+    EXPECT_EQ(h.operatorSettings.interstitialApplicationId, "app-1");
+    EXPECT_EQ(h.operatorSettings.interstitialAdvertUnitId, "");
+    EXPECT_EQ(h.operatorSettings.privacyPolicyUrl, "https://example.org/privacy");
+    EXPECT_TRUE(recording->frames().empty());
+}
+
+TEST(InputRecording, AFrameInWhichNothingChangedIsOnlyItsTime) {
+    TempDir dir;
+    std::vector<FrameInput> frames = SampleFrames();
+    std::string text = Record(dir / "game.jsonl", SampleHeader(), frames);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), frames.size() + 2);
+    EXPECT_EQ(lines[1], "[0.016666666666666666]");
+    EXPECT_EQ(lines[8], "[0.02]") << "the same input as the frame before";
+    EXPECT_NE(lines[3].find("\"down\":[\"Nitro\"]"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[3].find("Handbrake"), std::string::npos) << "held on, so not written again: " << lines[3];
+}
+
+struct BadText {
+    const char* name;
+    std::function<std::string(std::string)> damage;
+    const char* reason;
+};
+
+TEST(InputRecording, DamagedTextIsRefusedWithItsReason) {
+    TempDir dir;
+    const std::string good = Record(dir / "game.jsonl", SampleHeader(), SampleFrames());
+    const size_t secondLine = good.find('\n') + 1;
+    const BadText cases[] = {
+        {"empty", [](std::string) { return std::string(); }, "empty"},
+        {"other text", [](std::string) { return std::string("hello\n"); }, "not a Kerbside input recording"},
+        {"events file",
+         [](std::string) { return std::string("{\"t\":0,\"frame\":0,\"event\":\"request\"}\n"); },
+         "not a Kerbside input recording"},
+        {"last line cut", [](std::string t) { return t.substr(0, t.rfind('{')); }, "cut off"},
+        {"cut inside a frame", [&](std::string t) { return t.substr(0, secondLine + 5); }, "cut off"},
+        {"no line end", [](std::string t) { return t.substr(0, t.size() - 1); }, "cut off"},
+        {"a digit changed",
+         [&](std::string t) {
+             t[secondLine + 6] = t[secondLine + 6] == '7' ? '8' : '7';
+             return t;
+         },
+         "damaged"},
+        {"a line dropped",
+         [&](std::string t) { return t.erase(secondLine, t.find('\n', secondLine) + 1 - secondLine); },
+         "damaged"},
+        {"format 2", [](std::string t) { return t.replace(t.find("\"format\":1"), 10, "\"format\":2"); },
+         "format 2"},
+    };
+    for (const BadText& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(InputRecording::Parse(c.damage(good), error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(InputRecording, ARecordingOfAnotherGameVersionIsRefused) {
+    TempDir dir;
+    RecordingHeader header = SampleHeader();
+    header.gameVersion = "0.0-old";
+    Record(dir / "old.jsonl", header, SampleFrames());
+    std::string error;
+    EXPECT_FALSE(InputRecording::Load((dir / "old.jsonl").string(), error));
+    EXPECT_NE(error.find("recorded by Kerbside 0.0-old, this is Kerbside " + RecordingFormat::GameVersion()),
+              std::string::npos)
+        << error;
+}
+
+TEST(InputRecording, AFrameThatNoGameCouldHavePlayedIsRefused) {
+    // Well-formed and with a matching checksum, but holding what the recorder never writes.
+    const char* frames[] = {"[-0.01]",
+                            "[2.5]",
+                            "[0.01,{\"axes\":{\"Vertical\":\"fast\"}}]",
+                            "[0.01,{\"pointers\":[[\"wave\",1,2,3,4,5]]}]",
+                            "[0.01,{\"keys\":[]}]",
+                            "{}"};
+    for (const char* frame : frames) {
+        SCOPED_TRACE(frame);
+        std::string text = RecordingFormat::HeaderToJson(SampleHeader()).dump() + "\n" + frame + "\n";
+        Crc32 crc;
+        crc.Add(text);
+        text += RecordingFormat::TrailerToJson(1, crc.value()).dump() + "\n";
+        std::string error;
+        EXPECT_FALSE(InputRecording::Parse(text, error));
+        EXPECT_NE(error.find("damaged at line 2"), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace kerbside

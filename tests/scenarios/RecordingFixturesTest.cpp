@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/ProcessRunner.hpp"
+#include "support/TempDir.hpp"
+
+namespace kerbside {
+namespace {
+
+const std::string kExecutable = KERBSIDE_EXECUTABLE;
+const std::filesystem::path kRecordings = std::filesystem::path(KERBSIDE_TEST_DATA_DIR) / "recordings";
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+// What a replay reached, summed up as scripts/record-hand-play writes it beside the recording.
+nlohmann::json Summary(const std::filesystem::path& events, const std::filesystem::path& report) {
+    nlohmann::json names = nlohmann::json::array();
+    int deliveries = 0, pickups = 0, sticks = 0;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) {
+        std::string name = nlohmann::json::parse(line)["event"];
+        deliveries += name == "delivery";
+        pickups += name == "pickup";
+        sticks += name == "snake_pickup";
+        names.push_back(name);
+    }
+    return {{"deliveries", deliveries},
+            {"pickups", pickups},
+            {"sticks", sticks},
+            {"coins", ReadJson(report)["coins"]},
+            {"events", names}};
+}
+
+std::vector<std::filesystem::path> Recordings() {
+    std::vector<std::filesystem::path> found;
+    if (std::filesystem::is_directory(kRecordings))
+        for (const auto& entry : std::filesystem::directory_iterator(kRecordings))
+            if (entry.path().extension() == ".jsonl")
+                found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Hand-played games kept as fixtures replay to what they reached when they were played. When a
+// change to driving makes one diverge, it is played again (scripts/record-hand-play), not edited.
+TEST(RecordedHandPlay, EveryRecordingReplaysToTheEventsItReached) {
+    std::vector<std::filesystem::path> recordings = Recordings();
+    ASSERT_FALSE(recordings.empty()) << "no recordings in " << kRecordings;
+    for (const auto& recording : recordings) {
+        SCOPED_TRACE(recording.filename().string());
+        auto expectedPath = recording;
+        expectedPath.replace_extension(".expected.json");
+        ASSERT_TRUE(std::filesystem::exists(expectedPath))
+            << "each recording has its expected events beside it";
+        TempDir dir;
+        test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--replay", recording.string(),
+                                                               "--events", (dir / "events.jsonl").string(),
+                                                               "--report", (dir / "report.json").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.standardError;
+        nlohmann::json expected = ReadJson(expectedPath),
+                       reached = Summary(dir / "events.jsonl", dir / "report.json");
+        for (const char* key : {"deliveries", "pickups", "sticks", "coins", "events"}) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(reached[key], expected[key]);
+        }
+    }
+}
+
+} // namespace
+} // namespace kerbside
