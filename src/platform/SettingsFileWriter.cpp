@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/SqliteStatement.hpp"
+
 #include <memory>
 #include <utility>
 
@@ -11,16 +13,9 @@ namespace kerbside {
 
 namespace {
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using Statement = SqliteStatement;
 
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    return Statement(statement);
-}
+Statement Prepare(sqlite3* db, const char* sql) { return PrepareSqlite(db, sql); }
 
 } // namespace
 

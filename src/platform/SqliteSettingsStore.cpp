@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/SqliteStatement.hpp"
+
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -22,16 +24,9 @@ namespace kerbside {
 
 namespace {
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using Statement = SqliteStatement;
 
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    return Statement(statement);
-}
+Statement Prepare(sqlite3* db, const char* sql) { return PrepareSqlite(db, sql); }
 
 // Always a single line, whatever SQLite's messages hold, so a log stays one event per line.
 void Report(std::string line) {

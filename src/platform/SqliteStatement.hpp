@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace kerbside {
+
+// A prepared SQLite statement that finalizes itself.
+struct SqliteStatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
+
+// Null when the text does not compile against this database.
+inline SqliteStatement PrepareSqlite(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    return SqliteStatement(statement);
+}
+
+} // namespace kerbside
