@@ -168,6 +168,8 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
         if (hubRef)
             hubRef->Pause();
     });
+    // Esc or the gamepad's B pause the drive, and take each panel back out.
+    hub.pauseBut->cancel = true;
     Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 115, 360, 28), 11);
     gauge.wholeNumbers = true;
     hub.slider = gauge;
@@ -264,13 +266,14 @@ void BuildInformationPanel(WidgetMaker& make, ForButtons& widgets) {
                               "За монеты на остановках открываются новые районы города.",
                               At(0.5f, 0.5f, 0, -60, 880, 320), 38, Color::White(), inside);
     text.alignment = Text::Align::Center;
-    make.AddButton(
+    Button& understood = make.AddButton(
         "CloseInformationButton", "Понятно", At(0.5f, 0.5f, 0, 180, 300, 90),
         [widgetsRef] {
             if (widgetsRef)
                 widgetsRef->CloseInformationText();
         },
         kAcceptColor, inside);
+    understood.cancel = true;
     widgets.panelWithText = panel;
 }
 
@@ -301,6 +304,7 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
                 hubRef->Continue();
         },
         kAcceptColor);
+    resume.cancel = true;
     Button& exit = make.AddButton("ExitToMenuButton", "В меню", At(0.5f, 1, 230, -110, 400, 110), [hubRef] {
         if (hubRef)
             hubRef->ExitMainMenu();
@@ -329,13 +333,14 @@ void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& co
                 confirmRef->Yes();
         },
         kAcceptColor, inside);
-    make.AddButton(
+    Button& no = make.AddButton(
         "ConfirmPurchaseNo", "Нет", At(0.5f, 0.5f, 170, 100, 280, 100),
         [confirmRef] {
             if (confirmRef)
                 confirmRef->No();
         },
         kCancelColor, inside);
+    no.cancel = true;
     Hide(scrim);
     confirm.panelConfirm = scrim;
 }
@@ -406,6 +411,7 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
                 shopRef->ClosePocupPanel();
         },
         kCancelColor, inside);
+    close.cancel = true;
     BuildConfirmDialog(make, inside, confirm);
     Hide(close);
     Hide(panel);

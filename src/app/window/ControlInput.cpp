@@ -166,7 +166,8 @@ void ControlInput::Apply() const {
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
     Input::SetButton("Handbrake", m_keys[Handbrake] || ControllerButton(SDL_CONTROLLER_BUTTON_A));
-    Input::SetButton("Pause", Pressed(Pause) || ControllerButton(SDL_CONTROLLER_BUTTON_START));
+    Input::SetButton("Pause", Pressed(Pause) || ControllerButton(SDL_CONTROLLER_BUTTON_START) ||
+                                  ControllerButton(SDL_CONTROLLER_BUTTON_B));
     Input::SetButton("NextCamera", Pressed(NextCamera) || ControllerButton(SDL_CONTROLLER_BUTTON_Y) ||
                                        ControllerButton(SDL_CONTROLLER_BUTTON_BACK));
     Input::SetButton("Nitro", m_keys[Nitro] || ControllerButton(SDL_CONTROLLER_BUTTON_X));

@@ -12,7 +12,7 @@ namespace kerbside {
 // Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
 // and buttons: "Vertical" (throttle: W/up, S/down, the triggers, the left stick), "Horizontal"
 // (steering: A/left, D/right, the left stick), "Mouse X"/"Mouse Y" (mouse motion and the right
-// stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start), "NextCamera" (C, Y, Back) and
+// stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start, B), "NextCamera" (C, Y, Back) and
 // "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:

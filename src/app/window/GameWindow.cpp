@@ -6,6 +6,7 @@
 #include "core/GuiOverlay.hpp"
 #include "core/Log.hpp"
 #include "core/Widget.hpp"
+#include "platform/PlayerCar.hpp"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -173,6 +174,8 @@ HudLayout GameWindow::Layout() const {
 
 bool GameWindow::PollEvents() {
     m_controls.BeginFrame();
+    if (Engine::HasCurrent())
+        RefreshFocus(Engine::Current());
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
@@ -184,7 +187,10 @@ bool GameWindow::PollEvents() {
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
-    m_controls.HandleEvent(e);
+    // What the focus uses up does not drive the car too; key releases always reach the car's keys.
+    const bool usedByFocus = AdvertCard::showing() ? PressCardButton(e) : m_navigator.HandleEvent(e);
+    if (!usedByFocus)
+        m_controls.HandleEvent(e);
     const auto w = static_cast<float>(width()), h = static_cast<float>(height());
     switch (e.type) {
     case SDL_QUIT:
@@ -243,6 +249,21 @@ void GameWindow::PointerUp(std::int64_t id, float x, float y) {
     m_pointer.Up(id, x, y, Layout());
 }
 
+void GameWindow::RefreshFocus(Engine& engine) {
+    m_widgets = engine.FindComponents<Widget>();
+    m_navigator.Refresh(m_widgets, Layout(), !engine.FindComponents<PlayerCar>().empty());
+}
+
+bool GameWindow::PressCardButton(const SDL_Event& e) {
+    const bool press = (e.type == SDL_KEYDOWN && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                                  e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER ||
+                                                  e.key.keysym.scancode == SDL_SCANCODE_SPACE)) ||
+                       (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
+    if (press)
+        AdvertCardView::PressShownButton();
+    return press;
+}
+
 double GameWindow::FrameSeconds() {
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (m_lastCounter == 0) {
@@ -282,16 +303,28 @@ void GameWindow::DrawHud(Engine& engine, int drawableWidth, int drawableHeight) 
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     HudLayout layout = Layout();
-    m_widgets = engine.FindComponents<Widget>();
+    RefreshFocus(engine);
     m_pointer.Refresh();
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_pointer.openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
     m_card.Draw(list, m_fonts, layout);
+    DrawFocusRing(list, layout);
     ImGui::Render();
     glViewport(0, 0, drawableWidth, drawableHeight);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GameWindow::DrawFocusRing(ImDrawList& list, const HudLayout& layout) const {
+    const std::optional<ScreenRect> focus =
+        AdvertCard::showing() ? AdvertCardView::ShownButton(layout) : m_navigator.FocusRect();
+    if (!focus)
+        return;
+    // A bright ring just outside the control, thick enough to see across the room.
+    const float gap = layout.Pixels(8), thickness = std::max(2.f, layout.Pixels(6));
+    list.AddRect(ImVec2(focus->x - gap, focus->y - gap), ImVec2(focus->right() + gap, focus->bottom() + gap),
+                 IM_COL32(255, 214, 40, 255), layout.Pixels(14), 0, thickness);
 }
 
 // ---------------------------------------------------------------- pictures

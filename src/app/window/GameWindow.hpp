@@ -2,6 +2,7 @@
 
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/ControlInput.hpp"
+#include "app/window/FocusNavigator.hpp"
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
@@ -18,6 +19,7 @@
 struct SDL_Window;
 struct ImGuiContext;
 union SDL_Event;
+struct ImDrawList;
 
 namespace kerbside {
 
@@ -76,6 +78,10 @@ class GameWindow {
     void PointerUp(std::int64_t id, float x, float y);
     HudLayout Layout() const;
     void DrawHud(Engine& engine, int drawableWidth, int drawableHeight);
+    void RefreshFocus(Engine& engine);
+    // Enter, Space or A on an advert card press the button it shows.
+    static bool PressCardButton(const SDL_Event& event);
+    void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
 
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
@@ -92,6 +98,7 @@ class GameWindow {
     AdvertCardView m_card;
     WidgetPointer m_pointer;
     ControlInput m_controls;
+    FocusNavigator m_navigator;
     HudExtras m_extras;
     std::vector<Widget*> m_widgets;
     std::uint64_t m_lastCounter = 0;

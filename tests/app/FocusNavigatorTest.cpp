@@ -1,0 +1,215 @@
+#include "app/window/FocusNavigator.hpp"
+
+#include "core/Button.hpp"
+#include "core/Engine.hpp"
+#include "core/Image.hpp"
+#include "core/Slider.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kerbside {
+namespace {
+
+// On the reference screen (scale 1), so reference pixels are window pixels.
+class FocusNavigatorTest : public testing::Test {
+  protected:
+    Button& AddButton(const std::string& name, float x, float y) {
+        Button& b = engine.CreateObject(name).AddComponent<Button>();
+        b.rect = {0.5f, 0.5f, x, y, 200, 100};
+        b.onClick = [this, name] { pressed += name + " "; };
+        return b;
+    }
+    void Refresh(bool driving = false) {
+        navigator.Refresh(engine.FindComponents<Widget>(), layout, driving);
+    }
+    std::string Focused() const {
+        Widget* w = navigator.focused();
+        return w ? w->gameObject().name : "";
+    }
+    static SDL_Event Key(SDL_Scancode key, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = key;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+    static SDL_Event Pad(SDL_GameControllerButton button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(button);
+        return e;
+    }
+    static SDL_Event Stick(SDL_GameControllerAxis axis, float value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = static_cast<Sint16>(value * 32767);
+        return e;
+    }
+    // A plus of buttons round a middle one, and one far off down and to the right.
+    void BuildCross() {
+        AddButton("up", 0, -200);
+        AddButton("left", -400, 0);
+        AddButton("middle", 0, 0);
+        AddButton("right", 400, 0);
+        AddButton("down", 0, 200);
+        AddButton("far", 600, 400);
+    }
+    void FocusOn(const std::string& name) {
+        for (int i = 0; i < 10 && Focused() != name; ++i)
+            navigator.Step(1);
+        ASSERT_EQ(Focused(), name);
+    }
+
+    Engine engine;
+    HudLayout layout{1920, 1080};
+    FocusNavigator navigator;
+    std::string pressed;
+};
+
+TEST_F(FocusNavigatorTest, FocusGoesToTheNearestControlInThePressedDirection) {
+    BuildCross();
+    Refresh();
+    struct Case {
+        const char* from;
+        FocusNavigator::Direction direction;
+        const char* to;
+    };
+    using D = FocusNavigator::Direction;
+    const Case cases[] = {
+        {"middle", D::Up, "up"},
+        {"middle", D::Down, "down"},
+        {"middle", D::Left, "left"},
+        {"middle", D::Right, "right"},
+        {"up", D::Down, "middle"},
+        {"right", D::Down, "far"},
+        {"left", D::Right, "middle"},
+        {"far", D::Up, "right"},
+        {"right", D::Down, "far"},
+        // At an edge the focus stays.
+        {"up", D::Up, "up"},
+        {"left", D::Left, "left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " → " + c.to);
+        FocusOn(c.from);
+        navigator.Move(c.direction);
+        EXPECT_EQ(Focused(), c.to);
+    }
+}
+
+TEST_F(FocusNavigatorTest, KeysAndPadMoveThePressAndStepInReadingOrder) {
+    BuildCross();
+    Refresh();
+    ASSERT_EQ(Focused(), "up") << "a menu starts on its first control in reading order";
+    ASSERT_TRUE(navigator.FocusRect().has_value()) << "and shows it";
+    struct Case {
+        SDL_Event event;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {Key(SDL_SCANCODE_DOWN), "middle"},
+        {Key(SDL_SCANCODE_RIGHT), "right"},
+        {Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "middle"},
+        {Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN), "down"},
+        {Stick(SDL_CONTROLLER_AXIS_LEFTY, -0.9f), "middle"},
+        {Stick(SDL_CONTROLLER_AXIS_LEFTY, -1.0f), "middle"}, // still the same push
+        {Stick(SDL_CONTROLLER_AXIS_LEFTY, 0.0f), "middle"},
+        {Stick(SDL_CONTROLLER_AXIS_LEFTY, -0.9f), "up"},
+        {Key(SDL_SCANCODE_TAB), "left"},
+        {Key(SDL_SCANCODE_TAB, KMOD_LSHIFT), "up"},
+        {Key(SDL_SCANCODE_TAB, KMOD_LSHIFT), "far"}, // wraps round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        EXPECT_TRUE(navigator.HandleEvent(c.event)) << "a menu's keys do not reach the car";
+        EXPECT_EQ(Focused(), c.focus);
+    }
+    EXPECT_EQ(pressed, "");
+    const SDL_Event presses[] = {Key(SDL_SCANCODE_RETURN), Key(SDL_SCANCODE_SPACE),
+                                 Pad(SDL_CONTROLLER_BUTTON_A)};
+    for (const SDL_Event& e : presses)
+        navigator.HandleEvent(e);
+    EXPECT_EQ(pressed, "far far far ");
+}
+
+TEST_F(FocusNavigatorTest, OnlyTheControlsOverTheTopmostPanelCanBeFocused) {
+    AddButton("behind", 0, 0);
+    Image& panel = engine.CreateObject("panel").AddComponent<Image>();
+    panel.rect = {0.5f, 0.5f, 0, 0, 1000, 560};
+    Button& no = AddButton("no", 200, 100);
+    no.cancel = true;
+    AddButton("yes", -200, 100);
+    Refresh(true);
+    EXPECT_TRUE(navigator.menuMode()) << "a panel over the drive makes the arrows the menu's";
+    EXPECT_EQ(Focused(), "yes");
+    for (int i = 0; i < 4; ++i) {
+        navigator.Step(1);
+        EXPECT_NE(Focused(), "behind");
+    }
+    navigator.HandleEvent(Key(SDL_SCANCODE_ESCAPE));
+    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_B));
+    EXPECT_EQ(pressed, "no no ") << "Esc and B take the panel's way back";
+
+    panel.raycastTarget = false; // a see-through veil is no panel
+    Refresh(true);
+    EXPECT_FALSE(navigator.menuMode());
+}
+
+TEST_F(FocusNavigatorTest, WhileDrivingTheArrowsDriveAndTabShowsTheFocus) {
+    AddButton("request", 700, 300);
+    Button& pause = AddButton("pause", -800, -400);
+    pause.cancel = true;
+    Refresh(true);
+    EXPECT_FALSE(navigator.FocusRect().has_value()) << "no focus in the way of the drive";
+    const SDL_Event driving[] = {Key(SDL_SCANCODE_UP), Key(SDL_SCANCODE_LEFT), Key(SDL_SCANCODE_SPACE),
+                                 Pad(SDL_CONTROLLER_BUTTON_A), Stick(SDL_CONTROLLER_AXIS_LEFTX, 1)};
+    for (const SDL_Event& e : driving)
+        EXPECT_FALSE(navigator.HandleEvent(e));
+    EXPECT_EQ(pressed, "") << "nothing pressed while no focus is shown";
+
+    EXPECT_TRUE(navigator.HandleEvent(Key(SDL_SCANCODE_TAB)));
+    ASSERT_TRUE(navigator.FocusRect().has_value());
+    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    EXPECT_EQ(Focused(), "request");
+    navigator.HandleEvent(Key(SDL_SCANCODE_RETURN));
+    EXPECT_EQ(pressed, "request ");
+    EXPECT_FALSE(navigator.FocusRect().has_value()) << "the focus goes with the press";
+    navigator.HandleEvent(Key(SDL_SCANCODE_ESCAPE));
+    EXPECT_EQ(pressed, "request pause ") << "Esc pauses the drive";
+}
+
+TEST_F(FocusNavigatorTest, ControlsThatCannotBePressedAreSkipped) {
+    AddButton("a", 0, -200);
+    AddButton("hidden", 0, 0).gameObject().SetActive(false);
+    AddButton("greyed", 0, 100).interactable = false;
+    AddButton("notice", 0, 150).notice = true;
+    AddButton("b", 0, 300);
+    Refresh();
+    navigator.Move(FocusNavigator::Direction::Down);
+    EXPECT_EQ(Focused(), "b");
+}
+
+TEST_F(FocusNavigatorTest, FocusedSliderTakesLeftAndRightAsItsValue) {
+    Slider& volume = engine.CreateObject("volume").AddComponent<Slider>();
+    volume.rect = {0.5f, 0.5f, 0, 0, 600, 40};
+    volume.interactable = true;
+    volume.value = 0.5f;
+    AddButton("below", 0, 200);
+    Refresh();
+    ASSERT_EQ(Focused(), "volume");
+    navigator.HandleEvent(Key(SDL_SCANCODE_RIGHT));
+    EXPECT_FLOAT_EQ(volume.value, 0.6f);
+    for (int i = 0; i < 8; ++i)
+        navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    EXPECT_FLOAT_EQ(volume.value, 0.f) << "and stops at its end";
+    EXPECT_EQ(Focused(), "volume");
+    navigator.HandleEvent(Key(SDL_SCANCODE_DOWN));
+    EXPECT_EQ(Focused(), "below");
+}
+
+} // namespace
+} // namespace kerbside
