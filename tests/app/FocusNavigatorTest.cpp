@@ -136,25 +136,41 @@ TEST_F(FocusNavigatorTest, KeysAndPadMoveThePressAndStepInReadingOrder) {
     EXPECT_EQ(pressed, "far far far ");
 }
 
-TEST_F(FocusNavigatorTest, OnlyTheControlsOverTheTopmostPanelCanBeFocused) {
-    AddButton("behind", 0, 0);
-    Image& panel = engine.CreateObject("panel").AddComponent<Image>();
-    panel.rect = {0.5f, 0.5f, 0, 0, 1000, 560};
-    Button& no = AddButton("no", 200, 100);
-    no.cancel = true;
-    AddButton("yes", -200, 100);
+// The pause menu: its buttons lie on the curtain beside the shop panel, whose buttons are drawn over it.
+TEST_F(FocusNavigatorTest, ControlsUnderAPanelCannotBeFocusedAndTheTopmostPanelHasTheFocus) {
+    AddButton("hud", -800, 0);
+    Image& curtain = engine.CreateObject("curtain").AddComponent<Image>();
+    curtain.fullScreen = true;
+    Button& resume = AddButton("resume", -200, 450);
+    resume.cancel = true;
+    Image& shop = engine.CreateObject("shop").AddComponent<Image>();
+    shop.rect = {0.5f, 0.5f, 0, 0, 1000, 560};
+    AddButton("item", 0, 0);
+    AddButton("underBox", 100, 50);
+    Image& box = engine.CreateObject("box").AddComponent<Image>();
+    box.rect = {0.5f, 0.5f, 100, 50, 100, 100}; // small: a box, not a panel
     Refresh(true);
     EXPECT_TRUE(navigator.menuMode()) << "a panel over the drive makes the arrows the menu's";
-    EXPECT_EQ(Focused(), "yes");
+    EXPECT_EQ(Focused(), "item") << "the focus starts on the topmost panel";
+    std::string seen;
     for (int i = 0; i < 4; ++i) {
         navigator.Step(1);
-        EXPECT_NE(Focused(), "behind");
+        seen += Focused() + " ";
     }
+    EXPECT_EQ(seen, "underBox resume item underBox ") << "never the HUD under the curtain";
     navigator.HandleEvent(Key(SDL_SCANCODE_ESCAPE));
     navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_B));
-    EXPECT_EQ(pressed, "no no ") << "Esc and B take the panel's way back";
+    EXPECT_EQ(pressed, "resume resume ") << "Esc and B take the panel's way back";
 
-    panel.raycastTarget = false; // a see-through veil is no panel
+    Image& question = engine.CreateObject("question").AddComponent<Image>();
+    question.fullScreen = true;
+    AddButton("yes", 0, 0);
+    Refresh(true);
+    EXPECT_EQ(Focused(), "yes") << "a dialog that comes up takes the focus";
+    navigator.Step(1);
+    EXPECT_EQ(Focused(), "yes") << "and keeps it";
+    question.gameObject().SetActive(false);
+    curtain.raycastTarget = shop.raycastTarget = false; // see-through veils
     Refresh(true);
     EXPECT_FALSE(navigator.menuMode());
 }

@@ -60,22 +60,33 @@ bool FocusNavigator::AnyFocusable(const std::vector<Widget*>& widgets) const {
 }
 
 void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayout& layout, bool driving) {
-    size_t first = 0;
-    bool panelUp = false;
-    for (size_t i = widgets.size(); i-- > 0;)
-        if (widgets[i] && IsPanel(*widgets[i])) {
-            first = i + 1;
-            panelUp = true;
-            break;
-        }
+    const bool panelUp =
+        std::any_of(widgets.begin(), widgets.end(), [](const Widget* w) { return w && IsPanel(*w); });
     const bool wasMenu = m_menuMode;
     m_menuMode = panelUp || (!driving && AnyFocusable(widgets));
     if (m_menuMode != wasMenu)
         m_shown = m_menuMode;
-    m_candidates.clear();
-    for (size_t i = first; i < widgets.size(); ++i)
-        if (widgets[i] && Focusable(*widgets[i]))
-            m_candidates.push_back({widgets[i], layout.RectOf(*widgets[i])});
+    std::vector<ScreenRect> panelsAbove;
+    std::vector<Candidate> found;
+    // From the top down: a control lying under a panel drawn over it cannot be seen, nor focused.
+    for (size_t i = widgets.size(); i-- > 0;) {
+        Widget* w = widgets[i];
+        if (!w)
+            continue;
+        if (IsPanel(*w)) {
+            panelsAbove.push_back(layout.RectOf(*w));
+            continue;
+        }
+        if (!Focusable(*w))
+            continue;
+        const ScreenRect rect = layout.RectOf(*w);
+        const bool covered = std::any_of(panelsAbove.begin(), panelsAbove.end(), [&](const ScreenRect& p) {
+            return p.Contains(rect.centreX(), rect.centreY());
+        });
+        if (!covered)
+            found.push_back({w, rect, panelsAbove.empty()});
+    }
+    m_candidates = std::move(found);
     std::stable_sort(m_candidates.begin(), m_candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return ReadsBefore(a.rect, b.rect); });
     if (!FindFocused()) {
@@ -110,6 +121,12 @@ std::optional<ScreenRect> FocusNavigator::FocusRect() const {
 }
 
 void FocusNavigator::FocusDefault() {
+    // The first control of the topmost panel, so a dialog that comes up has the focus at once.
+    for (const Candidate& c : m_candidates)
+        if (c.overEveryPanel) {
+            m_focused = Ref<Widget>(c.widget);
+            return;
+        }
     if (!m_candidates.empty())
         m_focused = Ref<Widget>(m_candidates.front().widget);
 }

@@ -20,12 +20,13 @@ class Widget;
 //
 // Menus and driving share the arrows, so there are two modes. Menu mode, while a panel is up (a
 // picture that catches the pointer and covers a fifth of the screen: the pause curtain, the shop,
-// the information, the purchase question, the end of a run) or when nothing is driven and there is a
-// button to press (the main menu): the focus is always shown, only the controls drawn over the topmost panel
-// can have it, and arrows, Space, A and the stick belong to the focus. Play mode, while a car is driven with
-// no panel up: arrows, Space, A and the stick drive; Tab or the d-pad show a focus on the HUD's buttons
-// (taking a trip, a district's offer), Enter presses it, and so does A once a focus is shown (A is also the
-// handbrake, harmless on a button press); Esc or B press the pause button.
+// the information, the purchase question, the end of a run) or when nothing is driven and there is
+// a button to press (the main menu): the focus is always shown and starts on the topmost panel;
+// only controls that no panel covers can have it (a dialog's, the pause menu's beside the shop);
+// arrows, Space, A and the stick belong to the focus. Play mode, while a car is driven with no
+// panel up: arrows, Space, A and the stick drive; Tab or the d-pad show a focus on the HUD's
+// buttons (taking a trip, a district's offer), Enter presses it, and so does A once a focus is
+// shown (A is also the handbrake, harmless on a button press); Esc or B press the pause button.
 class FocusNavigator {
   public:
     enum class Direction { Up, Down, Left, Right };
@@ -55,6 +56,7 @@ class FocusNavigator {
     struct Candidate {
         Widget* widget;
         ScreenRect rect;
+        bool overEveryPanel;
     };
 
     bool HandleKey(const SDL_Event& event);
