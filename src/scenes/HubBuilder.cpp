@@ -1,5 +1,7 @@
 #include "scenes/HubBuilder.hpp"
 
+#include "scenes/SettingsPanelBuilder.hpp"
+
 #include "platform/PlayerCar.hpp"
 
 #include "ads/Reclam.hpp"
@@ -472,7 +474,11 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildVideoOffer(make, hub, widgets);
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
+    // Shown and hidden with the pause menu's other buttons.
+    Button& openSettings = make.AddButton("SettingsButton", "Настройки", At(1, 1, -230, -110, 360, 110), nullptr,
+                                          kPlainColor, &hub.continueBut->transform());
     BuildShopPanel(make, hub, shop, widgets, confirm);
+    SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
     BuildFadeOverlay(make, hub);
     hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.panelPocup};
     // The pause menu's chooser sets the on-screen controls of the player's car.

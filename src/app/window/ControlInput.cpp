@@ -1,6 +1,7 @@
 #include "app/window/ControlInput.hpp"
 
 #include "core/Input.hpp"
+#include "platform/GameSettings.hpp"
 
 #include <SDL.h>
 
@@ -159,7 +160,9 @@ void ControlInput::Apply() const {
     // A stick pushed up reads negative.
     float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
     Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
-    Input::SetAxis("Horizontal", Clamp1(keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)));
+    // The player's steering sensitivity scales keys and stick alike.
+    Input::SetAxis("Horizontal", Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) *
+                                        GameSettings::Current().steeringSensitivity));
     // Moving the mouse up (or the stick up) looks up.
     Input::SetAxis("Mouse X",
                    m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);

@@ -6,6 +6,7 @@
 #include "core/GuiOverlay.hpp"
 #include "core/Log.hpp"
 #include "core/Widget.hpp"
+#include "platform/GameSettings.hpp"
 #include "platform/PlayerCar.hpp"
 
 #include <SDL.h>
@@ -102,8 +103,9 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     }
     if (!CreateContext(options.openGlEs, error))
         return false;
-    if (!options.vsync || SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // The command line can only turn the player's vertical sync off (benchmarks, tests).
+    m_vsyncAllowed = options.vsync;
+    ApplyPictureSettings();
 
     m_renderer = std::make_unique<WorldRenderer>();
     if (!m_renderer->Init(m_openGlEs, error))
@@ -279,8 +281,24 @@ double GameWindow::FrameSeconds() {
 
 // ---------------------------------------------------------------- drawing
 
+void GameWindow::ApplyPictureSettings() {
+    const GameSettings& settings = GameSettings::Current();
+    if (settings.fullScreen != m_fullScreen) {
+        m_fullScreen = settings.fullScreen;
+        SDL_SetWindowFullscreen(m_window, m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    const int vsync = m_vsyncAllowed && settings.verticalSync ? 1 : 0;
+    if (vsync != m_vsync) {
+        m_vsync = vsync;
+        // Adaptive sync where there is one: a late frame is shown at once instead of a frame later.
+        if (!vsync || SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(vsync);
+    }
+}
+
 void GameWindow::Render(Engine& engine) {
     SDL_GL_MakeCurrent(m_window, m_glContext);
+    ApplyPictureSettings();
     GuiOverlay::SetScreenSize(static_cast<float>(width()), static_cast<float>(height()));
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);

@@ -79,6 +79,8 @@ class GameWindow {
     HudLayout Layout() const;
     void DrawHud(Engine& engine, int drawableWidth, int drawableHeight);
     void RefreshFocus(Engine& engine);
+    // Full screen and vertical sync as the player set them, changed only when they change.
+    void ApplyPictureSettings();
     // Enter, Space or A on an advert card press the button it shows.
     static bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
@@ -99,6 +101,9 @@ class GameWindow {
     WidgetPointer m_pointer;
     ControlInput m_controls;
     FocusNavigator m_navigator;
+    bool m_fullScreen = false;
+    bool m_vsyncAllowed = true;
+    int m_vsync = -1;
     HudExtras m_extras;
     std::vector<Widget*> m_widgets;
     std::uint64_t m_lastCounter = 0;

@@ -1,0 +1,126 @@
+#include "scenes/SettingsPanelBuilder.hpp"
+
+#include "core/Button.hpp"
+#include "core/Engine.hpp"
+#include "core/Image.hpp"
+#include "core/Slider.hpp"
+#include "core/Text.hpp"
+#include "hub/SettingsPanel.hpp"
+#include "platform/GameSettings.hpp"
+
+#include <functional>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+constexpr Color kBackdropColor{0.05f, 0.06f, 0.09f, 0.96f};
+constexpr Color kToggleColor{0.15f, 0.35f, 0.65f, 0.95f};
+constexpr Color kPlainColor{0.2f, 0.2f, 0.24f, 0.92f};
+constexpr Color kResetColor{0.6f, 0.25f, 0.2f, 0.95f};
+
+RectLayout Centred(float x, float y, float width, float height) {
+    return RectLayout{0.5f, 0.5f, x, y, width, height};
+}
+
+class Maker {
+  public:
+    Maker(Engine& engine, Transform& parent, SettingsPanel& settings)
+        : m_engine(engine), m_parent(parent), m_settings(settings) {}
+
+    Button& AddButton(const std::string& name, const std::string& label, RectLayout rect, Color color,
+                      void (SettingsPanel::*operation)()) {
+        Button& button = m_engine.CreateObject(name, &m_parent).AddComponent<Button>();
+        button.label = label;
+        button.rect = rect;
+        button.color = color;
+        button.fontSize = 34;
+        button.onClick = Call(operation);
+        return button;
+    }
+
+    // A caption on the left and a slider on the right of one row.
+    Slider& AddSliderRow(const std::string& name, const std::string& caption, float y, float low, float high,
+                         void (SettingsPanel::*operation)()) {
+        Text& text = m_engine.CreateObject(name + "Text", &m_parent).AddComponent<Text>();
+        text.text = caption;
+        text.rect = Centred(-330, y, 560, 60);
+        text.fontSize = 38;
+        text.alignment = Text::Align::Right;
+        Slider& slider = m_engine.CreateObject(name, &m_parent).AddComponent<Slider>();
+        slider.rect = Centred(300, y, 600, 44);
+        slider.minValue = low;
+        slider.maxValue = high;
+        slider.interactable = true;
+        auto call = Call(operation);
+        slider.onValueChanged = [call](float) { call(); };
+        return slider;
+    }
+
+  private:
+    std::function<void()> Call(void (SettingsPanel::*operation)()) {
+        Ref<SettingsPanel> self(m_settings);
+        return [self, operation] {
+            if (self)
+                (self.get()->*operation)();
+        };
+    }
+
+    Engine& m_engine;
+    Transform& m_parent;
+    SettingsPanel& m_settings;
+};
+
+} // namespace
+
+SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
+    SceneObject& root = engine.CreateObject("SettingsPanel");
+    SettingsPanel& settings = root.AddComponent<SettingsPanel>();
+    Image& panel = engine.CreateObject("SettingsBackdrop", &root.transform()).AddComponent<Image>();
+    panel.fullScreen = true;
+    panel.color = kBackdropColor;
+    Transform& inside = panel.transform();
+    Text& title = engine.CreateObject("SettingsTitle", &inside).AddComponent<Text>();
+    title.text = "Настройки";
+    title.rect = Centred(0, -440, 800, 100);
+    title.fontSize = 72;
+
+    Maker make(engine, inside, settings);
+    settings.masterVolume =
+        make.AddSliderRow("MasterVolume", "Общая громкость", -330, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.engineVolume =
+        make.AddSliderRow("EngineVolume", "Двигатель", -250, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.effectsVolume =
+        make.AddSliderRow("EffectsVolume", "Эффекты", -170, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.mute = make.AddButton("MuteButton", "", Centred(-300, -70, 560, 90), kToggleColor,
+                                   &SettingsPanel::ToggleMute);
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(300, -70, 560, 90), kToggleColor,
+                                               &SettingsPanel::ToggleFrameTimeOverlay);
+    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-300, 40, 560, 90), kToggleColor,
+                                         &SettingsPanel::ToggleFullScreen);
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(300, 40, 560, 90), kToggleColor,
+                                           &SettingsPanel::ToggleVerticalSync);
+    settings.steeringSensitivity =
+        make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 150, GameSettings::kMinSensitivity,
+                          GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
+    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(0, 250, 640, 90), kToggleColor,
+                                          &SettingsPanel::NextStartCamera);
+    make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 390, 400, 100), kResetColor,
+                   &SettingsPanel::ResetToDefaults);
+    Button& back =
+        make.AddButton("CloseSettingsButton", "Назад", Centred(250, 390, 400, 100), kPlainColor, &SettingsPanel::Close);
+    back.cancel = true;
+    settings.panel = panel;
+    panel.gameObject().SetActive(false);
+    return settings;
+}
+
+void SettingsPanelBuilder::BindOpenButton(Button& button, SettingsPanel& settings) {
+    Ref<SettingsPanel> self(settings);
+    button.onClick = [self] {
+        if (self)
+            self->Open();
+    };
+}
+
+} // namespace kerbside
