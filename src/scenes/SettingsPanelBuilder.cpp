@@ -14,7 +14,7 @@
 namespace kerbside {
 namespace {
 
-constexpr Color kBackdropColor{0.05f, 0.06f, 0.09f, 0.96f};
+constexpr Color kBackdropColor{0.05f, 0.06f, 0.09f, 1};
 constexpr Color kToggleColor{0.15f, 0.35f, 0.65f, 0.95f};
 constexpr Color kPlainColor{0.2f, 0.2f, 0.24f, 0.92f};
 constexpr Color kResetColor{0.6f, 0.25f, 0.2f, 0.95f};
@@ -92,13 +92,13 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
         make.AddSliderRow("EngineVolume", "Двигатель", -250, 0, 1, &SettingsPanel::VolumesChanged);
     settings.effectsVolume =
         make.AddSliderRow("EffectsVolume", "Эффекты", -170, 0, 1, &SettingsPanel::VolumesChanged);
-    settings.mute = make.AddButton("MuteButton", "", Centred(-300, -70, 560, 90), kToggleColor,
+    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -70, 600, 90), kToggleColor,
                                    &SettingsPanel::ToggleMute);
-    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(300, -70, 560, 90), kToggleColor,
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -70, 600, 90), kToggleColor,
                                                &SettingsPanel::ToggleFrameTimeOverlay);
-    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-300, 40, 560, 90), kToggleColor,
+    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 40, 600, 90), kToggleColor,
                                          &SettingsPanel::ToggleFullScreen);
-    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(300, 40, 560, 90), kToggleColor,
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 40, 600, 90), kToggleColor,
                                            &SettingsPanel::ToggleVerticalSync);
     settings.steeringSensitivity =
         make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 150, GameSettings::kMinSensitivity,
