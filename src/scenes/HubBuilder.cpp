@@ -1,7 +1,5 @@
 #include "scenes/HubBuilder.hpp"
 
-#include "scenes/SettingsPanelBuilder.hpp"
-
 #include "platform/PlayerCar.hpp"
 
 #include "ads/Reclam.hpp"
@@ -25,6 +23,7 @@
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "platform/CarControls.hpp"
+#include "scenes/SettingsPanelBuilder.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 
@@ -475,8 +474,8 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
     // Shown and hidden with the pause menu's other buttons.
-    Button& openSettings = make.AddButton("SettingsButton", "Настройки", At(1, 1, -230, -110, 360, 110), nullptr,
-                                          kPlainColor, &hub.continueBut->transform());
+    Button& openSettings = make.AddButton("SettingsButton", "Настройки", At(1, 1, -230, -110, 360, 110),
+                                          nullptr, kPlainColor, &hub.continueBut->transform());
     BuildShopPanel(make, hub, shop, widgets, confirm);
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
     BuildFadeOverlay(make, hub);

@@ -94,8 +94,8 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
         make.AddSliderRow("EffectsVolume", "Эффекты", -170, 0, 1, &SettingsPanel::VolumesChanged);
     settings.mute = make.AddButton("MuteButton", "", Centred(-320, -70, 600, 90), kToggleColor,
                                    &SettingsPanel::ToggleMute);
-    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -70, 600, 90), kToggleColor,
-                                               &SettingsPanel::ToggleFrameTimeOverlay);
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -70, 600, 90),
+                                               kToggleColor, &SettingsPanel::ToggleFrameTimeOverlay);
     settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 40, 600, 90), kToggleColor,
                                          &SettingsPanel::ToggleFullScreen);
     settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 40, 600, 90), kToggleColor,
@@ -107,8 +107,8 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
                                           &SettingsPanel::NextStartCamera);
     make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 390, 400, 100), kResetColor,
                    &SettingsPanel::ResetToDefaults);
-    Button& back =
-        make.AddButton("CloseSettingsButton", "Назад", Centred(250, 390, 400, 100), kPlainColor, &SettingsPanel::Close);
+    Button& back = make.AddButton("CloseSettingsButton", "Назад", Centred(250, 390, 400, 100), kPlainColor,
+                                  &SettingsPanel::Close);
     back.cancel = true;
     settings.panel = panel;
     panel.gameObject().SetActive(false);

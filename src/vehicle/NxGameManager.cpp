@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/GuiOverlay.hpp"
-#include "platform/GameSettings.hpp"
 #include "core/Time.hpp"
+#include "platform/GameSettings.hpp"
 
 namespace kerbside {
 namespace {
@@ -28,7 +28,8 @@ void NxGameManager::OnGUI() {
     // The player may turn the overlay off in the settings.
     if (!GameSettings::Current().frameTimeOverlay)
         return;
-    GuiOverlay::Box(0, 0, kBoxWidth, kBoxHeight, OverlayText(deltatime)); }
+    GuiOverlay::Box(0, 0, kBoxWidth, kBoxHeight, OverlayText(deltatime));
+}
 
 std::string NxGameManager::OverlayText(float frameSeconds) {
     float msec = frameSeconds * 1000.0f;

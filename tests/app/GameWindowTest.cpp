@@ -496,7 +496,8 @@ class MenuWindowTest : public GameWindowTest {
     int RingAround(const char* which) {
         Draw();
         const int mid = width / 2;
-        return std::string(which) == "left" ? Count(0, 0, mid, height, Ring) : Count(mid, 0, width, height, Ring);
+        return std::string(which) == "left" ? Count(0, 0, mid, height, Ring)
+                                            : Count(mid, 0, width, height, Ring);
     }
 
     std::string pressed;

@@ -62,10 +62,17 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"masterVolume", 1.5f, false},        {"masterVolume", -0.1f, false},  {"engineVolume", nan, false},
-        {"effectsVolume", 7, false},          {"steeringSensitivity", 0.1f, false},
-        {"steeringSensitivity", 40, false},   {"mute", 2, true},               {"fullScreen", -1, true},
-        {"verticalSync", 5, true},            {"startCamera", 3, true},        {"startCamera", -1, true},
+        {"masterVolume", 1.5f, false},
+        {"masterVolume", -0.1f, false},
+        {"engineVolume", nan, false},
+        {"effectsVolume", 7, false},
+        {"steeringSensitivity", 0.1f, false},
+        {"steeringSensitivity", 40, false},
+        {"mute", 2, true},
+        {"fullScreen", -1, true},
+        {"verticalSync", 5, true},
+        {"startCamera", 3, true},
+        {"startCamera", -1, true},
     };
     const GameSettings d;
     for (const Case& c : cases) {
