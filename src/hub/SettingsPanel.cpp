@@ -3,11 +3,13 @@
 #include "core/SettingsStore.hpp"
 #include "hub/SceneAccess.hpp"
 #include "platform/GameSettings.hpp"
+#include "platform/KeyBindings.hpp"
 
 namespace kerbside {
 
 void SettingsPanel::Awake() {
     GameSettings::Current() = GameSettings::Load(SettingsStore::Current());
+    KeyBindings::Current() = KeyBindings::Load(SettingsStore::Current());
 }
 
 void SettingsPanel::Open() {
@@ -21,6 +23,8 @@ void SettingsPanel::Close() {
 
 void SettingsPanel::ResetToDefaults() {
     GameSettings::Current() = GameSettings();
+    KeyBindings::Current() = KeyBindings();
+    KeyBindings::Current().Save(SettingsStore::Current());
     Changed();
 }
 

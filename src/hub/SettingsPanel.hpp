@@ -21,7 +21,7 @@ class SettingsPanel : public Component {
     Ref<Slider> masterVolume, engineVolume, effectsVolume, steeringSensitivity;
     Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera;
 
-    // Reads the saved settings into the game when the scene starts.
+    // Reads the saved settings and keys into the game when the scene starts.
     void Awake() override;
     void Open();
     void Close();

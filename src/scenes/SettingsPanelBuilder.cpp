@@ -5,6 +5,7 @@
 #include "core/Image.hpp"
 #include "core/Slider.hpp"
 #include "core/Text.hpp"
+#include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
 #include "platform/GameSettings.hpp"
 
@@ -71,6 +72,49 @@ class Maker {
     SettingsPanel& m_settings;
 };
 
+KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
+    SceneObject& root = engine.CreateObject("KeyBindingsPanel", &parent);
+    KeyBindingsPanel& keys = root.AddComponent<KeyBindingsPanel>();
+    Image& panel = engine.CreateObject("KeyBindingsBackdrop", &root.transform()).AddComponent<Image>();
+    panel.fullScreen = true;
+    panel.color = kBackdropColor;
+    Transform& inside = panel.transform();
+    Text& title = engine.CreateObject("KeyBindingsTitle", &inside).AddComponent<Text>();
+    title.text = "Клавиши";
+    title.rect = Centred(0, -440, 800, 100);
+    title.fontSize = 72;
+    Text& prompt = engine.CreateObject("KeyBindingsPrompt", &inside).AddComponent<Text>();
+    prompt.rect = Centred(0, -330, 1500, 70);
+    prompt.fontSize = 40;
+    keys.prompt = prompt;
+    Ref<KeyBindingsPanel> self(keys);
+    // Two columns of four.
+    for (int a = 0; a < KeyBindings::ActionCount; ++a) {
+        Button& row = engine.CreateObject(std::string("KeyButton") + std::to_string(a), &inside).AddComponent<Button>();
+        row.rect = Centred(a < 4 ? -320.f : 320.f, -200.f + 120.f * static_cast<float>(a % 4), 600, 100);
+        row.color = kToggleColor;
+        row.fontSize = 36;
+        row.onClick = [self, a] {
+            if (self)
+                self->Rebind(a);
+        };
+        keys.rows[a] = row;
+    }
+    Button& back = engine.CreateObject("CloseKeyBindingsButton", &inside).AddComponent<Button>();
+    back.label = "Назад";
+    back.rect = Centred(0, 390, 400, 100);
+    back.color = kPlainColor;
+    back.fontSize = 34;
+    back.cancel = true;
+    back.onClick = [self] {
+        if (self)
+            self->Close();
+    };
+    keys.panel = panel;
+    panel.gameObject().SetActive(false);
+    return keys;
+}
+
 } // namespace
 
 SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
@@ -103,7 +147,7 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
     settings.steeringSensitivity =
         make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 150, GameSettings::kMinSensitivity,
                           GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
-    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(0, 250, 640, 90), kToggleColor,
+    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 250, 600, 90), kToggleColor,
                                           &SettingsPanel::NextStartCamera);
     make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 390, 400, 100), kResetColor,
                    &SettingsPanel::ResetToDefaults);
@@ -112,6 +156,19 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
     back.cancel = true;
     settings.panel = panel;
     panel.gameObject().SetActive(false);
+
+    Button& openKeys = engine.CreateObject("KeyBindingsButton", &inside).AddComponent<Button>();
+    openKeys.label = "Клавиши";
+    openKeys.rect = Centred(320, 250, 600, 90);
+    openKeys.color = kToggleColor;
+    openKeys.fontSize = 34;
+    // The keys' own screen, drawn over the settings.
+    KeyBindingsPanel& keys = BuildKeysPanel(engine, root.transform());
+    Ref<KeyBindingsPanel> keysRef(keys);
+    openKeys.onClick = [keysRef] {
+        if (keysRef)
+            keysRef->Open();
+    };
     return settings;
 }
 

@@ -8,7 +8,10 @@
 #include "core/Input.hpp"
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
+#include "core/MemorySettingsStore.hpp"
+#include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
+#include "platform/KeyBindings.hpp"
 #include "support/TempDir.hpp"
 
 #include <SDL.h>
@@ -551,6 +554,57 @@ TEST_F(MenuWindowTest, VirtualPadPluggedInMovesTheFocusAndPresses) {
     window->PollEvents(); // unplugged: nothing is left holding it
     EXPECT_EQ(SDL_NumJoysticks(), 0);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
+class KeyBindingWindowTest : public GameWindowTest {
+  protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        SettingsStore::Install(&store);
+        KeyBindings::Current() = KeyBindings();
+    }
+    void TearDown() override {
+        KeyBindings::Current() = KeyBindings();
+        SettingsStore::Install(nullptr);
+        GameWindowTest::TearDown();
+    }
+    void Push(Uint32 type, SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = key;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+    }
+    float ThrottleWhileHeld(SDL_Scancode key) {
+        Push(SDL_KEYDOWN, key);
+        const float v = Input::GetAxis("Vertical");
+        Push(SDL_KEYUP, key);
+        return v;
+    }
+    MemorySettingsStore store;
+};
+
+TEST_F(KeyBindingWindowTest, TheNextKeyPressedBecomesTheActionsKeyUnlessItIsTaken) {
+    KeyBindings& keys = KeyBindings::Current();
+    keys.awaiting = KeyBindings::Throttle;
+    Push(SDL_KEYDOWN, SDL_SCANCODE_S); // the brake's
+    EXPECT_TRUE(keys.refused);
+    EXPECT_EQ(keys.awaiting, KeyBindings::Throttle) << "still waiting for a free key";
+    Push(SDL_KEYUP, SDL_SCANCODE_S);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_I);
+    Push(SDL_KEYUP, SDL_SCANCODE_I);
+    EXPECT_EQ(keys.awaiting, KeyBindings::kNoAction);
+    EXPECT_FALSE(keys.refused);
+    EXPECT_EQ(KeyBindings::Load(store).keys[KeyBindings::Throttle], SDL_SCANCODE_I) << "saved";
+
+    EXPECT_EQ(ThrottleWhileHeld(SDL_SCANCODE_I), 1) << "the new key drives";
+    EXPECT_EQ(ThrottleWhileHeld(SDL_SCANCODE_W), 0) << "the old one no longer";
+    EXPECT_EQ(ThrottleWhileHeld(SDL_SCANCODE_UP), 1) << "the arrows always drive";
+
+    keys.awaiting = KeyBindings::Brake;
+    Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(keys.awaiting, KeyBindings::kNoAction) << "Esc gives up";
+    EXPECT_EQ(keys.keys[KeyBindings::Brake], SDL_SCANCODE_S) << "and keeps the old key";
 }
 
 TEST_F(GameWindowTest, EnterClosesTheAdvertCardOnlyWhenItMay) {

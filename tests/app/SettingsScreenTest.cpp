@@ -4,7 +4,9 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Slider.hpp"
+#include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
+#include "platform/KeyBindings.hpp"
 #include "platform/GameSettings.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 
@@ -29,6 +31,7 @@ class SettingsScreenTest : public testing::Test {
     void TearDown() override {
         SettingsStore::Install(nullptr);
         GameSettings::Current() = GameSettings();
+        KeyBindings::Current() = KeyBindings();
     }
     template <class W> W& Named(const std::string& name) {
         for (W* w : engine.FindComponents<W>(true))
@@ -93,6 +96,27 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         EXPECT_EQ(s.steeringSensitivity, d.steeringSensitivity);
     }
     EXPECT_FLOAT_EQ(Named<Slider>("MasterVolume").value, d.masterVolume) << "the sliders show the defaults";
+}
+
+TEST_F(SettingsScreenTest, AKeyButtonAsksForAKeyAndResetPutsTheKeysBack) {
+    Press("SettingsButton");
+    ASSERT_TRUE(Press("KeyBindingsButton"));
+    KeyBindingsPanel* keys = engine.FindComponent<KeyBindingsPanel>(true);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->panel->gameObject().activeInHierarchy());
+    const std::string idle = keys->prompt->text;
+    ASSERT_TRUE(Press("KeyButton" + std::to_string(KeyBindings::SteerLeft)));
+    EXPECT_EQ(KeyBindings::Current().awaiting, KeyBindings::SteerLeft);
+    EXPECT_NE(keys->prompt->text, idle) << "the prompt asks for the key";
+    EXPECT_NE(keys->prompt->text.find("Влево"), std::string::npos);
+    Press("CloseKeyBindingsButton");
+    EXPECT_EQ(KeyBindings::Current().awaiting, KeyBindings::kNoAction) << "leaving stops the waiting";
+
+    ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::SteerLeft, 12));
+    KeyBindings::Current().Save(store);
+    Press("ResetSettingsButton");
+    EXPECT_EQ(KeyBindings::Current().keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
+    EXPECT_EQ(KeyBindings::Load(store).keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
 }
 
 TEST_F(SettingsScreenTest, SavedSettingsAreReadWhenTheMenuStarts) {

@@ -6,7 +6,9 @@
 #include "core/GuiOverlay.hpp"
 #include "core/Log.hpp"
 #include "core/Widget.hpp"
+#include "core/SettingsStore.hpp"
 #include "platform/GameSettings.hpp"
+#include "platform/KeyBindings.hpp"
 #include "platform/PlayerCar.hpp"
 
 #include <SDL.h>
@@ -126,6 +128,9 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
         return false;
     }
     m_controls.OpenDevices();
+    KeyBindings::KeyNamer() = [](int key) {
+        return std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(key)));
+    };
     return true;
 }
 
@@ -189,6 +194,11 @@ bool GameWindow::PollEvents() {
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
+    // The settings screen waits for a new key: the next key is that, and nothing else.
+    if (e.type == SDL_KEYDOWN && KeyBindings::Current().awaiting != KeyBindings::kNoAction) {
+        CatchKey(e.key.keysym.scancode);
+        return;
+    }
     // What the focus uses up does not drive the car too; key releases always reach the car's keys.
     const bool usedByFocus = AdvertCard::showing() ? PressCardButton(e) : m_navigator.HandleEvent(e);
     if (!usedByFocus)
@@ -249,6 +259,21 @@ void GameWindow::PointerUp(std::int64_t id, float x, float y) {
         return;
     }
     m_pointer.Up(id, x, y, Layout());
+}
+
+void GameWindow::CatchKey(int scancode) {
+    KeyBindings& keys = KeyBindings::Current();
+    if (scancode == SDL_SCANCODE_ESCAPE) {
+        keys.awaiting = KeyBindings::kNoAction;
+        keys.refused = false;
+        return;
+    }
+    keys.refused = !keys.Assign(keys.awaiting, scancode);
+    if (keys.refused)
+        return; // still waiting, for a key that is free
+    keys.awaiting = KeyBindings::kNoAction;
+    keys.Save(SettingsStore::Current());
+    m_controls.ReleaseAll();
 }
 
 void GameWindow::RefreshFocus(Engine& engine) {

@@ -79,6 +79,8 @@ class GameWindow {
     HudLayout Layout() const;
     void DrawHud(Engine& engine, int drawableWidth, int drawableHeight);
     void RefreshFocus(Engine& engine);
+    // A key pressed while the settings screen asks for one: bound, refused or (Esc) given up.
+    void CatchKey(int scancode);
     // Full screen and vertical sync as the player set them, changed only when they change.
     void ApplyPictureSettings();
     // Enter, Space or A on an advert card press the button it shows.
