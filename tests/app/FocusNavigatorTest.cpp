@@ -4,6 +4,7 @@
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Slider.hpp"
+#include "platform/KeyBindings.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -196,6 +197,8 @@ TEST_F(FocusNavigatorTest, WhileDrivingTheArrowsDriveAndTabShowsTheFocus) {
     EXPECT_FALSE(navigator.FocusRect().has_value()) << "the focus goes with the press";
     navigator.HandleEvent(Key(SDL_SCANCODE_ESCAPE));
     EXPECT_EQ(pressed, "request pause ") << "Esc pauses the drive";
+    navigator.HandleEvent(Key(static_cast<SDL_Scancode>(KeyBindings().keys[KeyBindings::Pause])));
+    EXPECT_EQ(pressed, "request pause pause ") << "and so does the pause key";
 }
 
 TEST_F(FocusNavigatorTest, ControlsThatCannotBePressedAreSkipped) {

@@ -4,6 +4,7 @@
 #include "core/Dropdown.hpp"
 #include "core/Image.hpp"
 #include "core/Slider.hpp"
+#include "platform/KeyBindings.hpp"
 
 #include <SDL.h>
 
@@ -233,9 +234,9 @@ bool FocusNavigator::HandleKey(const SDL_Event& e) {
         Activate();
         return true;
     }
-    if (key == SDL_SCANCODE_ESCAPE) {
+    if (key == SDL_SCANCODE_ESCAPE || KeyBindings::Current().ActionOf(key) == KeyBindings::Pause) {
         Back();
-        // Esc also stays the game's own "Pause" key (the main menu steps back with it).
+        // The key also stays the game's own "Pause" key (the main menu steps back with it).
         return false;
     }
     if (!m_menuMode)

@@ -26,7 +26,8 @@ class Widget;
 // arrows, Space, A and the stick belong to the focus. Play mode, while a car is driven with no
 // panel up: arrows, Space, A and the stick drive; Tab or the d-pad show a focus on the HUD's
 // buttons (taking a trip, a district's offer), Enter presses it, and so does A once a focus is
-// shown (A is also the handbrake, harmless on a button press); Esc or B press the pause button.
+// shown (A is also the handbrake, harmless on a button press); Esc, the pause key or B press the
+// pause button.
 class FocusNavigator {
   public:
     enum class Direction { Up, Down, Left, Right };
