@@ -55,6 +55,10 @@ void Reclam::ShowInterstitialAd() {
     EventLog::Emit("interstitial", {{"shown", loaded}});
 }
 
+bool Reclam::IsInterstitialReady() {
+    return Service().IsLoaded(interstitialAd);
+}
+
 void Reclam::HandleOnAdClosed(AdHandle, const AdEventArgs&) {
     // The closed interstitial is not destroyed, only replaced by a fresh one.
     UnsubscribeHandlers();

@@ -23,6 +23,8 @@ class Reclam : public Component {
     void RequestInterstitialAd();
     InterstitialService::AdRequest AdRequestBuild();
     void ShowInterstitialAd();
+    // Whether the current interstitial has loaded, so that showing it would show it.
+    bool IsInterstitialReady();
     void HandleOnAdClosed(AdHandle sender, const AdEventArgs& e);
     void HandleOnAdLoaded(AdHandle sender, const AdEventArgs& e);
     void HandleOnAdOpening(AdHandle sender, const AdEventArgs& e);

@@ -82,7 +82,7 @@ std::string CommandLine::OneLine(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
-           "                [--screenshot FILE] [--camera N]\n";
+           "                [--screenshot FILE] [--camera N] [--trace FILE]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -99,6 +99,7 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--events", [&](const std::string& v) { o.events = v; return !v.empty(); }},
         {"--report", [&](const std::string& v) { o.report = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+        {"--trace", [&](const std::string& v) { o.trace = v; return !v.empty(); }},
         {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
     };
     // Every option counts once: a second one would silently overrule the first.

@@ -23,6 +23,7 @@ struct RunOptions {
     std::string events;      // JSON lines of game events
     std::string report;      // JSON object at exit
     std::string screenshot;  // PNG of the last frame
+    std::string trace;       // JSON lines of the car, camera, target and map arrow every 0.1 s
     int camera = -1;         // the car's view to start with (0 chase, 1 orbit, 2 inside); -1 the scene's
     bool help = false;
 };

@@ -7,6 +7,12 @@
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
 #include "app/PlayLog.hpp"
+#include "app/TraceWriter.hpp"
+#include "app/window/MinimapProjection.hpp"
+#include "app/window/ViewPoint.hpp"
+#include "platform/PlayerCar.hpp"
+#include "physics/Rigidbody.hpp"
+#include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
@@ -28,6 +34,7 @@
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "taxi/GetTaxiRequest.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
@@ -49,6 +56,8 @@ nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
             {"stops_at_red", stats.stopsAtRed},
             {"goes_at_green", stats.goesAtGreen},
             {"stopped_at_red", stats.stoppedAtRedSeconds},
+            {"longest_standstill_s", stats.longestStandstillSeconds},
+            {"deadlocks_broken", stats.deadlocksBroken},
             {"collisions_with_player", stats.collisionsWithPlayer}};
 }
 
@@ -94,7 +103,8 @@ bool GameRunner::CheckInputs(std::string& error) {
     }
     if (!CheckOutputFile("--events", m_options.events, error) ||
         !CheckOutputFile("--report", m_options.report, error) ||
-        !CheckOutputFile("--screenshot", m_options.screenshot, error))
+        !CheckOutputFile("--screenshot", m_options.screenshot, error) ||
+        !CheckOutputFile("--trace", m_options.trace, error))
         return false;
     std::string configPath = m_options.config.empty() ? GameScenes::DefaultOperatorSettingsPath() : m_options.config;
     if (!OperatorSettings::Load(configPath, error)) {
@@ -114,11 +124,20 @@ bool GameRunner::CheckInputs(std::string& error) {
     return true;
 }
 
+bool GameRunner::OpenStore(std::string& error) {
+    m_store = std::make_unique<SqliteSettingsStore>(
+        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
+    if (m_store->InUseByAnotherGame() && m_options.headless) {
+        error = "kerbside: " + m_store->Path().string() +
+                " is in use by another game; a headless run does not play without saving (give it its own --store)";
+        return false;
+    }
+    return true;
+}
+
 void GameRunner::Prepare() {
     Random::Seed(m_options.seed);
     TrafficStats::Current().Reset();
-    m_store = std::make_unique<SqliteSettingsStore>(
-        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
     SettingsStore::Install(m_store.get());
 
     m_engine = std::make_unique<Engine>();
@@ -143,7 +162,7 @@ int GameRunner::Run() {
     // Everything is checked before any output file is created, so a refused run leaves them as
     // they were.
     std::string error;
-    if (!CheckInputs(error)) {
+    if (!CheckInputs(error) || !OpenStore(error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
     }
@@ -151,6 +170,16 @@ int GameRunner::Run() {
     if (!m_options.events.empty() && !events->Open(m_options.events, error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
+    }
+    if (!m_options.trace.empty()) {
+        m_trace = std::make_unique<TraceWriter>();
+        if (!m_trace->Open(m_options.trace)) {
+            std::fprintf(stderr, "%s\n",
+                         CommandLine::OneLine("kerbside: cannot write the trace file " +
+                                              CommandLine::Quoted(m_options.trace))
+                             .c_str());
+            return kRefused;
+        }
     }
     Prepare();
     m_engine->LoadSceneNow(m_options.scene);
@@ -197,10 +226,13 @@ void GameRunner::StepFrame(double frameSeconds) {
 int GameRunner::RunHeadless() {
     constexpr double kFrame = 1.0 / 60.0;
     Clock::time_point start = Clock::now();
+    HudExtras extras;
+    TraceFrame(extras, true);
     while (!ShouldStop()) {
         Clock::time_point frameStart = Clock::now();
         StepFrame(kFrame);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
+        TraceFrame(extras, true);
         // A safety net for runs without any stop condition, the autopilot's too: in a scene it
         // has nothing to do in (the menu) it would drive for ever.
         if (!HasStopCondition() && Time::timeAsDouble() > kSafetyNetSeconds) {
@@ -233,11 +265,13 @@ int GameRunner::RunWindowed() {
 
     Clock::time_point start = Clock::now();
     HudExtras extras;
+    extras.storeNotice = StoreNotice();
     while (!ShouldStop()) {
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
         StepFrame(frameSeconds);
         FillHudExtras(extras);
+        TraceFrame(extras, false);
         window->SetHudExtras(extras);
         window->Render(*m_engine);
         sound.Update(*m_engine);
@@ -261,13 +295,15 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     Controller& hub = *Controller::I;
     Transform& car = hub.rb->gameObject().transform();
     extras.carPosition = car.position();
-    extras.carHeadingDegrees = CityLayout::HeadingOf(car.forward());
-    extras.speedKmh = hub.rb->velocity().magnitude() * 3.6f;
+    extras.carHeadingDegrees = CarReadout::HeadingDegrees(car);
+    extras.speedKmh = CarReadout::SignedSpeedKmh(hub.rb->velocity(), car.forward());
 
     // The target the arrow points at, and the street route to it.
     Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;
     extras.hasTarget = target && target->activeInHierarchy() && hub.arrow && hub.arrow->activeInHierarchy();
     if (extras.hasTarget) extras.targetPosition = target->transform().position();
+    extras.targetIsDestination = hub.flagForTrigger != 0;
+    extras.fare = hub.flagForTrigger != 0 && hub.destination ? GetTaxiRequest::Fare(hub.iSave) : -1;
     if (m_autopilot) {
         extras.route = m_autopilot->route();
     } else if (extras.hasTarget && Time::unscaledTimeAsDouble() - m_playerRouteAt > 1.0) {
@@ -275,10 +311,39 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
         m_playerRouteAt = Time::unscaledTimeAsDouble();
     }
     if (!m_autopilot) extras.route = extras.hasTarget ? m_playerRoute : std::vector<Vector3>{};
+    extras.route = MinimapProjection::RouteFromCar(extras.route, extras.carPosition, extras.carHeadingDegrees);
 
     if (extras.streets.empty())
         for (const auto& street : m_cityRoutes->layout().Streets())
             extras.streets.push_back({street.start, street.end, street.width});
+}
+
+// Headless runs draw no map, but the trace records the arrow the window would draw.
+void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
+    double now = Time::timeAsDouble();
+    if (!m_trace || !m_trace->Due(now)) return;
+    if (fill) FillHudExtras(extras);
+    TraceSample sample;
+    if (SceneObject* player = m_engine->FindWithTag("Player")) {
+        const Transform& car = player->transform();
+        TraceSample::Car state;
+        state.position = car.position();
+        state.heading = CarReadout::HeadingDegrees(car);
+        if (auto* body = player->GetComponent<Rigidbody>())
+            state.speedKmh = CarReadout::SignedSpeedKmh(body->velocity(), car.forward());
+        if (auto* driven = player->GetComponent<PlayerCar>()) state.steer = driven->steerPosition();
+        sample.car = state;
+    }
+    sample.camera = ViewPoint::Choose(*m_engine, {}, 0).position;
+    if (extras.show && extras.hasTarget) sample.target = extras.targetPosition;
+    if (extras.show) sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
+    m_trace->Write(now, sample);
+}
+
+std::string GameRunner::StoreNotice() const {
+    if (m_store->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
+    if (!m_store->IsSaving()) return "Прогресс не будет сохранён";
+    return {};
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {

@@ -12,10 +12,11 @@
 namespace kerbside {
 
 class Engine;
-class SettingsStore;
+class SqliteSettingsStore;
 class Autopilot;
 class CityRoutes;
 class GameWindow;
+class TraceWriter;
 struct HudExtras;
 
 // One run of the game: sets up the store, the engine and the first scene, then runs frames
@@ -39,6 +40,8 @@ private:
     bool CheckInputs(std::string& error);
     // An output file must go into a folder that exists, and not be a folder itself.
     static bool CheckOutputFile(const std::string& option, const std::string& path, std::string& error);
+    // Opens the settings store; a headless run refuses a store another game holds.
+    bool OpenStore(std::string& error);
     void Prepare();
     int RunHeadless();
     int RunWindowed();
@@ -49,12 +52,16 @@ private:
     bool WriteReport();
     int CoinsIfHub(bool& hasHub) const;
     void FillHudExtras(HudExtras& extras);
+    // Writes a line of the trace when one is due; `fill` fills the HUD's state first (headless).
+    void TraceFrame(HudExtras& extras, bool fill);
+    std::string StoreNotice() const;
 
     RunOptions m_options;
-    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SqliteSettingsStore> m_store;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;
+    std::unique_ptr<TraceWriter> m_trace;
     std::vector<Vector3> m_playerRoute;
     double m_playerRouteAt = -1e9;
     RunReport m_report;

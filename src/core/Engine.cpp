@@ -7,6 +7,7 @@
 #include "core/GuiOverlay.hpp"
 #include "core/Input.hpp"
 #include "core/Log.hpp"
+#include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 
 namespace kerbside {
@@ -356,6 +357,8 @@ void Engine::LoadSceneNow(int index) {
         return;
     }
     DestroyAllObjects();
+    // What the last scene saved is on disk before the next one plays.
+    SettingsStore::Current().Flush();
     m_sceneIndex = index;
     BeginBuild();
     it->second(*this);

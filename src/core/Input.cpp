@@ -10,6 +10,7 @@ struct InputState {
     std::unordered_map<std::string, float> axes;
     std::unordered_set<std::string> held, downThisFrame;
     Vector3 acceleration;
+    bool touchInUse = false;
 };
 
 InputState& State() {
@@ -43,6 +44,10 @@ void Input::SetButton(const std::string& name, bool down) {
 Vector3 Input::acceleration() { return State().acceleration; }
 
 void Input::SetAcceleration(Vector3 a) { State().acceleration = a; }
+
+bool Input::touchInUse() { return State().touchInUse; }
+
+void Input::SetTouchInUse(bool inUse) { State().touchInUse = inUse; }
 
 void Input::Reset() { State() = InputState{}; }
 

@@ -19,6 +19,10 @@ public:
     // The device's acceleration in g (tilt steering); zero where there is none.
     static Vector3 acceleration();
     static void SetAcceleration(Vector3 a);
+    // Whether the player drives by touch: the window sets it at a touch and clears it at a key or
+    // a gamepad, and the on-screen controls are drawn only while it holds.
+    static bool touchInUse();
+    static void SetTouchInUse(bool inUse);
     // Forgets every axis and button (a new test, a new run).
     static void Reset();
     // Called by the frame loop at the end of each frame: "down" lasts one frame.

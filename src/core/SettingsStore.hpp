@@ -4,8 +4,10 @@
 
 namespace kerbside {
 
-// The game's one persistent store: named 32-bit ints and floats. A Set is durable when it returns.
-// Reading a key that holds the other type, or a value that cannot be used (a NaN), gives the default.
+// The game's one persistent store: named 32-bit ints and floats. A Set is seen by the next Get at once;
+// a store on disk may write it a moment later (Flush waits for that).
+// Reading a key that holds the other type, or a value that cannot be used (a NaN), gives the default;
+// only a number a file held at start-up may read as the other type, when it converts exactly.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -17,6 +19,9 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // Waits until every change made so far has been tried on disk (a scene change and the end of the
+    // game call it); false when the disk lags behind because a write failed. Memory has nothing to wait for.
+    virtual bool Flush() { return true; }
 
     // The store the game uses now (the platform installs it at start-up; tests install their own).
     // Until something is installed, and after Install(nullptr), it is a process-wide memory store,

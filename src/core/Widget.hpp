@@ -17,6 +17,9 @@ struct RectLayout {
 class Widget : public Component {
 public:
     RectLayout rect;
+    // Widgets of a higher order lie over those of a lower one, whenever they were made; within one
+    // order the later made lies on top. The screen fades use it to cover everything.
+    int sortingOrder = 0;
     static constexpr float kReferenceWidth = 1920, kReferenceHeight = 1080;
 };
 

@@ -82,12 +82,16 @@ TimedSequence TriggerforSTOP::Waiting() {
 void TriggerforSTOP::DeleteStop(int x) {
     if (!Controller::I) return;
     Controller& hub = *Controller::I;
+    // A stop sells its district once: another press while the opening fades run (a second finger,
+    // a tap that got past the overlay) would take the price again and add the places twice.
+    if (m_sold) return;
     if (RefuseMisconfigured(x)) return;
     // A balance equal to the price is enough.
     if (hub.coin < priceForPlase) {
         RefuseShortBalance(x);
         return;
     }
+    m_sold = true;
     StartSequence(Black(0));
     SceneAccess::Hide(hub.priceForPlace);
     TakePayment();

@@ -65,6 +65,8 @@ private:
     void StoreDistrict(int x);
     void ShowTheBall();
     void DisableTriggerColliders();
+
+    bool m_sold = false;
 };
 
 } // namespace kerbside

@@ -55,4 +55,9 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return world && world->Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
+bool Physics::RaycastScenery(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->RaycastWith(origin, direction, hit, maxDistance, kAllLayers, true);
+}
+
 } // namespace kerbside

@@ -33,6 +33,9 @@ public:
     // hidden or disabled since then are passed by. A ray starting inside a box or sphere misses it.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e6f,
                         unsigned layerMask = kAllLayers);
+    // The same, passing everything that moves with a rigid body: the nearest building, wall,
+    // ground or other fixed scenery (a camera looks past the cars).
+    static bool RaycastScenery(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e6f);
 };
 
 } // namespace kerbside

@@ -528,12 +528,19 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            unsigned layerMask) const {
+    return RaycastWith(origin, direction, hit, maxDistance, layerMask, false);
+}
+
+bool PhysicsWorld::RaycastWith(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                               unsigned layerMask, bool sceneryOnly) const {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0) || !std::isfinite(maxDistance))
         return false;
     btVector3 from = ToBullet(origin);
     btVector3 to = ToBullet(origin + dir * maxDistance);
     SolidRayCallback ray(from, to, layerMask, nullptr, SolidRayCallback::kNoLayer, nullptr, true);
+    if (sceneryOnly)
+        ray.SkipBodies();
     RayTest::Cast(*m_world, from, to, ray);
     if (!ray.hasHit() || !ray.hitCollider())
         return false;

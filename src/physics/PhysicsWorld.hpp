@@ -59,6 +59,8 @@ class PhysicsWorld final : public PhysicsSystem {
     void SetGravity(Vector3 g);
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  unsigned layerMask) const;
+    bool RaycastWith(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                     unsigned layerMask, bool sceneryOnly) const;
 
     btDiscreteDynamicsWorld& bullet() { return *m_world; }
     size_t knownContactPairs() const { return m_contacts.knownPairCount(); }

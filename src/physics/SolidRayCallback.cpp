@@ -40,6 +40,8 @@ bool SolidRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
     const CollisionOwner* owner = OwnerOf(object);
     if (!owner || owner->isTrigger)
         return false;
+    if (m_skipBodies && (owner->isCompound || owner->body))
+        return false;
     int layer = owner->layer;
     if (layer >= 0 && layer < LayerMatrix::kLayerCount && !((m_layerMask >> layer) & 1u))
         return false;

@@ -22,6 +22,9 @@ class SolidRayCallback final : public btCollisionWorld::ClosestRayResultCallback
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
 
     Collider* hitCollider() const { return m_hitCollider; }
+    // Passes every collider that moves with a rigid body (cars, crates): only the fixed scenery stops the
+    // ray.
+    void SkipBodies() { m_skipBodies = true; }
 
   private:
     unsigned m_layerMask;
@@ -29,6 +32,7 @@ class SolidRayCallback final : public btCollisionWorld::ClosestRayResultCallback
     int m_rayLayer;
     const btCollisionObject* m_skip;
     bool m_recheck;
+    bool m_skipBodies = false;
     Collider* m_hitCollider = nullptr;
 };
 

@@ -70,18 +70,27 @@ void CarControls::ShowWidgets() {
     SetShown(handbrakeButton, true);
 }
 
+void CarControls::FollowTouchUse() {
+    bool wanted = Input::touchInUse();
+    if (widgetRoot && widgetRoot->activeSelf() != wanted)
+        widgetRoot->SetActive(wanted);
+}
+
 void CarControls::BuildWidgets(Engine& engine) {
     SceneObject& root = engine.CreateObject("CarControls");
     widgetRoot = root;
     const Color pedal = {0.2f, 0.2f, 0.22f, 0.7f};
+    // The pedals stack up the right edge and the steering keeps low on the left, clear of the
+    // speedometer in the bottom middle: anything else would reach the road in the middle of the
+    // screen on a narrow window.
     gasButton = AddPedal(engine, root, "GasPedal", "ГАЗ", {0.15f, 0.55f, 0.2f, 0.75f},
-                         BottomRight(-150, -200, 180, 280));
+                         BottomRight(-140, -155, 200, 190));
     brakeButton = AddPedal(engine, root, "BrakePedal", "ТОРМОЗ", {0.65f, 0.15f, 0.12f, 0.75f},
-                           BottomRight(-370, -150, 200, 180));
+                           BottomRight(-140, -340, 200, 150));
     handbrakeButton =
-        AddPedal(engine, root, "HandbrakeButton", "РУЧНИК", pedal, BottomRight(-370, -340, 200, 110));
-    leftButton = AddPedal(engine, root, "SteerLeftButton", "◀", pedal, BottomLeft(150, -160, 200, 200));
-    rightButton = AddPedal(engine, root, "SteerRightButton", "▶", pedal, BottomLeft(390, -160, 200, 200));
+        AddPedal(engine, root, "HandbrakeButton", "РУЧНИК", pedal, BottomRight(-140, -500, 200, 100));
+    leftButton = AddPedal(engine, root, "SteerLeftButton", "◀", pedal, BottomLeft(120, -160, 180, 200));
+    rightButton = AddPedal(engine, root, "SteerRightButton", "▶", pedal, BottomLeft(310, -160, 180, 200));
 
     SceneObject& wheelObject = engine.CreateObject("SteeringWheel", &root.transform());
     auto& wheel = wheelObject.AddComponent<Slider>();
@@ -89,13 +98,15 @@ void CarControls::BuildWidgets(Engine& engine) {
     wheel.maxValue = 1;
     wheel.value = 0;
     wheel.interactable = true;
-    wheel.rect = BottomLeft(330, -160, 520, 140);
+    wheel.rect = BottomLeft(220, -160, 360, 140);
     wheel.fillColor = {0.9f, 0.9f, 0.9f, 0.8f};
     steeringWheel = wheel;
     ShowWidgets();
+    FollowTouchUse();
 }
 
 CarInputs CarControls::Read(float deltaTime) {
+    FollowTouchUse();
     if (steeringWheel && !steeringWheel->held)
         steeringWheel->value = Mathf::MoveTowards(steeringWheel->value, 0, wheelReturnSpeed * deltaTime);
 
@@ -103,17 +114,29 @@ CarInputs CarControls::Read(float deltaTime) {
     float vertical = Input::GetAxis("Vertical");
     inputs.gas = Mathf::Clamp01(std::max(vertical, 0.f) + HeldValue(gasButton));
     inputs.brake = Mathf::Clamp01(std::max(-vertical, 0.f) + HeldValue(brakeButton));
-    inputs.steer = Mathf::Clamp(Input::GetAxis("Horizontal") + ReadSteer(), -1.f, 1.f);
+    float digital = ReadDigitalSteer();
+    inputs.digitalSteer = digital != 0;
+    inputs.steer = Mathf::Clamp(
+        inputs.digitalSteer ? digital : Input::GetAxis("Horizontal") + ReadAnalogueSteer(), -1.f, 1.f);
     inputs.handbrake = Input::GetButton("Handbrake") || IsHeld(handbrakeButton);
     return inputs;
 }
 
-float CarControls::ReadSteer() const {
+float CarControls::ReadDigitalSteer() const {
+    float keys = Input::GetAxis("Steer Keys");
+    if (type == MobileControlType::Buttons)
+        keys += HeldValue(rightButton) - HeldValue(leftButton);
+    return Mathf::Clamp(keys, -1.f, 1.f);
+}
+
+float CarControls::ReadAnalogueSteer() const {
     switch (type) {
     case MobileControlType::Buttons:
-        return HeldValue(rightButton) - HeldValue(leftButton);
-    case MobileControlType::SteeringWheel:
-        return steeringWheel && steeringWheel->isActiveAndEnabled() ? steeringWheel->value : 0.f;
+        return 0;
+    case MobileControlType::SteeringWheel: {
+        float value = steeringWheel && steeringWheel->isActiveAndEnabled() ? steeringWheel->value : 0.f;
+        return std::fabs(value) < wheelDeadZone ? 0.f : value;
+    }
     case MobileControlType::Tilt:
         return ReadTiltSteer();
     }

@@ -8,6 +8,7 @@
 #include "core/Input.hpp"
 #include "core/Mathf.hpp"
 #include "core/Quaternion.hpp"
+#include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "platform/NitroPickup.hpp"
 #include "physics/Collider.hpp"
@@ -40,7 +41,7 @@ void PlayerCar::Start() {
     fuel = Mathf::Clamp(fuel, 0.f, fuelCapacity);
     m_engineRpm = minRPM;
     m_gear = 0;
-    controls.SetType(controls.type);
+    controls.SetType(RememberedControlType(controls.type));
     MoveWheelMeshes();
 }
 
@@ -72,11 +73,19 @@ void PlayerCar::Update() {
 
 void PlayerCar::SetControlType(MobileControlType type) {
     controls.SetType(type);
+    SettingsStore::Current().SetInt(kControlTypeKey, static_cast<int>(type));
+}
+
+MobileControlType PlayerCar::RememberedControlType(MobileControlType fallback) {
+    int stored = SettingsStore::Current().GetInt(kControlTypeKey, static_cast<int>(fallback));
+    int count = static_cast<int>(CarControls::TypeNames().size());
+    // A value from another version or a damaged file keeps the car's own choice.
+    return stored >= 0 && stored < count ? static_cast<MobileControlType>(stored) : fallback;
 }
 
 void PlayerCar::BindControlChooser(Dropdown& chooser) {
     chooser.options = CarControls::TypeNames();
-    chooser.value = static_cast<int>(controls.type);
+    chooser.value = static_cast<int>(RememberedControlType(controls.type));
     chooser.onValueChanged = [car = Ref<PlayerCar>(this)](int index) {
         if (car)
             car->SetControlType(static_cast<MobileControlType>(index));
@@ -261,8 +270,32 @@ void PlayerCar::UpdateEngine(float deltaTime) {
     m_engineRpm = Mathf::Lerp(m_engineRpm, target, 1 - std::exp(-kRpmResponse * deltaTime));
 }
 
+float PlayerCar::digitalSteerLimit() const {
+    float limit = steerLimit();
+    if (m_inputs.handbrake)
+        return limit;
+    float metresPerSecond = speed() / kMsToKmh;
+    if (metresPerSecond < 0.5f)
+        return limit;
+    float gripLock =
+        std::atan(wheelBase * digitalGrip / (metresPerSecond * metresPerSecond)) * Mathf::Rad2Deg;
+    return std::min(limit, gripLock);
+}
+
 void PlayerCar::UpdateSteering(float deltaTime) {
-    m_steer = Mathf::MoveTowards(m_steer, m_inputs.steer, steerSpeed * deltaTime);
+    float target = m_inputs.steer;
+    float rate = steerSpeed;
+    if (m_inputs.digitalSteer) {
+        float limit = std::max(steerLimit(), 1e-3f);
+        target = m_inputs.steer * digitalSteerLimit() / limit;
+        bool easingIn = target * m_steer >= 0 && std::fabs(target) > std::fabs(m_steer);
+        if (easingIn) {
+            float rampTime =
+                Mathf::Lerp(digitalRampTime, digitalFastRampTime, speed() / std::max(fastRampAt, 1.f));
+            rate = std::fabs(target) / std::max(rampTime, 1e-3f);
+        }
+    }
+    m_steer = Mathf::MoveTowards(m_steer, target, rate * deltaTime);
     m_steerAngle = m_steer * steerLimit();
     for (int i = 0; i < 4; ++i)
         if (Steers(i) && wheels[i])

@@ -76,6 +76,15 @@ public:
     float highSpeedSteerAngle = 9; // degrees, at highSpeedSteerAt and above
     float highSpeedSteerAt = 110;  // km/h
     float steerSpeed = 4;          // steer input units per second the front wheels follow at
+    // On/off steering (keys, d-pad, on-screen arrows) eases in: this long from straight to its
+    // lock at a walk, and the longer time at fastRampAt and above; let go, it centres at
+    // steerSpeed. Its lock keeps the sideways pull within digitalGrip (m/s²) for the wheel base,
+    // so a tap changes lanes instead of spinning the car; the handbrake lifts that limit.
+    float digitalRampTime = 0.6f;     // s
+    float digitalFastRampTime = 1.1f; // s
+    float fastRampAt = 80;            // km/h
+    float digitalGrip = 6;            // m/s²
+    float wheelBase = 2.55f;          // m, front to rear axle
 
     // --- grip (the engine sound tells wheel spin by forward slip beyond this)
     float slipLimit = 0.4f;
@@ -108,7 +117,13 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
     // --- control types
+    // The game's own settings key (not one of the progress keys) that keeps the chosen control
+    // type between runs.
+    static constexpr const char* kControlTypeKey = "kerbside.controlType";
+    // Sets the control type and remembers it in the settings store.
     void SetControlType(MobileControlType type);
+    // The control type remembered from an earlier run, or `fallback`.
+    static MobileControlType RememberedControlType(MobileControlType fallback);
     MobileControlType controlType() const { return controls.type; }
     // Fills the pause menu's chooser with the control types ("Кнопки", "Руль", "Наклон"), shows
     // the current one and switches the car's type when the player picks another.
@@ -144,6 +159,10 @@ public:
     float currentSteerAngle() const { return m_steerAngle; }
     // The steering lock the current speed allows.
     float steerLimit() const;
+    // The lock on/off steering eases to at the current speed (no more than steerLimit()).
+    float digitalSteerLimit() const;
+    // The steering now, -1..1 of steerLimit() (after the easing; what the front wheels do).
+    float steerPosition() const { return m_steer; }
     // Average of the drive wheels: revolutions per minute, forward slip of those on the ground.
     float wheelRpm() const override;
     float forwardSlip() const override;

@@ -1,24 +1,26 @@
 #include "platform/SqliteSettingsStore.hpp"
 
 #include "core/Log.hpp"
+#include "platform/KeptCopy.hpp"
+#include "platform/SessionLock.hpp"
+#include "platform/SettingsFileWriter.hpp"
 
 #include <sqlite3.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace kerbside {
 
 namespace {
-
-constexpr const char* kDamagedSuffix = ".damaged";
-constexpr const char* kSidecarSuffixes[] = {"-wal", "-shm"};
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -44,10 +46,34 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
-    std::filesystem::path result = path;
-    result += suffix;
-    return result;
+bool Execute(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string NumberText(const MemorySettingsStore::Value& value) {
+    if (const int* integer = std::get_if<int>(&value)) {
+        return std::to_string(*integer);
+    }
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, std::get<float>(value));
+    return std::string(text, written.ptr);
+}
+
+// The reading as the other type of number, when it converts exactly.
+std::optional<MemorySettingsStore::Value> ExactlyAsOtherType(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) == SQLITE_INTEGER) {
+        const sqlite3_int64 integer = sqlite3_column_int64(row, column);
+        const float single = static_cast<float>(integer);
+        if (static_cast<double>(single) == static_cast<double>(integer)) {
+            return MemorySettingsStore::Value(single);
+        }
+        return std::nullopt;
+    }
+    const double real = sqlite3_column_double(row, column);
+    if (std::isfinite(real) && real == std::trunc(real) && real >= INT_MIN && real <= INT_MAX) {
+        return MemorySettingsStore::Value(static_cast<int>(real));
+    }
+    return std::nullopt;
 }
 
 // What a row's value means to the game, or nothing when no int or float can be made of it without
@@ -84,23 +110,64 @@ std::string JoinKeys(const std::set<std::string>& keys) {
 
 } // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path) : m_path(std::move(path)) {
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path, SettingsFileTiming timing)
+    : m_path(std::move(path)), m_timing(timing) {
     Open();
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-    if (m_db != nullptr && m_diskBehind && !RewriteAll()) {
-        Report("the last changes could not be saved to " + m_path.string() + " (" + m_lastError + ")");
+    if (m_writer) {
+        const bool saved = m_writer->Close();
+        ReportWriterNews();
+        if (!saved) {
+            Report("the last changes could not be saved to " + m_path.string());
+        }
     }
     Close();
 }
 
 int SqliteSettingsStore::GetInt(const std::string& key, int defaultValue) {
-    return m_values.GetInt(key, defaultValue);
+    const MemorySettingsStore::Value* held = m_values.Find(key);
+    if (const int* value = held != nullptr ? std::get_if<int>(held) : nullptr) {
+        return *value;
+    }
+    return ReadAsFound(key, defaultValue);
 }
 
 float SqliteSettingsStore::GetFloat(const std::string& key, float defaultValue) {
-    return m_values.GetFloat(key, defaultValue);
+    const MemorySettingsStore::Value* held = m_values.Find(key);
+    if (const float* value = held != nullptr ? std::get_if<float>(held) : nullptr) {
+        return *value;
+    }
+    return ReadAsFound(key, defaultValue);
+}
+
+// A key read as the other type of number than the file holds: usable only if it converts exactly.
+template <typename Number>
+Number SqliteSettingsStore::ReadAsFound(const std::string& key, Number defaultValue) {
+    const auto found = m_asFound.find(key);
+    if (found == m_asFound.end()) {
+        return defaultValue;
+    }
+    if (found->second) {
+        if (const Number* converted = std::get_if<Number>(&*found->second)) {
+            return *converted;
+        }
+    }
+    ReportUnusableReading(key, std::is_same_v<Number, int> ? "which is no 32-bit whole number"
+                                                           : "which no 32-bit float holds exactly");
+    return defaultValue;
+}
+
+void SqliteSettingsStore::ReportUnusableReading(const std::string& key, const char* why) {
+    if (!m_unusableOnDisk.insert(key).second) {
+        return;
+    }
+    const MemorySettingsStore::Value* held = m_values.Find(key);
+    const std::string number = held == nullptr ? "nothing" : NumberText(*held);
+    Report("\"" + key + "\" in " + m_path.string() + " holds " + number + ", " + why +
+           "; it reads as its default" +
+           (m_writer ? ", and the file is copied aside before it is replaced" : ""));
 }
 
 void SqliteSettingsStore::SetInt(const std::string& key, int value) {
@@ -120,21 +187,69 @@ bool SqliteSettingsStore::HasKey(const std::string& key) {
 }
 
 void SqliteSettingsStore::DeleteKey(const std::string& key) {
-    if (!m_diskBehind && !m_values.HasKey(key) && !m_unusableOnDisk.contains(key)) {
+    const bool unusable = m_unusableOnDisk.contains(key);
+    if (!m_values.HasKey(key) && !unusable) {
         return;
     }
+    KeepCopyIfReplacingUnusable(unusable);
     m_values.DeleteKey(key);
     m_unusableOnDisk.erase(key);
-    Persist([&] { return Remove(key); });
+    m_asFound.erase(key);
+    if (m_writer) {
+        m_writer->Remove(key);
+        ReportWriterNews();
+    }
 }
 
 void SqliteSettingsStore::DeleteAll() {
-    if (!m_diskBehind && m_values.Values().empty() && m_unusableOnDisk.empty()) {
+    if (m_values.Values().empty() && m_unusableOnDisk.empty()) {
         return;
     }
+    KeepCopyIfReplacingUnusable(!m_unusableOnDisk.empty());
     m_values.DeleteAll();
     m_unusableOnDisk.clear();
-    Persist([&] { return RemoveAll(); });
+    m_asFound.clear();
+    if (m_writer) {
+        m_writer->RemoveAll();
+        ReportWriterNews();
+    }
+}
+
+bool SqliteSettingsStore::Flush() {
+    if (!m_writer) {
+        return true;
+    }
+    const bool saved = m_writer->Flush();
+    ReportWriterNews();
+    return saved;
+}
+
+void SqliteSettingsStore::Write(const std::string& key, const MemorySettingsStore::Value& value) {
+    if (m_values.Holds(key, value)) {
+        return;
+    }
+    KeepCopyIfReplacingUnusable(m_unusableOnDisk.contains(key));
+    m_values.Put(key, value);
+    m_unusableOnDisk.erase(key);
+    m_asFound.erase(key);
+    if (m_writer) {
+        m_writer->Put(key, value);
+        ReportWriterNews();
+    }
+}
+
+void SqliteSettingsStore::KeepCopyIfReplacingUnusable(bool replacing) {
+    if (!replacing || m_keptCopyAsked || !m_writer) {
+        return;
+    }
+    m_keptCopyAsked = true;
+    m_writer->KeepCopyBeforeNextChange("the unusable values of " + JoinKeys(m_unusableOnDisk));
+}
+
+void SqliteSettingsStore::ReportWriterNews() {
+    for (std::string& line : m_writer->TakeReports()) {
+        Report(std::move(line));
+    }
 }
 
 std::filesystem::path SqliteSettingsStore::DefaultPath() {
@@ -160,13 +275,25 @@ void SqliteSettingsStore::Open() {
                "); progress is kept in memory only");
         return;
     }
+    m_lock = std::make_unique<SessionLock>(m_path);
+    if (m_lock->outcome() == SessionLock::Outcome::HeldByAnother) {
+        ReadWithoutSaving();
+        return;
+    }
+    if (m_lock->outcome() == SessionLock::Outcome::Unavailable) {
+        Report("cannot lock " + SessionLock::LockFileOf(m_path).string() + " (" + m_lock->error() +
+               "); nothing keeps a second game from writing " + m_path.string());
+    }
     const OpenResult opened = OpenAndLoad();
     switch (opened.outcome) {
     case OpenOutcome::Opened:
         if (!m_unusableOnDisk.empty()) {
             Report("ignored the unusable values of " + JoinKeys(m_unusableOnDisk) + " in " + m_path.string() +
-                   "; they read as their defaults");
+                   "; they read as their defaults, and the file is copied aside before the first of them is "
+                   "replaced");
         }
+        m_writer = std::make_unique<SettingsFileWriter>(std::exchange(m_db, nullptr), m_path,
+                                                        m_timing.writeInterval);
         return;
     case OpenOutcome::Unavailable:
         CloseAndForget();
@@ -179,18 +306,39 @@ void SqliteSettingsStore::Open() {
     }
 }
 
+// Another game writes the file: its progress is read once, and nothing of this game reaches the file,
+// so neither game loses what the other saved. A damaged file is left for the game that holds it.
+void SqliteSettingsStore::ReadWithoutSaving() {
+    m_inUseByAnotherGame = true;
+    bool read = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (read) {
+        sqlite3_busy_timeout(m_db, static_cast<int>(m_timing.lockWait.count()));
+        bool hasTable = false;
+        read = FindSettingsTable(hasTable).outcome == OpenOutcome::Opened &&
+               (!hasTable || LoadValues().outcome == OpenOutcome::Opened);
+    }
+    if (read) {
+        Close();
+    } else {
+        CloseAndForget();
+    }
+    Report(m_path.string() + " is in use by another game; this one " +
+           (read ? "plays on from the progress saved there" : "plays from defaults") + " and saves nothing");
+}
+
 // The file is nothing we can read: keep it for whoever wants to look into it, and play on from a
 // fresh one.
 void SqliteSettingsStore::StartOverBesideDamagedFile(const std::string& damage) {
     CloseAndForget();
     const std::string unreadable = m_path.string() + " is not a readable settings file (" + damage + ")";
-    std::string moveFailure;
-    if (!MoveDamagedAside(moveFailure)) {
-        Report(unreadable + " and could not be moved aside (" + moveFailure +
+    std::filesystem::path keptAs;
+    std::string moved;
+    if (!MoveDamagedAside(keptAs, moved)) {
+        Report(unreadable + " and could not be moved aside (" + moved +
                "); left it untouched, progress is kept in memory only");
         return;
     }
-    const std::string movedTo = "; moved it to " + WithSuffix(m_path, kDamagedSuffix).string();
+    const std::string movedTo = "; moved it to " + moved;
     const OpenResult fresh = OpenAndLoad();
     if (fresh.outcome != OpenOutcome::Opened) {
         CloseAndForget();
@@ -198,6 +346,8 @@ void SqliteSettingsStore::StartOverBesideDamagedFile(const std::string& damage) 
                "); progress is kept in memory only");
         return;
     }
+    m_writer =
+        std::make_unique<SettingsFileWriter>(std::exchange(m_db, nullptr), m_path, m_timing.writeInterval);
     Report(unreadable + movedTo + " and started from defaults");
 }
 
@@ -207,6 +357,9 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenAndLoad() {
     if (opened != SQLITE_OK) {
         return FailWith(opened, OpenOutcome::Unavailable);
     }
+    // Another program may hold the file a moment (a backup, an editor): wait for it rather than
+    // play a whole session without saving.
+    sqlite3_busy_timeout(m_db, static_cast<int>(m_timing.lockWait.count()));
     // Until the file has proved readable, closing must not fold the journal into it or delete the
     // journal: if it is damaged, both are kept aside exactly as they were found.
     KeepJournalOnClose(true);
@@ -225,11 +378,11 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenAndLoad() {
     }
     // A read-only file can refuse the journal change and still be read, so only damage stops here.
     for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (!Execute(setup) && IsDamage(sqlite3_errcode(m_db))) {
+        if (!Execute(m_db, setup) && IsDamage(sqlite3_errcode(m_db))) {
             return FailWith(sqlite3_errcode(m_db), OpenOutcome::Damaged);
         }
     }
-    if (!hasTable && !Execute("CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID")) {
+    if (!hasTable && !Execute(m_db, "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID")) {
         return FailWith(sqlite3_errcode(m_db), OpenOutcome::Unavailable);
     }
     KeepJournalOnClose(false);
@@ -290,6 +443,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::LoadValues() {
                               static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
         if (std::optional<MemorySettingsStore::Value> value = UsableValue(rows.get(), 1)) {
             m_values.Put(key, *value);
+            m_asFound[key] = ExactlyAsOtherType(rows.get(), 1);
         } else {
             m_unusableOnDisk.insert(key);
         }
@@ -308,109 +462,36 @@ void SqliteSettingsStore::Close() {
 void SqliteSettingsStore::CloseAndForget() {
     Close();
     m_values.DeleteAll();
+    m_asFound.clear();
     m_unusableOnDisk.clear();
 }
 
-bool SqliteSettingsStore::MoveDamagedAside(std::string& reason) {
-    const std::filesystem::path damaged = WithSuffix(m_path, kDamagedSuffix);
+// Never over an earlier kept copy: each damaged file gets the next free number. `moved` tells where
+// the file and its journal went, or why they could not.
+bool SqliteSettingsStore::MoveDamagedAside(std::filesystem::path& keptAs, std::string& moved) {
+    keptAs = KeptCopy::NextFree(m_path, "damaged");
     std::error_code error;
-    std::filesystem::rename(m_path, damaged, error);
+    std::filesystem::rename(m_path, keptAs, error);
     if (error) {
-        reason = error.message();
+        moved = error.message();
         return false;
     }
-    for (const char* sidecar : kSidecarSuffixes) {
-        const std::filesystem::path from = WithSuffix(m_path, sidecar);
-        if (std::filesystem::exists(from, error)) {
-            std::filesystem::rename(from, WithSuffix(damaged, sidecar), error);
+    moved = keptAs.string();
+    for (const char* journal : KeptCopy::kJournalSuffixes) {
+        const std::filesystem::path from = KeptCopy::WithSuffix(m_path, journal);
+        if (!std::filesystem::exists(from, error) && !error) {
+            continue;
         }
+        const std::filesystem::path to = KeptCopy::WithSuffix(keptAs, journal);
+        std::filesystem::rename(from, to, error);
         if (error) {
             // A journal left beside a fresh file would be replayed into it.
-            reason = from.string() + ": " + error.message();
+            moved = from.string() + ": " + error.message();
             return false;
         }
+        moved += std::string(", its ") + journal + " to " + to.string();
     }
     return true;
-}
-
-void SqliteSettingsStore::Write(const std::string& key, const MemorySettingsStore::Value& value) {
-    if (!m_diskBehind && m_values.Holds(key, value)) {
-        return;
-    }
-    m_values.Put(key, value);
-    m_unusableOnDisk.erase(key);
-    Persist([&] { return Upsert(key, value); });
-}
-
-template <typename DiskWrite> void SqliteSettingsStore::Persist(const DiskWrite& diskWrite) {
-    if (m_db == nullptr) {
-        return;
-    }
-    const bool wasBehind = m_diskBehind;
-    const bool saved = m_diskBehind ? RewriteAll() : diskWrite();
-    m_diskBehind = !saved;
-    if (!saved && !wasBehind) {
-        Report("cannot save to " + m_path.string() + " (" + m_lastError +
-               "); the value is kept in memory and saving is retried with the next change");
-    }
-}
-
-bool SqliteSettingsStore::Upsert(const std::string& key, const MemorySettingsStore::Value& value) {
-    Statement upsert =
-        Prepare(m_db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = ?2");
-    if (!upsert) {
-        return Succeeded(sqlite3_errcode(m_db), SQLITE_OK);
-    }
-    sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const int* integer = std::get_if<int>(&value)) {
-        sqlite3_bind_int(upsert.get(), 2, *integer);
-    } else {
-        sqlite3_bind_double(upsert.get(), 2, std::get<float>(value));
-    }
-    return Succeeded(sqlite3_step(upsert.get()), SQLITE_DONE);
-}
-
-bool SqliteSettingsStore::Remove(const std::string& key) {
-    Statement remove = Prepare(m_db, "DELETE FROM kv WHERE k = ?1");
-    if (!remove) {
-        return Succeeded(sqlite3_errcode(m_db), SQLITE_OK);
-    }
-    sqlite3_bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    return Succeeded(sqlite3_step(remove.get()), SQLITE_DONE);
-}
-
-bool SqliteSettingsStore::RemoveAll() {
-    return Execute("DELETE FROM kv");
-}
-
-// After a failed write the file may lag behind in any key, so it is made to match memory as a whole,
-// in one transaction.
-bool SqliteSettingsStore::RewriteAll() {
-    if (!Execute("BEGIN IMMEDIATE")) {
-        return false;
-    }
-    bool written = RemoveAll();
-    for (const auto& [key, value] : m_values.Values()) {
-        written = written && Upsert(key, value);
-    }
-    if (written && Execute("COMMIT")) {
-        m_unusableOnDisk.clear();
-        return true;
-    }
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
-}
-
-bool SqliteSettingsStore::Execute(const char* sql) {
-    return Succeeded(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-}
-
-bool SqliteSettingsStore::Succeeded(int code, int expected) {
-    if (code == expected) {
-        return true;
-    }
-    m_lastError = sqlite3_errmsg(m_db);
-    return false;
 }
 
 } // namespace kerbside

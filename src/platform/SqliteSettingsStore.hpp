@@ -3,7 +3,11 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,21 +15,38 @@ struct sqlite3;
 
 namespace kerbside {
 
+class SessionLock;
+class SettingsFileWriter;
+
+// How long the settings file waits for others.
+struct SettingsFileTiming {
+    // Another program holding the file's lock is waited for this long before an open or a write gives up.
+    std::chrono::milliseconds lockWait{5000};
+    // A change reaches the file at most this long after it was made (plus the time of the write).
+    std::chrono::milliseconds writeInterval{250};
+};
+
 // The player's progress on disk: one SQLite file with the table kv(k TEXT PRIMARY KEY, v) WITHOUT
-// ROWID, v an INTEGER or a REAL. Values are read from a copy in memory; a write that changes a value
-// is its own transaction in a WAL journal with synchronous=FULL, so it is on disk when the call
-// returns, and a write of the value a key already holds touches nothing (some rules rewrite a key
-// every frame).
+// ROWID, v an INTEGER or a REAL. Values are read from a copy in memory, so a Set is seen by the next
+// Get at once. Writes never wait for the disk: a writer thread takes the changes, merges repeats of a
+// key and commits them in order, at most one write interval after they were made, in a WAL journal
+// with synchronous=FULL; Flush waits for them (scene changes and the end of the game call it). A write
+// of the value a key already holds touches nothing (some rules rewrite a key every frame).
+//
+// One game at a time: the store holds a lock on "<file>.lock" for its life; a second store on the same
+// file reads the progress, but saves nothing (InUseByAnotherGame).
 //
 // Nothing the file holds can stop the game: a file that is not a readable settings database is moved
-// aside as "<file>.damaged" (with its -wal and -shm) and play starts from defaults in a fresh file; a
-// single unusable value (text, blob, null, a number out of range) reads as its default and the rest
-// of the file is kept. A write that fails (disk full, file locked) keeps the value in memory and is
-// retried with the next change. Each of these is reported in one line of the log.
+// aside as "<file>.damaged-<n>" (with its -wal and -shm) and play starts from defaults in a fresh file;
+// a single unusable value (text, blob, null, a number out of range, or a number of the other type that
+// does not convert exactly) reads as its default, and the file is copied to "<file>.kept-<n>" before
+// the first write replaces such a value. A number of the other type that converts exactly (5000.0 read
+// as an int) reads as that number. A write that fails (disk full, file locked) keeps the value in
+// memory and is tried again. Each of these is reported in one line of the log.
 class SqliteSettingsStore : public SettingsStore {
-public:
+  public:
     // Opens (or creates, with its parent directories) the file at once and loads it.
-    explicit SqliteSettingsStore(std::filesystem::path path);
+    explicit SqliteSettingsStore(std::filesystem::path path, SettingsFileTiming timing = {});
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -37,16 +58,20 @@ public:
     bool HasKey(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    bool Flush() override;
 
     // $XDG_DATA_HOME/kerbside/settings.sqlite3, or $HOME/.local/share/kerbside/settings.sqlite3 when
     // XDG_DATA_HOME is unset, empty or relative.
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return m_path; }
-    // False when no file could be opened and progress lives only as long as the process.
-    bool IsSaving() const { return m_db != nullptr; }
+    // False when progress lives only as long as the process: no file could be opened, or another
+    // game holds it.
+    bool IsSaving() const { return m_writer != nullptr; }
+    // Another game holds the file: this one reads its progress once and saves nothing.
+    bool InUseByAnotherGame() const { return m_inUseByAnotherGame; }
 
-private:
+  private:
     enum class OpenOutcome { Opened, Damaged, Unavailable };
     struct OpenResult {
         OpenOutcome outcome = OpenOutcome::Opened;
@@ -54,6 +79,7 @@ private:
     };
 
     void Open();
+    void ReadWithoutSaving();
     void StartOverBesideDamagedFile(const std::string& damage);
     OpenResult OpenAndLoad();
     OpenResult FailWith(int code, OpenOutcome outcomeUnlessDamage);
@@ -64,26 +90,29 @@ private:
     void Close();
     // Closes and drops whatever was read: a file that failed half-way gives no half of its values.
     void CloseAndForget();
-    bool MoveDamagedAside(std::string& reason);
+    bool MoveDamagedAside(std::filesystem::path& movedTo, std::string& reason);
 
+    template <typename Number> Number ReadAsFound(const std::string& key, Number defaultValue);
+    void ReportUnusableReading(const std::string& key, const char* wanted);
     void Write(const std::string& key, const MemorySettingsStore::Value& value);
-    template <typename DiskWrite> void Persist(const DiskWrite& diskWrite);
-    bool Upsert(const std::string& key, const MemorySettingsStore::Value& value);
-    bool Remove(const std::string& key);
-    bool RemoveAll();
-    bool RewriteAll();
-    bool Execute(const char* sql);
-    // Whether an SQLite call gave the code it should; if not, keeps its message for the report.
-    bool Succeeded(int code, int expected);
+    // The first change of the session that replaces an unusable value keeps the file as it was.
+    void KeepCopyIfReplacingUnusable(bool replacing);
+    void ReportWriterNews();
 
     std::filesystem::path m_path;
-    sqlite3* m_db = nullptr;
+    SettingsFileTiming m_timing;
+    sqlite3* m_db = nullptr; // until the writer takes it over
+    std::unique_ptr<SessionLock> m_lock;
+    std::unique_ptr<SettingsFileWriter> m_writer;
+    bool m_inUseByAnotherGame = false;
     MemorySettingsStore m_values;
-    // Keys whose row on disk holds something unusable: a delete must still reach them.
+    // Keys still holding what the file held at start-up, with their reading as the other type of
+    // number when it converts exactly.
+    std::map<std::string, std::optional<MemorySettingsStore::Value>> m_asFound;
+    // Keys whose row on disk holds something the game could not use: a delete must still reach them,
+    // and the file is copied aside before a write replaces the first of them.
     std::set<std::string> m_unusableOnDisk;
-    // A write failed, so the file may lag behind memory until the next successful write.
-    bool m_diskBehind = false;
-    std::string m_lastError;
+    bool m_keptCopyAsked = false;
 };
 
 } // namespace kerbside

@@ -70,7 +70,7 @@ SceneObject& BuildInside(Engine& engine, SceneObject& car) {
 Button& BuildButton(Engine& engine, CameraSwitcher& switcher) {
     SceneObject& object = engine.CreateObject("CameraButton");
     auto& button = object.AddComponent<Button>();
-    button.rect = {1, 0, -230, 470, 240, 90};
+    button.rect = {1, 0, -140, 440, 240, 90};
     button.fontSize = 34;
     switcher.BindButton(button);
     return button;

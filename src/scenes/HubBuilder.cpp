@@ -16,6 +16,7 @@
 #include "hub/ForButtons.hpp"
 #include "hub/JustStop.hpp"
 #include "hub/PanelStack.hpp"
+#include "hub/PauseKey.hpp"
 #include "hub/Pocup.hpp"
 #include "hub/ResetBall.hpp"
 #include "hub/ShopConfirm.hpp"
@@ -41,6 +42,7 @@ constexpr Color kAcceptColor{0.12f, 0.55f, 0.25f, 0.92f};
 constexpr Color kCancelColor{0.7f, 0.18f, 0.15f, 0.92f};
 constexpr Color kShopColor{0.18f, 0.3f, 0.6f, 0.92f};
 constexpr float kMarkerTriggerRadius = 2.5f;
+constexpr int kFadeSortingOrder = 100;
 
 RectLayout At(float anchorX, float anchorY, float x, float y, float width, float height) {
     return RectLayout{anchorX, anchorY, x, y, width, height};
@@ -150,13 +152,23 @@ void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh) {
     look.AddComponent<MeshRenderer>(std::move(mesh)).unlit = true;
 }
 
+// A thick, lit arrow on a dark, slightly larger plate: the plate rims it like an outline seen from
+// above, and the shaded sides keep it a solid shape seen edge-on from behind the car.
+std::shared_ptr<const Mesh> ArrowMesh() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        auto arrow = std::make_shared<Mesh>(MeshFactory::Arrow(2.0f, 0.95f, 0.08f, {0.12f, 0.1f, 0.05f, 1}));
+        arrow->Append(MeshFactory::Arrow(1.65f, 0.75f, 0.36f, {1, 0.82f, 0.08f, 1}), {0, 0.08f, 0.02f});
+        return arrow;
+    }();
+    return mesh;
+}
+
 SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
     Transform* carRoot = car.rb ? &car.rb->gameObject().transform() : nullptr;
     SceneObject& arrow = engine.CreateObject("Arrow", carRoot);
-    arrow.transform().SetLocalPosition({0, 2.6f, 0});
-    auto& look = arrow.AddComponent<MeshRenderer>(
-        std::make_shared<Mesh>(MeshFactory::Arrow(2.4f, 1.1f, 0.25f, {1, 0.85f, 0.1f, 1})));
-    look.unlit = true;
+    // Just over the roof sign, so that from the chase camera it lies over the car, not the road.
+    arrow.transform().SetLocalPosition({0, 1.8f, 0});
+    arrow.AddComponent<MeshRenderer>(ArrowMesh());
     arrow.SetActive(false);
     return arrow;
 }
@@ -164,21 +176,23 @@ SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
 void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Ref<Controller> hubRef(hub);
     Ref<Pocup> shopRef(shop);
-    // Below the frame-time box, which takes the top-left corner.
-    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 115, 100, 100), [hubRef] {
+    // The top-left corner starts below the frame-time box. Every driving widget keeps to a frame
+    // about 260 reference pixels deep along the window's edges, so the middle stays clear for the road.
+    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 60, 100, 100), [hubRef] {
         if (hubRef)
             hubRef->Pause();
     });
-    // Esc or the gamepad's B pause the drive, and take each panel back out.
-    hub.pauseBut->cancel = true;
-    Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 115, 360, 28), 11);
+    Text& gaugeLabel = make.AddText("PowerGaugeLabel", "Мощность", At(0, 0, 330, 28, 360, 40), 30);
+    gaugeLabel.alignment = Text::Align::Left;
+    gaugeLabel.outline = true;
+    Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 72, 360, 28), 11);
     gauge.wholeNumbers = true;
     hub.slider = gauge;
-    Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 70, 300, 70), 52, kCoinColor);
+    Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 60, 300, 70), 52, kCoinColor);
     coins.alignment = Text::Align::Right;
     hub.coinTxt = coins;
     hub.plusButtonPocup = make.AddButton(
-        "PlusShopButton", "+", At(1, 0, -70, 70, 100, 100),
+        "PlusShopButton", "+", At(1, 0, -70, 60, 100, 100),
         [shopRef] {
             if (shopRef)
                 shopRef->PlusPanelPocup();
@@ -189,14 +203,14 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
 void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders) {
     Ref<GetTaxiRequest> ordersRef(orders);
     hub.getRequestBut = make.AddButton(
-        "GetRequestButton", "Взять заказ", At(1, 0, -230, 200, 380, 110),
+        "GetRequestButton", "Взять заказ", At(1, 0, -140, 190, 240, 110),
         [ordersRef] {
             if (ordersRef)
                 ordersRef->GetRequest();
         },
         kAcceptColor);
     Button& cancel = make.AddButton(
-        "CancelRequestButton", "Отменить заказ", At(1, 0, -230, 330, 380, 110),
+        "CancelRequestButton", "Отменить заказ", At(1, 0, -140, 320, 240, 110),
         [ordersRef] {
             if (ordersRef)
                 ordersRef->CancelRequest();
@@ -205,12 +219,14 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
     Hide(cancel);
     hub.cancelRequestBut = cancel;
 
-    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 160, 900, 70));
-    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 160, 900, 70));
+    // The trip's texts take the top middle (the distance and fare line sits under them) and the
+    // bottom middle above the speedometer.
+    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 175, 700, 56));
+    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 175, 700, 56));
     Text& reward =
-        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 240, 900, 70), 48, kCoinColor);
-    Text& power =
-        make.AddText("PowerIncreasedText", "Мощность автомобиля увеличена!", At(0.5f, 0, 0, 320, 1000, 70));
+        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 235, 700, 50), 44, kCoinColor);
+    Text& power = make.AddText("PowerIncreasedText", "Мощность автомобиля увеличена!",
+                               At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(toPassenger);
     Hide(deliver);
     Hide(reward);
@@ -237,7 +253,7 @@ void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Hide(buy);
     hub.buyCoins = buy;
     Button& resetBall =
-        make.AddButton("ResetBallButton", "Вернуть мяч", At(0, 0, 200, 200, 300, 90), nullptr);
+        make.AddButton("ResetBallButton", "Вернуть мяч", At(1, 0, -140, 540, 240, 90), nullptr);
     Hide(resetBall);
     hub.resetBallBut = resetBall;
 }
@@ -246,8 +262,9 @@ void BuildVideoOffer(WidgetMaker& make, Controller& hub, ForButtons& widgets) {
     // One offer on screen: the hub's countdown and the delivery offer share the button and slider.
     // Pressing the button asks for the rewarded video; its component binds itself to the button.
     Button& offer = make.AddButton("ShowVideoButton", "Смотреть видео: награда ×2",
-                                   At(0, 0.5f, 250, -40, 440, 110), nullptr, kAcceptColor);
-    Slider& countdown = make.AddSlider("ShowVideoSlider", At(0, 0.5f, 250, 40, 440, 24), 1);
+                                   At(0, 0, 140, 470, 240, 120), nullptr, kAcceptColor);
+    offer.fontSize = 30;
+    Slider& countdown = make.AddSlider("ShowVideoSlider", At(0, 0, 140, 550, 240, 24), 1);
     countdown.value = 1;
     Hide(offer);
     Hide(countdown);
@@ -305,7 +322,6 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
                 hubRef->Continue();
         },
         kAcceptColor);
-    resume.cancel = true;
     Button& exit = make.AddButton("ExitToMenuButton", "В меню", At(0.5f, 1, 230, -110, 400, 110), [hubRef] {
         if (hubRef)
             hubRef->ExitMainMenu();
@@ -426,6 +442,9 @@ void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
     overlay.fullScreen = true;
     overlay.sprite = "black";
     overlay.raycastTarget = false;
+    // Over every widget of the scene, also those made after the hub (the district stops' offers):
+    // while it darkens the screen it takes every tap.
+    overlay.sortingOrder = kFadeSortingOrder;
     hub.blackColorImage = overlay;
 }
 
@@ -480,6 +499,9 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
     BuildFadeOverlay(make, hub);
     hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.panelPocup};
+    PauseKey& pauseKey = hubObject.AddComponent<PauseKey>();
+    pauseKey.pauseButton = hub.pauseBut;
+    pauseKey.continueButton = hub.continueBut;
     // The pause menu's chooser sets the on-screen controls of the player's car.
     if (PlayerCar* playerCar = car.rb ? car.rb->GetComponent<PlayerCar>() : nullptr)
         if (hub.selectMobileType)
@@ -499,11 +521,13 @@ JustStop& HubBuilder::BuildStopZone(Engine& engine, Vector3 center, Vector3 size
 
     SceneObject& canvas = engine.CreateObject("StopZoneWidgets");
     WidgetMaker make(engine, canvas.transform());
-    Image& picture = make.AddImage("StopImage", At(0.5f, 0.5f, 0, -120, 260, 260), Color::White());
+    // The sign at the left edge under the minimap, the notice in the bottom middle: the crossing
+    // itself stays in view.
+    Image& picture = make.AddImage("StopImage", At(0, 0, 140, 680, 160, 160), Color::White());
     picture.sprite = "stop";
     picture.raycastTarget = false;
     Text& notice = make.AddText("ThereWillBeManyObjsText", "Осторожно: здесь много машин!",
-                                At(0.5f, 0.5f, 0, 60, 900, 70));
+                                At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(picture);
     Hide(notice);
     stop.stopImages = picture.gameObject();

@@ -41,7 +41,7 @@ void ControllerForZmeika::Start() {
     needPosition = templateWithTrigGeneration.position;
     forArrayTrackObjs = kFirstFreeTrackSlot;
     LoadCoins();
-    ShowDueInterstitial();
+    StartSequence(ShowDueInterstitial());
     EventLog::Emit("snake_start",
                    {{"stay_time", stayTime}, {"coins", Controller::I ? Controller::I->coin : 0}});
 }
@@ -64,16 +64,31 @@ void ControllerForZmeika::LoadCoins() {
         hub.coinTxt->text = std::to_string(hub.coin);
 }
 
-void ControllerForZmeika::ShowDueInterstitial() {
-    if (!Controller::I)
-        return;
-    Controller& hub = *Controller::I;
-    SettingsStore& store = SettingsStore::Current();
-    if (!hub.isReclamOn || store.GetInt("canShowIntervalRec", 0) < 1)
-        return;
-    if (hub.reclam)
-        hub.reclam->ShowInterstitialAd();
-    store.SetInt("canShowIntervalRec", 0);
+// The advert due at the start takes a moment to load after the scene has started. It is asked for
+// as soon as it is ready, while the car still waits for the start countdown; the due mark is
+// cleared only then, so an advert that is not ready before the car is let go stays due for the
+// next start instead of being lost.
+TimedSequence ControllerForZmeika::ShowDueInterstitial() {
+    while (IsAdvertDue()) {
+        Reclam* adverts = Controller::I->reclam.get();
+        if (adverts && adverts->IsInterstitialReady()) {
+            adverts->ShowInterstitialAd();
+            SettingsStore::Current().SetInt("canShowIntervalRec", 0);
+            co_return;
+        }
+        if (!CarWaitsAtTheStart())
+            co_return;
+        co_await NextFrame();
+    }
+}
+
+bool ControllerForZmeika::IsAdvertDue() const {
+    return Controller::I && Controller::I->isReclamOn &&
+           SettingsStore::Current().GetInt("canShowIntervalRec", 0) >= 1;
+}
+
+bool ControllerForZmeika::CarWaitsAtTheStart() const {
+    return flagCheck && avto && avto->constraints() == RigidbodyConstraints::FreezeAll;
 }
 
 void ControllerForZmeika::RestartZmeika(int sceneNumber) {

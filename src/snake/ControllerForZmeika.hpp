@@ -56,7 +56,9 @@ class ControllerForZmeika : public Component {
   private:
     void ApplyAdvertSwitch();
     void LoadCoins();
-    void ShowDueInterstitial();
+    TimedSequence ShowDueInterstitial();
+    bool IsAdvertDue() const;
+    bool CarWaitsAtTheStart() const;
 };
 
 } // namespace kerbside

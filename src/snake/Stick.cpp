@@ -36,7 +36,9 @@ Stick::Band Stick::BandFor(int newScore) {
 void Stick::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("P"))
         return;
-    if (!ControllerForZmeika::I)
+    // Once the run has ended nothing scores any more: the crash into a post can carry the car's
+    // side on into the same stick's gate.
+    if (!ControllerForZmeika::I || !ControllerForZmeika::I->flagCheck)
         return;
     PickUp();
 }

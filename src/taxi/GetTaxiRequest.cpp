@@ -115,11 +115,15 @@ void GetTaxiRequest::OnTriggerEnter(Collider& other) {
         PickUp();
 }
 
+int GetTaxiRequest::Fare(int tripLength) {
+    return TruncateToInt(static_cast<float>(tripLength) * kRewardPerUnit);
+}
+
 void GetTaxiRequest::Deliver() {
     Controller& hub = *Controller::I;
     SceneAccess::FreezeCar(hub.rb);
     StartSequence(Black(kDelivery));
-    int reward = TruncateToInt(static_cast<float>(hub.iSave) * kRewardPerUnit);
+    int reward = Fare(hub.iSave);
     hub.coin = Mathf::SaturatingAdd(hub.coin, reward);
     SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
     hub.proidDistance += hub.proidDistancePred;

@@ -16,6 +16,8 @@ class GetTaxiRequest : public Component {
     void GetRequest();
     void CancelRequest();
     void OnTriggerEnter(Collider& other) override;
+    // The coins a delivered trip of this length pays.
+    static int Fare(int tripLength);
     void PositionClient();
     void PositionNaznacheniya();
     TimedSequence Black(int x);

@@ -1,7 +1,9 @@
 #include "traffic/NxVehicleAI.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
@@ -27,6 +29,21 @@ constexpr float kBrakingObjectDistanceSquared = 400;
 constexpr float kReturnTopSpeedSeconds = 1.5f;
 // Below this speed the wheel meshes keep their last pose.
 constexpr float kWheelMeshSpeed = 0.09f;
+// Below this measured speed a vehicle stands still.
+constexpr float kStandstillSpeed = 1;
+// How far a queue, or a ring of vehicles braking for each other, is followed.
+constexpr int kLongestQueue = 12;
+// A ring of vehicles braking for each other that has stood this long is a deadlock.
+constexpr double kDeadlockSeconds = 3;
+// A vehicle standing this long with nothing to brake for is stuck against what is in its way.
+constexpr double kStuckSeconds = 4;
+// The longest a vehicle let go from a deadlock ignores the vehicle it drives past.
+constexpr double kLettingPastSeconds = 8;
+// The vehicle in the way of the one let go reverses this long, at most this fast, with this
+// share of its motor.
+constexpr double kBackingOffSeconds = 2.5;
+constexpr float kBackingOffSpeed = 8;
+constexpr float kBackingOffTorqueShare = 1;
 
 } // namespace
 
@@ -45,12 +62,22 @@ void NxVehicleAI::FixedUpdate() {
     AI();
     RegulateAI();
     Brakes();
+    if (IsBackingOff())
+        m_backingOffSeconds -= Time::deltaTime();
 }
 
 void NxVehicleAI::LateUpdate() {
+    // A vehicle that was out of play since the last frame comes back with nothing to wait for.
+    const long long frame = Time::frameCount();
+    if (m_lastLateFrame != frame - 1)
+        ForgetWaiting();
+    m_lastLateFrame = frame;
     CheckDist();
+    KeepLettingPast();
     Behaviour();
     CountRedLightTime();
+    CountStandstill();
+    BreakDeadlock();
 }
 
 // ---------------------------------------------------------------- the physics step
@@ -80,6 +107,8 @@ void NxVehicleAI::ApplySteer() {
     const float length = p.magnitude();
     // Standing exactly on the target gives no direction: keep the wheels straight.
     targetangle = length > 0 ? maxsteerangle * p.x / length : 0.f;
+    if (IsBackingOff())
+        targetangle = m_backingOffSteer;
 }
 
 void NxVehicleAI::LerpToSteerAngle() {
@@ -112,12 +141,15 @@ void NxVehicleAI::CarSpeed() {
         return;
     const Vector3 velocity = CarRb->velocity();
     currentspeed = velocity.magnitude() * kSpeedUnit;
-    if (currentspeed > topspeed)
-        CarRb->SetVelocity(velocity.normalized() * (topspeed / kSpeedUnit));
+    const float limit = IsBackingOff() ? std::min(topspeed, kBackingOffSpeed) : topspeed;
+    if (currentspeed > limit)
+        CarRb->SetVelocity(velocity.normalized() * (limit / kSpeedUnit));
 }
 
 void NxVehicleAI::Motor() {
-    const float torque = returnmotor ? 0.f : EngineTorque;
+    float torque = returnmotor ? 0.f : EngineTorque;
+    if (IsBackingOff())
+        torque = -EngineTorque * kBackingOffTorqueShare;
     for (const auto* wheels : {&frontwheel, &rearwheel})
         for (const Ref<WheelCollider>& wheel : *wheels)
             if (wheel)
@@ -156,7 +188,7 @@ void NxVehicleAI::RegulateAI() {
 }
 
 void NxVehicleAI::Brakes() {
-    if (Trafficlightbraking || TriggerObjectBraking || AngleBraking || Stop) {
+    if (!IsBackingOff() && (Trafficlightbraking || TriggerObjectBraking || AngleBraking || Stop)) {
         if (CarRb)
             CarRb->drag = kBrakingDrag;
         Brakemul = 1;
@@ -324,6 +356,150 @@ void NxVehicleAI::CountRedLightTime() {
         TrafficStats::Current().stoppedAtRedSeconds += Time::deltaTime();
 }
 
+// The traffic vehicle this one brakes for, if it brakes for one.
+NxVehicleAI* NxVehicleAI::VehicleBrakedFor() const {
+    if (!TriggerObjectBraking || !TriggerObject)
+        return nullptr;
+    return TriggerObject->GetComponentInParent<NxVehicleAI>();
+}
+
+// Stopped by a red light, or queued behind vehicles of which the first is.
+bool NxVehicleAI::WaitsForRedLight() const {
+    const NxVehicleAI* vehicle = this;
+    for (int i = 0; vehicle && i < kLongestQueue; ++i) {
+        if (vehicle->Stop)
+            return true;
+        vehicle = vehicle->VehicleBrakedFor();
+    }
+    return false;
+}
+
+void NxVehicleAI::CountStandstill() {
+    if (currentspeed >= kStandstillSpeed || WaitsForRedLight()) {
+        m_standstillSeconds = 0;
+        return;
+    }
+    m_standstillSeconds += Time::deltaTime();
+    TrafficStats::Current().RecordStandstill(m_standstillSeconds);
+}
+
+void NxVehicleAI::ForgetWaiting() {
+    m_standstillSeconds = 0;
+    m_letPast.reset();
+    m_backsOff = false;
+    m_backingOffSeconds = 0;
+}
+
+// Two vehicles that brake for each other (or a ring of them) would wait for ever: each has set its
+// top speed to 0 until the other has gone. So would one that waits for a vehicle pressed against
+// its front, which stands still although nothing stops it. Once they have stood still for a while,
+// one of them is let go past the one in its way, and that one backs off a little to clear the way.
+// A ring with a vehicle stopped by a red light is a queue at the light and is left be.
+void NxVehicleAI::BreakDeadlock() {
+    if (m_standstillSeconds < kDeadlockSeconds)
+        return;
+    NxVehicleAI* inTheWay = VehicleBrakedFor();
+    if (!inTheWay)
+        return;
+    if (m_standstillSeconds >= kStuckSeconds && inTheWay->StandsStuck()) {
+        inTheWay->DriveOnPast(*this);
+        BackOffFor(*inTheWay);
+        return;
+    }
+    BreakRing();
+}
+
+// The one of the ring whose way is the clearest goes.
+void NxVehicleAI::BreakRing() {
+    std::vector<NxVehicleAI*> ring{this};
+    for (NxVehicleAI* next = VehicleBrakedFor(); next != this; next = next->VehicleBrakedFor()) {
+        if (!next || next->currentspeed >= kStandstillSpeed || static_cast<int>(ring.size()) >= kLongestQueue)
+            return;
+        // A ring further on that does not come back here is broken by its own vehicles.
+        if (std::find(ring.begin(), ring.end(), next) != ring.end())
+            return;
+        ring.push_back(next);
+    }
+    NxVehicleAI* goes = ring.front();
+    for (NxVehicleAI* vehicle : ring)
+        if (vehicle->WayBlockedAngle() > goes->WayBlockedAngle())
+            goes = vehicle;
+    NxVehicleAI& inTheWay = *goes->VehicleBrakedFor();
+    goes->DriveOnPast(inTheWay);
+    inTheWay.BackOffFor(*goes);
+}
+
+// Standing still for a while with nothing to brake for and no red light: pressed against something.
+bool NxVehicleAI::StandsStuck() const {
+    return currentspeed < kStandstillSpeed && !TriggerObjectBraking && !Stop && !IsBackingOff() &&
+           m_standstillSeconds >= kStuckSeconds;
+}
+
+// How far off this vehicle's heading the vehicle it brakes for stands, in degrees: the further
+// off, the clearer its way past.
+float NxVehicleAI::WayBlockedAngle() const {
+    const NxVehicleAI* other = VehicleBrakedFor();
+    if (!other)
+        return 0;
+    return Vector3::Angle(transform().forward(), other->transform().position() - transform().position());
+}
+
+void NxVehicleAI::StopBrakingFor(NxVehicleAI& other) {
+    m_letPast = &other.gameObject();
+    m_lettingPastSeconds = 0;
+    TriggerObject.reset();
+    TriggerObjectBraking = false;
+    returntriggerstay = false;
+    forcereturnspeed = false;
+    topspeed = backuptopspeed;
+    m_standstillSeconds = 0;
+}
+
+// The vehicle let go from a deadlock drives on and ignores the one in its way until it is past.
+void NxVehicleAI::DriveOnPast(NxVehicleAI& other) {
+    EventLog::Emit("traffic_deadlock", {{"vehicle", gameObject().name},
+                                        {"drives_past", other.gameObject().name},
+                                        {"waited_s", m_standstillSeconds}});
+    StopBrakingFor(other);
+    m_backsOff = false;
+    m_backingOffSeconds = 0;
+    ++TrafficStats::Current().deadlocksBroken;
+}
+
+// The vehicle in its way reverses a little, and then brakes for the other one again as usual. It
+// steers toward the other's side, which in reverse swings its front away from the other's way.
+void NxVehicleAI::BackOffFor(NxVehicleAI& other) {
+    StopBrakingFor(other);
+    m_backsOff = true;
+    m_backingOffSeconds = kBackingOffSeconds;
+    const float side = transform().InverseTransformPoint(other.transform().position()).x;
+    m_backingOffSteer = side < 0 ? -maxsteerangle : maxsteerangle;
+}
+
+// Until it is past (or a while has gone by, or the other has left play), contacts with the vehicle
+// let past do not stop this one.
+void NxVehicleAI::KeepLettingPast() {
+    if (!m_letPast)
+        return;
+    m_lettingPastSeconds += Time::deltaTime();
+    // The one that backed off brakes for the other again as soon as it has done so.
+    const bool backedOff = m_backsOff && !IsBackingOff();
+    if (backedOff || !m_letPast->activeInHierarchy() || m_lettingPastSeconds > kLettingPastSeconds ||
+        CalculateDistance(m_letPast->transform().position(), transform().position()) >
+            kBrakingObjectDistanceSquared) {
+        m_letPast.reset();
+        m_backsOff = false;
+        m_backingOffSeconds = 0;
+    }
+}
+
+bool NxVehicleAI::IsLetPast(const Collider& other) const {
+    if (!m_letPast)
+        return false;
+    const NxVehicleAI* vehicle = other.gameObject().GetComponentInParent<NxVehicleAI>();
+    return vehicle && &vehicle->gameObject() == m_letPast.get();
+}
+
 void NxVehicleAI::LeavePlay(const char* why) {
     if (!gameObject().activeSelf())
         return;
@@ -352,7 +528,7 @@ void NxVehicleAI::OnTriggerEnter(Collider& Other) {
             if (auto* atParent = parent->gameObject().GetComponent<NxTrafficLghtCtrl>())
                 trafficlightctrl = atParent;
     }
-    if (IsVehicleOrPlayer(Other)) {
+    if (IsVehicleOrPlayer(Other) && !IsLetPast(Other)) {
         TriggerObjectBraking = true;
         TriggerObject = &other;
     }
@@ -362,7 +538,7 @@ void NxVehicleAI::OnTriggerEnter(Collider& Other) {
 void NxVehicleAI::OnTriggerStay(Collider& Other) {
     if (returntriggerstay)
         return;
-    if (!Other.gameObject().GetComponent<SphereCollider>() && IsVehicleOrPlayer(Other)) {
+    if (!Other.gameObject().GetComponent<SphereCollider>() && IsVehicleOrPlayer(Other) && !IsLetPast(Other)) {
         TriggerObjectBraking = true;
         TriggerObject = &Other.gameObject();
         returntriggerstay = true;

@@ -116,12 +116,37 @@ class NxVehicleAI : public Component {
     float OldRot = 0;
     float disttimer = 0;
 
+    // Seconds stood still, not waiting for a red light.
+    double m_standstillSeconds = 0;
+    long long m_lastLateFrame = -1;
+    // The vehicle this one drives on past after a deadlock, not braking for it for a while.
+    Ref<SceneObject> m_letPast;
+    double m_lettingPastSeconds = 0;
+    // Left of a short reverse that clears the way for the vehicle let past.
+    double m_backingOffSeconds = 0;
+    bool m_backsOff = false;
+    float m_backingOffSteer = 0;
+
     void Brakes();
     void SlowDownFor(float a);
     void DrawNextTarget(const NxNodeManager& target);
     void ReadTrafficLight();
     void LeavePlay(const char* why);
     void CountRedLightTime();
+    void CountStandstill();
+    bool WaitsForRedLight() const;
+    NxVehicleAI* VehicleBrakedFor() const;
+    void ForgetWaiting();
+    void BreakDeadlock();
+    void BreakRing();
+    bool StandsStuck() const;
+    float WayBlockedAngle() const;
+    void DriveOnPast(NxVehicleAI& other);
+    void BackOffFor(NxVehicleAI& other);
+    void StopBrakingFor(NxVehicleAI& other);
+    bool IsBackingOff() const { return m_backingOffSeconds > 0; }
+    void KeepLettingPast();
+    bool IsLetPast(const Collider& other) const;
     static bool IsVehicleOrPlayer(const Collider& other);
     static NxNodeManager* NodeOf(const Ref<SceneObject>& node);
 };

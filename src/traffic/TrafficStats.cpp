@@ -19,4 +19,8 @@ void TrafficStats::SampleInPlay(int vehiclesInPlay, double frameSeconds) {
     sampledSeconds += frameSeconds;
 }
 
+void TrafficStats::RecordStandstill(double seconds) {
+    longestStandstillSeconds = std::max(longestStandstillSeconds, seconds);
+}
+
 } // namespace kerbside

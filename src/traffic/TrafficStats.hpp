@@ -12,6 +12,7 @@ class TrafficStats {
 
     // The spawn manager's frame count of vehicles in play, weighted by the frame time.
     void SampleInPlay(int vehiclesInPlay, double frameSeconds);
+    void RecordStandstill(double seconds);
     double InPlayAverage() const { return sampledSeconds > 0 ? inPlayVehicleSeconds / sampledSeconds : 0; }
 
     bool active = false; // a spawn manager has run in this process
@@ -23,6 +24,10 @@ class TrafficStats {
     long long goesAtGreen = 0;
     long long collisionsWithPlayer = 0;
     double stoppedAtRedSeconds = 0; // vehicle-seconds
+    // The longest one vehicle stood still without waiting for a red light (in the queue before one
+    // counts as waiting for it), in seconds.
+    double longestStandstillSeconds = 0;
+    long long deadlocksBroken = 0; // times a vehicle was let go from a ring braking for each other
     double inPlayVehicleSeconds = 0;
     double sampledSeconds = 0;
     int inPlayMax = 0;

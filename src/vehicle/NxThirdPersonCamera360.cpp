@@ -31,13 +31,15 @@ void NxThirdPersonCamera360::Follow(float dt) {
     const Transform& target = Target->transform();
     const Vector3 targetPosition = target.position();
     HeightFromTarget = -mouseY;
+    // The camera stands on the line from the target to where it follows, so it faces the same way.
+    Vector3 followed = m_clearance.FollowPosition(camera);
     float yaw = Mathf::LerpAngle(camera.eulerAngles().y, target.eulerAngles().y + rottarget, RotationDamping * dt);
-    float height = Mathf::Lerp(camera.position().y, targetPosition.y + HeightFromTarget, HeightDamping * dt);
+    float height = Mathf::Lerp(followed.y, targetPosition.y + HeightFromTarget, HeightDamping * dt);
     float radians = yaw * Mathf::Deg2Rad;
     Vector3 wanted = targetPosition - Vector3{std::sin(radians), 0, std::cos(radians)} * DistanceFromTarget;
-    Vector3 position = Vector3::Lerp(camera.position(), wanted, FollowSpeed * dt);
+    Vector3 position = Vector3::Lerp(followed, wanted, FollowSpeed * dt);
     position.y = height;
-    camera.SetPosition(position);
+    m_clearance.Place(camera, targetPosition, position, dt);
     camera.LookAt(targetPosition);
 }
 

@@ -4,11 +4,12 @@
 
 #include "core/Component.hpp"
 #include "core/Ref.hpp"
+#include "vehicle/CameraClearance.hpp"
 
 namespace kerbside {
 
 // A chase camera the player can swing round the car and raise with the two look axes. It moves
-// its own object every physics step.
+// its own object every physics step. Buildings and walls in the way pull it in towards the target.
 class NxThirdPersonCamera360 : public Component {
 public:
     Ref<SceneObject> Target;
@@ -27,8 +28,10 @@ public:
     // The look state, for the HUD and tests.
     float heightFromTarget() const { return HeightFromTarget; }
     float yawOffset() const { return rottarget; }
+    // Keeps the camera in front of buildings and walls between the target and it.
+    CameraClearance& clearance() { return m_clearance; }
 
-private:
+  private:
     void TakeLookInput(float deltaTime);
     void Follow(float deltaTime);
 
@@ -38,6 +41,7 @@ private:
     float lowerbound = 0;
     float mouseX = 0;
     float mouseY = 0;
+    CameraClearance m_clearance;
 };
 
 } // namespace kerbside

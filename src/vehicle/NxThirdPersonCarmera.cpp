@@ -17,11 +17,12 @@ void NxThirdPersonCarmera::FixedUpdate() {
     Transform& camera = transform();
     const Transform& target = Target->transform();
     const Vector3 targetPosition = target.position();
+    // The camera stands on the line from the target to where it follows, so it faces the same way.
+    Vector3 position = m_clearance.FollowPosition(camera);
     float yaw = Mathf::LerpAngle(camera.eulerAngles().y, target.eulerAngles().y, RotationDamping * dt);
-    float height = Mathf::Lerp(camera.position().y, targetPosition.y + HeightFromTarget, HeightDamping * dt);
+    float height = Mathf::Lerp(position.y, targetPosition.y + HeightFromTarget, HeightDamping * dt);
     float radians = yaw * Mathf::Deg2Rad;
     Vector3 wanted = targetPosition - Vector3{std::sin(radians), 0, std::cos(radians)} * DistanceFromTarget;
-    Vector3 position = camera.position();
     switch (_lerptype) {
     case LerpType::spherical:
         position = VectorSlerp::Slerp(position, wanted, FollowSpeed * dt);
@@ -31,7 +32,7 @@ void NxThirdPersonCarmera::FixedUpdate() {
         break;
     }
     position.y = height;
-    camera.SetPosition(position);
+    m_clearance.Place(camera, targetPosition, position, Time::fixedDeltaTime());
     camera.LookAt(targetPosition);
 }
 

@@ -4,12 +4,13 @@
 
 #include "core/Component.hpp"
 #include "core/Ref.hpp"
+#include "vehicle/CameraClearance.hpp"
 
 namespace kerbside {
 
 // A chase camera that stays behind the car at a set height, following it along a straight line
 // or swinging round on a sphere. It moves its own object every physics step, timed by the
-// smoothed frame time.
+// smoothed frame time. Buildings and walls in the way pull it in towards the target.
 class NxThirdPersonCarmera : public Component {
 public:
     enum class LerpType : int { Linear = 0, spherical = 1 };
@@ -25,6 +26,12 @@ public:
     LerpType _lerptype = LerpType::spherical;
 
     void FixedUpdate() override;
+
+    // Keeps the camera in front of buildings and walls between the target and it.
+    CameraClearance& clearance() { return m_clearance; }
+
+  private:
+    CameraClearance m_clearance;
 };
 
 } // namespace kerbside

@@ -22,9 +22,8 @@ void CityWindowFixture::SetUp() {
     engine = std::make_unique<Engine>();
     Physics::Install(*engine);
     engine->LoadSceneNow(1);
-    WindowOptions options;
-    options.vsync = false;
-    window = GameWindow::Open(options, error);
+    windowOptions.vsync = false;
+    window = GameWindow::Open(windowOptions, error);
     if (!window)
         GTEST_SKIP() << "no offscreen GL here: " << error;
 }

@@ -26,6 +26,8 @@ protected:
     void Keep(const std::string& name);
     std::vector<std::uint8_t> Picture();
 
+    // The window SetUp opens (a test's constructor may change its size).
+    WindowOptions windowOptions;
     MemorySettingsStore store;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<GameWindow> window;

@@ -178,27 +178,51 @@ TEST_F(FocusNavigatorTest, ControlsUnderAPanelCannotBeFocusedAndTheTopmostPanelH
 
 TEST_F(FocusNavigatorTest, WhileDrivingTheArrowsDriveAndTabShowsTheFocus) {
     AddButton("request", 700, 300);
-    Button& pause = AddButton("pause", -800, -400);
-    pause.cancel = true;
+    AddButton("pause", -800, -400);
     Refresh(true);
     EXPECT_FALSE(navigator.FocusRect().has_value()) << "no focus in the way of the drive";
-    const SDL_Event driving[] = {Key(SDL_SCANCODE_UP), Key(SDL_SCANCODE_LEFT), Key(SDL_SCANCODE_SPACE),
-                                 Pad(SDL_CONTROLLER_BUTTON_A), Stick(SDL_CONTROLLER_AXIS_LEFTX, 1)};
+    const SDL_Event driving[] = {Key(SDL_SCANCODE_UP),
+                                 Key(SDL_SCANCODE_LEFT),
+                                 Key(SDL_SCANCODE_SPACE),
+                                 Key(SDL_SCANCODE_ESCAPE), // no way back here: it is the game's pause
+                                 Pad(SDL_CONTROLLER_BUTTON_A),
+                                 Pad(SDL_CONTROLLER_BUTTON_B),
+                                 Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                                 Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+                                 Stick(SDL_CONTROLLER_AXIS_LEFTX, 1)};
     for (const SDL_Event& e : driving)
         EXPECT_FALSE(navigator.HandleEvent(e));
     EXPECT_EQ(pressed, "") << "nothing pressed while no focus is shown";
+    EXPECT_FALSE(navigator.FocusRect().has_value()) << "steering does not bring up a focus";
 
     EXPECT_TRUE(navigator.HandleEvent(Key(SDL_SCANCODE_TAB)));
     ASSERT_TRUE(navigator.FocusRect().has_value());
-    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    EXPECT_EQ(Focused(), "pause");
+    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
     EXPECT_EQ(Focused(), "request");
     navigator.HandleEvent(Key(SDL_SCANCODE_RETURN));
     EXPECT_EQ(pressed, "request ");
     EXPECT_FALSE(navigator.FocusRect().has_value()) << "the focus goes with the press";
-    navigator.HandleEvent(Key(SDL_SCANCODE_ESCAPE));
-    EXPECT_EQ(pressed, "request pause ") << "Esc pauses the drive";
-    navigator.HandleEvent(Key(static_cast<SDL_Scancode>(KeyBindings().keys[KeyBindings::Pause])));
-    EXPECT_EQ(pressed, "request pause pause ") << "and so does the pause key";
+    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_A));
+    EXPECT_EQ(pressed, "request pause ") << "the shoulders step the focus, A presses a shown one";
+}
+
+// Esc, the pause key and B use the key up only when they press a way back.
+TEST_F(FocusNavigatorTest, TheWayBackUsesTheKeyUpOnlyWhenThereIsOne) {
+    Button& understood = AddButton("understood", 0, 0);
+    understood.cancel = true;
+    Refresh(false);
+    const SDL_Event backs[] = {Key(SDL_SCANCODE_ESCAPE),
+                               Key(static_cast<SDL_Scancode>(KeyBindings().keys[KeyBindings::Pause])),
+                               Pad(SDL_CONTROLLER_BUTTON_B)};
+    for (const SDL_Event& e : backs)
+        EXPECT_TRUE(navigator.HandleEvent(e));
+    EXPECT_EQ(pressed, "understood understood understood ");
+    understood.cancel = false;
+    for (const SDL_Event& e : backs)
+        EXPECT_FALSE(navigator.HandleEvent(e)) << "left to the game's pause";
+    EXPECT_EQ(pressed, "understood understood understood ");
 }
 
 TEST_F(FocusNavigatorTest, ControlsThatCannotBePressedAreSkipped) {

@@ -356,6 +356,8 @@ TEST_F(GameWindowTest, KeysDriveTheInputAxes) {
         {SDL_SCANCODE_S, "Vertical", -1},   {SDL_SCANCODE_DOWN, "Vertical", -1},
         {SDL_SCANCODE_A, "Horizontal", -1}, {SDL_SCANCODE_LEFT, "Horizontal", -1},
         {SDL_SCANCODE_D, "Horizontal", 1},  {SDL_SCANCODE_RIGHT, "Horizontal", 1},
+        // The keys' own steering axis, which the car eases in.
+        {SDL_SCANCODE_A, "Steer Keys", -1}, {SDL_SCANCODE_RIGHT, "Steer Keys", 1},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.key));
@@ -369,6 +371,41 @@ TEST_F(GameWindowTest, KeysDriveTheInputAxes) {
         SDL_PushEvent(&e);
         window->PollEvents();
         EXPECT_EQ(Input::GetAxis(c.axis), 0);
+    }
+}
+
+TEST_F(GameWindowTest, ATouchBringsTheOnScreenControlsAndAKeyOrTheGamepadPutsThemAway) {
+    struct Step {
+        const char* what;
+        Uint32 type;
+        bool touchAfter;
+    };
+    const Step steps[] = {
+        {"a touch", SDL_FINGERDOWN, true},
+        {"a mouse click is no change", SDL_MOUSEBUTTONDOWN, true},
+        {"a key", SDL_KEYDOWN, false},
+        {"a touch again", SDL_FINGERDOWN, true},
+        {"a gamepad button", SDL_CONTROLLERBUTTONDOWN, false},
+        {"a touch once more", SDL_FINGERDOWN, true},
+        {"a gamepad stick pushed", SDL_CONTROLLERAXISMOTION, false},
+    };
+    ASSERT_FALSE(Input::touchInUse()) << "a desktop starts with keys";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        SDL_Event e{};
+        e.type = step.type;
+        if (step.type == SDL_FINGERDOWN) {
+            e.tfinger.x = e.tfinger.y = 0.5f;
+        } else if (step.type == SDL_MOUSEBUTTONDOWN) {
+            e.button.button = SDL_BUTTON_LEFT;
+        } else if (step.type == SDL_KEYDOWN) {
+            e.key.keysym.scancode = SDL_SCANCODE_UP;
+        } else if (step.type == SDL_CONTROLLERAXISMOTION) {
+            e.caxis.value = 30000;
+        }
+        SDL_PushEvent(&e);
+        window->PollEvents();
+        EXPECT_EQ(Input::touchInUse(), step.touchAfter);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/window/WidgetPointer.hpp"
 
+#include "app/window/WidgetOrder.hpp"
+
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
@@ -25,7 +27,8 @@ class WidgetPointerTest : public testing::Test {
         b.onClick = [&presses] { ++presses; };
         return b;
     }
-    std::vector<Widget*> Widgets() const { return engine.FindComponents<Widget>(); }
+    // In the window's order: what lies on top comes last.
+    std::vector<Widget*> Widgets() const { return WidgetOrder::Visible(engine); }
     void Tap(float x, float y, WidgetPointer::PointerId id = 1) {
         pointer.Down(id, x, y, Widgets(), layout);
         pointer.Up(id, x, y, layout);
@@ -123,6 +126,30 @@ TEST_F(WidgetPointerTest, ImageCatchingThePointerBlocksWhatLiesBelow) {
     fade.raycastTarget = false;
     Tap(960, 540);
     EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WidgetPointerTest, AWidgetOfAHigherOrderLiesOverThoseMadeAfterIt) {
+    int first = 0, made = 0, later = 0;
+    Image& fade = Add<Image>("fade", {});
+    fade.fullScreen = true;
+    fade.sortingOrder = 1;
+    AddButton("first", centre, first);
+    Button& laterButton = AddButton("later", centre, later);
+    AddButton("made after the fade", {0, 0, 100, 100, 200, 100}, made);
+    Tap(960, 540);
+    Tap(100, 100);
+    EXPECT_EQ(first + made + later, 0) << "the fade on top takes every tap";
+    std::vector<Widget*> order = Widgets();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order.back(), &fade) << "and is drawn last, over them";
+
+    fade.raycastTarget = false;
+    Tap(960, 540);
+    EXPECT_EQ(later, 1) << "within one order the later made lies on top";
+    EXPECT_EQ(first, 0);
+    laterButton.sortingOrder = -1;
+    Tap(960, 540);
+    EXPECT_EQ(first, 1);
 }
 
 TEST_F(WidgetPointerTest, TextOverAButtonDoesNotBlockIt) {

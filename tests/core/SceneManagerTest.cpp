@@ -1,6 +1,7 @@
 #include "core/SceneManager.hpp"
 
 #include "RuntimeFixture.hpp"
+#include "core/MemorySettingsStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,31 @@ TEST_F(SceneLoading, TakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(Since(mark), (Lines{"first.Start", "second.Start", "first.FixedUpdate", "second.FixedUpdate",
                                   "first.Update", "second.Update", "first.LateUpdate", "second.LateUpdate",
                                   "first.OnGUI", "second.OnGUI"}));
+}
+
+// A store that notes in the journal when it is asked to write what it holds.
+class FlushJournal : public MemorySettingsStore {
+  public:
+    explicit FlushJournal(Lines& journal) : m_journal(journal) { SettingsStore::Install(this); }
+    ~FlushJournal() override { SettingsStore::Install(nullptr); }
+    bool Flush() override {
+        m_journal.push_back("store.Flush Coin=" + std::to_string(GetInt("Coin")));
+        return true;
+    }
+
+  private:
+    Lines& m_journal;
+};
+
+TEST_F(SceneLoading, WhatTheOldSceneSavedIsFlushedBeforeTheNextIsBuilt) {
+    FlushJournal store(journal);
+    auto* old = engine.Find("old")->GetComponent<HookProbe>();
+    old->onDestroy = [](HookProbe&) { SettingsStore::Current().SetInt("Coin", 25); };
+    size_t mark = journal.size();
+    ASSERT_TRUE(SceneManager::LoadScene(2));
+    engine.Frame(kStep);
+    EXPECT_EQ(Since(mark), (Lines{"old.FixedUpdate", "old.Update", "old.LateUpdate", "old.OnGUI", "old.OnDestroy",
+                                  "store.Flush Coin=25", "build 2", "built 2", "first.Awake", "second.Awake"}));
 }
 
 TEST_F(SceneLoading, AnUnknownIndexIsLoggedAndChangesNothing) {

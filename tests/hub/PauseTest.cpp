@@ -1,4 +1,5 @@
 #include "core/AudioListener.hpp"
+#include "core/Input.hpp"
 #include "core/Time.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/Menu.hpp"
@@ -127,6 +128,36 @@ TEST_F(PauseTest, ExitToTheMenuFromThePauseLoadsSceneZeroRunning) {
     EXPECT_EQ(engine->activeSceneIndex(), 0);
     EXPECT_NE(engine->FindComponent<Menu>(), nullptr);
     EXPECT_FALSE(Controller::I) << "the city's hub went with its scene";
+}
+
+} // namespace
+} // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// Esc goes into the pause menu and, once it is up, back to the play; a key held down does not
+// flip the pause every frame.
+TEST_F(PauseTest, EscPausesAndEscAgainContinues) {
+    auto tapEsc = [this] {
+        Input::SetButton("Pause", true);
+        Frame();
+        Input::SetButton("Pause", false);
+        Frame();
+    };
+    tapEsc();
+    EXPECT_TRUE(Shown(hub().imageForPause));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueBut); }, 1));
+    EXPECT_EQ(Time::timeScale(), 0);
+
+    Input::SetButton("Pause", true);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    Input::SetButton("Pause", false);
+    Frame();
+    EXPECT_FALSE(Shown(hub().continueBut));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_TRUE(Shown(hub().pauseBut));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
+#include "core/Mathf.hpp"
+#include "core/MemorySettingsStore.hpp"
 #include "core/Slider.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
@@ -78,8 +80,16 @@ public:
 
 class PlayerCarTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    // A store of its own: the car remembers its control type there.
+    void SetUp() override {
+        Input::Reset();
+        SettingsStore::Install(&store);
+    }
+    void TearDown() override {
+        Input::Reset();
+        SettingsStore::Install(nullptr);
+    }
+    MemorySettingsStore store;
 };
 
 float HeadingDegrees(const CarWorld& world) {
@@ -276,6 +286,171 @@ TEST_F(PlayerCarTest, HandbrakeLocksTheRearWheelsAndSlowsTheCar) {
     EXPECT_LT(handbraked, coasting - 15);
 }
 
+// ---------------------------------------------------------------- on/off steering (keys, d-pad, arrows)
+
+// Holds the keyboard's steering as the window writes it: both the key axis and "Horizontal".
+void HoldSteerKeys(float direction) {
+    Input::SetAxis("Steer Keys", direction);
+    Input::SetAxis("Horizontal", direction);
+}
+
+// Keeps the car near a speed with the gas pedal, as a driver does through a lane change.
+void HoldSpeed(CarWorld& world, float kmh) {
+    Input::SetAxis("Vertical", Mathf::Clamp01((kmh - world.car().forwardSpeed()) * 0.15f + 0.2f));
+}
+
+struct RampCase {
+    float kmh;
+    double minSeconds, maxSeconds; // from straight to the lock the speed allows
+};
+
+TEST_F(PlayerCarTest, KeysEaseTheWheelsToALockThatShrinksAndSlowsWithSpeed) {
+    const RampCase cases[] = {{0, 0.5, 1.0}, {6, 0.5, 1.0}, {30, 0.6, 1.2}, {60, 0.75, 1.4}};
+    double previousSeconds = 0;
+    float previousLock = 1e9f;
+    for (const RampCase& c : cases) {
+        SCOPED_TRACE(c.kmh);
+        Input::Reset();
+        CarWorld world;
+        PlayerCar& car = world.car();
+        if (c.kmh > 0) {
+            ASSERT_GT(world.AccelerateTo(c.kmh), 0);
+        }
+        Input::SetAxis("Vertical", 0);
+        HoldSteerKeys(1);
+        double seconds = world.RunUntil(
+            [&] {
+                if (c.kmh > 0)
+                    HoldSpeed(world, c.kmh);
+                return car.currentSteerAngle() >= 0.97f * car.digitalSteerLimit();
+            },
+            3);
+        float lock = car.currentSteerAngle();
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LE(seconds, c.maxSeconds);
+        EXPECT_GE(seconds, previousSeconds - 0.02) << "no quicker at a higher speed";
+        EXPECT_LE(lock, previousLock + 0.01f) << "no more lock at a higher speed";
+        EXPECT_GT(lock, 2.f);
+        previousSeconds = seconds;
+        previousLock = lock;
+    }
+    EXPECT_LT(previousLock, 12.f) << "at 60 km/h the keys give a small lock";
+}
+
+TEST_F(PlayerCarTest, LettingGoOfTheKeysCentresTheWheelsQuickly) {
+    const float speeds[] = {0, 40};
+    for (float kmh : speeds) {
+        SCOPED_TRACE(kmh);
+        Input::Reset();
+        CarWorld world;
+        PlayerCar& car = world.car();
+        if (kmh > 0) {
+            ASSERT_GT(world.AccelerateTo(kmh), 0);
+        }
+        HoldSteerKeys(-1);
+        world.Run(1.2);
+        ASSERT_LT(car.currentSteerAngle(), -2.f);
+        HoldSteerKeys(0);
+        double seconds = world.RunUntil([&] { return std::fabs(car.currentSteerAngle()) < 0.3f; }, 2);
+        EXPECT_GT(seconds, 0);
+        EXPECT_LE(seconds, 0.3);
+    }
+}
+
+TEST_F(PlayerCarTest, TheOnScreenArrowsEaseInLikeTheKeys) {
+    CarWorld world;
+    PlayerCar& car = world.car();
+    car.SetControlType(MobileControlType::Buttons);
+    Input::SetTouchInUse(true); // the on-screen controls are drawn only for touch
+    car.controls.rightButton->held = true;
+    world.Run(0.25);
+    EXPECT_GT(car.currentSteerAngle(), 1.f);
+    EXPECT_LT(car.currentSteerAngle(), 0.6f * car.digitalSteerLimit());
+    world.Run(0.75);
+    EXPECT_GT(car.currentSteerAngle(), 0.97f * car.digitalSteerLimit());
+}
+
+TEST_F(PlayerCarTest, TheStickAndTheAutopilotSteerDirectlyWithoutTheEasing) {
+    CarWorld world;
+    PlayerCar& car = world.car();
+    ASSERT_GT(world.AccelerateTo(30), 0);
+    Input::SetAxis("Horizontal", 1);
+    world.Run(0.3);
+    EXPECT_NEAR(car.currentSteerAngle(), car.steerLimit(), 0.5f);
+    EXPECT_GT(car.currentSteerAngle(), car.digitalSteerLimit() + 5);
+}
+
+struct TapCase {
+    float kmh;
+    float direction;
+};
+
+// A 0.7 s tap of a steering key at town speeds moves the car over a lane or more and leaves it
+// driving on, never sliding: its yaw rate and the angle between its path and its nose stay small.
+TEST_F(PlayerCarTest, ATapOfTheKeysAtTownSpeedsChangesLanesWithoutASpin) {
+    const TapCase cases[] = {{30, 1}, {50, 1}, {30, -1}, {50, -1}};
+    for (const TapCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kmh << " km/h, direction " << c.direction);
+        Input::Reset();
+        CarWorld world;
+        PlayerCar& car = world.car();
+        ASSERT_GT(world.AccelerateTo(c.kmh), 0);
+        float startX = world.body().position().x;
+        float maxYawRate = 0, maxSlip = 0;
+        auto watch = [&] {
+            HoldSpeed(world, c.kmh);
+            maxYawRate = std::max(maxYawRate, std::fabs(world.body().angularVelocity().y) * 57.2958f);
+            Vector3 v = world.body().velocity();
+            v.y = 0;
+            Vector3 forward = world.parts.root->transform().forward();
+            forward.y = 0;
+            if (v.magnitude() > 3) {
+                float cosine = Vector3::Dot(v.normalized(), forward.normalized());
+                maxSlip = std::max(maxSlip, std::acos(Mathf::Clamp(cosine, -1.f, 1.f)) * 57.2958f);
+            }
+            return false;
+        };
+        HoldSteerKeys(c.direction);
+        world.RunUntil(watch, 0.7);
+        HoldSteerKeys(0);
+        world.RunUntil(watch, 1.5);
+        float sideways = (world.body().position().x - startX) * c.direction;
+        float heading = HeadingDegrees(world) * c.direction;
+        // About a lane (3.5 m) over, not across the street and into the kerb.
+        EXPECT_GT(sideways, 1.5f) << "the tap moves the car over";
+        EXPECT_LT(sideways, 6.f) << "the tap throws the car across the street";
+        EXPECT_GT(heading, 3.f);
+        EXPECT_LT(heading, 20.f);
+        EXPECT_LT(maxSlip, 5.f) << "the car slides";
+        EXPECT_LT(maxYawRate, 38.f);
+        EXPECT_GT(car.forwardSpeed(), c.kmh * 0.7f) << "the car keeps going";
+        EXPECT_FALSE(car.handbrakeInput());
+    }
+}
+
+TEST_F(PlayerCarTest, TheHandbrakeWithTheKeysStillSlidesTheCar) {
+    CarWorld world;
+    ASSERT_GT(world.AccelerateTo(45), 0);
+    Input::SetAxis("Vertical", 0);
+    Input::SetButton("Handbrake", true);
+    HoldSteerKeys(1);
+    float maxSlip = 0;
+    world.RunUntil(
+        [&] {
+            Vector3 v = world.body().velocity();
+            v.y = 0;
+            Vector3 forward = world.parts.root->transform().forward();
+            if (v.magnitude() > 2)
+                maxSlip = std::max(maxSlip,
+                                   std::acos(Mathf::Clamp(Vector3::Dot(v.normalized(), forward), -1.f, 1.f)) *
+                                       57.2958f);
+            return false;
+        },
+        1.5);
+    EXPECT_GT(maxSlip, 15.f) << "a handbrake turn slides the tail out";
+    EXPECT_GT(world.car().currentSteerAngle(), world.car().digitalSteerLimit() - 0.5f);
+}
+
 // ---------------------------------------------------------------- gearbox and engine
 
 TEST_F(PlayerCarTest, GearboxShiftsUpWithSpeedAndKeepsTheRevsInRange) {
@@ -411,6 +586,12 @@ TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
              Hold(c.controls.gasButton);
          },
          1, 0, -0.25f, false},
+        {"wheel: a thumb resting by the centre does nothing", T::SteeringWheel,
+         [](PlayerCar& c) {
+             c.controls.steeringWheel->held = true;
+             c.controls.steeringWheel->Drag(0.03f);
+         },
+         0, 0, 0, false},
         {"wheel: hidden side buttons do nothing", T::SteeringWheel,
          [](PlayerCar& c) { Hold(c.controls.rightButton); }, 0, 0, 0, false},
         {"tilt: right", T::Tilt,
@@ -438,6 +619,7 @@ TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name);
         Input::Reset();
+        Input::SetTouchInUse(true); // the on-screen controls are drawn only for touch
         CarWorld world;
         PlayerCar& car = world.car();
         car.SetControlType(c.type);
@@ -455,6 +637,7 @@ TEST_F(PlayerCarTest, KeyboardWorksWithEveryControlTypeAndAddsToTheWidgets) {
          {MobileControlType::Buttons, MobileControlType::SteeringWheel, MobileControlType::Tilt}) {
         SCOPED_TRACE(static_cast<int>(type));
         Input::Reset();
+        Input::SetTouchInUse(true);
         CarWorld world;
         PlayerCar& car = world.car();
         car.SetControlType(type);
@@ -478,6 +661,7 @@ TEST_F(PlayerCarTest, KeyboardWorksWithEveryControlTypeAndAddsToTheWidgets) {
 }
 
 TEST_F(PlayerCarTest, ControlTypeShowsOnlyItsWidgets) {
+    Input::SetTouchInUse(true);
     CarWorld world;
     CarControls& controls = world.car().controls;
     struct Case {
@@ -499,7 +683,30 @@ TEST_F(PlayerCarTest, ControlTypeShowsOnlyItsWidgets) {
     }
 }
 
+TEST_F(PlayerCarTest, OnScreenControlsShowOnlyWhileThePlayerUsesTouch) {
+    CarWorld world;
+    PlayerCar& car = world.car();
+    CarControls& controls = car.controls;
+    ASSERT_TRUE(controls.widgetRoot);
+    struct Step {
+        const char* what;
+        bool touch;
+    };
+    const Step steps[] = {{"keyboard from the start", false}, {"the first touch", true}, {"a key again", false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Input::SetTouchInUse(step.touch);
+        Hold(controls.gasButton);
+        world.Frame();
+        EXPECT_EQ(controls.widgetRoot->activeInHierarchy(), step.touch);
+        EXPECT_EQ(controls.gasButton->gameObject().activeInHierarchy(), step.touch);
+        EXPECT_FLOAT_EQ(car.gasInput(), step.touch ? 1.f : 0.f) << "a hidden pedal does nothing";
+        controls.gasButton->held = false;
+    }
+}
+
 TEST_F(PlayerCarTest, OnScreenWheelSpringsBackWhenLetGo) {
+    Input::SetTouchInUse(true);
     CarWorld world;
     PlayerCar& car = world.car();
     car.SetControlType(MobileControlType::SteeringWheel);
@@ -518,6 +725,7 @@ TEST_F(PlayerCarTest, OnScreenWheelSpringsBackWhenLetGo) {
 }
 
 TEST_F(PlayerCarTest, PauseMenuChooserSwitchesTheControlType) {
+    Input::SetTouchInUse(true);
     CarWorld world;
     PlayerCar& car = world.car();
     SceneObject& menu = world.engine.CreateObject("selectMobileType");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -191,6 +193,7 @@ TEST_F(SqliteSettingsStoreTest, TheFileHoldsTypedValuesInAWriteAheadLoggedKvTabl
     SqliteSettingsStore store(path);
     store.SetInt("Coin", 10);
     store.SetFloat("proidDistance", 2.f);
+    ASSERT_TRUE(store.Flush());
     RawDatabase raw(path);
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
     const std::string schema = raw.Text("SELECT sql FROM sqlite_schema WHERE name = 'kv'").value_or("");
@@ -228,32 +231,39 @@ TEST_F(SqliteSettingsStoreTest, OnlyAChangedValueReachesTheDisk) {
     };
     SqliteSettingsStore store(path);
     store.SetInt("Coin", 10);
+    ASSERT_TRUE(store.Flush());
     RawDatabase observer(path);
     observer.CountWritesToKv();
     for (const RewriteCase& rewrite : cases) {
         SCOPED_TRACE(rewrite.name);
         rewrite.first(store);
+        ASSERT_TRUE(store.Flush());
         const int before = observer.WritesToKv();
         // As a rule that writes every frame would.
         for (int frame = 0; frame < 3; ++frame) {
             rewrite.then(store);
+            ASSERT_TRUE(store.Flush());
         }
         EXPECT_EQ(observer.WritesToKv() - before, rewrite.rowsWritten);
     }
 }
 
-TEST_F(SqliteSettingsStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterItReturns) {
+// Runs `play` on the store at `path` in a child process, lets `whileAlive` look on while the child
+// lives, then kills the child with SIGKILL, as a crash would. False when the child did not get to the
+// end of `play`.
+bool PlayThenKill(const std::filesystem::path& path, const std::function<void(SqliteSettingsStore&)>& play,
+                  const std::function<void()>& whileAlive) {
     int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
+    if (pipe(pipeEnds) != 0) {
+        return false;
+    }
     const pid_t child = fork();
-    ASSERT_NE(child, -1);
     if (child == 0) {
         close(pipeEnds[0]);
         SqliteSettingsStore store(path);
-        store.SetInt("Coin", 4321);
-        store.SetFloat("proidDistance", 87.25f);
-        const char written = 1;
-        if (write(pipeEnds[1], &written, 1) != 1) {
+        play(store);
+        const char played = 1;
+        if (write(pipeEnds[1], &played, 1) != 1) {
             _exit(1);
         }
         for (;;) {
@@ -261,20 +271,70 @@ TEST_F(SqliteSettingsStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterItR
         }
     }
     close(pipeEnds[1]);
-    char written = 0;
-    const ssize_t got = read(pipeEnds[0], &written, 1);
+    char played = 0;
+    const bool gotThere = child > 0 && read(pipeEnds[0], &played, 1) == 1;
     close(pipeEnds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(got, 1) << "the child did not get to write";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    if (gotThere) {
+        whileAlive();
+    }
+    if (child > 0) {
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    return gotThere;
+}
+
+// Whether another connection comes to see `text` as the value of `key` within a generous while (this
+// waits for the writer thread; it measures nothing).
+bool FileComesToShow(const std::filesystem::path& path, const std::string& key, const std::string& text) {
+    RawDatabase raw(path);
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        if (raw.Text("SELECT v FROM kv WHERE k = '" + key + "'") == text) {
+            return true;
+        }
+        usleep(10'000);
+    }
+    return false;
+}
+
+TEST_F(SqliteSettingsStoreTest, AFlushedWriteSurvivesTheProcessBeingKilledRightAfter) {
+    const bool played = PlayThenKill(
+        path,
+        [](SqliteSettingsStore& store) {
+            store.SetInt("Coin", 4321);
+            store.SetFloat("proidDistance", 87.25f);
+            store.Flush();
+        },
+        [] {});
+    ASSERT_TRUE(played) << "the child did not get to write";
     // The store never closed, so its values can only be in the journal it left behind.
     EXPECT_TRUE(std::filesystem::exists(Beside(path, "-wal")));
 
     SqliteSettingsStore reopened(path);
     EXPECT_EQ(reopened.GetInt("Coin"), 4321);
     EXPECT_EQ(reopened.GetFloat("proidDistance"), 87.25f);
+}
+
+// Nothing waits in the frame, yet a change does not wait for a scene change either: the writer commits
+// it on its own a moment later, so a kill loses only the changes of that last moment.
+TEST_F(SqliteSettingsStoreTest, AnUnflushedWriteReachesTheDiskOnItsOwnAndSurvivesAKill) {
+    bool reachedDisk = false;
+    const bool played = PlayThenKill(
+        path,
+        [](SqliteSettingsStore& store) {
+            store.SetInt("ForInter", 1);
+            store.SetInt("ForInter", 2);
+            store.SetInt("Coin", 4321);
+        },
+        [&] { reachedDisk = FileComesToShow(path, "Coin", "4321"); });
+    ASSERT_TRUE(played) << "the child did not get to write";
+    EXPECT_TRUE(reachedDisk);
+
+    SqliteSettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("Coin"), 4321);
+    EXPECT_EQ(reopened.GetInt("ForInter"), 2);
 }
 
 struct DamagedFile {
@@ -340,40 +400,92 @@ TEST_F(SqliteSettingsStoreTest, AnUnreadableFileIsMovedAsideAndPlayStartsFromDef
             SqliteSettingsStore store(path);
             const std::vector<std::string> lines = log.Take();
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find(path.string() + ".damaged"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("moved it to " + path.string() + ".damaged-1"), std::string::npos) << lines[0];
+            if (damage.journal) {
+                EXPECT_NE(lines[0].find("its -wal to " + path.string() + ".damaged-1-wal"), std::string::npos)
+                    << lines[0];
+            }
             EXPECT_TRUE(store.IsSaving());
             EXPECT_EQ(store.GetInt("Coin", 10), 10);
             EXPECT_FALSE(store.HasKey("district table entry number 1"));
             store.SetInt("Coin", 77);
         }
-        EXPECT_TRUE(ReadBytes(Beside(path, ".damaged")) == contents) << "the damaged file was changed";
+        EXPECT_TRUE(ReadBytes(Beside(path, ".damaged-1")) == contents) << "the damaged file was changed";
         if (damage.journal) {
-            EXPECT_TRUE(ReadBytes(Beside(path, ".damaged-wal")) == *damage.journal)
+            EXPECT_TRUE(ReadBytes(Beside(path, ".damaged-1-wal")) == *damage.journal)
                 << "its journal was changed";
         }
         EXPECT_EQ(SqliteSettingsStore(path).GetInt("Coin", 10), 77);
         EXPECT_TRUE(log.Take().empty());
 
-        for (const char* suffix : {"", "-wal", "-shm", ".damaged", ".damaged-wal", ".damaged-shm"}) {
+        for (const char* suffix : {"", "-wal", "-shm", ".damaged-1", ".damaged-1-wal", ".damaged-1-shm"}) {
             std::filesystem::remove(Beside(path, suffix));
         }
     }
 }
 
+struct DamagedInARow {
+    Bytes contents;
+    std::optional<Bytes> journal;
+    // A leftover of an earlier copy found beside the file before this one is damaged.
+    const char* leftover;
+    const char* keptAs;
+};
+
+TEST_F(SqliteSettingsStoreTest, ADamagedFileNeverReplacesAnEarlierKeptCopy) {
+    const std::vector<DamagedInARow> damages = {
+        {"the real progress, damaged", std::nullopt, nullptr, ".damaged-1"},
+        {"a second damaged file", Bytes("its journal"), nullptr, ".damaged-2"},
+        {"a third damaged file", std::nullopt, ".damaged-3-wal", ".damaged-4"},
+    };
+    for (std::size_t i = 0; i < damages.size(); ++i) {
+        const DamagedInARow& damage = damages[i];
+        SCOPED_TRACE(damage.keptAs);
+        WriteBytes(path, damage.contents);
+        if (damage.journal) {
+            WriteBytes(Beside(path, "-wal"), *damage.journal);
+        }
+        if (damage.leftover) {
+            WriteBytes(Beside(path, damage.leftover), "a journal left over");
+        }
+        {
+            SqliteSettingsStore store(path);
+            const std::vector<std::string> lines = log.Take();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("moved it to " + Beside(path, damage.keptAs).string()), std::string::npos)
+                << lines[0];
+            EXPECT_TRUE(store.IsSaving());
+        }
+        for (std::size_t earlier = 0; earlier <= i; ++earlier) {
+            EXPECT_EQ(ReadBytes(Beside(path, damages[earlier].keptAs)), damages[earlier].contents);
+            if (damages[earlier].journal) {
+                EXPECT_EQ(ReadBytes(Beside(path, std::string(damages[earlier].keptAs) + "-wal")),
+                          *damages[earlier].journal);
+            }
+        }
+        EXPECT_EQ(ReadBytes(Beside(path, ".damaged-3-wal")), i < 2 ? "" : "a journal left over");
+        std::filesystem::remove(path);
+        std::filesystem::remove(Beside(path, "-wal"));
+        std::filesystem::remove(Beside(path, "-shm"));
+    }
+}
+
 TEST_F(SqliteSettingsStoreTest, AnUnreadableFileThatCannotBeMovedIsLeftUntouched) {
+    // A name so long that no kept copy's name fits beside it (the lock file's still does).
+    const std::filesystem::path longest = dir / std::string(249, 's');
     const Bytes garbage = RandomBytes(4096);
-    WriteBytes(path, garbage);
-    // A folder in the way of the rename.
-    std::filesystem::create_directories(Beside(path, ".damaged") / "occupied");
+    WriteBytes(longest, garbage);
 
     {
-        SqliteSettingsStore store(path);
-        EXPECT_EQ(log.Take().size(), 1u);
+        SqliteSettingsStore store(longest);
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("could not be moved aside"), std::string::npos) << lines[0];
         EXPECT_FALSE(store.IsSaving());
         store.SetInt("Coin", 15);
         EXPECT_EQ(store.GetInt("Coin"), 15);
     }
-    EXPECT_TRUE(ReadBytes(path) == garbage) << "the file was changed";
+    EXPECT_TRUE(ReadBytes(longest) == garbage) << "the file was changed";
 }
 
 struct UnusableValue {
@@ -403,9 +515,11 @@ TEST_F(SqliteSettingsStoreTest, AnUnusableValueReadsAsItsDefaultAndTheRestIsKept
             store.SetInt("Coin", 42);
             store.SetFloat("proidDistance", 1.5f);
         }
+        std::optional<std::string> asStored;
         {
             RawDatabase raw(path);
             unusable.store(raw);
+            asStored = raw.Text("SELECT quote(v) FROM kv WHERE k = 'rayonFirst'");
         }
 
         {
@@ -421,9 +535,84 @@ TEST_F(SqliteSettingsStoreTest, AnUnusableValueReadsAsItsDefaultAndTheRestIsKept
             EXPECT_EQ(store.GetFloat("proidDistance"), 1.5f);
             store.SetInt("rayonFirst", 1);
         }
-        EXPECT_FALSE(std::filesystem::exists(Beside(path, ".damaged")));
+        // The write that replaced the value kept the file as it was first.
+        const std::filesystem::path kept = Beside(path, ".kept-1");
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("in " + kept.string()), std::string::npos) << lines[0];
+        EXPECT_EQ(RawDatabase(kept).Text("SELECT quote(v) FROM kv WHERE k = 'rayonFirst'"), asStored);
+        EXPECT_FALSE(std::filesystem::exists(Beside(path, ".damaged-1")));
         EXPECT_EQ(SqliteSettingsStore(path).GetInt("rayonFirst"), 1);
         EXPECT_TRUE(log.Take().empty());
+        std::filesystem::remove(kept);
+    }
+}
+
+struct OtherNumberType {
+    const char* stored;
+    bool readAsInt;
+    // The number read, or nothing when it reads as its default.
+    std::optional<double> read;
+};
+
+// The file may hold a number of the other type (another version of the game, an editor): it is the
+// player's progress as long as it converts exactly.
+TEST_F(SqliteSettingsStoreTest, ANumberOfTheOtherTypeReadsAsThatNumberWhenItConvertsExactly) {
+    const std::vector<OtherNumberType> cases = {
+        {"5000.0", true, 5000},          {"-3.0", true, -3},
+        {"2147483600.0", true, 2147483600.0}, {"900", false, 900},
+        {"-16777216", false, -16777216}, {"5000.5", true, std::nullopt},
+        {"2147483648.0", true, std::nullopt}, {"1e10", true, std::nullopt},
+        {"16777217", false, std::nullopt},
+    };
+    for (const OtherNumberType& number : cases) {
+        SCOPED_TRACE(number.stored);
+        for (const char* suffix : {"", "-wal", "-shm", ".kept-1"}) {
+            std::filesystem::remove(Beside(path, suffix));
+        }
+        {
+            SqliteSettingsStore created(path);
+        }
+        RawDatabase(path).Execute(std::string("INSERT INTO kv VALUES('key', ") + number.stored +
+                                  "), ('Cord', 7)");
+        const std::string asStored = RawDatabase(path).Text("SELECT quote(v) FROM kv WHERE k = 'key'").value();
+        {
+            SqliteSettingsStore store(path);
+            EXPECT_TRUE(log.Take().empty());
+            const double read = number.readAsInt ? static_cast<double>(store.GetInt("key", 10))
+                                                  : static_cast<double>(store.GetFloat("key", 10.f));
+            EXPECT_EQ(read, number.read.value_or(10));
+            const std::vector<std::string> lines = log.Take();
+            if (number.read) {
+                EXPECT_TRUE(lines.empty());
+            } else {
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_NE(lines[0].find("\"key\""), std::string::npos) << lines[0];
+            }
+            store.SetInt("Cord", 8);
+            // As a rule that reads and writes its key every frame would.
+            for (int frame = 0; frame < 3; ++frame) {
+                number.readAsInt ? store.SetInt("key", store.GetInt("key", 10) + 1)
+                                 : store.SetFloat("key", store.GetFloat("key", 10.f) + 1);
+            }
+        }
+        EXPECT_EQ(SqliteSettingsStore(path).GetInt("Cord"), 8);
+        const std::vector<std::string> lines = log.Take();
+        const std::filesystem::path kept = Beside(path, ".kept-1");
+        if (number.read) {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_FALSE(std::filesystem::exists(kept));
+        } else {
+            // Copied once, before the first write replaced the value.
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("in " + kept.string()), std::string::npos) << lines[0];
+            EXPECT_EQ(RawDatabase(kept).Text("SELECT quote(v) FROM kv WHERE k = 'key'"), asStored);
+            EXPECT_FALSE(std::filesystem::exists(Beside(path, ".kept-2")));
+        }
+        SqliteSettingsStore reopened(path);
+        const double written = number.readAsInt ? static_cast<double>(reopened.GetInt("key"))
+                                                : static_cast<double>(reopened.GetFloat("key"));
+        EXPECT_EQ(written, number.read.value_or(10) + 3);
     }
 }
 
@@ -445,28 +634,33 @@ TEST_F(SqliteSettingsStoreTest, DeletingAKeyWithAnUnusableValueRemovesItsRow) {
     EXPECT_EQ(raw.Text("SELECT v FROM kv WHERE k = 'Coin'"), "42");
 }
 
+// Gives up on a lock quickly, for tests that make a write fail.
+constexpr SettingsFileTiming kQuickToGiveUp{std::chrono::milliseconds(100), std::chrono::milliseconds(250)};
+
 struct Retry {
     const char* name;
-    std::function<void(SqliteSettingsStore&)> nextWrite;
+    std::function<bool(SqliteSettingsStore&, const std::filesystem::path&)> savedAgain;
 };
 
-TEST_F(SqliteSettingsStoreTest, AFailedWriteKeepsTheValueAndIsSavedWithTheNextWrite) {
+TEST_F(SqliteSettingsStoreTest, AFailedWriteKeepsTheValueAndIsTriedAgainUntilItIsSaved) {
     const std::vector<Retry> retries = {
-        {"another key", [](SqliteSettingsStore& store) { store.SetInt("ForInter", 3); }},
-        {"the same value again", [](SqliteSettingsStore& store) { store.SetInt("Coin", 5); }},
-        {"a delete of a missing key", [](SqliteSettingsStore& store) { store.DeleteKey("Cord"); }},
+        {"by a flush", [](SqliteSettingsStore& store, const std::filesystem::path&) { return store.Flush(); }},
+        {"on its own",
+         [](SqliteSettingsStore&, const std::filesystem::path& file) { return FileComesToShow(file, "Coin", "5"); }},
     };
     for (const Retry& retry : retries) {
         SCOPED_TRACE(retry.name);
         std::filesystem::remove(path);
-        SqliteSettingsStore store(path);
+        SqliteSettingsStore store(path, kQuickToGiveUp);
         store.SetInt("Coin", 1);
+        ASSERT_TRUE(store.Flush());
         RawDatabase other(path);
         other.Execute("BEGIN EXCLUSIVE");
 
         log.Take();
         store.SetInt("Coin", 5);
         store.SetFloat("proidDistance", 9.5f);
+        EXPECT_FALSE(store.Flush());
         const std::vector<std::string> lines = log.Take();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("cannot save"), std::string::npos) << lines[0];
@@ -475,7 +669,7 @@ TEST_F(SqliteSettingsStoreTest, AFailedWriteKeepsTheValueAndIsSavedWithTheNextWr
 
         other.Execute("COMMIT");
         EXPECT_EQ(other.Text("SELECT v FROM kv WHERE k = 'Coin'"), "1");
-        retry.nextWrite(store);
+        EXPECT_TRUE(retry.savedAgain(store, path));
         EXPECT_EQ(other.Text("SELECT v FROM kv WHERE k = 'Coin'"), "5");
         EXPECT_EQ(other.Text("SELECT v FROM kv WHERE k = 'proidDistance'"), "9.5");
     }
@@ -483,13 +677,170 @@ TEST_F(SqliteSettingsStoreTest, AFailedWriteKeepsTheValueAndIsSavedWithTheNextWr
 
 TEST_F(SqliteSettingsStoreTest, AFailedWriteIsSavedWhenTheStoreCloses) {
     {
-        SqliteSettingsStore store(path);
+        SqliteSettingsStore store(path, kQuickToGiveUp);
         RawDatabase other(path);
         other.Execute("BEGIN EXCLUSIVE");
         store.SetInt("Coin", 5);
+        EXPECT_FALSE(store.Flush());
         other.Execute("COMMIT");
     }
     EXPECT_EQ(SqliteSettingsStore(path).GetInt("Coin"), 5);
+}
+
+// Another process that locks the file the way a program keeping it to itself does, then lets it go
+// after `holdFor`, or when the holder is destroyed when that is zero.
+class LockHolder {
+public:
+    LockHolder(const std::filesystem::path& path, std::chrono::milliseconds holdFor) {
+        int held[2], release[2];
+        if (pipe(held) != 0 || pipe(release) != 0) {
+            return;
+        }
+        m_child = fork();
+        if (m_child == 0) {
+            close(held[0]);
+            close(release[1]);
+            sqlite3* db = nullptr;
+            const bool locked =
+                sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                sqlite3_exec(db,
+                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                             "INSERT OR REPLACE INTO kv VALUES('held', 1)",
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char byte = locked ? 1 : 0;
+            if (write(held[1], &byte, 1) != 1 || !locked) {
+                _exit(1);
+            }
+            char ignored = 0;
+            if (holdFor.count() > 0) {
+                usleep(static_cast<useconds_t>(holdFor.count() * 1000));
+            } else if (read(release[0], &ignored, 1) < 0) {
+                _exit(1);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            _exit(0); // the lock goes with the process
+        }
+        close(held[1]);
+        close(release[0]);
+        m_release = release[1];
+        char byte = 0;
+        m_holding = m_child > 0 && read(held[0], &byte, 1) == 1 && byte == 1;
+        close(held[0]);
+    }
+    ~LockHolder() {
+        close(m_release);
+        if (m_child > 0) {
+            waitpid(m_child, nullptr, 0);
+        }
+    }
+    bool Holding() const { return m_holding; }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_holding = false;
+};
+
+TEST_F(SqliteSettingsStoreTest, ALockHeldBrieflyAtStartUpIsWaitedForAndProgressIsSaved) {
+    {
+        SqliteSettingsStore store(path);
+        store.SetInt("Coin", 3153);
+    }
+    {
+        LockHolder other(path, std::chrono::milliseconds(1000));
+        ASSERT_TRUE(other.Holding());
+        SqliteSettingsStore store(path);
+        EXPECT_TRUE(log.Take().empty());
+        EXPECT_TRUE(store.IsSaving());
+        EXPECT_EQ(store.GetInt("Coin"), 3153);
+        EXPECT_EQ(store.GetInt("held"), 1);
+        store.SetInt("Coin", 3200);
+    }
+    EXPECT_EQ(SqliteSettingsStore(path).GetInt("Coin"), 3200);
+}
+
+TEST_F(SqliteSettingsStoreTest, ALockHeldLongerThanTheWaitLeavesProgressInMemoryAndSaysSo) {
+    {
+        SqliteSettingsStore store(path);
+        store.SetInt("Coin", 3153);
+    }
+    {
+        LockHolder other(path, std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.Holding());
+        SqliteSettingsStore store(path, kQuickToGiveUp);
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
+        EXPECT_FALSE(store.IsSaving());
+        EXPECT_FALSE(store.InUseByAnotherGame());
+        store.SetInt("Coin", 10);
+        EXPECT_EQ(store.GetInt("Coin"), 10);
+    }
+    EXPECT_EQ(SqliteSettingsStore(path).GetInt("Coin"), 3153);
+}
+
+TEST_F(SqliteSettingsStoreTest, ASecondGameOnTheFileReadsItsProgressButNeverWritesIt) {
+    {
+        SqliteSettingsStore first(path);
+        first.SetInt("Coin", 3153);
+        ASSERT_TRUE(first.Flush());
+        {
+            SqliteSettingsStore second(path);
+            const std::vector<std::string> lines = log.Take();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("in use by another game"), std::string::npos) << lines[0];
+            EXPECT_TRUE(second.InUseByAnotherGame());
+            EXPECT_FALSE(second.IsSaving());
+            EXPECT_EQ(second.GetInt("Coin"), 3153);
+            second.SetInt("Coin", 1488);
+            second.DeleteAll();
+            EXPECT_TRUE(second.Flush());
+        }
+        first.SetInt("rayonFirst", 1);
+    }
+    EXPECT_TRUE(log.Take().empty());
+    // The first game's lock went with it: the next game saves again.
+    SqliteSettingsStore next(path);
+    EXPECT_TRUE(next.IsSaving());
+    EXPECT_FALSE(next.InUseByAnotherGame());
+    EXPECT_EQ(next.GetInt("Coin"), 3153);
+    EXPECT_EQ(next.GetInt("rayonFirst"), 1);
+}
+
+TEST_F(SqliteSettingsStoreTest, AGameThatWasKilledLeavesTheFileFreeForTheNext) {
+    const bool played = PlayThenKill(path, [](SqliteSettingsStore& store) { store.SetInt("Coin", 77); }, [] {});
+    ASSERT_TRUE(played);
+    SqliteSettingsStore next(path);
+    EXPECT_TRUE(next.IsSaving());
+    EXPECT_FALSE(next.InUseByAnotherGame());
+}
+
+// Changes wait in memory for the writer, which merges them and keeps their order.
+TEST_F(SqliteSettingsStoreTest, ChangesReachTheFileMergedAndInTheirOrder) {
+    const SettingsFileTiming slowWriter{std::chrono::milliseconds(5000), std::chrono::milliseconds(60'000)};
+    SqliteSettingsStore store(path, slowWriter);
+    store.SetInt("Coin", 1);
+    ASSERT_TRUE(store.Flush());
+    RawDatabase observer(path);
+    observer.CountWritesToKv();
+
+    for (int second = 1; second <= 100; ++second) {
+        store.SetInt("ForInter", second);
+        store.SetInt("Cord", 5);
+    }
+    store.DeleteAll();
+    store.SetInt("Coin", 40);
+    store.SetFloat("proidDistance", 2.5f);
+    store.DeleteKey("proidDistance");
+    store.SetInt("ForInter", 3);
+    EXPECT_EQ(store.GetInt("ForInter"), 3) << "a change is seen by the next read at once";
+    EXPECT_EQ(observer.WritesToKv(), 0) << "nothing was written while the game changed values";
+
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(observer.Text("SELECT group_concat(k || '=' || v, ' ') FROM (SELECT k, v FROM kv ORDER BY k)"),
+              "Coin=40 ForInter=3");
+    // The one row the delete of everything removed, then two rows.
+    EXPECT_EQ(observer.WritesToKv(), 1 + 2);
 }
 
 TEST_F(SqliteSettingsStoreTest, WithNoPlaceForTheFileTheStoreKeepsValuesInMemory) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/SqliteSettingsStore.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TempDir.hpp"
 
@@ -164,6 +165,42 @@ TEST(Executable, AHeadlessRunWithoutAStopEndsAtTheSafetyNet) {
             << r.standardError;
         EXPECT_NEAR(ReadJson(report)["game_seconds"].get<double>(), 600, 1);
     }
+}
+
+// Two games on one settings file would each overwrite what the other saved.
+TEST(Executable, AHeadlessRunRefusesASettingsFileAnotherGameHolds) {
+    TempDir dir;
+    auto store = dir.Path() / "s.sqlite3";
+    {
+        SqliteSettingsStore playing(store);
+        playing.SetInt("Coin", 3153);
+        ASSERT_TRUE(playing.Flush());
+        test::ProcessResult r = test::RunProcess(
+            kExecutable, {"--headless", "--scene", "1", "--seconds", "2", "--store", store.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.standardError.find("in use by another game"), std::string::npos) << r.standardError;
+    }
+    // Once the first game is gone, a headless run plays on that file again.
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--frames", "2", "--store", store.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    EXPECT_EQ(SqliteSettingsStore(store).GetInt("textSchet"), 1);
+    EXPECT_EQ(SqliteSettingsStore(store).GetInt("Coin"), 3153);
+}
+
+TEST(Executable, AHeadlessRunWithTrafficReportsTheLongestStandstill) {
+    TempDir dir;
+    auto report = dir.Path() / "r.json";
+    auto store = dir.Path() / "s.sqlite3";
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "2", "--autopilot", "--seconds", "30", "--seed", "4",
+                                       "--report", report.string(), "--store", store.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.standardError;
+    nlohmann::json traffic = ReadJson(report)["traffic"];
+    ASSERT_TRUE(traffic["longest_standstill_s"].is_number()) << traffic.dump();
+    EXPECT_GE(traffic["longest_standstill_s"].get<double>(), 0);
+    EXPECT_LT(traffic["longest_standstill_s"].get<double>(), 15);
+    ASSERT_TRUE(traffic["deadlocks_broken"].is_number_integer()) << traffic.dump();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "platform/SqliteSettingsStore.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TempDir.hpp"
 
@@ -45,6 +46,17 @@ size_t DistinctColours(const Picture& p) {
     return colours.size();
 }
 
+// Pixels of the store notice's dark red box inside a rectangle given in fractions of the picture.
+int NoticeRedPixels(const Picture& p, float x0, float y0, float x1, float y1) {
+    int count = 0;
+    for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
+        for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
+            const unsigned char* c = p.At(x, y);
+            if (c[0] > 100 && c[0] > 3 * c[1] && c[0] > 3 * c[2]) ++count;
+        }
+    return count;
+}
+
 Picture Screenshot(const TempDir& dir, int scene, const std::string& name) {
     auto png = dir / name;
     auto result = test::RunProcess(KERBSIDE_EXECUTABLE,
@@ -71,6 +83,21 @@ TEST(Screenshot, TheCityShowsTheStreetsTheTaxiAndTheHud) {
     EXPECT_GT(DistinctColours(city), 40u) << "the world was not drawn";
     // The request button's words on the right of the screen.
     EXPECT_GT(WhitePixels(city, 0.75f, 0.1f, 1.f, 0.3f), 100);
+}
+
+// A second game on the same settings file plays, but tells the player that nothing is saved.
+TEST(Screenshot, ASecondGameOnTheSameFileSaysOnScreenThatProgressIsNotSaved) {
+    TempDir dir;
+    Picture alone = Screenshot(dir, 0, "alone.png");
+    Picture second;
+    {
+        SqliteSettingsStore firstGame(dir / "s.sqlite3");
+        second = Screenshot(dir, 0, "second.png");
+    }
+    ASSERT_EQ(second.width, 1280);
+    EXPECT_EQ(NoticeRedPixels(alone, 0.2f, 0, 0.8f, 0.05f), 0);
+    EXPECT_GT(NoticeRedPixels(second, 0.2f, 0, 0.8f, 0.05f), 5000) << "no notice box";
+    EXPECT_GT(WhitePixels(second, 0.2f, 0, 0.8f, 0.05f), 200) << "no words in the notice";
 }
 
 } // namespace

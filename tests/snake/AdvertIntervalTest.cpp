@@ -4,8 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "core/AdvertCard.hpp"
 #include "hub/Controller.hpp"
+#include "physics/Rigidbody.hpp"
+#include "platform/LocalInterstitialService.hpp"
+#include "platform/OperatorSettings.hpp"
 #include "platform/SqliteSettingsStore.hpp"
+#include "scenes/GameScenes.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "support/TempDir.hpp"
 
@@ -116,6 +121,65 @@ TEST_F(SnakeAdvertInterval, AdvertsSwitchedOffStopTheIntervalAndTheDueAdvert) {
         EXPECT_EQ(m_memoryStore.GetInt("ForInter", -1), c.advertsOn ? 10 : 5);
         EXPECT_EQ(Run().runningSequenceCount(), c.advertsOn ? 1 : 0);
     }
+}
+
+// The game's own advert service loads an advert in about a second of the game's clock, after the
+// scene has started: the advert due at the start is shown once it has loaded, while the car waits
+// for the countdown. One that is not ready before the car is let go stays due for the next start.
+TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
+    struct Case {
+        const char* name;
+        double loadSeconds;
+        bool failLoads;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"loads in a second", 1.0, false, true},
+        {"loads after the car is let go", 2.5, false, false},
+        {"never loads", 1.0, true, false},
+    };
+    std::string error;
+    ASSERT_TRUE(OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalInterstitialService adverts;
+        adverts.loadSeconds = c.loadSeconds;
+        adverts.failLoads = c.failLoads;
+        InterstitialService::Install(&adverts);
+        AdvertCard::Clear();
+        m_memoryStore.DeleteAll();
+        m_memoryStore.SetInt("canShowIntervalRec", 1);
+
+        Load(3);
+        Frames(1);
+        EXPECT_EQ(adverts.timesShown(), 0) << "nothing has loaded in the first frame";
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 1);
+        bool seen = false, frozenWhenShown = false;
+        for (int i = 0; i < 4 * 60; ++i) {
+            Frames(1);
+            if (AdvertCard::showing() && !seen) {
+                seen = true;
+                frozenWhenShown = Run().avto->constraints() == RigidbodyConstraints::FreezeAll;
+            }
+        }
+        EXPECT_EQ(adverts.timesShown(), c.shown ? 1 : 0);
+        EXPECT_EQ(frozenWhenShown, c.shown) << "shown while the car waits at the start";
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), c.shown ? 0 : 1);
+
+        if (!c.shown) {
+            // The next start, with an advert that loads in time, shows the one still due.
+            adverts.loadSeconds = 1.0;
+            adverts.failLoads = false;
+            Load(3);
+            Frames(90);
+            EXPECT_EQ(adverts.timesShown(), 1);
+            EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 0);
+        }
+        m_engine->LoadSceneNow(0);
+        AdvertCard::Clear();
+        InterstitialService::Install(&m_ads);
+    }
+    OperatorSettings::Reset();
 }
 
 TEST_F(SnakeAdvertInterval, NothingIsShownAtTheStartWhenNoAdvertIsDue) {

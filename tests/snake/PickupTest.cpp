@@ -133,6 +133,44 @@ TEST_F(SnakePickup, HittingAStickEndsTheRun) {
     EXPECT_EQ(Run().score, 0);
 }
 
+// The car hitting a post with the side that is over the gap ends the run, and the same impact
+// carries that side into the stick's gate: once the run has ended, that counts for nothing, in
+// every variant of the track.
+class SnakePickupAfterTheEnd : public SnakePickup, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SnakePickupAfterTheEnd, TheGateOfAStickHitAtItsPostGivesNothing) {
+    Start(GetParam());
+    RunToFrame(kReleaseFrame);
+    auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position());
+    ASSERT_FALSE(gates.empty());
+    ASSERT_EQ(gates.front().solids.size(), 2u);
+    Vector3 post = gates.front().solids[0].centre;
+    for (const auto& solid : gates.front().solids)
+        if (std::abs(solid.centre.z) < std::abs(post.z))
+            post = solid.centre;
+    const float outward = post.z < gates.front().trigger.centre.z ? -1.f : 1.f;
+    SendCar({post.x + 6, 0.1f, post.z + outward * 0.75f}, 12);
+    RunWhileGoing(120);
+    ASSERT_FALSE(Run().flagCheck);
+    const int stayAtTheEnd = Run().stayTime;
+    Frames(120);
+
+    EXPECT_EQ(Run().score, 0);
+    EXPECT_TRUE(Events("snake_pickup").empty());
+    EXPECT_LE(Run().stayTime, stayAtTheEnd) << "no time is added after the end";
+    EXPECT_EQ(SnakeTrackQuery::SticksAhead(*m_engine, post + Vector3{10, 0, 0}, 20).size(), 1u)
+        << "the stick stays where it stands";
+    auto over = Events("snake_game_over");
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(StringField(over[0].event, "cause"), "crash");
+    EXPECT_EQ(IntField(over[0].event, "score"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVariant, SnakePickupAfterTheEnd, ::testing::Range(3, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Scene" + std::to_string(info.param);
+                         });
+
 TEST_F(SnakePickup, DrivingIntoACrateEndsTheRunAtTheVariantsRate) {
     Start(6);
     RunToFrame(kReleaseFrame);

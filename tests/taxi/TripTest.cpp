@@ -4,6 +4,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "support/HubFixture.hpp"
+#include "taxi/GetTaxiRequest.hpp"
 
 #include <climits>
 #include <cmath>
@@ -172,6 +173,8 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     hub().proidDistance = 50;
     int length = hub().iSave;
     int reward = static_cast<int>(static_cast<float>(length) * 0.4f);
+    // The fare the HUD shows before the delivery is the one the delivery pays.
+    EXPECT_EQ(GetTaxiRequest::Fare(length), reward);
     Ref<SceneObject> passenger = hub().circleAndPassanger;
     Ref<SceneObject> destination = hub().destination;
 

@@ -43,7 +43,7 @@ void AdvertCardView::DrawButton(ImDrawList& list, const HudFonts& fonts, const H
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor(fill), rounding);
     list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.5f}), rounding, 0,
                  std::max(1.f, layout.Pixels(3)));
-    m_text.Draw(list, fonts, layout.Pixels(42), r, label, Color::White(), HudText::Align::Center, false);
+    m_text.Draw(list, fonts, layout.TextPixels(42), r, label, Color::White(), HudText::Align::Center, false);
 }
 
 void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout) {
@@ -52,10 +52,10 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
     const AdvertCard::State& card = AdvertCard::current();
     ScreenRect screen = layout.Screen();
     list.AddRectFilled(TopLeft(screen), BottomRight(screen), HudText::ToImColor(kCardColor));
-    m_text.Draw(list, fonts, layout.Pixels(34), layout.Place({0, 0, 220, 70, 360, 60}), "Реклама",
+    m_text.Draw(list, fonts, layout.TextPixels(34), layout.Place({0, 0, 220, 70, 360, 60}), "Реклама",
                 {0.7f, 0.72f, 0.8f, 1}, HudText::Align::Left, false);
     std::string title = card.title.empty() ? std::string("Реклама") : card.title;
-    m_text.Draw(list, fonts, layout.Pixels(76), layout.Place({0.5f, 0.42f, 0, 0, 1600, 260}), title,
+    m_text.Draw(list, fonts, layout.TextPixels(76), layout.Place({0.5f, 0.42f, 0, 0, 1600, 260}), title,
                 Color::White(), HudText::Align::Center, true);
 
     if (card.kind == AdvertCard::Kind::Interstitial) {
@@ -63,7 +63,7 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
             DrawButton(list, fonts, layout, CloseButton(layout), "Закрыть", kCloseColor);
         } else {
             int wait = static_cast<int>(std::ceil(card.closableAfter - card.shownSeconds));
-            m_text.Draw(list, fonts, layout.Pixels(34), CloseButton(layout),
+            m_text.Draw(list, fonts, layout.TextPixels(34), CloseButton(layout),
                         "Закрыть через " + std::to_string(std::max(wait, 1)) + " с", {0.8f, 0.82f, 0.9f, 1},
                         HudText::Align::Center, false);
         }
@@ -80,11 +80,11 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
                            bar.height * 0.5f);
     ScreenRect caption{bar.x, bar.y - layout.Pixels(70), bar.width, layout.Pixels(50)};
     if (AdvertCard::canClose()) {
-        m_text.Draw(list, fonts, layout.Pixels(38), caption, "Видео просмотрено — награда ваша",
+        m_text.Draw(list, fonts, layout.TextPixels(38), caption, "Видео просмотрено — награда ваша",
                     Color::White(), HudText::Align::Center, false);
         DrawButton(list, fonts, layout, CloseButton(layout), "Закрыть", kCloseColor);
     } else {
-        m_text.Draw(list, fonts, layout.Pixels(38), caption,
+        m_text.Draw(list, fonts, layout.TextPixels(38), caption,
                     "Досмотрите видео до конца, чтобы получить награду", {0.85f, 0.87f, 0.95f, 1},
                     HudText::Align::Center, false);
         DrawButton(list, fonts, layout, SkipButton(layout), "Пропустить", kSkipColor);

@@ -90,6 +90,11 @@ void ControlInput::HandleEvent(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+        // B is "back" for one frame when no panel took it (the main menu steps back with it).
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+            m_wentDown[Pause] = true;
+        break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID)
             break;
@@ -149,22 +154,25 @@ bool ControlInput::ControllerButton(int button) const {
 
 void ControlInput::Apply() const {
     float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
-    float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f);
+    float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f) +
+                          (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.f : 0.f) -
+                          (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.f : 0.f);
     float triggers = StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     // A stick pushed up reads negative.
     float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
     Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
-    // The player's steering sensitivity scales keys and stick alike.
-    Input::SetAxis("Horizontal", Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) *
-                                        GameSettings::Current().steeringSensitivity));
+    // The player's steering sensitivity scales keys, d-pad and stick alike.
+    const float sensitivity = GameSettings::Current().steeringSensitivity;
+    Input::SetAxis("Horizontal", Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity));
+    // The on/off part of the steering, which the car eases in rather than taking at once.
+    Input::SetAxis("Steer Keys", Clamp1(keyHorizontal * sensitivity));
     // Moving the mouse up (or the stick up) looks up.
     Input::SetAxis("Mouse X",
                    m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
     Input::SetButton("Handbrake", m_keys[Handbrake] || ControllerButton(SDL_CONTROLLER_BUTTON_A));
-    Input::SetButton("Pause", Pressed(Pause) || ControllerButton(SDL_CONTROLLER_BUTTON_START) ||
-                                  ControllerButton(SDL_CONTROLLER_BUTTON_B));
+    Input::SetButton("Pause", Pressed(Pause) || ControllerButton(SDL_CONTROLLER_BUTTON_START));
     Input::SetButton("NextCamera", Pressed(NextCamera) || ControllerButton(SDL_CONTROLLER_BUTTON_Y) ||
                                        ControllerButton(SDL_CONTROLLER_BUTTON_BACK));
     Input::SetButton("Nitro", m_keys[Nitro] || ControllerButton(SDL_CONTROLLER_BUTTON_X));

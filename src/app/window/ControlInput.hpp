@@ -11,9 +11,10 @@ namespace kerbside {
 
 // Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
 // and buttons, with the player's keys (KeyBindings; the defaults named here): "Vertical" (throttle:
-// W/up, S/down, the triggers, the left stick), "Horizontal" (steering: A/left, D/right, the left stick), "Mouse X"/"Mouse Y" (mouse motion and the right
-// stick), buttons "Handbrake" (space, A), "Pause" (Esc or P, Start, B), "NextCamera" (C, Y, Back) and
-// "Nitro" (left Shift or N, X), and the tilt of the device in g.
+// W/up, S/down, the triggers, the left stick), "Horizontal" (steering: A/left, D/right, the d-pad,
+// the left stick; "Steer Keys" holds the keys and d-pad alone), "Mouse X"/"Mouse Y" (mouse motion
+// and the right stick), buttons "Handbrake" (space, A), "Pause" (Esc or P, Start, B once), "NextCamera"
+// (C, Y, Back) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.

@@ -234,11 +234,10 @@ bool FocusNavigator::HandleKey(const SDL_Event& e) {
         Activate();
         return true;
     }
-    if (key == SDL_SCANCODE_ESCAPE || KeyBindings::Current().ActionOf(key) == KeyBindings::Pause) {
-        Back();
-        // The key also stays the game's own "Pause" key (the main menu steps back with it).
-        return false;
-    }
+    // A panel's way back uses the key up; otherwise it stays the game's own "Pause" key (pausing
+    // the drive, going on from the pause menu, stepping back through the main menu).
+    if (key == SDL_SCANCODE_ESCAPE || KeyBindings::Current().ActionOf(key) == KeyBindings::Pause)
+        return Back();
     if (!m_menuMode)
         return false;
     switch (key) {
@@ -265,6 +264,8 @@ bool FocusNavigator::HandleKey(const SDL_Event& e) {
 }
 
 bool FocusNavigator::HandlePadButton(const SDL_Event& e) {
+    if (!m_menuMode)
+        return HandlePadButtonWhileDriving(e);
     switch (e.cbutton.button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
         Move(Direction::Up);
@@ -282,10 +283,30 @@ bool FocusNavigator::HandlePadButton(const SDL_Event& e) {
         return true;
     case SDL_CONTROLLER_BUTTON_A:
         Activate();
-        return m_menuMode;
+        return true;
     case SDL_CONTROLLER_BUTTON_B:
-        Back();
+        return Back();
+    default:
         return false;
+    }
+}
+
+bool FocusNavigator::HandlePadButtonWhileDriving(const SDL_Event& e) {
+    // Left and right on the d-pad steer; up, down and the shoulders step through the HUD's buttons.
+    switch (e.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        Step(-1);
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        Step(1);
+        return true;
+    case SDL_CONTROLLER_BUTTON_A:
+        Activate();
+        return false;
+    case SDL_CONTROLLER_BUTTON_B:
+        return Back();
     default:
         return false;
     }

@@ -14,20 +14,22 @@ class Widget;
 
 // Drives the widgets with the keyboard and gamepads: a focus moves to the nearest control in the
 // pressed direction (arrows, the d-pad, the left stick; Tab and Shift+Tab step through them in
-// reading order), Enter, Space or A presses it, Esc or B presses the panel's way back (a button
-// marked `cancel`). A focused slider takes left and right as a change of value; a focused drop-down
-// steps to its next option.
+// reading order), Enter, Space or A presses it. Esc, the pause key or B press the panel's way back
+// (a button marked `cancel`: "Понятно", "Закрыть", "Нет", "Назад"); when there is none they are
+// left to the game's "Pause" (pausing the drive, going on from the pause menu, stepping back
+// through the main menu). A focused slider takes left and right as a change of value; a focused
+// drop-down steps to its next option.
 //
 // Menus and driving share the arrows, so there are two modes. Menu mode, while a panel is up (a
 // picture that catches the pointer and covers a fifth of the screen: the pause curtain, the shop,
-// the information, the purchase question, the end of a run) or when nothing is driven and there is
-// a button to press (the main menu): the focus is always shown and starts on the topmost panel;
-// only controls that no panel covers can have it (a dialog's, the pause menu's beside the shop);
-// arrows, Space, A and the stick belong to the focus. Play mode, while a car is driven with no
-// panel up: arrows, Space, A and the stick drive; Tab or the d-pad show a focus on the HUD's
-// buttons (taking a trip, a district's offer), Enter presses it, and so does A once a focus is
-// shown (A is also the handbrake, harmless on a button press); Esc, the pause key or B press the
-// pause button.
+// the information, the purchase question, the end of a run, the settings) or when nothing is
+// driven and there is a button to press (the main menu): the focus is always shown and starts on
+// the topmost panel; only controls that no panel covers can have it (a dialog's, the pause menu's
+// beside the shop); arrows, Space, A, the d-pad and the stick belong to the focus. Play mode, while
+// a car is driven with no panel up: arrows, Space, A, the stick and the d-pad's left and right
+// drive; Tab, the d-pad's up and down or the shoulder buttons show a focus on the HUD's buttons
+// (taking a trip, a district's offer), Enter presses it, and so does A once a focus is shown (A is
+// also the handbrake, harmless on a button press).
 class FocusNavigator {
   public:
     enum class Direction { Up, Down, Left, Right };
@@ -62,6 +64,7 @@ class FocusNavigator {
 
     bool HandleKey(const SDL_Event& event);
     bool HandlePadButton(const SDL_Event& event);
+    bool HandlePadButtonWhileDriving(const SDL_Event& event);
     bool HandlePadAxis(const SDL_Event& event);
     bool Focusable(const Widget& widget) const;
     bool AnyFocusable(const std::vector<Widget*>& widgets) const;

@@ -1,10 +1,14 @@
 #include "app/window/GameWindow.hpp"
 
 #include "app/window/FrameTarget.hpp"
+#include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/GuiOverlay.hpp"
+#include "core/Image.hpp"
+#include "core/Input.hpp"
 #include "core/Log.hpp"
+#include "core/Text.hpp"
 #include "core/Widget.hpp"
 #include "core/SettingsStore.hpp"
 #include "platform/GameSettings.hpp"
@@ -20,12 +24,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kerbside {
 namespace {
 
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrameSeconds = 1.0 / 3.0;
+// A stick or trigger moved this far (of 32767) counts as using the gamepad.
+constexpr int kAxisUseThreshold = 8000;
+
+// One line of how to drive, for the device in use: only what the game answers while driving.
+const char* ControlHints(bool gamepad) {
+    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   X нитро   Y камера"
+                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Shift нитро   C камера";
+}
 
 struct ContextVersion {
     int profile, major, minor;
@@ -203,6 +216,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
     const bool usedByFocus = AdvertCard::showing() ? PressCardButton(e) : m_navigator.HandleEvent(e);
     if (!usedByFocus)
         m_controls.HandleEvent(e);
+    FollowInputDevice(e);
     const auto w = static_cast<float>(width()), h = static_cast<float>(height());
     switch (e.type) {
     case SDL_QUIT:
@@ -240,11 +254,23 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void GameWindow::FollowInputDevice(const SDL_Event& e) {
+    // A touch brings the on-screen controls; a key or the gamepad puts them away again.
+    bool gamepad = e.type == SDL_CONTROLLERBUTTONDOWN ||
+                   (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) > kAxisUseThreshold);
+    if (e.type == SDL_FINGERDOWN) {
+        Input::SetTouchInUse(true);
+    } else if (gamepad || e.type == SDL_KEYDOWN) {
+        Input::SetTouchInUse(false);
+        m_gamepadInUse = gamepad;
+    }
+}
+
 void GameWindow::PointerDown(std::int64_t id, float x, float y) {
     // While an advert is up it takes every tap (on release, over its buttons).
     if (AdvertCard::showing() || !Engine::HasCurrent())
         return;
-    m_widgets = Engine::Current().FindComponents<Widget>();
+    m_widgets = WidgetOrder::Visible(Engine::Current());
     m_pointer.Down(id, x, y, m_widgets, Layout());
 }
 
@@ -277,7 +303,7 @@ void GameWindow::CatchKey(int scancode) {
 }
 
 void GameWindow::RefreshFocus(Engine& engine) {
-    m_widgets = engine.FindComponents<Widget>();
+    m_widgets = WidgetOrder::Visible(engine);
     m_navigator.Refresh(m_widgets, Layout(), !engine.FindComponents<PlayerCar>().empty());
 }
 
@@ -334,13 +360,29 @@ void GameWindow::Render(Engine& engine) {
         return;
     }
     m_target->Bind();
-    m_renderer->Draw(engine, m_renderer->ChooseView(engine), drawableWidth, drawableHeight);
-    DrawHud(engine, drawableWidth, drawableHeight);
+    ViewPose view = m_renderer->ChooseView(engine);
+    m_renderer->Draw(engine, view, drawableWidth, drawableHeight);
+    DrawHud(engine, WorldRenderer::ViewProjection(view, drawableWidth, drawableHeight), drawableWidth,
+            drawableHeight);
     m_target->PresentToWindow();
     SDL_GL_SwapWindow(m_window);
 }
 
-void GameWindow::DrawHud(Engine& engine, int drawableWidth, int drawableHeight) {
+void GameWindow::CollectCovers(const HudLayout& layout) {
+    m_covers.clear();
+    HudExtrasPainter::AddOwnRects(layout, m_extras, m_covers);
+    for (const Widget* w : m_widgets) {
+        // Texts are see-through between their letters; full-screen images are fades and curtains.
+        if (!w->isActiveAndEnabled() || dynamic_cast<const Text*>(w))
+            continue;
+        if (auto* image = dynamic_cast<const Image*>(w); image && (image->fullScreen || image->color.a <= 0))
+            continue;
+        m_covers.push_back(layout.RectOf(*w));
+    }
+}
+
+void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth,
+                         int drawableHeight) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -348,10 +390,13 @@ void GameWindow::DrawHud(Engine& engine, int drawableWidth, int drawableHeight) 
     HudLayout layout = Layout();
     RefreshFocus(engine);
     m_pointer.Refresh();
+    CollectCovers(layout);
+    const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
-    m_extrasPainter.Draw(list, m_fonts, layout, m_extras);
+    m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_pointer.openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
+    m_extrasPainter.DrawNotice(list, m_fonts, layout, m_extras);
     m_card.Draw(list, m_fonts, layout);
     DrawFocusRing(list, layout);
     ImGui::Render();

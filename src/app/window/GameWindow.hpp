@@ -77,7 +77,9 @@ class GameWindow {
     void PointerMove(std::int64_t id, float x, float y);
     void PointerUp(std::int64_t id, float x, float y);
     HudLayout Layout() const;
-    void DrawHud(Engine& engine, int drawableWidth, int drawableHeight);
+    void FollowInputDevice(const SDL_Event& event);
+    void CollectCovers(const HudLayout& layout);
+    void DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth, int drawableHeight);
     void RefreshFocus(Engine& engine);
     // A key pressed while the settings screen asks for one: bound, refused or (Esc) given up.
     void CatchKey(int scancode);
@@ -108,6 +110,8 @@ class GameWindow {
     int m_vsync = -1;
     HudExtras m_extras;
     std::vector<Widget*> m_widgets;
+    std::vector<ScreenRect> m_covers;
+    bool m_gamepadInUse = false;
     std::uint64_t m_lastCounter = 0;
     double m_lastRealFrame = 0;
 };

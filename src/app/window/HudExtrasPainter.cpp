@@ -1,6 +1,8 @@
 #include "app/window/HudExtrasPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/MinimapProjection.hpp"
+#include "app/window/RouteDistance.hpp"
 #include "core/Mathf.hpp"
 
 #include <imgui.h>
@@ -35,24 +37,109 @@ ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
 } // namespace
 
 void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
-                            const HudExtras& extras) {
+                            const HudExtras& extras, const Matrix4& viewProjection,
+                            const std::vector<ScreenRect>& covers, std::string_view controlHints) {
     if (!extras.show)
         return;
     DrawMinimap(list, layout, extras);
     DrawSpeedometer(list, fonts, layout, extras);
+    DrawReadout(list, fonts, layout, extras);
+    if (!controlHints.empty())
+        m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), controlHints,
+                    {1, 1, 1, 0.8f}, HudText::Align::Center, true);
+    if (extras.hasTarget) {
+        // Aimed at the middle of the marker's figure rather than its foot on the kerb.
+        Vector3 aim = extras.targetPosition + Vector3{0, 1, 0};
+        DrawIndicator(
+            list, layout,
+            TargetIndicator::Place(viewProjection, aim, layout.Screen(), covers, IndicatorRadius(layout)));
+    }
+}
+
+void HudExtrasPainter::AddOwnRects(const HudLayout& layout, const HudExtras& extras,
+                                   std::vector<ScreenRect>& rects) {
+    if (!extras.show)
+        return;
+    rects.push_back(layout.Place(extras.minimapRect));
+    rects.push_back(layout.Place(extras.speedometerRect));
+}
+
+float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
+    return std::max(12.f, layout.Pixels(34));
+}
+
+std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
+    if (!extras.hasTarget)
+        return {};
+    float metres = RouteDistance::Remaining(extras.route, extras.carPosition, extras.targetPosition);
+    std::string text = (extras.targetIsDestination ? "До места: " : "До пассажира: ") +
+                       std::to_string(static_cast<int>(std::lround(metres))) + " м";
+    if (extras.fare >= 0)
+        text += "   Оплата: " + std::to_string(extras.fare);
+    return text;
+}
+
+void HudExtrasPainter::DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                   const HudExtras& extras) {
+    std::string text = ReadoutText(extras);
+    if (text.empty())
+        return;
+    ScreenRect r = layout.Place(extras.readoutRect);
+    float pixels = layout.TextPixels(36);
+    float width = HudText::Measure(fonts, pixels, text).first + layout.Pixels(40);
+    ScreenRect box{r.centreX() - width * 0.5f, r.y, width, r.height};
+    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0, 0, 0, 0.45f}),
+                       box.height * 0.3f);
+    m_text.Draw(list, fonts, pixels, box, text, {1, 0.9f, 0.45f, 1}, HudText::Align::Center, true);
+}
+
+void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
+                                     const TargetIndicator::Placement& at) {
+    if (!at.shown)
+        return;
+    // A red disc with a white arrowhead towards the target, like the target on the minimap.
+    float radius = IndicatorRadius(layout);
+    ImVec2 c(at.x, at.y);
+    ImVec2 forward(std::sin(at.angle), -std::cos(at.angle)), side(std::cos(at.angle), std::sin(at.angle));
+    list.AddCircleFilled(c, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 0.9f}), 28);
+    list.AddCircle(c, radius, HudText::ToImColor(Color::White()), 28, std::max(1.5f, layout.Pixels(4)));
+    // A long, notched arrowhead: its direction reads at a glance whichever way it turns.
+    auto point = [&](float along, float across) {
+        return ImVec2(c.x + (forward.x * along + side.x * across) * radius,
+                      c.y + (forward.y * along + side.y * across) * radius);
+    };
+    ImVec2 tip = point(0.8f, 0), notch = point(-0.25f, 0);
+    unsigned white = HudText::ToImColor(Color::White());
+    list.AddTriangleFilled(tip, point(-0.55f, 0.5f), notch, white);
+    list.AddTriangleFilled(tip, notch, point(-0.55f, -0.5f), white);
+}
+
+void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                  const HudExtras& extras) {
+    if (extras.storeNotice.empty())
+        return;
+    float pixels = layout.Pixels(27);
+    float textWidth = HudText::Measure(fonts, pixels, extras.storeNotice).first;
+    ScreenRect line = layout.Place(extras.storeNoticeRect);
+    float padding = layout.Pixels(24);
+    ScreenRect box{line.centreX() - textWidth * 0.5f - padding, line.y, textWidth + 2 * padding, line.height};
+    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0.55f, 0.08f, 0.06f, 0.85f}),
+                       box.height * 0.3f);
+    m_text.Draw(list, fonts, pixels, box, extras.storeNotice, Color::White(), HudText::Align::Center, false);
 }
 
 void HudExtrasPainter::MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x,
                                 float& y) {
-    float pixelsPerMetre = map.width / std::max(extras.minimapSpan, 1.f);
-    x = map.centreX() + (world.x - extras.carPosition.x) * pixelsPerMetre;
-    y = map.centreY() - (world.z - extras.carPosition.z) * pixelsPerMetre;
+    MinimapProjection::Point p = MinimapProjection(extras.carPosition, extras.minimapSpan, map).ToMap(world);
+    x = p.x;
+    y = p.y;
 }
 
 void HudExtrasPainter::DrawMinimap(ImDrawList& list, const HudLayout& layout, const HudExtras& extras) {
     ScreenRect map = layout.Place(extras.minimapRect);
     float rounding = layout.Pixels(18);
-    float pixelsPerMetre = map.width / std::max(extras.minimapSpan, 1.f);
+    MinimapProjection projection(extras.carPosition, extras.minimapSpan, map);
+    float pixelsPerMetre = projection.pixelsPerMetre();
     list.AddRectFilled(TopLeft(map), BottomRight(map), HudText::ToImColor({0.12f, 0.16f, 0.13f, 0.82f}),
                        rounding);
     list.PushClipRect(TopLeft(map), BottomRight(map), true);
@@ -86,18 +173,16 @@ void HudExtrasPainter::DrawMinimap(ImDrawList& list, const HudLayout& layout, co
         list.AddCircleFilled(at, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 1}), 20);
         list.AddCircle(at, radius, HudText::ToImColor(Color::White()), 20, std::max(1.f, layout.Pixels(3)));
     }
-    // The car: an arrowhead along its heading (0 degrees = up the map).
-    float h = extras.carHeadingDegrees * Mathf::Deg2Rad;
-    ImVec2 forward(std::sin(h), -std::cos(h)), right(std::cos(h), std::sin(h));
-    float size = std::max(6.f, layout.Pixels(20));
-    ImVec2 c(map.centreX(), map.centreY());
-    ImVec2 tip(c.x + forward.x * size, c.y + forward.y * size);
-    ImVec2 left(c.x - forward.x * size * 0.6f - right.x * size * 0.7f,
-                c.y - forward.y * size * 0.6f - right.y * size * 0.7f);
-    ImVec2 rightCorner(c.x - forward.x * size * 0.6f + right.x * size * 0.7f,
-                       c.y - forward.y * size * 0.6f + right.y * size * 0.7f);
-    list.AddTriangleFilled(tip, rightCorner, left, HudText::ToImColor({1, 0.85f, 0.1f, 1}));
-    list.AddTriangle(tip, rightCorner, left, HudText::ToImColor({0, 0, 0, 0.8f}),
+    // The car: a notched dart along its heading.
+    float size = std::max(6.f, layout.Pixels(24));
+    auto arrow = projection.Arrow(extras.carHeadingDegrees, size);
+    ImVec2 tip(arrow[0].x, arrow[0].y), rightWing(arrow[1].x, arrow[1].y), notch(arrow[2].x, arrow[2].y),
+        leftWing(arrow[3].x, arrow[3].y);
+    ImU32 fill = HudText::ToImColor({1, 0.85f, 0.1f, 1});
+    list.AddTriangleFilled(tip, rightWing, notch, fill);
+    list.AddTriangleFilled(tip, notch, leftWing, fill);
+    ImVec2 outline[] = {tip, rightWing, notch, leftWing};
+    list.AddPolyline(outline, 4, HudText::ToImColor({0, 0, 0, 0.8f}), ImDrawFlags_Closed,
                      std::max(1.f, layout.Pixels(2)));
 
     list.PopClipRect();
@@ -109,7 +194,9 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
                                        const HudExtras& extras) {
     ScreenRect r = layout.Place(extras.speedometerRect);
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.5f}), r.height * 0.25f);
-    float speed = std::max(0.f, extras.speedKmh);
+    // Backing up reads as "R" and the speed: the signed speed is negative in reverse.
+    bool reversing = extras.speedKmh <= -0.5f;
+    float speed = std::fabs(extras.speedKmh);
     // A dial along the bottom half of a circle's top, filled up to the speed.
     ImVec2 centre(r.centreX(), r.bottom() - r.height * 0.12f);
     float radius = r.height * 0.72f;
@@ -122,11 +209,12 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
         list.PathArcTo(centre, radius, start, start + (end - start) * t, 32);
         list.PathStroke(HudText::ToImColor({0.95f, 0.75f, 0.1f, 1}), 0, thickness);
     }
-    std::string number = std::to_string(static_cast<int>(std::lround(speed)));
+    std::string number = (reversing ? "R " : "") + std::to_string(static_cast<int>(std::lround(speed)));
     ScreenRect digits{r.x, r.y + r.height * 0.18f, r.width, r.height * 0.5f};
-    m_text.Draw(list, fonts, layout.Pixels(64), digits, number, Color::White(), HudText::Align::Center, true);
+    m_text.Draw(list, fonts, layout.TextPixels(64), digits, number, Color::White(), HudText::Align::Center,
+                true);
     ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
-    m_text.Draw(list, fonts, layout.Pixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
+    m_text.Draw(list, fonts, layout.TextPixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
                 HudText::Align::Center, false);
 }
 

@@ -3,6 +3,12 @@
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudLayout.hpp"
 #include "app/window/HudText.hpp"
+#include "app/window/Matrix4.hpp"
+#include "app/window/TargetIndicator.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 struct ImDrawList;
 
@@ -10,10 +16,24 @@ namespace kerbside {
 
 class HudFonts;
 
-// Draws the speedometer and the minimap of HudExtras.
+// Draws the speedometer, the minimap and the store notice of HudExtras.
 class HudExtrasPainter {
   public:
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
+    // The store notice, drawn over the game's widgets so no panel hides it.
+    void DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
+    // `viewProjection` is the world picture's, `covers` the widgets drawn over it (for the arrow
+    // that points to a target they hide), `controlHints` one line of how to drive with the device in
+    // use (empty while the on-screen controls show).
+    void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras,
+              const Matrix4& viewProjection, const std::vector<ScreenRect>& covers,
+              std::string_view controlHints);
+    // The rectangles the minimap and the speedometer take.
+    static void AddOwnRects(const HudLayout& layout, const HudExtras& extras, std::vector<ScreenRect>& rects);
+    // The disc of the arrow that points to a hidden target.
+    static float IndicatorRadius(const HudLayout& layout);
+    // The readout line: the distance to the target along the route and, once known, the fare.
+    static std::string ReadoutText(const HudExtras& extras);
 
     // Where a world point lies on the minimap centred on the car (north up), in window pixels.
     static void MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x, float& y);
@@ -22,6 +42,9 @@ class HudExtrasPainter {
     void DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                          const HudExtras& extras);
     void DrawMinimap(ImDrawList& list, const HudLayout& layout, const HudExtras& extras);
+    void DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                     const HudExtras& extras);
+    void DrawIndicator(ImDrawList& list, const HudLayout& layout, const TargetIndicator::Placement& at);
 
     HudText m_text;
 };

@@ -78,8 +78,8 @@ void WidgetPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayou
 
 void WidgetPainter::DrawText(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                              const Text& text) {
-    m_text.Draw(list, fonts, layout.Pixels(text.fontSize), layout.RectOf(text), text.text, text.color,
-                ToAlign(text.alignment), text.outline);
+    m_text.Draw(list, fonts, layout.TextPixelsOf(text, text.fontSize), layout.RectOf(text), text.text,
+                text.color, ToAlign(text.alignment), text.outline);
 }
 
 void WidgetPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
@@ -91,7 +91,7 @@ void WidgetPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const Hu
     ScreenRect bar{r.x, r.y, std::max(2.f, layout.Pixels(8)), r.height};
     list.AddRectFilled(TopLeft(bar), BottomRight(bar), HudText::ToImColor(notice.color));
     ScreenRect inner{r.x + layout.Pixels(24), r.y, r.width - layout.Pixels(32), r.height};
-    m_text.Draw(list, fonts, layout.Pixels(notice.fontSize), inner, notice.label, notice.color,
+    m_text.Draw(list, fonts, layout.TextPixelsOf(notice, notice.fontSize), inner, notice.label, notice.color,
                 HudText::Align::Center, false);
 }
 
@@ -113,7 +113,7 @@ void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const Hu
     if (disabled)
         label.a *= 0.45f;
     ScreenRect inner{r.x + layout.Pixels(8), r.y, r.width - layout.Pixels(16), r.height};
-    m_text.Draw(list, fonts, layout.Pixels(button.fontSize), inner, button.label, label,
+    m_text.Draw(list, fonts, layout.TextPixelsOf(button, button.fontSize), inner, button.label, label,
                 HudText::Align::Center, false);
 }
 

@@ -1,5 +1,7 @@
 #include "app/window/WorldRenderer.hpp"
 
+#include "core/Mathf.hpp"
+
 #include "core/Engine.hpp"
 #include "core/MeshRenderer.hpp"
 
@@ -113,6 +115,18 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_opaque.reserve(1024);
     m_transparent.reserve(256);
     return true;
+}
+
+Matrix4 WorldRenderer::ViewProjection(const ViewPose& view, int width, int height) {
+    float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    // The camera's field of view spans the short side: an upright phone sees as much of the street
+    // across as a landscape window sees from top to bottom, instead of the car filling the screen.
+    float verticalFov = view.fieldOfView;
+    if (aspect < 1)
+        verticalFov =
+            2 * std::atan(std::tan(view.fieldOfView * 0.5f * Mathf::Deg2Rad) / aspect) * Mathf::Rad2Deg;
+    return Matrix4::Perspective(verticalFov, aspect, view.nearClipPlane, view.farClipPlane) *
+           Matrix4::View(view.position, view.rotation);
 }
 
 ViewPose WorldRenderer::ChooseView(const Engine& engine) const {
@@ -326,10 +340,7 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     if (width <= 0 || height <= 0)
         return;
 
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    Matrix4 viewProjection =
-        Matrix4::Perspective(view.fieldOfView, aspect, view.nearClipPlane, view.farClipPlane) *
-        Matrix4::View(view.position, view.rotation);
+    Matrix4 viewProjection = ViewProjection(view, width, height);
     Frustum frustum = Frustum::FromViewProjection(viewProjection);
 
     glEnable(GL_DEPTH_TEST);

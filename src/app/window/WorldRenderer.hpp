@@ -43,6 +43,8 @@ class WorldRenderer {
     void Draw(const Engine& engine, const ViewPose& view, int width, int height);
     // The view for this frame (an overview of the static city when there is no camera and no car).
     ViewPose ChooseView(const Engine& engine) const;
+    // The projection times the view of a picture of the given size, as the world is drawn with.
+    static Matrix4 ViewProjection(const ViewPose& view, int width, int height);
     const Stats& stats() const { return m_stats; }
 
   private:

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/Vector3.hpp"
+
+#include <vector>
+
+namespace kerbside {
+
+// How far the car still has to drive along a planned route (on the ground plane, metres).
+class RouteDistance {
+  public:
+    // From the car to the nearest point of the route, then along the route to its end and on to the
+    // target; straight to the target when there is no route.
+    static float Remaining(const std::vector<Vector3>& route, Vector3 car, Vector3 target);
+};
+
+} // namespace kerbside

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/Button.hpp"
+#include "core/Component.hpp"
+#include "core/Ref.hpp"
+
+namespace kerbside {
+
+// Esc (the gamepad's Start) pauses the play and, in the pause menu, goes back to it: the key
+// presses whichever of the two buttons is on screen, exactly as a tap on it would.
+class PauseKey : public Component {
+  public:
+    static constexpr const char* kKey = "Pause";
+
+    Ref<Button> pauseButton;
+    Ref<Button> continueButton;
+
+    void Update() override;
+};
+
+} // namespace kerbside

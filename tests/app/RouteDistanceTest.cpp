@@ -1,0 +1,35 @@
+#include "app/window/RouteDistance.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kerbside {
+namespace {
+
+struct RouteCase {
+    const char* what;
+    std::vector<Vector3> route;
+    Vector3 car, target;
+    float metres;
+};
+
+TEST(RouteDistanceTest, CountsWhatIsLeftAlongTheRouteNotTheStraightLine) {
+    // An L: 100 m north, then 50 m east to the target.
+    const std::vector<Vector3> ell = {{0, 0, 0}, {0, 0, 100}, {50, 0, 100}};
+    const RouteCase cases[] = {
+        {"at the start", ell, {0, 0, 0}, {50, 0, 100}, 150},
+        {"30 m along the first leg", ell, {0, 0, 30}, {50, 0, 100}, 120},
+        {"a little off the road counts the step back onto it", ell, {3, 0, 30}, {50, 0, 100}, 123},
+        {"on the second leg", ell, {20, 0, 100}, {50, 0, 100}, 30},
+        {"height does not count", ell, {0, 8, 30}, {50, 0, 100}, 120},
+        {"no route: straight to the target", {}, {0, 0, 0}, {30, 0, 40}, 50},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(RouteDistance::Remaining(c.route, c.car, c.target), c.metres, 0.01f);
+    }
+}
+
+} // namespace
+} // namespace kerbside
