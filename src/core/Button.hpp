@@ -22,6 +22,8 @@ public:
     bool held = false;
     // Drawn as a notice to read, not as something to press.
     bool notice = false;
+    // Esc or the gamepad's B presses it: the way back out of the panel it belongs to.
+    bool cancel = false;
 
     bool CanBePressed() const { return interactable && isActiveAndEnabled() && onClick != nullptr; }
     // What a tap on the button does; returns whether the operation ran.

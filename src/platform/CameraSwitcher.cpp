@@ -2,10 +2,14 @@
 
 #include "core/Button.hpp"
 #include "core/Input.hpp"
+#include "platform/GameSettings.hpp"
 
 namespace kerbside {
 
-void CameraSwitcher::Start() { Select(m_current); }
+void CameraSwitcher::Start() {
+    // The camera asked for on the command line, or else the one the player chose in the settings.
+    Select(m_chosen ? m_current : GameSettings::Current().startCamera);
+}
 
 void CameraSwitcher::Update() {
     if (Input::GetButtonDown(kNextCameraButton))
@@ -17,6 +21,7 @@ void CameraSwitcher::Select(int index) {
     if (count == 0)
         return;
     m_current = ((index % count) + count) % count;
+    m_chosen = true;
     for (int i = 0; i < count; ++i)
         if (cameras[static_cast<size_t>(i)])
             Show(*cameras[static_cast<size_t>(i)], i == m_current);

@@ -20,7 +20,7 @@ public:
 
     std::vector<Ref<SceneObject>> cameras;
 
-    // Shows the view chosen so far (the first unless Select was called before).
+    // Shows the view chosen so far (the player's start camera unless Select was called before).
     void Start() override;
     void Update() override;
 
@@ -35,6 +35,7 @@ private:
     void Show(SceneObject& view, bool shown);
 
     int m_current = 0;
+    bool m_chosen = false;
 };
 
 } // namespace kerbside

@@ -24,6 +24,7 @@
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "platform/CarControls.hpp"
+#include "scenes/SettingsPanelBuilder.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 
@@ -283,13 +284,14 @@ void BuildInformationPanel(WidgetMaker& make, ForButtons& widgets) {
                               "За монеты на остановках открываются новые районы города.",
                               At(0.5f, 0.5f, 0, -60, 880, 320), 38, Color::White(), inside);
     text.alignment = Text::Align::Center;
-    make.AddButton(
+    Button& understood = make.AddButton(
         "CloseInformationButton", "Понятно", At(0.5f, 0.5f, 0, 180, 300, 90),
         [widgetsRef] {
             if (widgetsRef)
                 widgetsRef->CloseInformationText();
         },
         kAcceptColor, inside);
+    understood.cancel = true;
     widgets.panelWithText = panel;
 }
 
@@ -348,13 +350,14 @@ void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& co
                 confirmRef->Yes();
         },
         kAcceptColor, inside);
-    make.AddButton(
+    Button& no = make.AddButton(
         "ConfirmPurchaseNo", "Нет", At(0.5f, 0.5f, 170, 100, 280, 100),
         [confirmRef] {
             if (confirmRef)
                 confirmRef->No();
         },
         kCancelColor, inside);
+    no.cancel = true;
     Hide(scrim);
     confirm.panelConfirm = scrim;
 }
@@ -425,6 +428,7 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
                 shopRef->ClosePocupPanel();
         },
         kCancelColor, inside);
+    close.cancel = true;
     BuildConfirmDialog(make, inside, confirm);
     Hide(close);
     Hide(panel);
@@ -488,7 +492,11 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildVideoOffer(make, hub, widgets);
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
+    // Shown and hidden with the pause menu's other buttons.
+    Button& openSettings = make.AddButton("SettingsButton", "Настройки", At(1, 1, -230, -110, 360, 110),
+                                          nullptr, kPlainColor, &hub.continueBut->transform());
     BuildShopPanel(make, hub, shop, widgets, confirm);
+    SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
     BuildFadeOverlay(make, hub);
     hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.panelPocup};
     PauseKey& pauseKey = hubObject.AddComponent<PauseKey>();

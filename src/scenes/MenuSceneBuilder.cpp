@@ -9,6 +9,7 @@
 #include "hub/MenuBack.hpp"
 #include "hub/MenuFlyover.hpp"
 #include "scenes/CityScene.hpp"
+#include "scenes/SettingsPanelBuilder.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
 
 #include <functional>
@@ -101,7 +102,10 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
 
     menu.play = AddButton(engine, ui, "PlayButton", "Играть", Centred(0, -20, 520, 140), kMainColor,
                           call(&Menu::Play));
-    menu.exit = AddButton(engine, ui, "ExitButton", "Выход", Centred(0, 160, 520, 120), kPlainColor,
+    // On the first view only: it comes and goes with the play button.
+    Button& openSettings = AddButton(engine, menu.play->transform(), "SettingsButton", "Настройки",
+                                     Centred(0, 140, 520, 110), kPlainColor, nullptr);
+    menu.exit = AddButton(engine, ui, "ExitButton", "Выход", Centred(0, 280, 520, 110), kPlainColor,
                           call(&Menu::ExitAndCloseGame));
 
     Button& city = AddButton(engine, ui, "WithoutTrafficButton", "Город без трафика",
@@ -153,6 +157,7 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
         AddButton(engine, ui, "LastMenuButton", "Назад", kBackRect, kPlainColor, call(&Menu::LastMenu));
     Hide(lastMenu);
     menu.lastMenu = lastMenu;
+    SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
     engine.EndBuild();
     return menu;
 }

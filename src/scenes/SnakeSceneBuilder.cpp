@@ -175,6 +175,7 @@ void BuildGameOverPanel(SnakeScene& scene) {
     };
     Button& menu = AddWidget<Button>(p, "MenuButton", {0.5f, 0.5f, 190, 200, 340, 100});
     menu.label = "В меню";
+    menu.cancel = true;
     menu.onClick = [self] {
         if (self)
             self->RestartZmeika(SnakeSceneBuilder::kMenuSceneIndex);

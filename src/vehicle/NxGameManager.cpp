@@ -5,6 +5,7 @@
 
 #include "core/GuiOverlay.hpp"
 #include "core/Time.hpp"
+#include "platform/GameSettings.hpp"
 
 namespace kerbside {
 namespace {
@@ -23,7 +24,12 @@ double RoundAway(double value, int decimals) {
 
 void NxGameManager::Update() { deltatime += (Time::unscaledDeltaTime() - deltatime) * kSmoothing; }
 
-void NxGameManager::OnGUI() { GuiOverlay::Box(0, 0, kBoxWidth, kBoxHeight, OverlayText(deltatime)); }
+void NxGameManager::OnGUI() {
+    // The player may turn the overlay off in the settings.
+    if (!GameSettings::Current().frameTimeOverlay)
+        return;
+    GuiOverlay::Box(0, 0, kBoxWidth, kBoxHeight, OverlayText(deltatime));
+}
 
 std::string NxGameManager::OverlayText(float frameSeconds) {
     float msec = frameSeconds * 1000.0f;

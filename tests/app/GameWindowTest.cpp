@@ -8,7 +8,10 @@
 #include "core/Input.hpp"
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
+#include "core/MemorySettingsStore.hpp"
+#include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
+#include "platform/KeyBindings.hpp"
 #include "support/TempDir.hpp"
 
 #include <SDL.h>
@@ -501,6 +504,162 @@ TEST_F(GameWindowTest, RewardedVideoCanBeSkipped) {
     Click(AdvertCardView::SkipButton(Layout()));
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(closed, 0);
+}
+
+// Two buttons of a menu side by side, with no car in the scene: the keyboard and pads drive them.
+class MenuWindowTest : public GameWindowTest {
+  protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        if (!window)
+            return;
+        BuildStreet();
+        for (auto [name, x] : {std::pair{"left", -300.f}, std::pair{"right", 300.f}}) {
+            Button& b = engine.CreateObject(name).AddComponent<Button>();
+            b.label = name;
+            b.rect = {0.5f, 0.5f, x, 0, 400, 140};
+            std::string n = name;
+            b.onClick = [this, n] { pressed += n + " "; };
+        }
+    }
+    void PushKey(SDL_Scancode key) {
+        SDL_Event e{};
+        e.key.keysym.scancode = key;
+        e.type = SDL_KEYDOWN;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+    }
+    // Yellow of the focus ring.
+    static bool Ring(Pixel p) { return p.r > 220 && p.g > 180 && p.b < 90; }
+    int RingAround(const char* which) {
+        Draw();
+        const int mid = width / 2;
+        return std::string(which) == "left" ? Count(0, 0, mid, height, Ring)
+                                            : Count(mid, 0, width, height, Ring);
+    }
+
+    std::string pressed;
+};
+
+TEST_F(MenuWindowTest, KeyboardMovesAVisibleFocusAndPresses) {
+    Draw();
+    EXPECT_GT(RingAround("left"), 50) << "the menu shows where the focus is";
+    EXPECT_EQ(RingAround("right"), 0);
+    PushKey(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0) << "a menu's arrow does not steer";
+    EXPECT_GT(RingAround("right"), 50);
+    EXPECT_EQ(RingAround("left"), 0);
+    PushKey(SDL_SCANCODE_RETURN);
+    PushKey(SDL_SCANCODE_LEFT);
+    PushKey(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(pressed, "right left ");
+}
+
+// No pad is attached to these machines: SDL's virtual joystick plays one, plugged in while the
+// game runs.
+TEST_F(MenuWindowTest, VirtualPadPluggedInMovesTheFocusAndPresses) {
+    // An offscreen window never has the focus, and SDL drops pad events of windows without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index)) << "SDL maps a virtual pad as a standard one";
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    window->PollEvents(); // the game sees the pad come in
+    Draw();
+    auto press = [&](SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+        SDL_JoystickUpdate();
+        window->PollEvents();
+        SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+        SDL_JoystickUpdate();
+        window->PollEvents();
+    };
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_GT(RingAround("right"), 50);
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(pressed, "right ");
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(pressed, "right left ");
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    window->PollEvents(); // unplugged: nothing is left holding it
+    EXPECT_EQ(SDL_NumJoysticks(), 0);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
+class KeyBindingWindowTest : public GameWindowTest {
+  protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        SettingsStore::Install(&store);
+        KeyBindings::Current() = KeyBindings();
+    }
+    void TearDown() override {
+        KeyBindings::Current() = KeyBindings();
+        SettingsStore::Install(nullptr);
+        GameWindowTest::TearDown();
+    }
+    void Push(Uint32 type, SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = key;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+    }
+    float ThrottleWhileHeld(SDL_Scancode key) {
+        Push(SDL_KEYDOWN, key);
+        const float v = Input::GetAxis("Vertical");
+        Push(SDL_KEYUP, key);
+        return v;
+    }
+    MemorySettingsStore store;
+};
+
+TEST_F(KeyBindingWindowTest, TheNextKeyPressedBecomesTheActionsKeyUnlessItIsTaken) {
+    KeyBindings& keys = KeyBindings::Current();
+    keys.awaiting = KeyBindings::Throttle;
+    Push(SDL_KEYDOWN, SDL_SCANCODE_S); // the brake's
+    EXPECT_TRUE(keys.refused);
+    EXPECT_EQ(keys.awaiting, KeyBindings::Throttle) << "still waiting for a free key";
+    Push(SDL_KEYUP, SDL_SCANCODE_S);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_I);
+    Push(SDL_KEYUP, SDL_SCANCODE_I);
+    EXPECT_EQ(keys.awaiting, KeyBindings::kNoAction);
+    EXPECT_FALSE(keys.refused);
+    EXPECT_EQ(KeyBindings::Load(store).keys[KeyBindings::Throttle], SDL_SCANCODE_I) << "saved";
+
+    EXPECT_EQ(ThrottleWhileHeld(SDL_SCANCODE_I), 1) << "the new key drives";
+    EXPECT_EQ(ThrottleWhileHeld(SDL_SCANCODE_W), 0) << "the old one no longer";
+    EXPECT_EQ(ThrottleWhileHeld(SDL_SCANCODE_UP), 1) << "the arrows always drive";
+
+    keys.awaiting = KeyBindings::Brake;
+    Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(keys.awaiting, KeyBindings::kNoAction) << "Esc gives up";
+    EXPECT_EQ(keys.keys[KeyBindings::Brake], SDL_SCANCODE_S) << "and keeps the old key";
+}
+
+TEST_F(GameWindowTest, EnterClosesTheAdvertCardOnlyWhenItMay) {
+    int closed = 0;
+    AdvertCard::State card;
+    card.kind = AdvertCard::Kind::Interstitial;
+    card.onClose = [&] { ++closed; };
+    AdvertCard::Show(card);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&e);
+    window->PollEvents();
+    EXPECT_EQ(closed, 0) << "too early";
+    AdvertCard::Advance(2.5);
+    SDL_PushEvent(&e);
+    window->PollEvents();
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(GameWindowTest, ScreenshotIsAPngOfTheLastFrame) {

@@ -23,11 +23,12 @@ namespace kerbside {
 namespace {
 
 // Widgets that show only while the car stands still or the game is paused: the pause menu, the
-// shop and information panels, a district's purchase offer and the fades. Everything else may be
+// shop and information panels, the settings, a district's purchase offer and the fades. Everything else may be
 // on screen while the player drives.
 const std::set<std::string> kWhileStanding = {
     "PauseCurtain", "TypeUpravlenText", "SelectMobileType", "ContinueButton",    "ExitToMenuButton",
     "PocupPanel",   "InformationPanel", "BlackColorImage",  "PriceForPlaceText", "BuyCoinsButton",
+    "SettingsPanel", // opened from the pause menu only
 };
 
 bool ShownOnlyWhileStanding(const Widget& widget) {

@@ -1,4 +1,5 @@
 #include "app/window/SoundMixer.hpp"
+#include "platform/GameSettings.hpp"
 
 #include "core/AudioListener.hpp"
 #include "core/AudioSource.hpp"
@@ -20,7 +21,10 @@ class SoundMixerTest : public testing::Test {
         AudioListener::SetPause(false);
         AudioListener::SetVolume(1);
     }
-    void TearDown() override { AudioListener::SetPause(false); }
+    void TearDown() override {
+        AudioListener::SetPause(false);
+        GameSettings::Current() = GameSettings();
+    }
 
     AudioSource& AddSource(const char* clip, Vector3 position = {}, bool loop = true) {
         SceneObject& o = engine.CreateObject(clip);
@@ -138,6 +142,45 @@ TEST_F(SoundMixerTest, VolumeScalesTheSound) {
     Hear(0.02f);
     Hear(0.2f);
     EXPECT_NEAR(Loudness(), full * 0.25f, full * 0.02f);
+}
+
+// The player's volumes: master and mute over everything, the engine's and the effects' each over its own.
+TEST_F(SoundMixerTest, PlayersVolumeSettingsScaleTheirSoundsAtOnce) {
+    struct Case {
+        const char* what;
+        void (*set)(GameSettings&);
+        float engineShare, effectShare;
+    };
+    const Case cases[] = {
+        {"master at a half", [](GameSettings& s) { s.masterVolume = 0.5f; }, 0.5f, 0.5f},
+        {"muted", [](GameSettings& s) { s.mute = true; }, 0, 0},
+        {"engine off", [](GameSettings& s) { s.engineVolume = 0; }, 0, 1},
+        {"effects at a quarter", [](GameSettings& s) { s.effectsVolume = 0.25f; }, 1, 0.25f},
+    };
+    AudioSource& engineSound = AddSource("engine");
+    AudioSource& effect = AddSource("crash");
+    engineSound.Play();
+    effect.Play();
+    auto loudnessOf = [&](AudioSource& heard, AudioSource& silenced) {
+        silenced.enabled = false;
+        heard.enabled = true;
+        heard.Play(); // from its start, so every case hears the same stretch of it
+        Hear(0.02f);
+        Hear(0.1f);
+        silenced.enabled = true;
+        return Loudness();
+    };
+    const float engineFull = loudnessOf(engineSound, effect);
+    const float effectFull = loudnessOf(effect, engineSound);
+    ASSERT_GT(engineFull, 0.01f);
+    ASSERT_GT(effectFull, 0.01f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSettings::Current() = GameSettings();
+        c.set(GameSettings::Current());
+        EXPECT_NEAR(loudnessOf(engineSound, effect), engineFull * c.engineShare, engineFull * 0.03f);
+        EXPECT_NEAR(loudnessOf(effect, engineSound), effectFull * c.effectShare, effectFull * 0.03f);
+    }
 }
 
 TEST_F(SoundMixerTest, PlacedSoundFadesWithDistanceAndPansToItsSide) {

@@ -16,6 +16,7 @@
 #include "app/window/HudLayout.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
+#include "core/Engine.hpp"
 #include "core/GuiOverlay.hpp"
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
@@ -51,7 +52,8 @@ int CountEvents(const std::vector<nlohmann::json>& events, const std::string& na
 }
 
 // A player at the keyboard, the mouse and the touch screen of the offscreen window, acting on what
-// the game shows: pauses with a finger and continues with a click, takes a request with a click, looks round
+// the game shows: pauses with a finger and continues with a click, closes the first-start help with Enter, takes a
+// request with a click, looks round
 // with the mouse, closes any advert card, and drives to the passenger with the arrow keys.
 class ScriptedPlayer {
   public:
@@ -80,6 +82,11 @@ class ScriptedPlayer {
         } else if (m_step == 2 && t > 1.2 && Shows(hub.continueBut)) {
             Click(layout.RectOf(*hub.continueBut));
             m_step = 3;
+        } else if (m_step == 3 && t > 1.4 && Engine::Current().Find("CloseInformationButton")) {
+            // The first-start help is up: read it and close it with Enter (its button has the focus)
+            // before driving, so the recording holds a press of the keyboard's focus too.
+            Key(SDL_SCANCODE_RETURN, true);
+            Key(SDL_SCANCODE_RETURN, false);
         } else if (m_step == 3 && t > 1.6 && Shows(hub.getRequestBut)) {
             Click(layout.RectOf(*hub.getRequestBut));
             Look(40, -10);

@@ -91,6 +91,24 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
     }
 }
 
+std::optional<ScreenRect> AdvertCardView::ShownButton(const HudLayout& layout) {
+    if (!AdvertCard::showing())
+        return std::nullopt;
+    if (AdvertCard::canClose())
+        return CloseButton(layout);
+    if (AdvertCard::current().kind == AdvertCard::Kind::RewardedVideo)
+        return SkipButton(layout);
+    return std::nullopt;
+}
+
+bool AdvertCardView::PressShownButton() {
+    if (!AdvertCard::showing())
+        return false;
+    if (AdvertCard::canClose())
+        return AdvertCard::Close();
+    return AdvertCard::current().kind == AdvertCard::Kind::RewardedVideo && AdvertCard::Skip();
+}
+
 bool AdvertCardView::Tap(float x, float y, const HudLayout& layout) {
     if (!AdvertCard::showing())
         return false;

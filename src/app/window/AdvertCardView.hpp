@@ -3,6 +3,8 @@
 #include "app/window/HudLayout.hpp"
 #include "app/window/HudText.hpp"
 
+#include <optional>
+
 struct ImDrawList;
 
 namespace kerbside {
@@ -19,6 +21,10 @@ class AdvertCardView {
     // Returns whether the card took the tap (always, while a card is up).
     static bool Tap(float x, float y, const HudLayout& layout);
 
+    // The one button the card shows now (close, or skip while a video runs), if any.
+    static std::optional<ScreenRect> ShownButton(const HudLayout& layout);
+    // Presses that button, as a tap on it would; returns whether there was one.
+    static bool PressShownButton();
     static ScreenRect CloseButton(const HudLayout& layout);
     static ScreenRect SkipButton(const HudLayout& layout);
     static ScreenRect ProgressBar(const HudLayout& layout);

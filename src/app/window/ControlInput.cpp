@@ -1,6 +1,8 @@
 #include "app/window/ControlInput.hpp"
 
 #include "core/Input.hpp"
+#include "platform/GameSettings.hpp"
+#include "platform/KeyBindings.hpp"
 
 #include <SDL.h>
 
@@ -40,6 +42,32 @@ void ControlInput::BeginFrame() {
     std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
 }
 
+ControlInput::Key ControlInput::KeyOf(int scancode) {
+    static constexpr Key kByAction[KeyBindings::ActionCount] = {Up,        Down,  Left,       Right,
+                                                                Handbrake, Nitro, NextCamera, Pause};
+    const int action = KeyBindings::Current().ActionOf(scancode);
+    if (action != KeyBindings::kNoAction)
+        return kByAction[action];
+    // The arrows always drive and Esc always pauses, whatever the player bound; N is a second
+    // nitro key while no action has it.
+    switch (scancode) {
+    case SDL_SCANCODE_UP:
+        return Up;
+    case SDL_SCANCODE_DOWN:
+        return Down;
+    case SDL_SCANCODE_LEFT:
+        return Left;
+    case SDL_SCANCODE_RIGHT:
+        return Right;
+    case SDL_SCANCODE_ESCAPE:
+        return Pause;
+    case SDL_SCANCODE_N:
+        return Nitro;
+    default:
+        return KeyCount;
+    }
+}
+
 bool ControlInput::Pressed(Key key) const {
     return m_keys[key] || m_wentDown[key];
 }
@@ -55,46 +83,18 @@ void ControlInput::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
-        Key key = KeyCount;
-        switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP:
-            key = Up;
-            break;
-        case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN:
-            key = Down;
-            break;
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT:
-            key = Left;
-            break;
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT:
-            key = Right;
-            break;
-        case SDL_SCANCODE_SPACE:
-            key = Handbrake;
-            break;
-        case SDL_SCANCODE_ESCAPE:
-            key = Pause;
-            break;
-        case SDL_SCANCODE_C:
-            key = NextCamera;
-            break;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_N:
-            key = Nitro;
-            break;
-        default:
-            break;
-        }
+        const Key key = KeyOf(e.key.keysym.scancode);
         if (key != KeyCount) {
             m_keys[key] = down;
             m_wentDown[key] = m_wentDown[key] || down;
         }
         break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+        // B is "back" for one frame when no panel took it (the main menu steps back with it).
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+            m_wentDown[Pause] = true;
+        break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID)
             break;
@@ -161,9 +161,11 @@ void ControlInput::Apply() const {
     // A stick pushed up reads negative.
     float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
     Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
-    Input::SetAxis("Horizontal", Clamp1(keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)));
+    // The player's steering sensitivity scales keys, d-pad and stick alike.
+    const float sensitivity = GameSettings::Current().steeringSensitivity;
+    Input::SetAxis("Horizontal", Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity));
     // The on/off part of the steering, which the car eases in rather than taking at once.
-    Input::SetAxis("Steer Keys", Clamp1(keyHorizontal));
+    Input::SetAxis("Steer Keys", Clamp1(keyHorizontal * sensitivity));
     // Moving the mouse up (or the stick up) looks up.
     Input::SetAxis("Mouse X",
                    m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);

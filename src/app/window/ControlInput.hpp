@@ -10,10 +10,11 @@ struct _SDL_Sensor;
 namespace kerbside {
 
 // Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
-// and buttons: "Vertical" (throttle: W/up, S/down, the triggers, the left stick), "Horizontal"
-// (steering: A/left, D/right, the d-pad, the left stick; "Steer Keys" holds the keys and d-pad alone), "Mouse
-// X"/"Mouse Y" (mouse motion and the right stick), buttons "Handbrake" (space, A), "Pause" (Esc, Start),
-// "NextCamera" (C, Y, Back) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
+// and buttons, with the player's keys (KeyBindings; the defaults named here): "Vertical" (throttle:
+// W/up, S/down, the triggers, the left stick), "Horizontal" (steering: A/left, D/right, the d-pad,
+// the left stick; "Steer Keys" holds the keys and d-pad alone), "Mouse X"/"Mouse Y" (mouse motion
+// and the right stick), buttons "Handbrake" (space, A), "Pause" (Esc or P, Start, B once), "NextCamera"
+// (C, Y, Back) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.
@@ -38,6 +39,8 @@ class ControlInput {
 
   private:
     enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, Nitro, KeyCount };
+    // What a key does: the player's binding first, then the keys that always work.
+    static Key KeyOf(int scancode);
     float StickAxis(int axis) const;
     bool ControllerButton(int button) const;
     // Held now, or went down since the frame began (a tap quicker than a frame still counts).

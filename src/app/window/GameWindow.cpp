@@ -10,6 +10,10 @@
 #include "core/Log.hpp"
 #include "core/Text.hpp"
 #include "core/Widget.hpp"
+#include "core/SettingsStore.hpp"
+#include "platform/GameSettings.hpp"
+#include "platform/KeyBindings.hpp"
+#include "platform/PlayerCar.hpp"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -49,7 +53,13 @@ bool IsInvisibleDriver(const char* driver) {
 
 } // namespace
 
-GameWindow::GameWindow() = default;
+GameWindow::GameWindow() {
+    // A press of the focused button is a tap on its centre, recorded like the player's own taps.
+    m_navigator.SetTap([this](const ScreenRect& button) {
+        Pointer(PointerEvent::Kind::Down, kFocusPointer, button.centreX(), button.centreY());
+        Pointer(PointerEvent::Kind::Up, kFocusPointer, button.centreX(), button.centreY());
+    });
+}
 
 bool GameWindow::ShowsOnScreen(std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -114,8 +124,9 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     }
     if (!CreateContext(options.openGlEs, error))
         return false;
-    if (!options.vsync || SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // The command line can only turn the player's vertical sync off (benchmarks, tests).
+    m_vsyncAllowed = options.vsync;
+    ApplyPictureSettings();
 
     m_renderer = std::make_unique<WorldRenderer>();
     if (!m_renderer->Init(m_openGlEs, error))
@@ -136,6 +147,9 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
         return false;
     }
     m_controls.OpenDevices();
+    KeyBindings::KeyNamer() = [](int key) {
+        return std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(key)));
+    };
     return true;
 }
 
@@ -188,6 +202,8 @@ bool GameWindow::PollEvents() {
     m_controls.BeginFrame();
     if (m_livePlayer)
         m_router.BeginFrame();
+    if (Engine::HasCurrent())
+        RefreshFocus(Engine::Current());
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
@@ -199,8 +215,17 @@ bool GameWindow::PollEvents() {
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
-    m_controls.HandleEvent(e);
-    // A replay's touch flag comes from the recording, with the rest of the controls.
+    // The settings screen waits for a new key: the next key is that, and nothing else.
+    if (m_livePlayer && e.type == SDL_KEYDOWN && KeyBindings::Current().awaiting != KeyBindings::kNoAction) {
+        CatchKey(e.key.keysym.scancode);
+        return;
+    }
+    // What the focus uses up does not drive the car too; key releases always reach the car's keys.
+    // A replay's focus presses and touch flag come from the recording, with the rest of the input.
+    const bool usedByFocus =
+        m_livePlayer && (AdvertCard::showing() ? PressCardButton(e) : m_navigator.HandleEvent(e));
+    if (!usedByFocus)
+        m_controls.HandleEvent(e);
     if (m_livePlayer)
         FollowInputDevice(e);
     using Kind = PointerEvent::Kind;
@@ -258,6 +283,38 @@ void GameWindow::Pointer(PointerEvent::Kind kind, std::int64_t id, float x, floa
         m_router.Handle({kind, id, x, y, static_cast<float>(width()), static_cast<float>(height())});
 }
 
+void GameWindow::CatchKey(int scancode) {
+    KeyBindings& keys = KeyBindings::Current();
+    if (scancode == SDL_SCANCODE_ESCAPE) {
+        keys.awaiting = KeyBindings::kNoAction;
+        keys.refused = false;
+        return;
+    }
+    keys.refused = !keys.Assign(keys.awaiting, scancode);
+    if (keys.refused)
+        return; // still waiting, for a key that is free
+    keys.awaiting = KeyBindings::kNoAction;
+    keys.Save(SettingsStore::Current());
+    m_controls.ReleaseAll();
+}
+
+void GameWindow::RefreshFocus(Engine& engine) {
+    m_widgets = WidgetOrder::Visible(engine);
+    m_navigator.Refresh(m_widgets, Layout(), !engine.FindComponents<PlayerCar>().empty());
+}
+
+bool GameWindow::PressCardButton(const SDL_Event& e) {
+    const bool press = (e.type == SDL_KEYDOWN && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                                  e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER ||
+                                                  e.key.keysym.scancode == SDL_SCANCODE_SPACE)) ||
+                       (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
+    // As a tap on the card's button, so that a recording holds it like any other tap.
+    if (press)
+        if (std::optional<ScreenRect> button = AdvertCardView::ShownButton(Layout()))
+            Pointer(PointerEvent::Kind::Up, kFocusPointer, button->centreX(), button->centreY());
+    return press;
+}
+
 double GameWindow::FrameSeconds() {
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (m_lastCounter == 0) {
@@ -273,8 +330,24 @@ double GameWindow::FrameSeconds() {
 
 // ---------------------------------------------------------------- drawing
 
+void GameWindow::ApplyPictureSettings() {
+    const GameSettings& settings = GameSettings::Current();
+    if (settings.fullScreen != m_fullScreen) {
+        m_fullScreen = settings.fullScreen;
+        SDL_SetWindowFullscreen(m_window, m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    const int vsync = m_vsyncAllowed && settings.verticalSync ? 1 : 0;
+    if (vsync != m_vsync) {
+        m_vsync = vsync;
+        // Adaptive sync where there is one: a late frame is shown at once instead of a frame later.
+        if (!vsync || SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(vsync);
+    }
+}
+
 void GameWindow::Render(Engine& engine) {
     SDL_GL_MakeCurrent(m_window, m_glContext);
+    ApplyPictureSettings();
     GuiOverlay::SetScreenSize(static_cast<float>(width()), static_cast<float>(height()));
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
@@ -313,7 +386,7 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     HudLayout layout = Layout();
-    m_widgets = WidgetOrder::Visible(engine);
+    RefreshFocus(engine);
     m_router.widgets().Refresh();
     CollectCovers(layout);
     const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
@@ -323,9 +396,21 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     m_painter.DrawOverlayBoxes(list, m_fonts);
     m_extrasPainter.DrawNotice(list, m_fonts, layout, m_extras);
     m_card.Draw(list, m_fonts, layout);
+    DrawFocusRing(list, layout);
     ImGui::Render();
     glViewport(0, 0, drawableWidth, drawableHeight);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GameWindow::DrawFocusRing(ImDrawList& list, const HudLayout& layout) const {
+    const std::optional<ScreenRect> focus =
+        AdvertCard::showing() ? AdvertCardView::ShownButton(layout) : m_navigator.FocusRect();
+    if (!focus)
+        return;
+    // A bright ring just outside the control, thick enough to see across the room.
+    const float gap = layout.Pixels(8), thickness = std::max(2.f, layout.Pixels(6));
+    list.AddRect(ImVec2(focus->x - gap, focus->y - gap), ImVec2(focus->right() + gap, focus->bottom() + gap),
+                 IM_COL32(255, 214, 40, 255), layout.Pixels(14), 0, thickness);
 }
 
 // ---------------------------------------------------------------- pictures

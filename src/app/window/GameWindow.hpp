@@ -2,6 +2,7 @@
 
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/ControlInput.hpp"
+#include "app/window/FocusNavigator.hpp"
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
@@ -19,6 +20,7 @@
 struct SDL_Window;
 struct ImGuiContext;
 union SDL_Event;
+struct ImDrawList;
 
 namespace kerbside {
 
@@ -36,6 +38,8 @@ class Widget;
 class GameWindow {
   public:
     static constexpr std::int64_t kMousePointer = -1;
+    // The pointer the keyboard's and gamepad's focus taps with.
+    static constexpr std::int64_t kFocusPointer = -2;
 
     // Opens the window; nullptr and a reason when there is no video device or no usable GL.
     static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
@@ -82,6 +86,14 @@ class GameWindow {
     void FollowInputDevice(const SDL_Event& event);
     void CollectCovers(const HudLayout& layout);
     void DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth, int drawableHeight);
+    void RefreshFocus(Engine& engine);
+    // A key pressed while the settings screen asks for one: bound, refused or (Esc) given up.
+    void CatchKey(int scancode);
+    // Full screen and vertical sync as the player set them, changed only when they change.
+    void ApplyPictureSettings();
+    // Enter, Space or A on an advert card press the button it shows.
+    bool PressCardButton(const SDL_Event& event);
+    void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
 
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
@@ -99,6 +111,10 @@ class GameWindow {
     PointerRouter m_router;
     bool m_livePlayer = true;
     ControlInput m_controls;
+    FocusNavigator m_navigator;
+    bool m_fullScreen = false;
+    bool m_vsyncAllowed = true;
+    int m_vsync = -1;
     HudExtras m_extras;
     std::vector<Widget*> m_widgets;
     std::vector<ScreenRect> m_covers;

@@ -1,5 +1,7 @@
 #include "app/window/SoundMixer.hpp"
 
+#include "platform/GameSettings.hpp"
+
 #include "core/AudioListener.hpp"
 #include "core/AudioSource.hpp"
 #include "core/Engine.hpp"
@@ -101,7 +103,8 @@ void SoundMixer::Update(const Engine& engine, const ViewPose& listener) {
 void SoundMixer::Gather(const Engine& engine, const ViewPose& listener) {
     m_targets.clear();
     const bool paused = AudioListener::pause();
-    const float master = std::max(0.f, AudioListener::volume());
+    const GameSettings& settings = GameSettings::Current();
+    const float master = settings.mute ? 0.f : std::max(0.f, AudioListener::volume()) * settings.masterVolume;
     const Vector3 right = listener.rotation * Vector3::right();
     for (const auto& object : engine.objects()) {
         if (object->isDestroyPending() || !object->activeInHierarchy())
@@ -117,7 +120,9 @@ void SoundMixer::Gather(const Engine& engine, const ViewPose& listener) {
             Vector3 offset = source->transform().position() - listener.position;
             float distance = offset.magnitude();
             float placed = DistanceGain(distance, source->minDistance, source->maxDistance);
-            float gain = std::max(0.f, source->volume) * master * (1 - blend + blend * placed);
+            // The player's settings: the engine's own volume, and one for every other sound.
+            const float group = source->clip == kEngineClip ? settings.engineVolume : settings.effectsVolume;
+            float gain = std::max(0.f, source->volume) * master * group * (1 - blend + blend * placed);
             // Equal-power panning by how far to the listener's right the source lies.
             float pan = distance > 1e-3f
                             ? std::clamp(Vector3::Dot(offset / distance, right), -1.f, 1.f) * blend

@@ -23,6 +23,8 @@ class Engine;
 class SoundMixer {
   public:
     static constexpr int kDefaultSampleRate = 48000;
+    // The car's engine, turned by its own volume setting.
+    static constexpr const char* kEngineClip = "engine";
 
     SoundMixer();
     ~SoundMixer();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Button.hpp"
+#include "core/Component.hpp"
+#include "core/Image.hpp"
+#include "core/Ref.hpp"
+#include "core/Text.hpp"
+#include "platform/KeyBindings.hpp"
+
+namespace kerbside {
+
+// The keys of the settings screen: one button per action shows its key; pressing it asks for a new
+// one ("press a key", Esc to keep the old), which the window catches. A key another action or the
+// menus already use is refused, and the prompt says so.
+class KeyBindingsPanel : public Component {
+  public:
+    Ref<Image> panel;
+    Ref<Button> rows[KeyBindings::ActionCount];
+    Ref<Text> prompt;
+
+    void Open();
+    void Close();
+    void Rebind(int action);
+    void Update() override;
+};
+
+} // namespace kerbside

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace kerbside {
+
+class SettingsStore;
+
+// The player's own settings (sound, picture, controls), kept in the settings store under keys of
+// the game's own. A value that is missing, out of its range or not a number reads as its default,
+// so a damaged or hand-edited store never leaves the game silent, blind or unsteerable. The window
+// reads `Current()` every frame, so a change takes hold at once.
+class GameSettings {
+  public:
+    static constexpr const char* kKeyPrefix = "kerbside.settings.";
+    static constexpr int kCameraCount = 3;
+    static constexpr float kMinSensitivity = 0.5f, kMaxSensitivity = 2.f;
+
+    float masterVolume = 1;
+    float engineVolume = 1;
+    float effectsVolume = 1;
+    bool mute = false;
+    bool frameTimeOverlay = true;
+    bool fullScreen = false;
+    bool verticalSync = true;
+    // Steering input is multiplied by this.
+    float steeringSensitivity = 1;
+    // The view the car starts with: 0 behind, 1 around, 2 inside.
+    int startCamera = 0;
+
+    static GameSettings Load(SettingsStore& store);
+    void Save(SettingsStore& store) const;
+    // What the settings screen changes and the window applies.
+    static GameSettings& Current();
+    static std::string Key(const char* name) { return std::string(kKeyPrefix) + name; }
+};
+
+} // namespace kerbside

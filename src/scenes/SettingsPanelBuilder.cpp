@@ -1,0 +1,183 @@
+#include "scenes/SettingsPanelBuilder.hpp"
+
+#include "core/Button.hpp"
+#include "core/Engine.hpp"
+#include "core/Image.hpp"
+#include "core/Slider.hpp"
+#include "core/Text.hpp"
+#include "hub/KeyBindingsPanel.hpp"
+#include "hub/SettingsPanel.hpp"
+#include "platform/GameSettings.hpp"
+
+#include <functional>
+#include <string>
+
+namespace kerbside {
+namespace {
+
+constexpr Color kBackdropColor{0.05f, 0.06f, 0.09f, 1};
+constexpr Color kToggleColor{0.15f, 0.35f, 0.65f, 0.95f};
+constexpr Color kPlainColor{0.2f, 0.2f, 0.24f, 0.92f};
+constexpr Color kResetColor{0.6f, 0.25f, 0.2f, 0.95f};
+
+RectLayout Centred(float x, float y, float width, float height) {
+    return RectLayout{0.5f, 0.5f, x, y, width, height};
+}
+
+class Maker {
+  public:
+    Maker(Engine& engine, Transform& parent, SettingsPanel& settings)
+        : m_engine(engine), m_parent(parent), m_settings(settings) {}
+
+    Button& AddButton(const std::string& name, const std::string& label, RectLayout rect, Color color,
+                      void (SettingsPanel::*operation)()) {
+        Button& button = m_engine.CreateObject(name, &m_parent).AddComponent<Button>();
+        button.label = label;
+        button.rect = rect;
+        button.color = color;
+        button.fontSize = 34;
+        button.onClick = Call(operation);
+        return button;
+    }
+
+    // A caption on the left and a slider on the right of one row.
+    Slider& AddSliderRow(const std::string& name, const std::string& caption, float y, float low, float high,
+                         void (SettingsPanel::*operation)()) {
+        Text& text = m_engine.CreateObject(name + "Text", &m_parent).AddComponent<Text>();
+        text.text = caption;
+        text.rect = Centred(-330, y, 560, 60);
+        text.fontSize = 38;
+        text.alignment = Text::Align::Right;
+        Slider& slider = m_engine.CreateObject(name, &m_parent).AddComponent<Slider>();
+        slider.rect = Centred(300, y, 600, 44);
+        slider.minValue = low;
+        slider.maxValue = high;
+        slider.interactable = true;
+        auto call = Call(operation);
+        slider.onValueChanged = [call](float) { call(); };
+        return slider;
+    }
+
+  private:
+    std::function<void()> Call(void (SettingsPanel::*operation)()) {
+        Ref<SettingsPanel> self(m_settings);
+        return [self, operation] {
+            if (self)
+                (self.get()->*operation)();
+        };
+    }
+
+    Engine& m_engine;
+    Transform& m_parent;
+    SettingsPanel& m_settings;
+};
+
+KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
+    SceneObject& root = engine.CreateObject("KeyBindingsPanel", &parent);
+    KeyBindingsPanel& keys = root.AddComponent<KeyBindingsPanel>();
+    Image& panel = engine.CreateObject("KeyBindingsBackdrop", &root.transform()).AddComponent<Image>();
+    panel.fullScreen = true;
+    panel.color = kBackdropColor;
+    Transform& inside = panel.transform();
+    Text& title = engine.CreateObject("KeyBindingsTitle", &inside).AddComponent<Text>();
+    title.text = "Клавиши";
+    title.rect = Centred(0, -440, 800, 100);
+    title.fontSize = 72;
+    Text& prompt = engine.CreateObject("KeyBindingsPrompt", &inside).AddComponent<Text>();
+    prompt.rect = Centred(0, -330, 1500, 70);
+    prompt.fontSize = 40;
+    keys.prompt = prompt;
+    Ref<KeyBindingsPanel> self(keys);
+    // Two columns of four.
+    for (int a = 0; a < KeyBindings::ActionCount; ++a) {
+        Button& row = engine.CreateObject(std::string("KeyButton") + std::to_string(a), &inside).AddComponent<Button>();
+        row.rect = Centred(a < 4 ? -320.f : 320.f, -200.f + 120.f * static_cast<float>(a % 4), 600, 100);
+        row.color = kToggleColor;
+        row.fontSize = 36;
+        row.onClick = [self, a] {
+            if (self)
+                self->Rebind(a);
+        };
+        keys.rows[a] = row;
+    }
+    Button& back = engine.CreateObject("CloseKeyBindingsButton", &inside).AddComponent<Button>();
+    back.label = "Назад";
+    back.rect = Centred(0, 390, 400, 100);
+    back.color = kPlainColor;
+    back.fontSize = 34;
+    back.cancel = true;
+    back.onClick = [self] {
+        if (self)
+            self->Close();
+    };
+    keys.panel = panel;
+    panel.gameObject().SetActive(false);
+    return keys;
+}
+
+} // namespace
+
+SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
+    SceneObject& root = engine.CreateObject("SettingsPanel");
+    SettingsPanel& settings = root.AddComponent<SettingsPanel>();
+    Image& panel = engine.CreateObject("SettingsBackdrop", &root.transform()).AddComponent<Image>();
+    panel.fullScreen = true;
+    panel.color = kBackdropColor;
+    Transform& inside = panel.transform();
+    Text& title = engine.CreateObject("SettingsTitle", &inside).AddComponent<Text>();
+    title.text = "Настройки";
+    title.rect = Centred(0, -440, 800, 100);
+    title.fontSize = 72;
+
+    Maker make(engine, inside, settings);
+    settings.masterVolume =
+        make.AddSliderRow("MasterVolume", "Общая громкость", -330, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.engineVolume =
+        make.AddSliderRow("EngineVolume", "Двигатель", -250, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.effectsVolume =
+        make.AddSliderRow("EffectsVolume", "Эффекты", -170, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -70, 600, 90), kToggleColor,
+                                   &SettingsPanel::ToggleMute);
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -70, 600, 90),
+                                               kToggleColor, &SettingsPanel::ToggleFrameTimeOverlay);
+    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 40, 600, 90), kToggleColor,
+                                         &SettingsPanel::ToggleFullScreen);
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 40, 600, 90), kToggleColor,
+                                           &SettingsPanel::ToggleVerticalSync);
+    settings.steeringSensitivity =
+        make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 150, GameSettings::kMinSensitivity,
+                          GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
+    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 250, 600, 90), kToggleColor,
+                                          &SettingsPanel::NextStartCamera);
+    make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 390, 400, 100), kResetColor,
+                   &SettingsPanel::ResetToDefaults);
+    Button& back = make.AddButton("CloseSettingsButton", "Назад", Centred(250, 390, 400, 100), kPlainColor,
+                                  &SettingsPanel::Close);
+    back.cancel = true;
+    settings.panel = panel;
+    panel.gameObject().SetActive(false);
+
+    Button& openKeys = engine.CreateObject("KeyBindingsButton", &inside).AddComponent<Button>();
+    openKeys.label = "Клавиши";
+    openKeys.rect = Centred(320, 250, 600, 90);
+    openKeys.color = kToggleColor;
+    openKeys.fontSize = 34;
+    // The keys' own screen, drawn over the settings.
+    KeyBindingsPanel& keys = BuildKeysPanel(engine, root.transform());
+    Ref<KeyBindingsPanel> keysRef(keys);
+    openKeys.onClick = [keysRef] {
+        if (keysRef)
+            keysRef->Open();
+    };
+    return settings;
+}
+
+void SettingsPanelBuilder::BindOpenButton(Button& button, SettingsPanel& settings) {
+    Ref<SettingsPanel> self(settings);
+    button.onClick = [self] {
+        if (self)
+            self->Open();
+    };
+}
+
+} // namespace kerbside
