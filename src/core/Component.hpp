@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
+#include "core/ComponentList.hpp"
 #include "core/Object.hpp"
 #include "core/TimedSequence.hpp"
 
@@ -26,17 +28,19 @@ public:
     bool isActiveAndEnabled() const;
     bool isDestroyPending() const { return m_destroyPending; }
 
+    // The frame-loop hooks' own bodies tell the engine that a component does not override them, so
+    // it stops calling them (an override must not call these base versions).
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { m_idleHooks |= kUpdateHook; }
+    virtual void LateUpdate() { m_idleHooks |= kLateUpdateHook; }
+    virtual void FixedUpdate() { m_idleHooks |= kFixedUpdateHook; }
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
     virtual void OnCollisionEnter(const Collision& collision) {}
     virtual void OnDestroy() {}
-    virtual void OnGUI() {}
+    virtual void OnGUI() { m_idleHooks |= kOnGUIHook; }
 
     // Runs the sequence's first step at once, up to its first wait, then resumes it from the frame
     // loop. It dies with this component and stops for good when the object is hidden.
@@ -56,8 +60,26 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ComponentList;
+
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
+    enum HookBit : std::uint8_t {
+        kUpdateHook = 1,
+        kLateUpdateHook = 2,
+        kFixedUpdateHook = 4,
+        kOnGUIHook = 8,
+    };
 
     SceneObject* m_object = nullptr;
+    std::uint8_t m_idleHooks = 0;  // hooks found not overridden
+    std::array<std::uint32_t, ComponentList::kCount> m_listSlots = MakeNoSlots();
+
+    static constexpr std::array<std::uint32_t, ComponentList::kCount> MakeNoSlots() {
+        std::array<std::uint32_t, ComponentList::kCount> slots{};
+        slots.fill(kNoSlot);
+        return slots;
+    }
     bool m_awoken = false;
     bool m_started = false;
     bool m_destroyPending = false;

@@ -75,7 +75,8 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) con
 }
 
 void Engine::RegisterComponent(Component& component) {
-    m_components.push_back(&component);
+    // A component stays on a hook's list until its first call shows it does not override the hook.
+    for (ComponentList* list : Lists()) list->Add(component);
     if (m_buildDepth > 0)
         m_pendingAwake.push_back(&component);
     else
@@ -126,7 +127,7 @@ void Engine::DestroyComponentNow(Component& component) {
             record.reset();
         }
     }
-    std::replace(m_components.begin(), m_components.end(), &component, static_cast<Component*>(nullptr));
+    for (ComponentList* list : Lists()) list->Remove(component);
     std::erase(m_pendingAwake, &component);
 }
 
@@ -159,7 +160,7 @@ void Engine::FlushDestroys() {
             if (SceneObject* o = ref.get()) DestroyObjectNow(*o);
         std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     }
-    std::erase(m_components, nullptr);
+    CompactListsIfIdle();
     std::erase_if(m_sequences, [](const std::unique_ptr<SequenceRecord>& r) { return !r; });
 }
 
@@ -179,9 +180,9 @@ void Engine::Frame(double frameSeconds) {
     AdvanceClocks(frameSeconds);
     StartPendingComponents();
     RunFixedSteps();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    RunHook(m_updates, Component::kUpdateHook, [](Component& c) { c.Update(); });
     ResumeSequences();
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    RunHook(m_lateUpdates, Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     DispatchOnGUI();
     if (m_renderHook) m_renderHook();
     FlushDestroys();
@@ -207,25 +208,38 @@ void Engine::AdvanceClocks(double frameSeconds) {
 }
 
 void Engine::StartPendingComponents() {
-    size_t n = m_components.size();
+    ++m_hookPassDepth;
+    size_t n = m_pendingStart.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+        Component* c = m_pendingStart[i];
         if (!c || c->m_started || c->m_destroyPending || !c->enabled) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
         c->m_started = true;
+        m_pendingStart.Remove(*c);
         c->Start();
     }
+    --m_hookPassDepth;
+    CompactListsIfIdle();
 }
 
 template <class Hook>
-void Engine::ForEachLiveComponent(Hook hook) {
-    size_t n = m_components.size();
+void Engine::RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook) {
+    ++m_hookPassDepth;
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (!c || !c->m_started || c->m_destroyPending || !c->enabled) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
         hook(*c);
+        if (c->m_idleHooks & idleBit) list.Remove(*c);
     }
+    --m_hookPassDepth;
+    CompactListsIfIdle();
+}
+
+void Engine::CompactListsIfIdle() {
+    if (m_hookPassDepth > 0) return;
+    for (ComponentList* list : Lists()) list->Compact();
 }
 
 void Engine::RunFixedSteps() {
@@ -235,7 +249,7 @@ void Engine::RunFixedSteps() {
     int steps = 0;
     while (m_fixedAccumulator + kClockEpsilon >= Time::kFixedStep && steps < kMaxFixedStepsPerFrame) {
         s.inFixedStep = true;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        RunHook(m_fixedUpdates, Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         if (m_physics) m_physics->Step(static_cast<float>(Time::kFixedStep));
         s.inFixedStep = false;
         s.fixedTime += Time::kFixedStep;
@@ -249,7 +263,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::DispatchOnGUI() {
-    ForEachLiveComponent([](Component& c) { c.OnGUI(); });
+    RunHook(m_guis, Component::kOnGUIHook, [](Component& c) { c.OnGUI(); });
 }
 
 // ---------------------------------------------------------------- timed sequences

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ComponentList.hpp"
 #include "core/PhysicsSystem.hpp"
 #include "core/Ref.hpp"
 #include "core/SceneObject.hpp"
@@ -89,8 +91,14 @@ private:
     void AdvanceClocks(double frameSeconds);
     void StartPendingComponents();
     void RunFixedSteps();
+    // Calls the hook of every started, enabled, active component on the list, and drops from the
+    // list those whose hook turns out not to be overridden.
     template <class Hook>
-    void ForEachLiveComponent(Hook hook);
+    void RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook);
+    void CompactListsIfIdle();
+    std::array<ComponentList*, ComponentList::kCount> Lists() {
+        return {&m_components, &m_pendingStart, &m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis};
+    }
     void ResumeSequences();
     void Resume(SequenceRecord& record);
     bool WaitIsOver(const SequenceWait& wait) const;
@@ -103,7 +111,13 @@ private:
     void AwakeNow(Component& component);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
-    std::vector<Component*> m_components;  // creation order; null where destroyed
+    ComponentList m_components{ComponentList::kAll};
+    ComponentList m_pendingStart{ComponentList::kPendingStart};
+    ComponentList m_fixedUpdates{ComponentList::kFixedUpdate};
+    ComponentList m_updates{ComponentList::kUpdate};
+    ComponentList m_lateUpdates{ComponentList::kLateUpdate};
+    ComponentList m_guis{ComponentList::kOnGUI};
+    int m_hookPassDepth = 0;
     std::vector<Component*> m_pendingAwake;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
@@ -125,7 +139,7 @@ private:
 template <class T>
 std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> found;
-    for (Component* c : m_components) {
+    for (Component* c : m_components.items()) {
         if (!c || c->isDestroyPending()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
@@ -135,7 +149,7 @@ std::vector<T*> Engine::FindComponents(bool includeInactive) const {
 
 template <class T>
 T* Engine::FindComponent(bool includeInactive) const {
-    for (Component* c : m_components) {
+    for (Component* c : m_components.items()) {
         if (!c || c->isDestroyPending()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;

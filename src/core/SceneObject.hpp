@@ -31,7 +31,8 @@ public:
     Engine& engine() const { return *m_engine; }
 
     bool activeSelf() const { return m_active; }
-    bool activeInHierarchy() const;
+    // Kept up to date when this object or a parent is shown, hidden or re-parented, so asking is free.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     // Hiding stops every timed sequence of this object and of its children for good.
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
@@ -88,8 +89,12 @@ public:
 private:
     friend class Engine;
 
+    friend class Transform;
+
     void Attach(std::unique_ptr<Component> component);
     void StopSequencesInHierarchy();
+    // Recomputes the cached activity of this object and its children after a show, hide or move.
+    void RefreshActiveInHierarchy();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
@@ -104,6 +109,7 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     bool m_active = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
 };
 

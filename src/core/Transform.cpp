@@ -87,6 +87,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
     }
     Touch();
+    m_owner->RefreshActiveInHierarchy();
 }
 
 bool Transform::IsBelow(const Transform& ancestor) const {
