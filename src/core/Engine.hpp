@@ -78,6 +78,12 @@ public:
     // --- used by SceneObject
     void RegisterComponent(Component& component);
 
+    // The components a pass of the frame loop still walks (for tests and benchmarks).
+    std::size_t ListedComponents(ComponentList::Id list) {
+        CompactListsIfIdle();
+        return Lists()[list]->liveCount();
+    }
+
 private:
     struct SequenceRecord {
         TimedSequence::Handle handle;
