@@ -7,6 +7,7 @@
 #include "core/ComponentList.hpp"
 #include "core/Object.hpp"
 #include "core/TimedSequence.hpp"
+#include "core/WatchedField.hpp"
 
 namespace kerbside {
 
@@ -19,7 +20,7 @@ struct Collision;
 // (see docs/frame-order.md); every hook does nothing unless overridden.
 class Component : public Object {
 public:
-    bool enabled = true;
+    WatchedField<bool, Component> enabled{this, true};
 
     ~Component() override;
 
@@ -57,10 +58,20 @@ public:
     template <class T>
     T* GetComponent() const;
 
+protected:
+    // Told when something that decides what this component takes part in changed: its enabled flag
+    // or another watched field, its object's activity or layer, or a destroy mark. Colliders re-sync.
+    virtual void OnStateChanged() {}
+
 private:
     friend class SceneObject;
     friend class Engine;
     friend class ComponentList;
+    template <class, class>
+    friend class WatchedField;
+
+    template <class Field>
+    void OnWatchedFieldWritten(const Field&) { OnStateChanged(); }
 
     static constexpr std::uint32_t kNoSlot = UINT32_MAX;
 

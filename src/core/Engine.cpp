@@ -51,8 +51,34 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
     m_objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *m_objects.back();
+    object.m_serial = m_nextObjectSerial++;
+    Retag(object);
     if (parent) object.transform().SetParent(parent, false);
     return object;
+}
+
+void Engine::Retag(SceneObject& object) {
+    Unindex(object);
+    object.m_indexedTag = object.tag;
+    std::vector<SceneObject*>& bucket = m_tagged[object.m_indexedTag];
+    auto at = std::lower_bound(bucket.begin(), bucket.end(), object.m_serial,
+                               [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
+    bucket.insert(at, &object);
+}
+
+void Engine::Unindex(SceneObject& object) {
+    auto bucket = m_tagged.find(object.m_indexedTag);
+    if (bucket == m_tagged.end()) return;
+    std::vector<SceneObject*>& list = bucket->second;
+    auto at = std::lower_bound(list.begin(), list.end(), object.m_serial,
+                               [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
+    if (at != list.end() && *at == &object) list.erase(at);
+}
+
+const std::vector<SceneObject*>& Engine::TaggedObjects(const std::string& tag) const {
+    static const std::vector<SceneObject*> kNone;
+    auto bucket = m_tagged.find(tag);
+    return bucket == m_tagged.end() ? kNone : bucket->second;
 }
 
 SceneObject* Engine::Find(const std::string& name) const {
@@ -62,15 +88,15 @@ SceneObject* Engine::Find(const std::string& name) const {
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
-    for (auto& o : m_objects)
-        if (!o->isDestroyPending() && o->activeInHierarchy() && o->tag == tag) return o.get();
+    for (SceneObject* o : TaggedObjects(tag))
+        if (!o->isDestroyPending() && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    for (auto& o : m_objects)
-        if (!o->isDestroyPending() && o->activeInHierarchy() && o->tag == tag) found.push_back(o.get());
+    for (SceneObject* o : TaggedObjects(tag))
+        if (!o->isDestroyPending() && o->activeInHierarchy()) found.push_back(o);
     return found;
 }
 
@@ -105,6 +131,7 @@ void Engine::Destroy(Object* object) {
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c->m_destroyPending) return;
         c->m_destroyPending = true;
+        c->OnStateChanged();
         StopSequences(*c, true);
         m_destroyComponents.emplace_back(c);
     }
@@ -114,6 +141,7 @@ void Engine::MarkObjectForDestroy(SceneObject& object) {
     object.m_destroyPending = true;
     for (auto& c : object.m_components) {
         c->m_destroyPending = true;
+        c->OnStateChanged();
         StopSequences(*c, true);
     }
     for (Transform* child : object.transform().children()) MarkObjectForDestroy(child->gameObject());
@@ -137,6 +165,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     for (auto& c : object.m_components) DestroyComponentNow(*c);
     object.m_components.clear();
     object.transform().SetParent(nullptr, false);
+    Unindex(object);
     object.MarkDead();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ComponentList.hpp"
@@ -36,6 +37,8 @@ public:
     SceneObject* Find(const std::string& name) const;
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+    // Every object with the tag, in creation order, hidden and destroyed ones too; no copy is made.
+    const std::vector<SceneObject*>& TaggedObjects(const std::string& tag) const;
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const;
     template <class T>
@@ -77,6 +80,8 @@ public:
 
     // --- used by SceneObject
     void RegisterComponent(Component& component);
+    // The object's tag was written: it moves to its new place in the tag index.
+    void Retag(SceneObject& object);
 
     // The components a pass of the frame loop still walks (for tests and benchmarks).
     std::size_t ListedComponents(ComponentList::Id list) {
@@ -115,6 +120,7 @@ private:
     void DestroyAllObjects();
     void MarkObjectForDestroy(SceneObject& object);
     void AwakeNow(Component& component);
+    void Unindex(SceneObject& object);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     ComponentList m_components{ComponentList::kAll};
@@ -125,6 +131,8 @@ private:
     ComponentList m_guis{ComponentList::kOnGUI};
     int m_hookPassDepth = 0;
     std::vector<Component*> m_pendingAwake;
+    std::unordered_map<std::string, std::vector<SceneObject*>> m_tagged;  // each in creation order
+    std::uint64_t m_nextObjectSerial = 1;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     std::vector<std::unique_ptr<SequenceRecord>> m_sequences;

@@ -21,7 +21,14 @@ void SceneObject::RefreshActiveInHierarchy() {
     bool now = m_active && (!parent || parent->gameObject().m_activeInHierarchy);
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    TellComponentsStateChanged();
     for (Transform* child : m_transform.children()) child->gameObject().RefreshActiveInHierarchy();
+}
+
+void SceneObject::OnWatchedFieldWritten(const WatchedField<std::string, SceneObject>&) { m_engine->Retag(*this); }
+
+void SceneObject::TellComponentsStateChanged() {
+    for (auto& c : m_components) c->OnStateChanged();
 }
 
 void SceneObject::StopSequencesInHierarchy() {

@@ -30,6 +30,11 @@ void Collider::Awake() {
         world->Add(*m_impl);
 }
 
+void Collider::OnStateChanged() {
+    if (m_impl->world)
+        m_impl->world->MarkDirty(*m_impl);
+}
+
 void Collider::OnDestroy() {
     if (m_impl->world)
         m_impl->world->Remove(*m_impl);

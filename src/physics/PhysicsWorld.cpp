@@ -89,6 +89,9 @@ PhysicsWorld::~PhysicsWorld() {
         Remove(*m_colliders.back());
     while (!m_wheels.empty())
         Remove(*m_wheels.back());
+    for (const Ref<SceneObject>& moved : m_moved)
+        if (SceneObject* object = moved.get())
+            object->transform().AcknowledgeMove();
 }
 
 PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
@@ -150,6 +153,7 @@ void PhysicsWorld::Add(Collider::Impl& collider) {
     collider.serial = m_nextSerial++;
     collider.DetectKind();
     Enlist(m_colliders, collider);
+    MarkDirty(collider);
 }
 
 void PhysicsWorld::Remove(Collider::Impl& collider) {
@@ -157,6 +161,10 @@ void PhysicsWorld::Remove(Collider::Impl& collider) {
         return;
     TakeOut(collider);
     Delist(m_colliders, collider);
+    if (collider.dirty) {
+        Erase(m_dirty, collider);
+        collider.dirty = false;
+    }
     collider.world = nullptr;
 }
 
@@ -202,8 +210,7 @@ void PhysicsWorld::Step(float fixedDeltaTime) {
         return;
     RefilterIfLayersChanged();
     TakeOutHiddenBodies();
-    for (size_t i = 0; i < m_colliders.size(); ++i)
-        SyncCollider(*m_colliders[i]);
+    SyncColliders();
     for (size_t i = 0; i < m_wheels.size(); ++i)
         SyncWheel(*m_wheels[i]);
     for (size_t i = 0; i < m_bodies.size(); ++i)
@@ -213,6 +220,78 @@ void PhysicsWorld::Step(float fixedDeltaTime) {
         FinishBody(*m_bodies[i], fixedDeltaTime);
     m_contacts.Collect(*m_dispatcher);
     m_contacts.Dispatch();
+}
+
+void PhysicsWorld::MarkDirty(Collider::Impl& collider) {
+    if (collider.dirty || collider.world != this)
+        return;
+    collider.dirty = true;
+    m_dirty.push_back(&collider);
+}
+
+void PhysicsWorld::TransformMoved(SceneObject& object) {
+    m_moved.emplace_back(&object);
+}
+
+void PhysicsWorld::TakeInMoves() {
+    m_movesTaken.swap(m_moved);
+    for (const Ref<SceneObject>& moved : m_movesTaken) {
+        SceneObject* object = moved.get();
+        if (!object)
+            continue;
+        object->transform().AcknowledgeMove();
+        MarkMovedColliders(*object);
+    }
+    m_movesTaken.clear();
+}
+
+// A move changes the pose of the colliders below the object, except those that ride on a body at
+// or below it: they keep their place in the body.
+void PhysicsWorld::MarkMovedColliders(SceneObject& object) {
+    for (auto& component : object.components()) {
+        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        if (body && !body->isDestroyPending() && body->impl()->world == this)
+            return;
+    }
+    for (auto& component : object.components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()))
+            MarkDirty(*collider->impl());
+    for (Transform* child : object.transform().children())
+        MarkMovedColliders(child->gameObject());
+}
+
+void PhysicsWorld::SyncColliders() {
+    TakeInMoves();
+    const std::uint64_t epochBefore = m_bodiesEpoch;
+    m_syncing.swap(m_dirty);
+    for (Collider::Impl* c : m_syncing)
+        c->dirty = false;
+    // A body that came or went may carry any collider: then every one is looked at, as it is from
+    // the collider where a body first found during this pass changes the epoch.
+    size_t syncAllFrom = 0;
+    if (m_bodiesEpoch == m_syncedEpoch) {
+        std::sort(m_syncing.begin(), m_syncing.end(),
+                  [](const Collider::Impl* a, const Collider::Impl* b) { return a->registryIndex < b->registryIndex; });
+        syncAllFrom = m_colliders.size();
+        for (Collider::Impl* c : m_syncing) {
+            SyncAndKeepIfWaiting(*c);
+            if (m_bodiesEpoch != epochBefore) {
+                syncAllFrom = c->registryIndex + 1;
+                break;
+            }
+        }
+    }
+    for (size_t i = syncAllFrom; i < m_colliders.size(); ++i)
+        SyncAndKeepIfWaiting(*m_colliders[i]);
+    m_syncing.clear();
+    m_syncedEpoch = epochBefore;
+}
+
+void PhysicsWorld::SyncAndKeepIfWaiting(Collider::Impl& c) {
+    SyncCollider(c);
+    // One that wants in but has no shape yet tries again next step.
+    if (!c.TakesPart() && c.WantsToTakePart())
+        MarkDirty(c);
 }
 
 void PhysicsWorld::RefilterIfLayersChanged() {
