@@ -27,6 +27,10 @@ constexpr double kClockEpsilon = 1e-7;
 
 Engine::Engine() : m_previous(g_current) {
     g_current = this;
+    // Destroys are queued every few frames in play: the queues keep room for them from the start.
+    constexpr size_t kDestroysPerFrame = 64;
+    for (auto* queue : {&m_destroyObjects, &m_flushingObjects}) queue->reserve(kDestroysPerFrame);
+    for (auto* queue : {&m_destroyComponents, &m_flushingComponents}) queue->reserve(kDestroysPerFrame);
     Time::state() = Time::State{};
 }
 
@@ -173,7 +177,8 @@ void Engine::FlushDestroys() {
     // The lists hold weak references: an OnDestroy may queue an object that then goes down with a
     // parent destroyed after it, and is freed before its own turn comes.
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
-        std::vector<Ref<Component>> components;
+        // The lists are swapped with kept ones, so that their storage serves the next frame too.
+        std::vector<Ref<Component>>& components = m_flushingComponents;
         components.swap(m_destroyComponents);
         for (const Ref<Component>& ref : components) {
             Component* c = ref.get();
@@ -183,10 +188,12 @@ void Engine::FlushDestroys() {
             DestroyComponentNow(*c);
             std::erase_if(owner.m_components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        std::vector<Ref<SceneObject>> objects;
+        components.clear();
+        std::vector<Ref<SceneObject>>& objects = m_flushingObjects;
         objects.swap(m_destroyObjects);
         for (const Ref<SceneObject>& ref : objects)
             if (SceneObject* o = ref.get()) DestroyObjectNow(*o);
+        objects.clear();
         std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     }
     CompactListsIfIdle();

@@ -44,6 +44,10 @@ public:
     template <class T>
     T* FindComponent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
+    // How many objects have been made so far.
+    std::uint64_t createdObjects() const { return m_nextObjectSerial - 1; }
+    // How many timed sequences have been started so far.
+    std::uint64_t startedSequences() const { return m_nextSequenceId - 1; }
     void Destroy(Object* object);
 
     // While building (a scene or a template), Awake is held back until the whole tree exists, so
@@ -135,6 +139,8 @@ private:
     std::uint64_t m_nextObjectSerial = 1;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
+    std::vector<Ref<SceneObject>> m_flushingObjects;
+    std::vector<Ref<Component>> m_flushingComponents;
     std::vector<std::unique_ptr<SequenceRecord>> m_sequences;
     std::unique_ptr<PhysicsSystem> m_physics;
     std::function<void()> m_renderHook;

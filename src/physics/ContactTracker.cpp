@@ -45,6 +45,16 @@ SceneObject* BodyObjectOf(const Collider::Impl& c) {
 
 } // namespace
 
+ContactTracker::ContactTracker() {
+    // Room for a busy step from the start, so that warm steps do not grow the buffers.
+    constexpr size_t kPoints = 1024, kPairs = 256;
+    m_points.reserve(kPoints);
+    m_found.reserve(kPairs);
+    m_known.reserve(kPairs);
+    m_next.reserve(kPairs);
+    m_events.reserve(kPairs);
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     m_points.clear();
     int manifolds = dispatcher.getNumManifolds();

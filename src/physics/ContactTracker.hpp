@@ -26,6 +26,7 @@ class ContactTracker {
     // Shapes closer than this count as touching for collisions; triggers need a real overlap.
     static constexpr float kTouchDistance = 0.01f;
 
+    ContactTracker();
     void Collect(btDispatcher& dispatcher);
     void Dispatch();
     // The collider leaves the world: its pairs go without an exit and it gets no further events.

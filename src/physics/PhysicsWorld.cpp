@@ -80,6 +80,12 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     m_world->setForceUpdateAllAabbs(false);
     m_world->getPairCache()->setOverlapFilterCallback(&m_filter);
     m_filteredLayers = m_layers.version();
+    // Room for a busy step's changes from the start, so that warm steps do not grow the lists.
+    constexpr size_t kChangesPerStep = 1024;
+    m_dirty.reserve(kChangesPerStep);
+    m_syncing.reserve(kChangesPerStep);
+    m_moved.reserve(kChangesPerStep);
+    m_movesTaken.reserve(kChangesPerStep);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -548,6 +554,7 @@ void PhysicsWorld::AddToWorld(Rigidbody::Impl& b) {
     b.owner.layer = b.rigidbody.gameObject().layer;
     m_world->addRigidBody(b.body.get(), b.Group(), b.Mask());
     b.inWorld = true;
+    ++m_bodyRebuilds;
     b.wheelsDirty = true;
 }
 
@@ -577,6 +584,7 @@ void PhysicsWorld::DropVehicle(Rigidbody::Impl& b) {
 }
 
 void PhysicsWorld::RebuildVehicle(Rigidbody::Impl& b) {
+    ++m_bodyRebuilds;
     DropVehicle(b);
     b.wheelsDirty = false;
     if (!b.inWorld || b.wheels.empty() || b.rigidbody.isKinematic)

@@ -66,6 +66,9 @@ class PhysicsWorld final : public PhysicsSystem {
 
     btDiscreteDynamicsWorld& bullet() { return *m_world; }
     size_t knownContactPairs() const { return m_contacts.knownPairCount(); }
+    // How many times a body has entered the world (shown, spawned, made) or had its wheels fitted
+    // anew: such a step makes new Bullet objects for it.
+    std::uint64_t bodyRebuilds() const { return m_bodyRebuilds; }
 
   private:
     using Role = Collider::Impl::Role;
@@ -119,6 +122,7 @@ class PhysicsWorld final : public PhysicsSystem {
     // The epoch every collider not on the dirty list has seen; when it is not the current one, the
     // next step syncs them all.
     std::uint64_t m_syncedEpoch = 0;
+    std::uint64_t m_bodyRebuilds = 0;
     std::vector<Collider::Impl*> m_dirty;
     std::vector<Collider::Impl*> m_syncing;
     std::vector<Ref<SceneObject>> m_moved;
