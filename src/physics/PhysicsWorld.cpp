@@ -268,6 +268,7 @@ void PhysicsWorld::MarkMovedColliders(SceneObject& object) {
 
 void PhysicsWorld::SyncColliders() {
     TakeInMoves();
+    m_collidersSynced = 0;
     const std::uint64_t epochBefore = m_bodiesEpoch;
     m_syncing.swap(m_dirty);
     for (Collider::Impl* c : m_syncing)
@@ -294,6 +295,7 @@ void PhysicsWorld::SyncColliders() {
 }
 
 void PhysicsWorld::SyncAndKeepIfWaiting(Collider::Impl& c) {
+    ++m_collidersSynced;
     SyncCollider(c);
     // One that wants in but has no shape yet tries again next step.
     if (!c.TakesPart() && c.WantsToTakePart())

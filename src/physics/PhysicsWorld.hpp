@@ -69,6 +69,8 @@ class PhysicsWorld final : public PhysicsSystem {
     // How many times a body has entered the world (shown, spawned, made) or had its wheels fitted
     // anew: such a step makes new Bullet objects for it.
     std::uint64_t bodyRebuilds() const { return m_bodyRebuilds; }
+    // How many colliders the last step looked at (standing ones that did not change are not).
+    size_t collidersSyncedLastStep() const { return m_collidersSynced; }
 
   private:
     using Role = Collider::Impl::Role;
@@ -123,6 +125,7 @@ class PhysicsWorld final : public PhysicsSystem {
     // next step syncs them all.
     std::uint64_t m_syncedEpoch = 0;
     std::uint64_t m_bodyRebuilds = 0;
+    size_t m_collidersSynced = 0;
     std::vector<Collider::Impl*> m_dirty;
     std::vector<Collider::Impl*> m_syncing;
     std::vector<Ref<SceneObject>> m_moved;

@@ -135,3 +135,35 @@ TEST_F(HookLists, ActivityInTheHierarchyFollowsShowHideAndReparenting) {
 
 } // namespace
 } // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+using TagIndex = RuntimeFixture;
+
+TEST_F(TagIndex, FindingByTagFollowsEveryWriteOfTheTagInCreationOrder) {
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(&engine.CreateObject("o" + std::to_string(i)));
+    // Tagged out of creation order, one retagged away and back, one moved to another tag.
+    for (int i : {4, 1, 5, 2, 0}) made[static_cast<size_t>(i)]->tag = "Particles";
+    made[1]->tag = "Nodes";
+    made[1]->tag = "Particles";
+    made[2]->tag = "Nodes";
+    made[5]->SetActive(false);
+    EXPECT_EQ(engine.FindObjectsWithTag("Particles"), (std::vector<SceneObject*>{made[0], made[1], made[4]}));
+    EXPECT_EQ(engine.TaggedObjects("Particles"),
+              (std::vector<SceneObject*>{made[0], made[1], made[4], made[5]})) << "hidden ones are indexed too";
+    EXPECT_EQ(engine.FindWithTag("Nodes"), made[2]);
+    EXPECT_EQ(engine.FindWithTag("Untagged"), made[3]);
+
+    Object::Destroy(made[0]);
+    EXPECT_EQ(engine.FindWithTag("Particles"), made[1]) << "one being destroyed is not found";
+    RunFrames(1);
+    EXPECT_EQ(engine.TaggedObjects("Particles"), (std::vector<SceneObject*>{made[1], made[4], made[5]}));
+    SceneObject& late = engine.CreateObject("late");
+    late.tag = "Particles";
+    EXPECT_EQ(engine.FindObjectsWithTag("Particles"), (std::vector<SceneObject*>{made[1], made[4], &late}));
+}
+
+} // namespace
+} // namespace kerbside
