@@ -58,7 +58,14 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // What the component is to the physics: the step tells bodies and colliders apart by this
+    // rather than by a dynamic_cast on every component it walks past.
+    enum class PhysicsPart : std::uint8_t { kNone, kBody, kCollider };
+    PhysicsPart physicsPart() const { return m_physicsPart; }
+
 protected:
+    void SetPhysicsPart(PhysicsPart part) { m_physicsPart = part; }
+
     // Told when something that decides what this component takes part in changed: its enabled flag
     // or another watched field, its object's activity or layer, or a destroy mark. Colliders re-sync.
     virtual void OnStateChanged() {}
@@ -84,6 +91,7 @@ private:
 
     SceneObject* m_object = nullptr;
     std::uint8_t m_idleHooks = 0;  // hooks found not overridden
+    PhysicsPart m_physicsPart = PhysicsPart::kNone;
     std::array<std::uint32_t, ComponentList::kCount> m_listSlots = MakeNoSlots();
 
     static constexpr std::array<std::uint32_t, ComponentList::kCount> MakeNoSlots() {

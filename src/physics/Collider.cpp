@@ -7,7 +7,7 @@
 
 namespace kerbside {
 
-Collider::Collider() : m_impl(new Impl(*this)) {}
+Collider::Collider() : m_impl(new Impl(*this)) { SetPhysicsPart(PhysicsPart::kCollider); }
 
 Collider::~Collider() {
     if (m_impl->world)

@@ -254,14 +254,17 @@ void PhysicsWorld::TakeInMoves() {
 // A move changes the pose of the colliders below the object, except those that ride on a body at
 // or below it: they keep their place in the body.
 void PhysicsWorld::MarkMovedColliders(SceneObject& object) {
+    using Part = Component::PhysicsPart;
     for (auto& component : object.components()) {
-        auto* body = dynamic_cast<Rigidbody*>(component.get());
-        if (body && !body->isDestroyPending() && body->impl()->world == this)
+        if (component->physicsPart() != Part::kBody)
+            continue;
+        auto* body = static_cast<Rigidbody*>(component.get());
+        if (!body->isDestroyPending() && body->impl()->world == this)
             return;
     }
     for (auto& component : object.components())
-        if (auto* collider = dynamic_cast<Collider*>(component.get()))
-            MarkDirty(*collider->impl());
+        if (component->physicsPart() == Part::kCollider)
+            MarkDirty(*static_cast<Collider*>(component.get())->impl());
     for (Transform* child : object.transform().children())
         MarkMovedColliders(child->gameObject());
 }
@@ -331,8 +334,10 @@ std::uint64_t PhysicsWorld::RelativeVersion(const Transform& t, const Rigidbody:
 Rigidbody::Impl* PhysicsWorld::FindBody(SceneObject& object) {
     for (Transform* t = &object.transform(); t; t = t->parent()) {
         for (auto& component : t->gameObject().components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (!body || body->isDestroyPending())
+            if (component->physicsPart() != Component::PhysicsPart::kBody)
+                continue;
+            auto* body = static_cast<Rigidbody*>(component.get());
+            if (body->isDestroyPending())
                 continue;
             Add(*body->impl());
             return body->impl();
