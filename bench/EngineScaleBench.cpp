@@ -1,6 +1,8 @@
-// How the cost of a frame grows with the scene. Idle components (standing boxes with colliders,
-// components that override no frame hook) should cost nothing a frame however many there are:
-// the frame with 1,000 active Update components stays flat from 1,000 to 50,000 idle ones. Active
+// How the cost of a frame grows with the scene. Idle components (components that override no
+// frame hook, on objects of their own) cost nothing a frame however many there are: the frame with
+// 1,000 active Update components stays flat from 1,000 to 50,000 idle ones. Standing boxes with
+// colliders are not looked at by the engine's step either, but Bullet's own step still walks every
+// collision object a few times (AABBs, islands, activation), which IdleColliders shows. Active
 // Update components cost what their Updates do: the frame grows linearly with their number.
 #include "core/Engine.hpp"
 #include "core/Log.hpp"
@@ -47,8 +49,20 @@ void RunFrames(benchmark::State& state, Engine& engine, int active) {
     state.counters["active"] = active;
 }
 
-// 1,000 active components among a growing number of idle ones (each idle box is two components).
+// 1,000 active components among a growing number of idle ones.
 void IdleComponents(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine;
+    Physics::Install(engine);
+    const int idle = static_cast<int>(state.range(0));
+    for (int i = 0; i < idle; ++i) engine.CreateObject("idle " + std::to_string(i)).AddComponent<Component>();
+    AddTickers(engine, kActive);
+    state.SetComplexityN(idle);
+    RunFrames(state, engine, kActive);
+}
+
+// The same with standing boxes (each one a collider and an idle component) as the idle ones.
+void IdleColliders(benchmark::State& state) {
     Log::SetQuiet(true);
     Engine engine;
     Physics::Install(engine);
@@ -72,6 +86,8 @@ void ActiveUpdates(benchmark::State& state) {
 
 BENCHMARK(IdleComponents)->ArgName("idle")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)
     ->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleColliders)->ArgName("idle")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)
+    ->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ActiveUpdates)->ArgName("active")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)
     ->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
