@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
+#include "core/ComponentList.hpp"
 #include "core/Object.hpp"
 #include "core/TimedSequence.hpp"
+#include "core/WatchedField.hpp"
 
 namespace kerbside {
 
@@ -17,7 +20,7 @@ struct Collision;
 // (see docs/frame-order.md); every hook does nothing unless overridden.
 class Component : public Object {
 public:
-    bool enabled = true;
+    WatchedField<bool, Component> enabled{this, true};
 
     ~Component() override;
 
@@ -26,17 +29,19 @@ public:
     bool isActiveAndEnabled() const;
     bool isDestroyPending() const { return m_destroyPending; }
 
+    // The frame-loop hooks' own bodies tell the engine that a component does not override them, so
+    // it stops calling them (an override must not call these base versions).
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { m_idleHooks |= kUpdateHook; }
+    virtual void LateUpdate() { m_idleHooks |= kLateUpdateHook; }
+    virtual void FixedUpdate() { m_idleHooks |= kFixedUpdateHook; }
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
     virtual void OnCollisionEnter(const Collision& collision) {}
     virtual void OnDestroy() {}
-    virtual void OnGUI() {}
+    virtual void OnGUI() { m_idleHooks |= kOnGUIHook; }
 
     // Runs the sequence's first step at once, up to its first wait, then resumes it from the frame
     // loop. It dies with this component and stops for good when the object is hidden.
@@ -53,11 +58,47 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // What the component is to the physics: the step tells bodies and colliders apart by this
+    // rather than by a dynamic_cast on every component it walks past.
+    enum class PhysicsPart : std::uint8_t { kNone, kBody, kCollider };
+    PhysicsPart physicsPart() const { return m_physicsPart; }
+
+protected:
+    void SetPhysicsPart(PhysicsPart part) { m_physicsPart = part; }
+
+    // Told when something that decides what this component takes part in changed: its enabled flag
+    // or another watched field, its object's activity or layer, or a destroy mark. Colliders re-sync.
+    virtual void OnStateChanged() {}
+
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ComponentList;
+    template <class, class>
+    friend class WatchedField;
+
+    template <class Field>
+    void OnWatchedFieldWritten(const Field&) { OnStateChanged(); }
+
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
+    enum HookBit : std::uint8_t {
+        kUpdateHook = 1,
+        kLateUpdateHook = 2,
+        kFixedUpdateHook = 4,
+        kOnGUIHook = 8,
+    };
 
     SceneObject* m_object = nullptr;
+    std::uint8_t m_idleHooks = 0;  // hooks found not overridden
+    PhysicsPart m_physicsPart = PhysicsPart::kNone;
+    std::array<std::uint32_t, ComponentList::kCount> m_listSlots = MakeNoSlots();
+
+    static constexpr std::array<std::uint32_t, ComponentList::kCount> MakeNoSlots() {
+        std::array<std::uint32_t, ComponentList::kCount> slots{};
+        slots.fill(kNoSlot);
+        return slots;
+    }
     bool m_awoken = false;
     bool m_started = false;
     bool m_destroyPending = false;

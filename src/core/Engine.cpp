@@ -28,6 +28,10 @@ constexpr double kClockEpsilon = 1e-7;
 
 Engine::Engine() : m_previous(g_current) {
     g_current = this;
+    // Destroys are queued every few frames in play: the queues keep room for them from the start.
+    constexpr size_t kDestroysPerFrame = 64;
+    for (auto* queue : {&m_destroyObjects, &m_flushingObjects}) queue->reserve(kDestroysPerFrame);
+    for (auto* queue : {&m_destroyComponents, &m_flushingComponents}) queue->reserve(kDestroysPerFrame);
     Time::state() = Time::State{};
 }
 
@@ -52,8 +56,34 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
     m_objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *m_objects.back();
+    object.m_serial = m_nextObjectSerial++;
+    Retag(object);
     if (parent) object.transform().SetParent(parent, false);
     return object;
+}
+
+void Engine::Retag(SceneObject& object) {
+    Unindex(object);
+    object.m_indexedTag = object.tag;
+    std::vector<SceneObject*>& bucket = m_tagged[object.m_indexedTag];
+    auto at = std::lower_bound(bucket.begin(), bucket.end(), object.m_serial,
+                               [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
+    bucket.insert(at, &object);
+}
+
+void Engine::Unindex(SceneObject& object) {
+    auto bucket = m_tagged.find(object.m_indexedTag);
+    if (bucket == m_tagged.end()) return;
+    std::vector<SceneObject*>& list = bucket->second;
+    auto at = std::lower_bound(list.begin(), list.end(), object.m_serial,
+                               [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
+    if (at != list.end() && *at == &object) list.erase(at);
+}
+
+const std::vector<SceneObject*>& Engine::TaggedObjects(const std::string& tag) const {
+    static const std::vector<SceneObject*> kNone;
+    auto bucket = m_tagged.find(tag);
+    return bucket == m_tagged.end() ? kNone : bucket->second;
 }
 
 SceneObject* Engine::Find(const std::string& name) const {
@@ -63,20 +93,21 @@ SceneObject* Engine::Find(const std::string& name) const {
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
-    for (auto& o : m_objects)
-        if (!o->isDestroyPending() && o->activeInHierarchy() && o->tag == tag) return o.get();
+    for (SceneObject* o : TaggedObjects(tag))
+        if (!o->isDestroyPending() && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    for (auto& o : m_objects)
-        if (!o->isDestroyPending() && o->activeInHierarchy() && o->tag == tag) found.push_back(o.get());
+    for (SceneObject* o : TaggedObjects(tag))
+        if (!o->isDestroyPending() && o->activeInHierarchy()) found.push_back(o);
     return found;
 }
 
 void Engine::RegisterComponent(Component& component) {
-    m_components.push_back(&component);
+    // A component stays on a hook's list until its first call shows it does not override the hook.
+    for (ComponentList* list : Lists()) list->Add(component);
     if (m_buildDepth > 0)
         m_pendingAwake.push_back(&component);
     else
@@ -105,6 +136,7 @@ void Engine::Destroy(Object* object) {
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c->m_destroyPending) return;
         c->m_destroyPending = true;
+        c->OnStateChanged();
         StopSequences(*c, true);
         m_destroyComponents.emplace_back(c);
     }
@@ -114,6 +146,7 @@ void Engine::MarkObjectForDestroy(SceneObject& object) {
     object.m_destroyPending = true;
     for (auto& c : object.m_components) {
         c->m_destroyPending = true;
+        c->OnStateChanged();
         StopSequences(*c, true);
     }
     for (Transform* child : object.transform().children()) MarkObjectForDestroy(child->gameObject());
@@ -127,7 +160,7 @@ void Engine::DestroyComponentNow(Component& component) {
             record.reset();
         }
     }
-    std::replace(m_components.begin(), m_components.end(), &component, static_cast<Component*>(nullptr));
+    for (ComponentList* list : Lists()) list->Remove(component);
     std::erase(m_pendingAwake, &component);
 }
 
@@ -137,6 +170,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     for (auto& c : object.m_components) DestroyComponentNow(*c);
     object.m_components.clear();
     object.transform().SetParent(nullptr, false);
+    Unindex(object);
     object.MarkDead();
 }
 
@@ -144,7 +178,8 @@ void Engine::FlushDestroys() {
     // The lists hold weak references: an OnDestroy may queue an object that then goes down with a
     // parent destroyed after it, and is freed before its own turn comes.
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
-        std::vector<Ref<Component>> components;
+        // The lists are swapped with kept ones, so that their storage serves the next frame too.
+        std::vector<Ref<Component>>& components = m_flushingComponents;
         components.swap(m_destroyComponents);
         for (const Ref<Component>& ref : components) {
             Component* c = ref.get();
@@ -154,13 +189,15 @@ void Engine::FlushDestroys() {
             DestroyComponentNow(*c);
             std::erase_if(owner.m_components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        std::vector<Ref<SceneObject>> objects;
+        components.clear();
+        std::vector<Ref<SceneObject>>& objects = m_flushingObjects;
         objects.swap(m_destroyObjects);
         for (const Ref<SceneObject>& ref : objects)
             if (SceneObject* o = ref.get()) DestroyObjectNow(*o);
+        objects.clear();
         std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     }
-    std::erase(m_components, nullptr);
+    CompactListsIfIdle();
     std::erase_if(m_sequences, [](const std::unique_ptr<SequenceRecord>& r) { return !r; });
 }
 
@@ -180,9 +217,9 @@ void Engine::Frame(double frameSeconds) {
     AdvanceClocks(frameSeconds);
     StartPendingComponents();
     RunFixedSteps();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    RunHook(m_updates, Component::kUpdateHook, [](Component& c) { c.Update(); });
     ResumeSequences();
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    RunHook(m_lateUpdates, Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     DispatchOnGUI();
     if (m_renderHook) m_renderHook();
     FlushDestroys();
@@ -208,25 +245,38 @@ void Engine::AdvanceClocks(double frameSeconds) {
 }
 
 void Engine::StartPendingComponents() {
-    size_t n = m_components.size();
+    ++m_hookPassDepth;
+    size_t n = m_pendingStart.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+        Component* c = m_pendingStart[i];
         if (!c || c->m_started || c->m_destroyPending || !c->enabled) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
         c->m_started = true;
+        m_pendingStart.Remove(*c);
         c->Start();
     }
+    --m_hookPassDepth;
+    CompactListsIfIdle();
 }
 
 template <class Hook>
-void Engine::ForEachLiveComponent(Hook hook) {
-    size_t n = m_components.size();
+void Engine::RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook) {
+    ++m_hookPassDepth;
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (!c || !c->m_started || c->m_destroyPending || !c->enabled) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
         hook(*c);
+        if (c->m_idleHooks & idleBit) list.Remove(*c);
     }
+    --m_hookPassDepth;
+    CompactListsIfIdle();
+}
+
+void Engine::CompactListsIfIdle() {
+    if (m_hookPassDepth > 0) return;
+    for (ComponentList* list : Lists()) list->Compact();
 }
 
 void Engine::RunFixedSteps() {
@@ -236,7 +286,7 @@ void Engine::RunFixedSteps() {
     int steps = 0;
     while (m_fixedAccumulator + kClockEpsilon >= Time::kFixedStep && steps < kMaxFixedStepsPerFrame) {
         s.inFixedStep = true;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        RunHook(m_fixedUpdates, Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         if (m_physics) m_physics->Step(static_cast<float>(Time::kFixedStep));
         s.inFixedStep = false;
         s.fixedTime += Time::kFixedStep;
@@ -250,7 +300,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::DispatchOnGUI() {
-    ForEachLiveComponent([](Component& c) { c.OnGUI(); });
+    RunHook(m_guis, Component::kOnGUIHook, [](Component& c) { c.OnGUI(); });
 }
 
 // ---------------------------------------------------------------- timed sequences

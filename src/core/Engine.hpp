@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "core/ComponentList.hpp"
 #include "core/PhysicsSystem.hpp"
 #include "core/Ref.hpp"
 #include "core/SceneObject.hpp"
@@ -34,11 +37,17 @@ public:
     SceneObject* Find(const std::string& name) const;
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+    // Every object with the tag, in creation order, hidden and destroyed ones too; no copy is made.
+    const std::vector<SceneObject*>& TaggedObjects(const std::string& tag) const;
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const;
     template <class T>
     T* FindComponent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
+    // How many objects have been made so far.
+    std::uint64_t createdObjects() const { return m_nextObjectSerial - 1; }
+    // How many timed sequences have been started so far.
+    std::uint64_t startedSequences() const { return m_nextSequenceId - 1; }
     void Destroy(Object* object);
 
     // While building (a scene or a template), Awake is held back until the whole tree exists, so
@@ -75,6 +84,14 @@ public:
 
     // --- used by SceneObject
     void RegisterComponent(Component& component);
+    // The object's tag was written: it moves to its new place in the tag index.
+    void Retag(SceneObject& object);
+
+    // The components a pass of the frame loop still walks (for tests and benchmarks).
+    std::size_t ListedComponents(ComponentList::Id list) {
+        CompactListsIfIdle();
+        return Lists()[list]->liveCount();
+    }
 
 private:
     struct SequenceRecord {
@@ -89,8 +106,14 @@ private:
     void AdvanceClocks(double frameSeconds);
     void StartPendingComponents();
     void RunFixedSteps();
+    // Calls the hook of every started, enabled, active component on the list, and drops from the
+    // list those whose hook turns out not to be overridden.
     template <class Hook>
-    void ForEachLiveComponent(Hook hook);
+    void RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook);
+    void CompactListsIfIdle();
+    std::array<ComponentList*, ComponentList::kCount> Lists() {
+        return {&m_components, &m_pendingStart, &m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis};
+    }
     void ResumeSequences();
     void Resume(SequenceRecord& record);
     bool WaitIsOver(const SequenceWait& wait) const;
@@ -101,12 +124,23 @@ private:
     void DestroyAllObjects();
     void MarkObjectForDestroy(SceneObject& object);
     void AwakeNow(Component& component);
+    void Unindex(SceneObject& object);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
-    std::vector<Component*> m_components;  // creation order; null where destroyed
+    ComponentList m_components{ComponentList::kAll};
+    ComponentList m_pendingStart{ComponentList::kPendingStart};
+    ComponentList m_fixedUpdates{ComponentList::kFixedUpdate};
+    ComponentList m_updates{ComponentList::kUpdate};
+    ComponentList m_lateUpdates{ComponentList::kLateUpdate};
+    ComponentList m_guis{ComponentList::kOnGUI};
+    int m_hookPassDepth = 0;
     std::vector<Component*> m_pendingAwake;
+    std::unordered_map<std::string, std::vector<SceneObject*>> m_tagged;  // each in creation order
+    std::uint64_t m_nextObjectSerial = 1;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
+    std::vector<Ref<SceneObject>> m_flushingObjects;
+    std::vector<Ref<Component>> m_flushingComponents;
     std::vector<std::unique_ptr<SequenceRecord>> m_sequences;
     std::unique_ptr<PhysicsSystem> m_physics;
     std::function<void()> m_renderHook;
@@ -125,7 +159,7 @@ private:
 template <class T>
 std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> found;
-    for (Component* c : m_components) {
+    for (Component* c : m_components.items()) {
         if (!c || c->isDestroyPending()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
@@ -135,7 +169,7 @@ std::vector<T*> Engine::FindComponents(bool includeInactive) const {
 
 template <class T>
 T* Engine::FindComponent(bool includeInactive) const {
-    for (Component* c : m_components) {
+    for (Component* c : m_components.items()) {
         if (!c || c->isDestroyPending()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;

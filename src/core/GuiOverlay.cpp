@@ -5,6 +5,7 @@ namespace {
 
 struct OverlayState {
     std::vector<GuiOverlay::BoxEntry> boxes;
+    std::vector<std::string> spareTexts;  // the cleared boxes' texts, kept for their storage
     float width = 1280, height = 720;
 };
 
@@ -21,7 +22,22 @@ void GuiOverlay::Box(float x, float y, float width, float height, std::string te
 
 const std::vector<GuiOverlay::BoxEntry>& GuiOverlay::boxes() { return State().boxes; }
 
-void GuiOverlay::Clear() { State().boxes.clear(); }
+void GuiOverlay::Box(float x, float y, float width, float height, const char* text) {
+    OverlayState& s = State();
+    std::string reused;
+    if (!s.spareTexts.empty()) {
+        reused = std::move(s.spareTexts.back());
+        s.spareTexts.pop_back();
+    }
+    reused.assign(text);
+    s.boxes.push_back({x, y, width, height, std::move(reused)});
+}
+
+void GuiOverlay::Clear() {
+    OverlayState& s = State();
+    for (BoxEntry& box : s.boxes) s.spareTexts.push_back(std::move(box.text));
+    s.boxes.clear();
+}
 
 float GuiOverlay::screenWidth() { return State().width; }
 float GuiOverlay::screenHeight() { return State().height; }

@@ -14,6 +14,8 @@ public:
         std::string text;
     };
     static void Box(float x, float y, float width, float height, std::string text);
+    // The same, reusing the storage of an earlier frame's text: a warm frame allocates nothing.
+    static void Box(float x, float y, float width, float height, const char* text);
     static const std::vector<BoxEntry>& boxes();
     static void Clear();
     // The size of the screen the overlay is laid out on.

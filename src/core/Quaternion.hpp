@@ -30,8 +30,17 @@ struct Quaternion {
     Vector3 eulerAngles() const;
     Quaternion normalized() const;
 
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
+    // Products are in the header: poses are composed many times a step.
+    constexpr Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    constexpr Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q x v) + 2 q x (q x v)
+        Vector3 q{x, y, z};
+        Vector3 t = Vector3::Cross(q, v) * 2.f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
     bool operator==(const Quaternion&) const = default;
 };
 

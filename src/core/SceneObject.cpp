@@ -9,16 +9,26 @@ SceneObject::SceneObject(Engine& engine, std::string objectName)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->parent())
-        if (!t->gameObject().m_active) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (active == m_active) return;
     m_active = active;
+    RefreshActiveInHierarchy();
     if (!active) StopSequencesInHierarchy();
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_transform.parent();
+    bool now = m_active && (!parent || parent->gameObject().m_activeInHierarchy);
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    TellComponentsStateChanged();
+    for (Transform* child : m_transform.children()) child->gameObject().RefreshActiveInHierarchy();
+}
+
+void SceneObject::OnWatchedFieldWritten(const WatchedField<std::string, SceneObject>&) { m_engine->Retag(*this); }
+
+void SceneObject::TellComponentsStateChanged() {
+    for (auto& c : m_components) c->OnStateChanged();
 }
 
 void SceneObject::StopSequencesInHierarchy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,8 +19,9 @@ class Engine;
 class SceneObject : public Object {
 public:
     std::string name;
-    std::string tag = "Untagged";
-    int layer = 0;
+    // Objects are indexed by tag (Engine::FindObjectsWithTag): the index follows every write.
+    WatchedField<std::string, SceneObject> tag{this, "Untagged"};
+    WatchedField<int, SceneObject> layer{this, 0};
     // Never moves after the scene is built: the renderer may batch it with its neighbours.
     bool isStatic = false;
 
@@ -31,7 +33,8 @@ public:
     Engine& engine() const { return *m_engine; }
 
     bool activeSelf() const { return m_active; }
-    bool activeInHierarchy() const;
+    // Kept up to date when this object or a parent is shown, hidden or re-parented, so asking is free.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     // Hiding stops every timed sequence of this object and of its children for good.
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
@@ -88,8 +91,17 @@ public:
 private:
     friend class Engine;
 
+    friend class Transform;
+    template <class, class>
+    friend class WatchedField;
+
+    void OnWatchedFieldWritten(const WatchedField<int, SceneObject>&) { TellComponentsStateChanged(); }
+    void OnWatchedFieldWritten(const WatchedField<std::string, SceneObject>&);
+    void TellComponentsStateChanged();
     void Attach(std::unique_ptr<Component> component);
     void StopSequencesInHierarchy();
+    // Recomputes the cached activity of this object and its children after a show, hide or move.
+    void RefreshActiveInHierarchy();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
@@ -104,7 +116,10 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     bool m_active = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
+    std::uint64_t m_serial = 0;  // creation order, for the tag index
+    std::string m_indexedTag;    // the tag the engine's index holds this object under
 };
 
 } // namespace kerbside

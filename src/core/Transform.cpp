@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Engine.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 
 namespace kerbside {
+
+void Transform::NoticeMove() {
+    PhysicsSystem* physics = m_owner->engine().physics();
+    if (!physics) return;
+    m_moveNoticed = true;
+    physics->TransformMoved(*m_owner);
+}
 
 Vector3 Transform::position() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
@@ -87,6 +95,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
     }
     Touch();
+    m_owner->RefreshActiveInHierarchy();
 }
 
 bool Transform::IsBelow(const Transform& ancestor) const {

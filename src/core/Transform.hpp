@@ -62,9 +62,15 @@ public:
     // Changes whenever this transform or one of its parents moves: the physics uses it to notice
     // objects moved by hand.
     std::uint64_t version() const;
+    // The physics has taken note of the last move: the next one is told to it again.
+    void AcknowledgeMove() { m_moveNoticed = false; }
 
 private:
-    void Touch() { ++m_version; }
+    void Touch() {
+        ++m_version;
+        if (!m_moveNoticed) NoticeMove();
+    }
+    void NoticeMove();
 
     SceneObject* m_owner;
     Transform* m_parent = nullptr;
@@ -73,6 +79,7 @@ private:
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
     std::uint64_t m_version = 0;
+    bool m_moveNoticed = false;  // told to the physics and not yet acknowledged
 };
 
 } // namespace kerbside

@@ -10,10 +10,6 @@ Vector3 Vector3::normalized() const {
     return zero();
 }
 
-Vector3 Vector3::Cross(Vector3 a, Vector3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
     t = Mathf::Clamp01(t);
     return a + (b - a) * t;

@@ -2,12 +2,15 @@
 
 #include "hub/SceneAccess.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace kerbside {
 
 void KeyBindingsPanel::Open() {
     SceneAccess::Show(panel);
+    m_written = false;
     Update();
 }
 
@@ -23,8 +26,24 @@ void KeyBindingsPanel::Rebind(int action) {
     Update();
 }
 
+// The window catches the new key between frames, so the labels follow the bindings every frame
+// the panel is up; a frame with nothing new writes nothing.
 void KeyBindingsPanel::Update() {
+    if (!SceneAccess::IsShown(panel))
+        return;
     const KeyBindings& keys = KeyBindings::Current();
+    Shown now;
+    now.awaiting = keys.awaiting;
+    now.refused = keys.refused;
+    std::copy(std::begin(keys.keys), std::end(keys.keys), std::begin(now.keys));
+    if (m_written && now == m_shown)
+        return;
+    m_shown = now;
+    m_written = true;
+    WriteLabels(keys);
+}
+
+void KeyBindingsPanel::WriteLabels(const KeyBindings& keys) {
     for (int a = 0; a < KeyBindings::ActionCount; ++a)
         if (rows[a])
             rows[a]->label = std::string(KeyBindings::ActionLabel(a)) + ": " +

@@ -22,6 +22,19 @@ class KeyBindingsPanel : public Component {
     void Close();
     void Rebind(int action);
     void Update() override;
+
+  private:
+    // What the labels show, so they are written again only when it changes.
+    struct Shown {
+        int awaiting = KeyBindings::kNoAction;
+        bool refused = false;
+        int keys[KeyBindings::ActionCount] = {};
+        bool operator==(const Shown&) const = default;
+    };
+    void WriteLabels(const KeyBindings& keys);
+
+    Shown m_shown;
+    bool m_written = false;
 };
 
 } // namespace kerbside

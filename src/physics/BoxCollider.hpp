@@ -6,7 +6,7 @@ namespace kerbside {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 size = Vector3::one();
+    WatchedField<Vector3, Component> size{this, Vector3::one()};
 };
 
 } // namespace kerbside

@@ -7,7 +7,7 @@
 
 namespace kerbside {
 
-Collider::Collider() : m_impl(new Impl(*this)) {}
+Collider::Collider() : m_impl(new Impl(*this)) { SetPhysicsPart(PhysicsPart::kCollider); }
 
 Collider::~Collider() {
     if (m_impl->world)
@@ -28,6 +28,11 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::Awake() {
     if (PhysicsWorld* world = PhysicsWorld::Of(gameObject().engine()))
         world->Add(*m_impl);
+}
+
+void Collider::OnStateChanged() {
+    if (m_impl->world)
+        m_impl->world->MarkDirty(*m_impl);
 }
 
 void Collider::OnDestroy() {

@@ -24,9 +24,10 @@ class Rigidbody;
 // body's layer and its first collider's friction and bounciness; others have their own object's.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    // Writes of the shape's fields are watched: the world re-syncs only colliders that changed.
+    WatchedField<bool, Component> isTrigger{this, false};
     // Offset of the shape's centre from the object.
-    Vector3 center;
+    WatchedField<Vector3, Component> center{this};
     float friction = 0.6f;
     float bounciness = 0;
 
@@ -43,6 +44,8 @@ public:
     Impl* impl() const { return m_impl; }
 
 protected:
+    void OnStateChanged() override;
+
     Impl* m_impl = nullptr;
 };
 

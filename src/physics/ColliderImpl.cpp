@@ -106,7 +106,7 @@ bool Collider::Impl::WantsToTakePart() const {
     case Kind::Sphere:
         return true;
     case Kind::Mesh:
-        return MeshIsUsable(static_cast<const MeshCollider&>(collider).sharedMesh.get());
+        return MeshIsUsable(static_cast<const MeshCollider&>(collider).sharedMesh.value().get());
     default:
         return false;
     }
@@ -126,7 +126,7 @@ Collider::Impl::ShapeSource Collider::Impl::CurrentSource(bool onBody, Vector3 s
         break;
     case Kind::Mesh: {
         auto& m = static_cast<const MeshCollider&>(collider);
-        s.mesh = m.sharedMesh.get();
+        s.mesh = m.sharedMesh.value().get();
         s.convex = m.convex || onBody;
         break;
     }

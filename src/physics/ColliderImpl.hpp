@@ -75,6 +75,7 @@ struct Collider::Impl {
     Vector3 builtCenter;
     std::uint64_t seenVersion = 0;
     std::uint64_t seenBodiesEpoch = 0;
+    bool dirty = false; // on the world's list of colliders to sync at the next step
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;

@@ -45,8 +45,18 @@ SceneObject* BodyObjectOf(const Collider::Impl& c) {
 
 } // namespace
 
+ContactTracker::ContactTracker() {
+    // Room for a busy step from the start, so that warm steps do not grow the buffers.
+    constexpr size_t kPoints = 1024, kPairs = 256;
+    m_points.reserve(kPoints);
+    m_found.reserve(kPairs);
+    m_known.reserve(kPairs);
+    m_next.reserve(kPairs);
+    m_events.reserve(kPairs);
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher) {
-    m_found.clear();
+    m_points.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -72,27 +82,39 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             Collider::Impl* c1 = PartOf(*w1, p.m_index1);
             if (!c0 || !c1 || c0 == c1)
                 continue;
-            Merge(*c0, *c1, trigger, p, *o0, *o1);
+            std::uint32_t lower = std::min(c0->serial, c1->serial);
+            std::uint32_t higher = std::max(c0->serial, c1->serial);
+            m_points.push_back({KeyOf(lower, higher), static_cast<std::uint32_t>(m_points.size()), c0, c1, trigger,
+                                &p, o0, o1});
         }
+    }
+    // Grouped by pair, each pair's points still in reading order.
+    std::sort(m_points.begin(), m_points.end(),
+              [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    m_found.clear();
+    for (const Point& p : m_points) {
+        if (m_found.empty() || m_found.back().key != p.key) {
+            m_found.emplace_back();
+            m_found.back().key = p.key;
+        }
+        Merge(m_found.back(), p);
     }
 }
 
-void ContactTracker::Merge(Collider::Impl& first, Collider::Impl& second, bool trigger,
-                           const btManifoldPoint& point, const btCollisionObject& firstObject,
-                           const btCollisionObject& secondObject) {
-    bool firstIsA = first.serial < second.serial;
-    Collider::Impl& a = firstIsA ? first : second;
-    Collider::Impl& b = firstIsA ? second : first;
-    Contact& c = m_found[KeyOf(a.serial, b.serial)];
+void ContactTracker::Merge(Contact& c, const Point& p) {
+    bool firstIsA = p.first->serial < p.second->serial;
+    Collider::Impl& a = firstIsA ? *p.first : *p.second;
+    Collider::Impl& b = firstIsA ? *p.second : *p.first;
+    const btManifoldPoint& point = *p.point;
     if (c.points == 0) {
         c.a = &a;
         c.b = &b;
         c.serialA = a.serial;
         c.serialB = b.serial;
-        c.trigger = trigger;
+        c.trigger = p.trigger;
         const btVector3& at = point.getPositionWorldOnB();
-        c.velocityA = VelocityAt(firstIsA ? firstObject : secondObject, at);
-        c.velocityB = VelocityAt(firstIsA ? secondObject : firstObject, at);
+        c.velocityA = VelocityAt(firstIsA ? *p.firstObject : *p.secondObject, at);
+        c.velocityB = VelocityAt(firstIsA ? *p.secondObject : *p.firstObject, at);
     }
     ++c.points;
     c.touching = c.touching || point.getDistance() <= kTouchDistance;
@@ -103,22 +125,28 @@ void ContactTracker::Merge(Collider::Impl& first, Collider::Impl& second, bool t
     c.impulse += point.getAppliedImpulse();
 }
 
+bool ContactTracker::Holds(const std::vector<Contact>& pairs, std::uint64_t key) {
+    auto at = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const Contact& c, std::uint64_t k) { return c.key < k; });
+    return at != pairs.end() && at->key == key;
+}
+
 void ContactTracker::Dispatch() {
     m_events.clear();
-    for (auto& [key, known] : m_known)
-        if (known.trigger && !m_found.contains(key))
-            m_events.push_back({Kind::Exit, key, known});
+    for (const Contact& known : m_known)
+        if (known.trigger && !Holds(m_found, known.key))
+            m_events.push_back({Kind::Exit, known.key, known});
     m_next.clear();
-    for (auto& [key, found] : m_found) {
-        bool wasKnown = m_known.contains(key);
+    for (const Contact& found : m_found) {
+        bool wasKnown = Holds(m_known, found.key);
         // A solid pair is reported once it touches and kept while its shapes stay close.
         if (!wasKnown && !found.trigger && !found.touching)
             continue;
         if (!wasKnown)
-            m_events.push_back({Kind::Enter, key, found});
+            m_events.push_back({Kind::Enter, found.key, found});
         else if (found.trigger)
-            m_events.push_back({Kind::Stay, key, found});
-        m_next.emplace(key, found);
+            m_events.push_back({Kind::Stay, found.key, found});
+        m_next.push_back(found);
     }
     m_known.swap(m_next);
     m_next.clear();
@@ -137,14 +165,16 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Forget(const Collider::Impl& collider) {
-    if (m_dispatching)
-        m_forgottenWhileDispatching.insert(collider.serial);
-    std::erase_if(m_known, [&](const auto& entry) {
-        return entry.second.serialA == collider.serial || entry.second.serialB == collider.serial;
-    });
-    std::erase_if(m_found, [&](const auto& entry) {
-        return entry.second.serialA == collider.serial || entry.second.serialB == collider.serial;
-    });
+    if (m_dispatching && !ForgottenWhileDispatching(collider.serial))
+        m_forgottenWhileDispatching.push_back(collider.serial);
+    auto involves = [&](const Contact& c) { return c.serialA == collider.serial || c.serialB == collider.serial; };
+    std::erase_if(m_known, involves);
+    std::erase_if(m_found, involves);
+}
+
+bool ContactTracker::ForgottenWhileDispatching(std::uint32_t serial) const {
+    return std::find(m_forgottenWhileDispatching.begin(), m_forgottenWhileDispatching.end(), serial) !=
+           m_forgottenWhileDispatching.end();
 }
 
 void ContactTracker::Clear() {
@@ -154,7 +184,7 @@ void ContactTracker::Clear() {
 }
 
 bool ContactTracker::Usable(const Collider::Impl& c, std::uint32_t serial) const {
-    if (m_forgottenWhileDispatching.contains(serial))
+    if (ForgottenWhileDispatching(serial))
         return false;
     return c.TakesPart() && c.WantsToTakePart();
 }
@@ -174,15 +204,20 @@ void ContactTracker::Deliver(const Event& e) {
 
 template <class Hook> void ContactTracker::SendToComponents(SceneObject& object, Hook hook) {
     // A handler may add components; those made during the event do not hear it.
-    std::vector<Component*> receivers;
-    receivers.reserve(object.components().size());
+    // The lists are reached by level each time: a nested delivery may add a level and move them.
+    size_t level = m_receiverDepth++;
+    if (m_receivers.size() <= level)
+        m_receivers.emplace_back();
+    m_receivers[level].clear();
     for (auto& c : object.components())
-        receivers.push_back(c.get());
-    for (Component* c : receivers) {
+        m_receivers[level].push_back(c.get());
+    for (size_t i = 0; i < m_receivers[level].size(); ++i) {
+        Component* c = m_receivers[level][i];
         if (c->isDestroyPending() || !c->enabled || !object.activeInHierarchy())
             continue;
         hook(*c);
     }
+    --m_receiverDepth;
 }
 
 template <class Hook>

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/Vector3.hpp"
@@ -28,6 +26,7 @@ class ContactTracker {
     // Shapes closer than this count as touching for collisions; triggers need a real overlap.
     static constexpr float kTouchDistance = 0.01f;
 
+    ContactTracker();
     void Collect(btDispatcher& dispatcher);
     void Dispatch();
     // The collider leaves the world: its pairs go without an exit and it gets no further events.
@@ -37,6 +36,7 @@ class ContactTracker {
 
   private:
     struct Contact {
+        std::uint64_t key = 0;
         Collider::Impl* a = nullptr; // the lower serial
         Collider::Impl* b = nullptr;
         std::uint32_t serialA = 0;
@@ -57,8 +57,20 @@ class ContactTracker {
         Contact contact;
     };
 
-    void Merge(Collider::Impl& first, Collider::Impl& second, bool trigger, const btManifoldPoint& point,
-               const btCollisionObject& firstObject, const btCollisionObject& secondObject);
+    // One contact point as read, in reading order; the points of a pair are summed in that order.
+    struct Point {
+        std::uint64_t key;
+        std::uint32_t order;
+        Collider::Impl* first;
+        Collider::Impl* second;
+        bool trigger;
+        const btManifoldPoint* point;
+        const btCollisionObject* firstObject;
+        const btCollisionObject* secondObject;
+    };
+
+    void Merge(Contact& c, const Point& p);
+    static bool Holds(const std::vector<Contact>& pairs, std::uint64_t key);
     bool Usable(const Contact& c) const;
     bool Usable(const Collider::Impl& c, std::uint32_t serial) const;
     void Deliver(const Event& e);
@@ -66,12 +78,18 @@ class ContactTracker {
     void DeliverCollision(const Contact& c);
     template <class Hook> void SendToObjects(const Collider::Impl& side, const Contact& c, Hook hook);
     template <class Hook> void SendToComponents(SceneObject& object, Hook hook);
+    bool ForgottenWhileDispatching(std::uint32_t serial) const;
 
-    std::unordered_map<std::uint64_t, Contact> m_found;
-    std::unordered_map<std::uint64_t, Contact> m_known;
-    std::unordered_map<std::uint64_t, Contact> m_next;
+    // Every buffer keeps its storage from step to step: a step allocates nothing once warm.
+    std::vector<Point> m_points;
+    std::vector<Contact> m_found; // by key
+    std::vector<Contact> m_known; // by key
+    std::vector<Contact> m_next;
     std::vector<Event> m_events;
-    std::unordered_set<std::uint32_t> m_forgottenWhileDispatching;
+    std::vector<std::uint32_t> m_forgottenWhileDispatching;
+    // Receivers of the event being delivered, one list per nesting level.
+    std::vector<std::vector<Component*>> m_receivers;
+    size_t m_receiverDepth = 0;
     bool m_dispatching = false;
 };
 

@@ -10,8 +10,8 @@ namespace kerbside {
 // A triangle-mesh shape (static ground, roads, ramps); convex hulls for moving bodies.
 class MeshCollider : public Collider {
 public:
-    std::shared_ptr<const Mesh> sharedMesh;
-    bool convex = false;
+    WatchedField<std::shared_ptr<const Mesh>, Component> sharedMesh{this};
+    WatchedField<bool, Component> convex{this, false};
 };
 
 } // namespace kerbside

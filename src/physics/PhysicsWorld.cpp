@@ -80,6 +80,12 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     m_world->setForceUpdateAllAabbs(false);
     m_world->getPairCache()->setOverlapFilterCallback(&m_filter);
     m_filteredLayers = m_layers.version();
+    // Room for a busy step's changes from the start, so that warm steps do not grow the lists.
+    constexpr size_t kChangesPerStep = 1024;
+    m_dirty.reserve(kChangesPerStep);
+    m_syncing.reserve(kChangesPerStep);
+    m_moved.reserve(kChangesPerStep);
+    m_movesTaken.reserve(kChangesPerStep);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -89,6 +95,9 @@ PhysicsWorld::~PhysicsWorld() {
         Remove(*m_colliders.back());
     while (!m_wheels.empty())
         Remove(*m_wheels.back());
+    for (const Ref<SceneObject>& moved : m_moved)
+        if (SceneObject* object = moved.get())
+            object->transform().AcknowledgeMove();
 }
 
 PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
@@ -150,6 +159,7 @@ void PhysicsWorld::Add(Collider::Impl& collider) {
     collider.serial = m_nextSerial++;
     collider.DetectKind();
     Enlist(m_colliders, collider);
+    MarkDirty(collider);
 }
 
 void PhysicsWorld::Remove(Collider::Impl& collider) {
@@ -157,6 +167,10 @@ void PhysicsWorld::Remove(Collider::Impl& collider) {
         return;
     TakeOut(collider);
     Delist(m_colliders, collider);
+    if (collider.dirty) {
+        Erase(m_dirty, collider);
+        collider.dirty = false;
+    }
     collider.world = nullptr;
 }
 
@@ -202,8 +216,7 @@ void PhysicsWorld::Step(float fixedDeltaTime) {
         return;
     RefilterIfLayersChanged();
     TakeOutHiddenBodies();
-    for (size_t i = 0; i < m_colliders.size(); ++i)
-        SyncCollider(*m_colliders[i]);
+    SyncColliders();
     for (size_t i = 0; i < m_wheels.size(); ++i)
         SyncWheel(*m_wheels[i]);
     for (size_t i = 0; i < m_bodies.size(); ++i)
@@ -213,6 +226,83 @@ void PhysicsWorld::Step(float fixedDeltaTime) {
         FinishBody(*m_bodies[i], fixedDeltaTime);
     m_contacts.Collect(*m_dispatcher);
     m_contacts.Dispatch();
+}
+
+void PhysicsWorld::MarkDirty(Collider::Impl& collider) {
+    if (collider.dirty || collider.world != this)
+        return;
+    collider.dirty = true;
+    m_dirty.push_back(&collider);
+}
+
+void PhysicsWorld::TransformMoved(SceneObject& object) {
+    m_moved.emplace_back(&object);
+}
+
+void PhysicsWorld::TakeInMoves() {
+    m_movesTaken.swap(m_moved);
+    for (const Ref<SceneObject>& moved : m_movesTaken) {
+        SceneObject* object = moved.get();
+        if (!object)
+            continue;
+        object->transform().AcknowledgeMove();
+        MarkMovedColliders(*object);
+    }
+    m_movesTaken.clear();
+}
+
+// A move changes the pose of the colliders below the object, except those that ride on a body at
+// or below it: they keep their place in the body.
+void PhysicsWorld::MarkMovedColliders(SceneObject& object) {
+    using Part = Component::PhysicsPart;
+    for (auto& component : object.components()) {
+        if (component->physicsPart() != Part::kBody)
+            continue;
+        auto* body = static_cast<Rigidbody*>(component.get());
+        if (!body->isDestroyPending() && body->impl()->world == this)
+            return;
+    }
+    for (auto& component : object.components())
+        if (component->physicsPart() == Part::kCollider)
+            MarkDirty(*static_cast<Collider*>(component.get())->impl());
+    for (Transform* child : object.transform().children())
+        MarkMovedColliders(child->gameObject());
+}
+
+void PhysicsWorld::SyncColliders() {
+    TakeInMoves();
+    m_collidersSynced = 0;
+    const std::uint64_t epochBefore = m_bodiesEpoch;
+    m_syncing.swap(m_dirty);
+    for (Collider::Impl* c : m_syncing)
+        c->dirty = false;
+    // A body that came or went may carry any collider: then every one is looked at, as it is from
+    // the collider where a body first found during this pass changes the epoch.
+    size_t syncAllFrom = 0;
+    if (m_bodiesEpoch == m_syncedEpoch) {
+        std::sort(m_syncing.begin(), m_syncing.end(),
+                  [](const Collider::Impl* a, const Collider::Impl* b) { return a->registryIndex < b->registryIndex; });
+        syncAllFrom = m_colliders.size();
+        for (Collider::Impl* c : m_syncing) {
+            SyncAndKeepIfWaiting(*c);
+            if (m_bodiesEpoch != epochBefore) {
+                syncAllFrom = c->registryIndex + 1;
+                break;
+            }
+        }
+    }
+    for (size_t i = syncAllFrom; i < m_colliders.size(); ++i)
+        SyncAndKeepIfWaiting(*m_colliders[i]);
+    m_syncing.clear();
+    m_syncedEpoch = epochBefore;
+}
+
+void PhysicsWorld::SyncAndKeepIfWaiting(Collider::Impl& c) {
+    ++m_collidersSynced;
+    SyncCollider(c);
+    // One that wants in but has no shape yet tries again next step.
+    if (!c.TakesPart() && c.WantsToTakePart())
+        MarkDirty(c);
 }
 
 void PhysicsWorld::RefilterIfLayersChanged() {
@@ -244,8 +334,10 @@ std::uint64_t PhysicsWorld::RelativeVersion(const Transform& t, const Rigidbody:
 Rigidbody::Impl* PhysicsWorld::FindBody(SceneObject& object) {
     for (Transform* t = &object.transform(); t; t = t->parent()) {
         for (auto& component : t->gameObject().components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (!body || body->isDestroyPending())
+            if (component->physicsPart() != Component::PhysicsPart::kBody)
+                continue;
+            auto* body = static_cast<Rigidbody*>(component.get());
+            if (body->isDestroyPending())
                 continue;
             Add(*body->impl());
             return body->impl();
@@ -469,6 +561,7 @@ void PhysicsWorld::AddToWorld(Rigidbody::Impl& b) {
     b.owner.layer = b.rigidbody.gameObject().layer;
     m_world->addRigidBody(b.body.get(), b.Group(), b.Mask());
     b.inWorld = true;
+    ++m_bodyRebuilds;
     b.wheelsDirty = true;
 }
 
@@ -498,6 +591,7 @@ void PhysicsWorld::DropVehicle(Rigidbody::Impl& b) {
 }
 
 void PhysicsWorld::RebuildVehicle(Rigidbody::Impl& b) {
+    ++m_bodyRebuilds;
     DropVehicle(b);
     b.wheelsDirty = false;
     if (!b.inWorld || b.wheels.empty() || b.rigidbody.isKinematic)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/PhysicsSystem.hpp"
+#include "core/Ref.hpp"
 #include "core/Transform.hpp"
 #include "core/Vector3.hpp"
 #include "physics/BroadphaseFilter.hpp"
@@ -41,6 +42,9 @@ class PhysicsWorld final : public PhysicsSystem {
     static PhysicsWorld* Current();
 
     void Step(float fixedDeltaTime) override;
+    void TransformMoved(SceneObject& object) override;
+    // The collider's fields, activity or destroy mark may have changed: it is synced at the next step.
+    void MarkDirty(Collider::Impl& collider);
 
     void Add(Rigidbody::Impl& body);
     void Remove(Rigidbody::Impl& body);
@@ -64,12 +68,23 @@ class PhysicsWorld final : public PhysicsSystem {
 
     btDiscreteDynamicsWorld& bullet() { return *m_world; }
     size_t knownContactPairs() const { return m_contacts.knownPairCount(); }
+    // How many times a body has entered the world (shown, spawned, made) or had its wheels fitted
+    // anew: such a step makes new Bullet objects for it.
+    std::uint64_t bodyRebuilds() const { return m_bodyRebuilds; }
+    // How many colliders the last step looked at (standing ones that did not change are not).
+    size_t collidersSyncedLastStep() const { return m_collidersSynced; }
 
   private:
     using Role = Collider::Impl::Role;
 
     void RefilterIfLayersChanged();
     void TakeOutHiddenBodies();
+    // Syncs the colliders that may have changed since the last step (all of them when a body came
+    // or went), in registry order, exactly as a sync of every collider would.
+    void SyncColliders();
+    void SyncAndKeepIfWaiting(Collider::Impl& c);
+    void TakeInMoves();
+    void MarkMovedColliders(SceneObject& object);
     void SyncCollider(Collider::Impl& c);
     void SyncWheel(WheelCollider::Impl& w);
     void PrepareBody(Rigidbody::Impl& b, float dt);
@@ -108,6 +123,15 @@ class PhysicsWorld final : public PhysicsSystem {
     // Changes whenever a body comes or goes, so that colliders and wheels look for theirs again.
     std::uint64_t m_bodiesEpoch = 1;
     std::uint64_t m_filteredLayers = 0;
+    // The epoch every collider not on the dirty list has seen; when it is not the current one, the
+    // next step syncs them all.
+    std::uint64_t m_syncedEpoch = 0;
+    std::uint64_t m_bodyRebuilds = 0;
+    size_t m_collidersSynced = 0;
+    std::vector<Collider::Impl*> m_dirty;
+    std::vector<Collider::Impl*> m_syncing;
+    std::vector<Ref<SceneObject>> m_moved;
+    std::vector<Ref<SceneObject>> m_movesTaken;
 };
 
 } // namespace kerbside

@@ -6,7 +6,7 @@ namespace kerbside {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    WatchedField<float, Component> radius{this, 0.5f};
 };
 
 } // namespace kerbside

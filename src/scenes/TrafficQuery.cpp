@@ -71,10 +71,10 @@ TrafficQuery::NextLight(const std::vector<Ref<NxTrafficLghtCtrl>>& lights, Vecto
         if (Vector3::Dot(place.forward(), forward) < kFacingCosine)
             continue;
         const Vector3 local = place.InverseTransformPoint(front) - zone->center;
-        if (std::fabs(local.x) > zone->size.x / 2 + kZoneSideMargin)
+        if (std::fabs(local.x) > zone->size->x / 2 + kZoneSideMargin)
             continue;
-        const float nearEdge = -zone->size.z / 2;
-        const bool inside = local.z >= nearEdge && local.z <= zone->size.z / 2;
+        const float nearEdge = -zone->size->z / 2;
+        const bool inside = local.z >= nearEdge && local.z <= zone->size->z / 2;
         const float distance = nearEdge - local.z;
         if (!inside && (distance < 0 || distance > maxDistance))
             continue;

@@ -80,8 +80,12 @@ TimedSequence TimeOtch::StayTime() {
         if (run->stopAllCorutines)
             StopAllSequences();
         --run->stayTime;
-        if (run->stayTimeTxt)
-            run->stayTimeTxt->text = kStayTimePrefix + std::to_string(run->stayTime);
+        if (run->stayTimeTxt) {
+            // Written in place: the label keeps its storage from second to second.
+            std::string& shown = run->stayTimeTxt->text;
+            shown.assign(kStayTimePrefix);
+            shown += std::to_string(run->stayTime);
+        }
         if (run->stayTime <= 0 && run->flagCheck) {
             if (run->gameOver)
                 run->gameOver->TimeOut();

@@ -28,16 +28,22 @@ void NxGameManager::OnGUI() {
     // The player may turn the overlay off in the settings.
     if (!GameSettings::Current().frameTimeOverlay)
         return;
-    GuiOverlay::Box(0, 0, kBoxWidth, kBoxHeight, OverlayText(deltatime));
+    char text[kOverlayTextSize];
+    WriteOverlayText(deltatime, text);
+    GuiOverlay::Box(0, 0, kBoxWidth, kBoxHeight, static_cast<const char*>(text));
 }
 
 std::string NxGameManager::OverlayText(float frameSeconds) {
+    char text[kOverlayTextSize];
+    WriteOverlayText(frameSeconds, text);
+    return text;
+}
+
+void NxGameManager::WriteOverlayText(float frameSeconds, char (&text)[kOverlayTextSize]) {
     float msec = frameSeconds * 1000.0f;
     // Before the first frame there is no frame time yet: the rate reads 0 instead of dividing by it.
     float fps = frameSeconds > 0 ? 1.0f / frameSeconds : 0.f;
-    char text[64];
     std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", RoundAway(msec, 1), RoundAway(fps, 0));
-    return text;
 }
 
 } // namespace kerbside

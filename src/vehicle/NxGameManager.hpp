@@ -18,6 +18,9 @@ public:
 
     // The overlay's text for a smoothed frame time in seconds: "{0:0.0} ms ({1:0.} fps)".
     static std::string OverlayText(float frameSeconds);
+    static constexpr int kOverlayTextSize = 64;
+    // The overlay text written in place (the frame loop makes no string for it).
+    static void WriteOverlayText(float frameSeconds, char (&text)[kOverlayTextSize]);
     float smoothedFrameTime() const { return deltatime; }
 
 private:

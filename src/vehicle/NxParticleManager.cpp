@@ -4,6 +4,6 @@
 
 namespace kerbside {
 
-void NxParticleManager::ManagerParticles() { Particles = SceneTidier::Gather(gameObject(), "Particles"); }
+void NxParticleManager::ManagerParticles() { SceneTidier::Gather(gameObject(), "Particles", Particles); }
 
 } // namespace kerbside

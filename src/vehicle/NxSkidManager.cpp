@@ -4,6 +4,6 @@
 
 namespace kerbside {
 
-void NxSkidManager::ManageSkid() { skidinscene = SceneTidier::Gather(gameObject(), "SkidTrashHolder"); }
+void NxSkidManager::ManageSkid() { SceneTidier::Gather(gameObject(), "SkidTrashHolder", skidinscene); }
 
 } // namespace kerbside

@@ -4,16 +4,18 @@
 
 namespace kerbside {
 
-std::vector<Ref<SceneObject>> SceneTidier::Gather(SceneObject& holder, const std::string& tag) {
-    std::vector<Ref<SceneObject>> found;
-    for (SceneObject* object : holder.engine().FindObjectsWithTag(tag)) {
-        found.emplace_back(object);
-        Transform& t = object->transform();
-        if (object == &holder || holder.transform().IsBelow(t))
+void SceneTidier::Gather(SceneObject& holder, const std::string& tag, std::vector<Ref<SceneObject>>& found) {
+    found.clear();
+    // Who is gathered is settled before anything moves: hanging one under the holder may hide another.
+    for (SceneObject* object : holder.engine().TaggedObjects(tag))
+        if (!object->isDestroyPending() && object->activeInHierarchy())
+            found.emplace_back(object);
+    for (const Ref<SceneObject>& ref : found) {
+        Transform& t = ref->transform();
+        if (ref.get() == &holder || holder.transform().IsBelow(t))
             continue;
         t.SetParent(&holder.transform(), true);
     }
-    return found;
 }
 
 } // namespace kerbside

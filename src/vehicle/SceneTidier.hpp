@@ -14,7 +14,8 @@ class SceneObject;
 // left where they are (an object cannot hang below itself).
 class SceneTidier {
 public:
-    static std::vector<Ref<SceneObject>> Gather(SceneObject& holder, const std::string& tag);
+    // Refills `found` with every active object with the tag (its storage is reused frame to frame).
+    static void Gather(SceneObject& holder, const std::string& tag, std::vector<Ref<SceneObject>>& found);
 };
 
 } // namespace kerbside

@@ -12,6 +12,7 @@
 #include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
 #include "platform/KeyBindings.hpp"
+#include "AllocationCounter.hpp"
 #include "support/TempDir.hpp"
 
 #include <SDL.h>
@@ -27,36 +28,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Counts the program's C++ allocations, to show that a warm frame of the renderer makes none.
-std::atomic<long> g_allocations{0};
-
-// Every form is replaced, so that nothing allocated here is freed by another allocator's delete
-// (the sanitizer build checks that pairing). They pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++g_allocations;
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace kerbside {
 namespace {
@@ -261,12 +232,12 @@ TEST_F(GameWindowTest, EachMeshGoesToTheGpuOnceAndWarmFramesAllocateNothing) {
         window->Render(engine);
     EXPECT_EQ(window->renderStats().uploadedMeshes, 2) << "the red box and the shared wheel";
 
-    long before = g_allocations;
+    long before = AllocationCount();
     for (int i = 0; i < 5; ++i) {
         redBox->transform().SetPosition({4, 2, 12.f + static_cast<float>(i)});
         window->Render(engine);
     }
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(window->renderStats().uploadedMeshes, 2);
 }
 

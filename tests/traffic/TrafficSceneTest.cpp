@@ -184,7 +184,7 @@ TEST_F(TrafficScene, ThePoolHoldsCarsVansAndBusesUnderTheTrafficParent) {
         bool sensorAhead = false;
         for (SphereCollider* sensor : vehicle->GetComponentsInChildren<SphereCollider>(true))
             sensorAhead = sensorAhead || (sensor->isTrigger && sensor->gameObject().CompareTag("AIVehicle") &&
-                                          sensor->center.z > 2);
+                                          sensor->center->z > 2);
         EXPECT_TRUE(sensorAhead) << vehicle->name;
     }
 }
