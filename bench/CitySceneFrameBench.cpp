@@ -77,13 +77,19 @@ void DrawnCityFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    double drawCalls = 0, triangles = 0;
     for (auto _ : state) {
         window->PollEvents();
         city.Step();
         window->Render(*city.engine);
+        drawCalls += window->renderStats().drawCalls;
+        triangles += window->renderStats().triangles;
     }
+    // Per frame, for the record next to the frame time.
+    state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(DrawnCityFrame)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(DrawnCityFrame)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 } // namespace kerbside

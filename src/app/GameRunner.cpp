@@ -169,7 +169,9 @@ int GameRunner::RunHeadless() {
 
 int GameRunner::RunWindowed() {
     std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(WindowOptions{}, error);
+    WindowOptions windowOptions;
+    windowOptions.keepFrames = !m_options.screenshot.empty();
+    std::unique_ptr<GameWindow> window = GameWindow::Open(windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "kerbside: cannot open a window (%s); try --headless or SDL_VIDEODRIVER=offscreen\n",
                      error.c_str());

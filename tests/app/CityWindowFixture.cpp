@@ -24,6 +24,7 @@ void CityWindowFixture::SetUp() {
     engine->LoadSceneNow(1);
     WindowOptions options;
     options.vsync = false;
+    options.keepFrames = true;
     window = GameWindow::Open(options, error);
     if (!window)
         GTEST_SKIP() << "no offscreen GL here: " << error;

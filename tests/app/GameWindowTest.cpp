@@ -87,6 +87,7 @@ class GameWindowTest : public testing::Test {
         options.height = height;
         options.openGlEs = openGlEs;
         options.vsync = false;
+        options.keepFrames = true;
         std::string error;
         window = GameWindow::Open(options, error);
         if (!window)
@@ -231,6 +232,32 @@ TEST_F(GameWindowTest, ChaseViewWithoutACameraKeepsTheSameSides) {
     EXPECT_GT(Count(half, 0, width, height, Red), 100);
     EXPECT_EQ(Count(0, 0, half, height, Red), 0);
     EXPECT_GT(Count(0, 0, half, height, Blue), 100);
+}
+
+// Only the side a face is wound towards is drawn: a ground tile seen from above shows, the same
+// tile seen from below is culled, whether it is drawn from the static batch or on its own.
+TEST_F(GameWindowTest, AFaceShowsFromTheSideItIsWoundTowardsOnly) {
+    for (bool isStatic : {true, false}) {
+        SCOPED_TRACE(isStatic ? "static" : "dynamic");
+        SceneObject& eye = engine.CreateObject("camera");
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.backgroundColor = kSky;
+        SceneObject& tile = AddMesh("tile", MeshFactory::Quad(6, 6, {1, 0, 0, 1}), {0, 0, 0}, isStatic);
+        struct Side {
+            float height, pitch;
+            bool shows;
+        } sides[] = {{8, 90, true}, {-8, -90, false}};
+        for (const Side& side : sides) {
+            eye.transform().SetPosition({0, side.height, 0});
+            eye.transform().SetEulerAngles({side.pitch, 0, 0});
+            Draw();
+            int reds = Count(width / 2 - 20, height / 2 - 20, width / 2 + 20, height / 2 + 20, Red);
+            EXPECT_EQ(reds, side.shows ? 1600 : 0) << "seen from " << (side.shows ? "above" : "below");
+        }
+        Object::Destroy(&eye);
+        Object::Destroy(&tile);
+        engine.Frame(0);
+    }
 }
 
 TEST_F(GameWindowTest, HidingAStaticObjectRebuildsTheBatch) {

@@ -107,6 +107,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     if (!m_renderer->Init(m_openGlEs, error))
         return false;
     m_target = std::make_unique<FrameTarget>();
+    m_keepFrames = options.keepFrames;
 
     IMGUI_CHECKVERSION();
     m_imgui = ImGui::CreateContext();
@@ -264,14 +265,19 @@ void GameWindow::Render(Engine& engine) {
     SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
     if (drawableWidth <= 0 || drawableHeight <= 0)
         return; // minimised
-    if (!m_target->Resize(drawableWidth, drawableHeight)) {
-        Log::Line("cannot make the frame buffer; nothing is drawn");
-        return;
+    if (m_keepFrames) {
+        if (!m_target->Resize(drawableWidth, drawableHeight)) {
+            Log::Line("cannot make the frame buffer; nothing is drawn");
+            return;
+        }
+        m_target->Bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    m_target->Bind();
     m_renderer->Draw(engine, m_renderer->ChooseView(engine), drawableWidth, drawableHeight);
     DrawHud(engine, drawableWidth, drawableHeight);
-    m_target->PresentToWindow();
+    if (m_keepFrames)
+        m_target->PresentToWindow();
     SDL_GL_SwapWindow(m_window);
 }
 

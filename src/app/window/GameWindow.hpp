@@ -52,7 +52,7 @@ class GameWindow {
     double lastRealFrameSeconds() const { return m_lastRealFrame; }
     // Draws the world and the HUD and shows the frame.
     void Render(Engine& engine);
-    // Writes the last frame shown as a PNG.
+    // Writes the last frame shown as a PNG (the window must have been opened to keep frames).
     bool SaveScreenshot(const std::string& pngPath) const;
     // The last frame shown, RGBA rows from the top.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
@@ -84,6 +84,7 @@ class GameWindow {
     bool m_videoStarted = false;
     bool m_imguiSdl = false, m_imguiGl = false;
     bool m_closed = false;
+    bool m_keepFrames = false;
     std::unique_ptr<WorldRenderer> m_renderer;
     std::unique_ptr<FrameTarget> m_target;
     HudFonts m_fonts;

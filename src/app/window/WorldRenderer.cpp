@@ -156,7 +156,7 @@ void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& static
             const GpuMesh* mesh = MeshFor(*renderer);
             if (!mesh)
                 continue;
-            DynamicDraw draw{renderer, mesh, Matrix4::World(renderer->transform())};
+            DynamicDraw draw{renderer, mesh, Matrix4::World(renderer->transform()), 0};
             (renderer->tint.a < 1 ? m_transparent : m_opaque).push_back(draw);
         }
     }
@@ -278,6 +278,7 @@ void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
             GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(runStart) * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
+        m_stats.triangles += static_cast<int>(runCount / 3);
         runCount = 0;
     };
     for (const VisibleTile& visible : m_visibleTiles) {
@@ -288,6 +289,14 @@ void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
         runCount += visible.tile->indexCount;
     }
     flush();
+}
+
+void WorldRenderer::SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye) {
+    for (DynamicDraw& d : draws)
+        d.distanceSquared = (d.world.MultiplyPoint(d.mesh->centre) - eye).sqrMagnitude();
+    std::sort(draws.begin(), draws.end(), [](const DynamicDraw& a, const DynamicDraw& b) {
+        return a.distanceSquared < b.distanceSquared;
+    });
 }
 
 void WorldRenderer::DrawDynamic(const DynamicDraw& draw) {
@@ -301,10 +310,12 @@ void WorldRenderer::DrawDynamic(const DynamicDraw& draw) {
     glBindVertexArray(draw.mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++m_stats.drawCalls;
+    m_stats.triangles += draw.mesh->indexCount / 3;
 }
 
 void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height) {
     m_stats.drawCalls = 0;
+    m_stats.triangles = 0;
     m_stats.culledObjects = 0;
     if (++m_frame % kForgetEveryFrames == 0)
         ForgetExpiredMeshes();
@@ -335,8 +346,11 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    // Meshes are not wound consistently for this mirrored view; faces are few, so draw both sides.
-    glDisable(GL_CULL_FACE);
+    // Only faces turned to the camera are shaded. Meshes wind their faces so that the cross product
+    // of their edges points out; the view mirrors z, which shows such faces clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     m_program.Use();
     SetFrameUniforms(view, viewProjection);
@@ -348,7 +362,9 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
             ++m_stats.culledObjects;
         return inView;
     };
-    // The cars near the camera first, then the city behind them.
+    // Nearest first, the cars and then the city behind them: the depth test then spares the
+    // shading of whatever they hide.
+    SortNearestFirst(m_opaque, view.position);
     for (const DynamicDraw& d : m_opaque)
         if (visible(d))
             DrawDynamic(d);

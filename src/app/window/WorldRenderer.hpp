@@ -27,6 +27,7 @@ class WorldRenderer {
   public:
     struct Stats {
         int drawCalls = 0;
+        int triangles = 0;
         int staticRebuilds = 0;
         int uploadedMeshes = 0;
         int culledObjects = 0;
@@ -57,6 +58,7 @@ class WorldRenderer {
         const MeshRenderer* renderer;
         const GpuMesh* mesh;
         Matrix4 world;
+        float distanceSquared;
     };
 
     void CollectRenderers(const Engine& engine, std::uint64_t& staticSignature);
@@ -68,6 +70,7 @@ class WorldRenderer {
     void SetFrameUniforms(const ViewPose& view, const Matrix4& viewProjection);
     void DrawStatic(const Frustum& frustum, Vector3 eye);
     void DrawDynamic(const DynamicDraw& draw);
+    static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
 
     ShaderProgram m_program;
