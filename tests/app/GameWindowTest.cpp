@@ -1,6 +1,8 @@
 #include "app/window/GameWindow.hpp"
 
 #include "app/window/HudLayout.hpp"
+#include "app/window/Matrix4.hpp"
+#include "app/window/WorldRenderer.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Camera.hpp"
@@ -183,9 +185,12 @@ TEST_F(GameWindowTest, DrawsTheWorldNotABlankPicture) {
     Draw();
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 360);
-    Pixel sky = At(width / 2, 5);
-    EXPECT_NEAR(sky.r, 158, 3);
-    EXPECT_NEAR(sky.b, 230, 3);
+    // The sky shades from the camera's colour overhead into a paler haze at the horizon.
+    Pixel sky = At(width / 2, 5), haze = At(width / 2, height / 2 - 8);
+    EXPECT_GT(sky.b, sky.r + 40) << "blue overhead";
+    EXPECT_NEAR(sky.b, 230, 25);
+    EXPECT_GT(haze.r + haze.g + haze.b, sky.r + sky.g + sky.b + 30) << "paler at the horizon";
+    EXPECT_LT(haze.b - haze.r, sky.b - sky.r) << "and greyer";
     Pixel ground = At(width / 2, height - 5);
     EXPECT_GT(ground.g, ground.b) << "the ground below the horizon";
     EXPECT_GT(Count(0, 0, width, height, Red), 200);
@@ -258,6 +263,38 @@ TEST_F(GameWindowTest, AFaceShowsFromTheSideItIsWoundTowardsOnly) {
         Object::Destroy(&tile);
         engine.Frame(0);
     }
+}
+
+// A tall box on the ground in sunlight: the ground just beyond it on the side away from the sun
+// lies in its shadow, the ground as far from it on the sun's side does not.
+TEST_F(GameWindowTest, ABoxShadowsTheGroundOnTheSideAwayFromTheSun) {
+    SceneObject& eye = engine.CreateObject("camera");
+    eye.transform().SetPosition({0, 24, 0});
+    eye.transform().SetEulerAngles({90, 0, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.backgroundColor = kSky;
+    AddMesh("ground", MeshFactory::Quad(60, 60, {0.6f, 0.6f, 0.6f, 1}), {0, 0, 0}, true);
+    AddMesh("tower", MeshFactory::Box({2, 5, 2}, {0.8f, 0.3f, 0.2f, 1}), {0, 2.5f, 0}, true);
+    Draw();
+    Matrix4 viewProjection =
+        Matrix4::Perspective(camera.fieldOfView, static_cast<float>(width) / static_cast<float>(height),
+                             camera.nearClipPlane, camera.farClipPlane) *
+        Matrix4::View(eye.transform().position(), eye.transform().rotation());
+    auto brightness = [&](Vector3 world) {
+        float w = 1;
+        Vector3 clip = viewProjection.MultiplyPoint(world, w);
+        int x = static_cast<int>((clip.x / w * 0.5f + 0.5f) * static_cast<float>(width));
+        int y = static_cast<int>((0.5f - clip.y / w * 0.5f) * static_cast<float>(height));
+        Pixel p = At(x, y);
+        return p.r + p.g + p.b;
+    };
+    Vector3 sun = WorldRenderer::TowardsSun();
+    Vector3 along = Vector3{sun.x, 0, sun.z}.normalized() * 2.6f;
+    int sunSide = brightness(along), awaySide = brightness(-along);
+    EXPECT_LT(awaySide, sunSide * 0.8) << "sun side " << sunSide << ", away side " << awaySide;
+    // Across the light, beside the box, the ground is lit as on the sun's side.
+    Vector3 beside = Vector3::Cross(along, Vector3::up());
+    EXPECT_NEAR(brightness(beside), sunSide, 12);
 }
 
 TEST_F(GameWindowTest, HidingAStaticObjectRebuildsTheBatch) {

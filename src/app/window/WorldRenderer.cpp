@@ -13,7 +13,9 @@ namespace kerbside {
 namespace {
 
 // Faces are flat (every vertex of a face carries its normal), so the light is worked out per vertex
-// at no loss; only the fog, which changes across big faces like the ground, is left per pixel.
+// at no loss: what the sky and bounce light give (v_ambient) and what the sun adds where it is not
+// shadowed (v_sunlit). The shadow lookup and the haze, which change across big faces like the
+// ground, are left per pixel.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -25,18 +27,27 @@ uniform mat3 u_normalMatrix;
 uniform vec4 u_tint;
 uniform float u_unlit;
 uniform vec3 u_lightDirection;
+uniform mat4 u_shadowMatrix;
+uniform vec3 u_skyAmbient;
 out vec3 v_world;
-out vec4 v_color;
+out vec3 v_ambient;
+out vec3 v_sunlit;
+out vec4 v_shadow;
+out float v_alpha;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 normal = u_normalMatrix * a_normal;
     float len = length(normal);
     vec3 n = len > 1e-5 ? normal / len : vec3(0.0, 1.0, 0.0);
     float sun = max(dot(n, u_lightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.40, 0.39, 0.37), vec3(0.62, 0.66, 0.72), 0.5 + 0.5 * n.y);
+    vec3 ambient = mix(vec3(0.36, 0.34, 0.31), u_skyAmbient, 0.5 + 0.5 * n.y);
     vec4 albedo = a_color * u_tint;
-    vec3 lit = albedo.rgb * (ambient + vec3(1.0, 0.96, 0.88) * (0.55 * sun));
-    v_color = vec4(mix(lit, albedo.rgb, max(a_unlit, u_unlit)), albedo.a);
+    float glow = max(a_unlit, u_unlit);
+    v_ambient = albedo.rgb * mix(ambient, vec3(1.0), glow);
+    v_sunlit = albedo.rgb * vec3(1.0, 0.95, 0.85) * (0.62 * sun * (1.0 - glow));
+    v_alpha = albedo.a;
+    // Looked up a little off the surface, towards the light, so a face does not shadow itself.
+    v_shadow = u_shadowMatrix * vec4(world.xyz + n * 0.06 + u_lightDirection * 0.04, 1.0);
     v_world = world.xyz;
     gl_Position = u_viewProjection * world;
 }
@@ -44,21 +55,48 @@ void main() {
 
 const char* kFragmentShader = R"(
 in vec3 v_world;
-in vec4 v_color;
+in vec3 v_ambient;
+in vec3 v_sunlit;
+in vec4 v_shadow;
+in float v_alpha;
 uniform vec3 u_eye;
 uniform vec3 u_sky;
 uniform vec2 u_fog;
+uniform highp sampler2DShadow u_shadowMap;
 out vec4 fragColor;
 void main() {
+    vec3 s = v_shadow.xyz;
+    float inMap = step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
+    float lit = mix(1.0, texture(u_shadowMap, s), inMap);
+    vec3 color = v_ambient + v_sunlit * lit;
     float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(v_color.rgb, u_sky, fog * (2.0 - fog)), v_color.a);
+    fragColor = vec4(mix(color, u_sky, fog * (2.0 - fog)), v_alpha);
 }
 )";
 
-// Towards the sun: high, from the front left of a view along +z, so fronts and tops read apart.
-const Vector3 kTowardsSun = Vector3{-0.35f, 0.85f, -0.4f}.normalized();
+// The sun's view only needs depth.
+const char* kShadowVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_viewProjection;
+uniform mat4 u_model;
+void main() {
+    gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* kShadowFragmentShader = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+// Towards the sun: from the back left of a view along +z and high enough that streets are not
+// all shade, low enough that buildings throw shadows across the road.
+const Vector3 kTowardsSun = Vector3{-0.45f, 0.78f, -0.5f}.normalized();
 constexpr float kFogStartFraction = 0.3f;
 constexpr int kForgetEveryFrames = 300;
+constexpr int kShadowUnit = 1;
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -107,12 +145,29 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_uEye = m_program.Uniform("u_eye");
     m_uSky = m_program.Uniform("u_sky");
     m_uFog = m_program.Uniform("u_fog");
+    m_uShadowMatrix = m_program.Uniform("u_shadowMatrix");
+    m_uSkyAmbient = m_program.Uniform("u_skyAmbient");
+    m_program.Use();
+    glUniform1i(m_program.Uniform("u_shadowMap"), kShadowUnit);
+    glUseProgram(0);
+    if (!m_shadowProgram.Build(kShadowVertexShader, kShadowFragmentShader, openGlEs, error))
+        return false;
+    m_uShadowViewProjection = m_shadowProgram.Uniform("u_viewProjection");
+    m_uShadowModel = m_shadowProgram.Uniform("u_model");
+    if (!m_sky.Init(openGlEs, error))
+        return false;
+    // Where the map cannot be made (or shadows are off) the world is drawn as if all in sunlight.
+    m_shadowMap.Resize(m_quality.shadowMapSize);
     glGenVertexArrays(1, &m_staticArray);
     glGenBuffers(1, &m_staticVertices);
     glGenBuffers(1, &m_staticIndices);
     m_opaque.reserve(1024);
     m_transparent.reserve(256);
     return true;
+}
+
+Vector3 WorldRenderer::TowardsSun() {
+    return kTowardsSun;
 }
 
 ViewPose WorldRenderer::ChooseView(const Engine& engine) const {
@@ -244,8 +299,63 @@ void WorldRenderer::SetFrameUniforms(const ViewPose& view, const Matrix4& viewPr
     glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, viewProjection.m);
     glUniform3f(m_uLightDirection, kTowardsSun.x, kTowardsSun.y, kTowardsSun.z);
     glUniform3f(m_uEye, view.position.x, view.position.y, view.position.z);
-    glUniform3f(m_uSky, view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b);
+    Color haze = SkyPainter::HorizonOf(view.backgroundColor);
+    glUniform3f(m_uSky, haze.r, haze.g, haze.b);
+    const Color& sky = view.backgroundColor;
+    glUniform3f(m_uSkyAmbient, 0.45f + 0.3f * sky.r, 0.45f + 0.3f * sky.g, 0.45f + 0.3f * sky.b);
     glUniform2f(m_uFog, view.farClipPlane * kFogStartFraction, view.farClipPlane);
+    // Without a map every point counts as outside it, that is in sunlight.
+    Matrix4 outside = Matrix4::Scale({0, 0, 0});
+    outside.m[12] = -1;
+    glUniformMatrix4fv(m_uShadowMatrix, 1, GL_FALSE,
+                       m_shadowDrawn ? m_shadowFrame.textureMatrix().m : outside.m);
+}
+
+Vector3 WorldRenderer::ShadowFocus(const Engine& engine, const ViewPose& view) const {
+    if (SceneObject* player = engine.FindWithTag("Player"))
+        return player->transform().position();
+    return view.position + view.rotation * Vector3::forward() * (m_quality.shadowRadius * 0.6f);
+}
+
+void WorldRenderer::DrawShadowMap(const Engine& engine, const ViewPose& view) {
+    m_shadowDrawn = false;
+    if (m_quality.shadowMapSize <= 0 || !m_shadowMap.Resize(m_quality.shadowMapSize))
+        return;
+    m_shadowFrame =
+        ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius, m_shadowMap.size());
+    Frustum sunView = Frustum::FromViewProjection(m_shadowFrame.viewProjection());
+    m_shadowMap.BeginDrawing();
+    // Only faces turned away from the sun go into the map (its eye space is not mirrored): surfaces
+    // lit by the sun then never compare against themselves.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    m_shadowProgram.Use();
+    glUniformMatrix4fv(m_uShadowViewProjection, 1, GL_FALSE, m_shadowFrame.viewProjection().m);
+    glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, Matrix4::Identity().m);
+    if (!m_static.empty()) {
+        glBindVertexArray(m_staticArray);
+        for (const StaticGeometry::Tile& tile : m_static.tiles()) {
+            if (!sunView.Intersects(tile.min, tile.max))
+                continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tile.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile.firstIndex) * sizeof(std::uint32_t)));
+            ++m_stats.drawCalls;
+            m_stats.triangles += static_cast<int>(tile.indexCount / 3);
+        }
+    }
+    for (const DynamicDraw& d : m_opaque) {
+        Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
+        if (d.renderer->unlit || !sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
+            continue;
+        glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, d.world.m);
+        glBindVertexArray(d.mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++m_stats.drawCalls;
+        m_stats.triangles += d.mesh->indexCount / 3;
+    }
+    glCullFace(GL_BACK);
+    m_shadowDrawn = true;
 }
 
 void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
@@ -330,6 +440,16 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
         ++m_stats.staticRebuilds;
     }
 
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (width > 0 && height > 0)
+        DrawShadowMap(engine, view);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+
     glViewport(0, 0, width, height);
     const Color& sky = view.backgroundColor;
     glClearColor(sky.r, sky.g, sky.b, 1);
@@ -343,16 +463,15 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
         Matrix4::View(view.position, view.rotation);
     Frustum frustum = Frustum::FromViewProjection(viewProjection);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
     // Only faces turned to the camera are shaded. Meshes wind their faces so that the cross product
     // of their edges points out; the view mirrors z, which shows such faces clockwise.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
     m_program.Use();
+    if (m_shadowDrawn)
+        m_shadowMap.BindTexture(kShadowUnit);
+    glActiveTexture(GL_TEXTURE0);
     SetFrameUniforms(view, viewProjection);
 
     auto visible = [&](const DynamicDraw& d) {
@@ -369,7 +488,13 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
         if (visible(d))
             DrawDynamic(d);
     DrawStatic(frustum, view.position);
+    // The sky only where the world left the far plane open.
+    glDisable(GL_CULL_FACE);
+    m_sky.Draw(view, aspect, kTowardsSun);
+    ++m_stats.drawCalls;
+    m_stats.triangles += 1;
     if (!m_transparent.empty()) {
+        m_program.Use();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

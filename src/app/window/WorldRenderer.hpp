@@ -2,8 +2,12 @@
 
 #include "app/window/Frustum.hpp"
 #include "app/window/Matrix4.hpp"
+#include "app/window/RenderQuality.hpp"
 #include "app/window/RenderVertex.hpp"
 #include "app/window/ShaderProgram.hpp"
+#include "app/window/ShadowFrame.hpp"
+#include "app/window/ShadowMap.hpp"
+#include "app/window/SkyPainter.hpp"
 #include "app/window/StaticGeometry.hpp"
 #include "app/window/ViewPoint.hpp"
 
@@ -19,8 +23,8 @@ class Engine;
 class MeshRenderer;
 struct Mesh;
 
-// A small forward renderer for the low-poly world: one sun and ambient light, fog into the sky
-// colour. Static objects are merged into tiles drawn in a few calls; every other mesh is uploaded
+// A small forward renderer for the low-poly world: one sun with a shadow map fitted around the
+// player's car, sky and bounce ambient light, haze into a sky gradient. Static objects are merged into tiles drawn in a few calls; every other mesh is uploaded
 // once (the first time it is seen) and drawn with its object's world matrix. Once warmed up a frame
 // allocates nothing.
 class WorldRenderer {
@@ -45,6 +49,10 @@ class WorldRenderer {
     // The view for this frame (an overview of the static city when there is no camera and no car).
     ViewPose ChooseView(const Engine& engine) const;
     const Stats& stats() const { return m_stats; }
+    // Where the sun is seen from anywhere in the world (a unit vector).
+    static Vector3 TowardsSun();
+    void SetQuality(const RenderQuality& quality) { m_quality = quality; }
+    const RenderQuality& quality() const { return m_quality; }
 
   private:
     struct GpuMesh {
@@ -69,13 +77,22 @@ class WorldRenderer {
     void ForgetExpiredMeshes();
     void SetFrameUniforms(const ViewPose& view, const Matrix4& viewProjection);
     void DrawStatic(const Frustum& frustum, Vector3 eye);
+    Vector3 ShadowFocus(const Engine& engine, const ViewPose& view) const;
+    void DrawShadowMap(const Engine& engine, const ViewPose& view);
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
 
     ShaderProgram m_program;
     int m_uViewProjection = -1, m_uModel = -1, m_uNormalMatrix = -1, m_uTint = -1, m_uUnlit = -1;
-    int m_uLightDirection = -1, m_uEye = -1, m_uSky = -1, m_uFog = -1;
+    int m_uLightDirection = -1, m_uEye = -1, m_uSky = -1, m_uFog = -1, m_uShadowMatrix = -1, m_uSkyAmbient = -1;
+    ShaderProgram m_shadowProgram;
+    int m_uShadowViewProjection = -1, m_uShadowModel = -1;
+    ShadowMap m_shadowMap;
+    ShadowFrame m_shadowFrame;
+    bool m_shadowDrawn = false;
+    SkyPainter m_sky;
+    RenderQuality m_quality = RenderQuality::Preset(RenderQuality::Level::Medium);
 
     StaticGeometry m_static;
     unsigned m_staticArray = 0, m_staticVertices = 0, m_staticIndices = 0;
