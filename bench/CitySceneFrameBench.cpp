@@ -7,6 +7,7 @@
 
 #include "app/Autopilot.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/WorldRenderer.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
@@ -90,6 +91,22 @@ void DrawnCityFrame(benchmark::State& state) {
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DrawnCityFrame)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The renderer's own processor work for one of those frames (the scene walk, culling, sorting,
+// the sun's view), without the GL: it must stay well under a millisecond.
+void RendererCpuFrame(benchmark::State& state) {
+    DrivingCity city;
+    WorldRenderer renderer;
+    renderer.Prepare(*city.engine, renderer.ChooseView(*city.engine), 1280, 720);
+    for (auto _ : state) {
+        state.PauseTiming();
+        city.Step();
+        state.ResumeTiming();
+        renderer.Prepare(*city.engine, renderer.ChooseView(*city.engine), 1280, 720);
+    }
+    state.counters["objectsCulled"] = renderer.stats().culledObjects;
+}
+BENCHMARK(RendererCpuFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 } // namespace
 } // namespace kerbside

@@ -224,26 +224,39 @@ const WorldRenderer::GpuMesh* WorldRenderer::MeshFor(const MeshRenderer& rendere
         return &it->second;
     if (it == m_meshes.end())
         it = m_meshes.emplace(key, GpuMesh{}).first;
-    // A new mesh, or a new one that happens to sit where a freed one was.
+    // A new mesh, or a new one that happens to sit where a freed one was: its buffers are (re)made
+    // when the frame is submitted.
     GpuMesh& gpu = it->second;
-    Release(gpu);
     gpu.source = renderer.mesh;
-    Upload(gpu, *renderer.mesh);
-    ++m_stats.uploadedMeshes;
+    gpu.uploadPending = true;
+    Vector3 min, max;
+    renderer.mesh->Bounds(min, max);
+    gpu.centre = (min + max) * 0.5f;
+    gpu.radius = (max - min).magnitude() * 0.5f;
     return &gpu;
+}
+
+void WorldRenderer::UploadPendingMeshes() {
+    auto upload = [this](const std::vector<DynamicDraw>& draws) {
+        for (const DynamicDraw& d : draws) {
+            auto& gpu = const_cast<GpuMesh&>(*d.mesh);
+            if (!gpu.uploadPending)
+                continue;
+            Release(gpu);
+            if (auto mesh = gpu.source.lock())
+                Upload(gpu, *mesh);
+            gpu.uploadPending = false;
+            ++m_stats.uploadedMeshes;
+        }
+    };
+    upload(m_opaque);
+    upload(m_transparent);
 }
 
 void WorldRenderer::Upload(GpuMesh& gpu, const Mesh& mesh) {
     m_uploadScratch.resize(mesh.vertices.size());
-    Vector3 min = mesh.vertices.empty() ? Vector3{} : mesh.vertices.front(), max = min;
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
         ToVertex(mesh, i, m_uploadScratch[i]);
-        const Vector3& p = mesh.vertices[i];
-        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-    }
-    gpu.centre = (min + max) * 0.5f;
-    gpu.radius = (max - min).magnitude() * 0.5f;
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
     glGenBuffers(1, &gpu.indexBuffer);
@@ -317,13 +330,29 @@ Vector3 WorldRenderer::ShadowFocus(const Engine& engine, const ViewPose& view) c
     return view.position + view.rotation * Vector3::forward() * (m_quality.shadowRadius * 0.6f);
 }
 
-void WorldRenderer::DrawShadowMap(const Engine& engine, const ViewPose& view) {
-    m_shadowDrawn = false;
-    if (m_quality.shadowMapSize <= 0 || !m_shadowMap.Resize(m_quality.shadowMapSize))
+void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
+    m_shadowCasterTiles.clear();
+    m_shadowCasters.clear();
+    m_shadowWanted = m_quality.shadowMapSize > 0;
+    if (!m_shadowWanted)
         return;
     m_shadowFrame =
-        ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius, m_shadowMap.size());
+        ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius, m_quality.shadowMapSize);
     Frustum sunView = Frustum::FromViewProjection(m_shadowFrame.viewProjection());
+    for (const StaticGeometry::Tile& tile : m_static.tiles())
+        if (sunView.Intersects(tile.min, tile.max))
+            m_shadowCasterTiles.push_back(&tile);
+    for (const DynamicDraw& d : m_opaque) {
+        Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
+        if (!d.renderer->unlit && sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
+            m_shadowCasters.push_back(&d);
+    }
+}
+
+void WorldRenderer::DrawShadowMap() {
+    m_shadowDrawn = false;
+    if (!m_shadowWanted || !m_shadowMap.Resize(m_quality.shadowMapSize))
+        return;
     m_shadowMap.BeginDrawing();
     // Only faces turned away from the sun go into the map (its eye space is not mirrored): surfaces
     // lit by the sun then never compare against themselves.
@@ -333,34 +362,25 @@ void WorldRenderer::DrawShadowMap(const Engine& engine, const ViewPose& view) {
     m_shadowProgram.Use();
     glUniformMatrix4fv(m_uShadowViewProjection, 1, GL_FALSE, m_shadowFrame.viewProjection().m);
     glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, Matrix4::Identity().m);
-    if (!m_static.empty()) {
-        glBindVertexArray(m_staticArray);
-        for (const StaticGeometry::Tile& tile : m_static.tiles()) {
-            if (!sunView.Intersects(tile.min, tile.max))
-                continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tile.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile.firstIndex) * sizeof(std::uint32_t)));
-            ++m_stats.drawCalls;
-            m_stats.triangles += static_cast<int>(tile.indexCount / 3);
-        }
-    }
-    for (const DynamicDraw& d : m_opaque) {
-        Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
-        if (d.renderer->unlit || !sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
-            continue;
-        glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, d.world.m);
-        glBindVertexArray(d.mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(m_staticArray);
+    for (const StaticGeometry::Tile* tile : m_shadowCasterTiles) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tile->indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile->firstIndex) * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
-        m_stats.triangles += d.mesh->indexCount / 3;
+        m_stats.triangles += static_cast<int>(tile->indexCount / 3);
+    }
+    for (const DynamicDraw* d : m_shadowCasters) {
+        glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, d->world.m);
+        glBindVertexArray(d->mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, d->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++m_stats.drawCalls;
+        m_stats.triangles += d->mesh->indexCount / 3;
     }
     glCullFace(GL_BACK);
     m_shadowDrawn = true;
 }
 
-void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
-    if (m_static.empty())
-        return;
+void WorldRenderer::PrepareStatic(const Frustum& frustum, Vector3 eye) {
     m_visibleTiles.clear();
     for (const StaticGeometry::Tile& tile : m_static.tiles()) {
         if (!frustum.Intersects(tile.min, tile.max))
@@ -373,7 +393,11 @@ void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
     std::sort(m_visibleTiles.begin(), m_visibleTiles.end(), [](const VisibleTile& a, const VisibleTile& b) {
         return a.distanceSquared < b.distanceSquared;
     });
+}
 
+void WorldRenderer::DrawStatic() {
+    if (m_visibleTiles.empty())
+        return;
     glUniformMatrix4fv(m_uModel, 1, GL_FALSE, Matrix4::Identity().m);
     glUniformMatrix3fv(m_uNormalMatrix, 1, GL_FALSE, kIdentity3);
     glUniform4f(m_uTint, 1, 1, 1, 1);
@@ -423,21 +447,64 @@ void WorldRenderer::DrawDynamic(const DynamicDraw& draw) {
     m_stats.triangles += draw.mesh->indexCount / 3;
 }
 
-void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height) {
+void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int width, int height) {
     m_stats.drawCalls = 0;
     m_stats.triangles = 0;
     m_stats.culledObjects = 0;
-    if (++m_frame % kForgetEveryFrames == 0)
-        ForgetExpiredMeshes();
+    m_view = view;
+    m_view.farClipPlane = std::max(view.nearClipPlane + 1, std::min(view.farClipPlane, m_quality.drawDistance));
+    m_width = width;
+    m_height = height;
 
     std::uint64_t staticSignature = 0;
     CollectRenderers(engine, staticSignature);
     if (!m_staticBuilt || staticSignature != m_static.signature()) {
         m_static.Build(engine);
         m_visibleTiles.reserve(m_static.tiles().size());
-        UploadStatic();
+        m_shadowCasterTiles.reserve(m_static.tiles().size());
+        m_staticUploadPending = true;
         m_staticBuilt = true;
         ++m_stats.staticRebuilds;
+    }
+    m_visibleOpaque.clear();
+    m_visibleTransparent.clear();
+    m_visibleTiles.clear();
+    m_shadowCasterTiles.clear();
+    m_shadowCasters.clear();
+    m_shadowWanted = false;
+    if (width <= 0 || height <= 0)
+        return;
+
+    m_aspect = static_cast<float>(width) / static_cast<float>(height);
+    m_viewProjection =
+        Matrix4::Perspective(m_view.fieldOfView, m_aspect, m_view.nearClipPlane, m_view.farClipPlane) *
+        Matrix4::View(m_view.position, m_view.rotation);
+    Frustum frustum = Frustum::FromViewProjection(m_viewProjection);
+    auto cull = [&](const std::vector<DynamicDraw>& all, std::vector<const DynamicDraw*>& shown) {
+        for (const DynamicDraw& d : all) {
+            Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
+            if (frustum.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
+                shown.push_back(&d);
+            else
+                ++m_stats.culledObjects;
+        }
+    };
+    // Nearest first, the cars and then the city behind them: the depth test then spares the
+    // shading of whatever they hide.
+    SortNearestFirst(m_opaque, m_view.position);
+    cull(m_opaque, m_visibleOpaque);
+    cull(m_transparent, m_visibleTransparent);
+    PrepareStatic(frustum, m_view.position);
+    PrepareShadow(engine, m_view);
+}
+
+void WorldRenderer::Submit() {
+    if (++m_frame % kForgetEveryFrames == 0)
+        ForgetExpiredMeshes();
+    UploadPendingMeshes();
+    if (m_staticUploadPending) {
+        UploadStatic();
+        m_staticUploadPending = false;
     }
 
     GLint target = 0;
@@ -446,22 +513,15 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (width > 0 && height > 0)
-        DrawShadowMap(engine, view);
+    DrawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 
-    glViewport(0, 0, width, height);
-    const Color& sky = view.backgroundColor;
+    glViewport(0, 0, m_width, m_height);
+    const Color& sky = m_view.backgroundColor;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (width <= 0 || height <= 0)
+    if (m_width <= 0 || m_height <= 0)
         return;
-
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    Matrix4 viewProjection =
-        Matrix4::Perspective(view.fieldOfView, aspect, view.nearClipPlane, view.farClipPlane) *
-        Matrix4::View(view.position, view.rotation);
-    Frustum frustum = Frustum::FromViewProjection(viewProjection);
 
     // Only faces turned to the camera are shaded. Meshes wind their faces so that the cross product
     // of their edges points out; the view mirrors z, which shows such faces clockwise.
@@ -472,40 +532,33 @@ void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     if (m_shadowDrawn)
         m_shadowMap.BindTexture(kShadowUnit);
     glActiveTexture(GL_TEXTURE0);
-    SetFrameUniforms(view, viewProjection);
+    SetFrameUniforms(m_view, m_viewProjection);
 
-    auto visible = [&](const DynamicDraw& d) {
-        Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
-        bool inView = frustum.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world));
-        if (!inView)
-            ++m_stats.culledObjects;
-        return inView;
-    };
-    // Nearest first, the cars and then the city behind them: the depth test then spares the
-    // shading of whatever they hide.
-    SortNearestFirst(m_opaque, view.position);
-    for (const DynamicDraw& d : m_opaque)
-        if (visible(d))
-            DrawDynamic(d);
-    DrawStatic(frustum, view.position);
+    for (const DynamicDraw* d : m_visibleOpaque)
+        DrawDynamic(*d);
+    DrawStatic();
     // The sky only where the world left the far plane open.
     glDisable(GL_CULL_FACE);
-    m_sky.Draw(view, aspect, kTowardsSun);
+    m_sky.Draw(m_view, m_aspect, kTowardsSun);
     ++m_stats.drawCalls;
     m_stats.triangles += 1;
-    if (!m_transparent.empty()) {
+    if (!m_visibleTransparent.empty()) {
         m_program.Use();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DynamicDraw& d : m_transparent)
-            if (visible(d))
-                DrawDynamic(d);
+        for (const DynamicDraw* d : m_visibleTransparent)
+            DrawDynamic(*d);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height) {
+    Prepare(engine, view, width, height);
+    Submit();
 }
 
 } // namespace kerbside

@@ -44,8 +44,12 @@ class WorldRenderer {
 
     // Needs the GL context current; openGlEs picks the shader dialect.
     bool Init(bool openGlEs, std::string& error);
-    // Draws into the bound framebuffer of the given size in pixels.
+    // Draws into the bound framebuffer of the given size in pixels: Prepare, then Submit.
     void Draw(const Engine& engine, const ViewPose& view, int width, int height);
+    // The renderer's own work on the processor (the scene walk, culling, sorting, the sun's view),
+    // without touching the GL; Submit then hands the frame to the GL.
+    void Prepare(const Engine& engine, const ViewPose& view, int width, int height);
+    void Submit();
     // The view for this frame (an overview of the static city when there is no camera and no car).
     ViewPose ChooseView(const Engine& engine) const;
     const Stats& stats() const { return m_stats; }
@@ -61,6 +65,7 @@ class WorldRenderer {
         int indexCount = 0;
         Vector3 centre;
         float radius = 0;
+        bool uploadPending = false;
     };
     struct DynamicDraw {
         const MeshRenderer* renderer;
@@ -72,13 +77,16 @@ class WorldRenderer {
     void CollectRenderers(const Engine& engine, std::uint64_t& staticSignature);
     void UploadStatic();
     const GpuMesh* MeshFor(const MeshRenderer& renderer);
+    void UploadPendingMeshes();
     void Upload(GpuMesh& gpu, const Mesh& mesh);
     void Release(GpuMesh& gpu);
     void ForgetExpiredMeshes();
     void SetFrameUniforms(const ViewPose& view, const Matrix4& viewProjection);
-    void DrawStatic(const Frustum& frustum, Vector3 eye);
+    void PrepareStatic(const Frustum& frustum, Vector3 eye);
+    void DrawStatic();
     Vector3 ShadowFocus(const Engine& engine, const ViewPose& view) const;
-    void DrawShadowMap(const Engine& engine, const ViewPose& view);
+    void PrepareShadow(const Engine& engine, const ViewPose& view);
+    void DrawShadowMap();
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
@@ -96,7 +104,16 @@ class WorldRenderer {
 
     StaticGeometry m_static;
     unsigned m_staticArray = 0, m_staticVertices = 0, m_staticIndices = 0;
-    bool m_staticBuilt = false;
+    bool m_staticBuilt = false, m_staticUploadPending = false;
+
+    // This frame, as Prepare left it for Submit.
+    ViewPose m_view;
+    Matrix4 m_viewProjection;
+    float m_aspect = 1;
+    int m_width = 0, m_height = 0;
+    std::vector<const DynamicDraw*> m_visibleOpaque, m_visibleTransparent, m_shadowCasters;
+    std::vector<const StaticGeometry::Tile*> m_shadowCasterTiles;
+    bool m_shadowWanted = false;
 
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::vector<RenderVertex> m_uploadScratch;
