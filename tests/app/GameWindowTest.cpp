@@ -11,12 +11,15 @@
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Text.hpp"
+#include "scenes/BuildingMeshes.hpp"
 #include "support/TempDir.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -295,6 +298,38 @@ TEST_F(GameWindowTest, ABoxShadowsTheGroundOnTheSideAwayFromTheSun) {
     // Across the light, beside the box, the ground is lit as on the sun's side.
     Vector3 beside = Vector3::Cross(along, Vector3::up());
     EXPECT_NEAR(brightness(beside), sunSide, 12);
+}
+
+// A city building seen face on shows windows, floors and shop fronts on its wall, not one flat colour.
+TEST_F(GameWindowTest, ABuildingsFacadeIsNotASingleColour) {
+    SceneObject& eye = engine.CreateObject("camera");
+    eye.transform().SetPosition({0, 8, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.backgroundColor = kSky;
+    CityLayout::Building house;
+    house.district = 1;
+    house.centre = {0, 0, 28};
+    house.sizeX = 30;
+    house.sizeZ = 12;
+    house.height = 24;
+    AddMesh("house", BuildingMeshes::Building(house, 3), {}, true);
+    Draw();
+    // The middle of the picture is all wall: how far its pixels stray from their usual brightness.
+    std::vector<int> brightness;
+    for (int y = height / 4; y < height * 3 / 4; ++y)
+        for (int x = width / 4; x < width * 3 / 4; ++x) {
+            Pixel p = At(x, y);
+            brightness.push_back(p.r + p.g + p.b);
+        }
+    std::vector<int> sorted = brightness;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    int median = sorted[sorted.size() / 2];
+    size_t apart = 0;
+    for (int b : brightness)
+        apart += std::abs(b - median) > 60;
+    double share = static_cast<double>(apart) / static_cast<double>(brightness.size());
+    EXPECT_GT(share, 0.12) << "windows and frames stand out of the wall";
+    EXPECT_LT(share, 0.7) << "and there is wall between them";
 }
 
 TEST_F(GameWindowTest, HidingAStaticObjectRebuildsTheBatch) {

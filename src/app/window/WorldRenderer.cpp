@@ -1,5 +1,6 @@
 #include "app/window/WorldRenderer.hpp"
 
+#include "app/window/FacadeAtlas.hpp"
 #include "core/Engine.hpp"
 #include "core/MeshRenderer.hpp"
 
@@ -14,13 +15,14 @@ namespace {
 
 // Faces are flat (every vertex of a face carries its normal), so the light is worked out per vertex
 // at no loss: what the sky and bounce light give (v_ambient) and what the sun adds where it is not
-// shadowed (v_sunlit). The shadow lookup and the haze, which change across big faces like the
-// ground, are left per pixel.
+// shadowed (v_sunlit). The shadow lookup, the facades and the haze, which change across big faces,
+// are left per pixel.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_unlit;
+layout(location = 4) in vec3 a_facade;
 uniform mat4 u_viewProjection;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
@@ -29,11 +31,15 @@ uniform float u_unlit;
 uniform vec3 u_lightDirection;
 uniform mat4 u_shadowMatrix;
 uniform vec3 u_skyAmbient;
+uniform vec3 u_eye;
 out vec3 v_world;
+out vec4 v_albedo;
 out vec3 v_ambient;
 out vec3 v_sunlit;
 out vec4 v_shadow;
-out float v_alpha;
+flat out float v_look;
+out vec2 v_facade;
+out float v_fresnel;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 normal = u_normalMatrix * a_normal;
@@ -41,11 +47,15 @@ void main() {
     vec3 n = len > 1e-5 ? normal / len : vec3(0.0, 1.0, 0.0);
     float sun = max(dot(n, u_lightDirection), 0.0);
     vec3 ambient = mix(vec3(0.36, 0.34, 0.31), u_skyAmbient, 0.5 + 0.5 * n.y);
-    vec4 albedo = a_color * u_tint;
     float glow = max(a_unlit, u_unlit);
-    v_ambient = albedo.rgb * mix(ambient, vec3(1.0), glow);
-    v_sunlit = albedo.rgb * vec3(1.0, 0.95, 0.85) * (0.62 * sun * (1.0 - glow));
-    v_alpha = albedo.a;
+    v_albedo = a_color * u_tint;
+    v_ambient = mix(ambient, vec3(1.0), glow);
+    v_sunlit = vec3(1.0, 0.95, 0.85) * (0.62 * sun * (1.0 - glow));
+    // Only walls carry a facade; roofs keep their plain colour.
+    v_look = abs(n.y) < 0.5 ? a_facade.x : 0.0;
+    v_facade = a_facade.yz;
+    vec3 toEye = normalize(u_eye - world.xyz);
+    v_fresnel = pow(1.0 - abs(dot(toEye, n)), 2.0);
     // Looked up a little off the surface, towards the light, so a face does not shadow itself.
     v_shadow = u_shadowMatrix * vec4(world.xyz + n * 0.06 + u_lightDirection * 0.04, 1.0);
     v_world = world.xyz;
@@ -55,22 +65,48 @@ void main() {
 
 const char* kFragmentShader = R"(
 in vec3 v_world;
+in vec4 v_albedo;
 in vec3 v_ambient;
 in vec3 v_sunlit;
 in vec4 v_shadow;
-in float v_alpha;
+flat in float v_look;
+in vec2 v_facade;
+in float v_fresnel;
 uniform vec3 u_eye;
 uniform vec3 u_sky;
 uniform vec2 u_fog;
 uniform highp sampler2DShadow u_shadowMap;
+uniform mediump sampler2D u_facades;
 out vec4 fragColor;
+
+// One bay by one floor of the facade atlas: the upper floors, and at street level shop fronts
+// with a door every few bays.
+vec3 Facade(vec3 wall, vec3 light) {
+    vec2 f = v_facade;
+    float look = v_look - 1.0;
+    float bay = floor(f.x), storey = floor(f.y);
+    float street = 1.0 - step(0.5, storey);
+    float door = street * (1.0 - step(0.5, mod(bay + look, 4.0)));
+    vec2 cell = vec2(1.0 / 3.0, 1.0 / 8.0);
+    vec2 inCell = clamp(fract(f), vec2(0.008), vec2(0.992));
+    vec4 t = textureGrad(u_facades, (vec2(street + door, look) + inCell) * cell, dFdx(f) * cell, dFdy(f) * cell);
+    float glass = step(0.75, t.a);
+    float paint = step(0.25, t.a) * (1.0 - glass);
+    vec3 surface = mix(wall * t.rgb, t.rgb, paint) * light;
+    // Panes differ a little from window to window (curtains, lamps, the sky caught at an angle).
+    float pane = fract(sin(dot(vec2(bay, storey), vec2(12.9898, 78.233)) + look * 3.7) * 43758.5453);
+    vec3 glassColor = t.rgb * (0.7 + 0.6 * pane) * (0.45 + 0.4 * light) + u_sky * (0.12 + 0.45 * v_fresnel);
+    return mix(surface, glassColor, glass);
+}
+
 void main() {
     vec3 s = v_shadow.xyz;
     float inMap = step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
     float lit = mix(1.0, texture(u_shadowMap, s), inMap);
-    vec3 color = v_ambient + v_sunlit * lit;
+    vec3 light = v_ambient + v_sunlit * lit;
+    vec3 color = v_look > 0.5 ? Facade(v_albedo.rgb, light) : v_albedo.rgb * light;
     float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(color, u_sky, fog * (2.0 - fog)), v_alpha);
+    fragColor = vec4(mix(color, u_sky, fog * (2.0 - fog)), v_albedo.a);
 }
 )";
 
@@ -97,6 +133,7 @@ const Vector3 kTowardsSun = Vector3{-0.45f, 0.78f, -0.5f}.normalized();
 constexpr float kFogStartFraction = 0.3f;
 constexpr int kForgetEveryFrames = 300;
 constexpr int kShadowUnit = 1;
+constexpr int kFacadeUnit = 2;
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -111,6 +148,10 @@ void ToVertex(const Mesh& mesh, size_t i, RenderVertex& v) {
         return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f));
     };
     v.color[0] = byte(c.r), v.color[1] = byte(c.g), v.color[2] = byte(c.b), v.color[3] = byte(c.a);
+    if (i < mesh.surfaces.size()) {
+        const Mesh::SurfaceMark& mark = mesh.surfaces[i];
+        v.facade[0] = mark.style, v.facade[1] = mark.across, v.facade[2] = mark.up;
+    }
 }
 
 float MaxScale(const Matrix4& m) {
@@ -123,6 +164,8 @@ float MaxScale(const Matrix4& m) {
 } // namespace
 
 WorldRenderer::~WorldRenderer() {
+    if (m_facades)
+        glDeleteTextures(1, &m_facades);
     for (auto& [key, gpu] : m_meshes)
         Release(gpu);
     if (m_staticArray)
@@ -149,6 +192,8 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_uSkyAmbient = m_program.Uniform("u_skyAmbient");
     m_program.Use();
     glUniform1i(m_program.Uniform("u_shadowMap"), kShadowUnit);
+    glUniform1i(m_program.Uniform("u_facades"), kFacadeUnit);
+    UploadFacades();
     glUseProgram(0);
     if (!m_shadowProgram.Build(kShadowVertexShader, kShadowFragmentShader, openGlEs, error))
         return false;
@@ -164,6 +209,24 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_opaque.reserve(1024);
     m_transparent.reserve(256);
     return true;
+}
+
+void WorldRenderer::UploadFacades() {
+    std::vector<std::uint8_t> pixels = FacadeAtlas::Pixels();
+    glGenTextures(1, &m_facades);
+    glActiveTexture(GL_TEXTURE0 + kFacadeUnit);
+    glBindTexture(GL_TEXTURE_2D, m_facades);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FacadeAtlas::kWidth, FacadeAtlas::kHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    // Few levels: below 8 texels a cell would blur into its neighbours.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 Vector3 WorldRenderer::TowardsSun() {
@@ -191,6 +254,9 @@ void WorldRenderer::SetupVertexLayout() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(RenderVertex, unlit)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, facade)));
 }
 
 void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& staticSignature) {
@@ -531,6 +597,8 @@ void WorldRenderer::Submit() {
     m_program.Use();
     if (m_shadowDrawn)
         m_shadowMap.BindTexture(kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kFacadeUnit);
+    glBindTexture(GL_TEXTURE_2D, m_facades);
     glActiveTexture(GL_TEXTURE0);
     SetFrameUniforms(m_view, m_viewProjection);
 

@@ -90,6 +90,7 @@ class WorldRenderer {
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
+    void UploadFacades();
 
     ShaderProgram m_program;
     int m_uViewProjection = -1, m_uModel = -1, m_uNormalMatrix = -1, m_uTint = -1, m_uUnlit = -1;
@@ -100,6 +101,7 @@ class WorldRenderer {
     ShadowFrame m_shadowFrame;
     bool m_shadowDrawn = false;
     SkyPainter m_sky;
+    unsigned m_facades = 0;
     RenderQuality m_quality = RenderQuality::Preset(RenderQuality::Level::Medium);
 
     StaticGeometry m_static;
