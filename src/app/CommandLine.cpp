@@ -30,7 +30,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 std::string CommandLine::Usage() {
     return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
-           "                [--screenshot FILE] [--camera N]\n";
+           "                [--screenshot FILE] [--camera N] [--quality low|medium|high|auto]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +48,10 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--report", [&](const std::string& v) { o.report = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
         {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
+        {"--quality", [&](const std::string& v) {
+             o.quality = v;
+             return v == "low" || v == "medium" || v == "high" || v == "auto";
+         }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -177,6 +177,11 @@ int GameRunner::RunWindowed() {
                      error.c_str());
         return 2;
     }
+    const std::string& quality = m_options.quality;
+    window->SetQuality(RenderQuality::Preset(quality == "low"    ? RenderQuality::Level::Low
+                                             : quality == "high" ? RenderQuality::Level::High
+                                                                 : RenderQuality::Level::Medium),
+                       quality == "auto");
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
     Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });

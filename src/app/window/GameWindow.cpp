@@ -265,19 +265,34 @@ void GameWindow::Render(Engine& engine) {
     SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
     if (drawableWidth <= 0 || drawableHeight <= 0)
         return; // minimised
-    if (m_keepFrames) {
-        if (!m_target->Resize(drawableWidth, drawableHeight)) {
-            Log::Line("cannot make the frame buffer; nothing is drawn");
-            return;
-        }
-        m_target->Bind();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m_autoQuality) {
+        m_autoQuality->Tick(static_cast<double>(SDL_GetPerformanceCounter()) /
+                            static_cast<double>(SDL_GetPerformanceFrequency()));
+        m_renderer->SetQuality(m_autoQuality->quality());
     }
-    m_renderer->Draw(engine, m_renderer->ChooseView(engine), drawableWidth, drawableHeight);
-    DrawHud(engine, drawableWidth, drawableHeight);
-    if (m_keepFrames)
-        m_target->PresentToWindow();
+    // Pictures kept for screenshots are always whole; otherwise fewer pixels may be drawn and
+    // stretched to the window, under a HUD drawn sharp at the window's own size.
+    float scale = m_keepFrames ? 1.f : std::clamp(m_renderer->quality().renderScale, 0.25f, 1.f);
+    int worldWidth = std::max(1, static_cast<int>(static_cast<float>(drawableWidth) * scale));
+    int worldHeight = std::max(1, static_cast<int>(static_cast<float>(drawableHeight) * scale));
+    bool throughTarget = m_keepFrames || scale < 1;
+    if (throughTarget && !m_target->Resize(worldWidth, worldHeight)) {
+        Log::Line("cannot make the frame buffer; nothing is drawn");
+        return;
+    }
+    if (throughTarget)
+        m_target->Bind();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_renderer->Draw(engine, m_renderer->ChooseView(engine), worldWidth, worldHeight);
+    if (m_keepFrames) {
+        DrawHud(engine, drawableWidth, drawableHeight);
+        m_target->PresentToWindow(drawableWidth, drawableHeight);
+    } else {
+        if (throughTarget)
+            m_target->PresentToWindow(drawableWidth, drawableHeight);
+        DrawHud(engine, drawableWidth, drawableHeight);
+    }
     SDL_GL_SwapWindow(m_window);
 }
 
@@ -300,6 +315,14 @@ void GameWindow::DrawHud(Engine& engine, int drawableWidth, int drawableHeight) 
 }
 
 // ---------------------------------------------------------------- pictures
+
+void GameWindow::SetQuality(const RenderQuality& quality, bool automatic) {
+    m_renderer->SetQuality(quality);
+    if (automatic)
+        m_autoQuality.emplace(quality);
+    else
+        m_autoQuality.reset();
+}
 
 bool GameWindow::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     SDL_GL_MakeCurrent(m_window, m_glContext);

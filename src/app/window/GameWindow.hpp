@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/AdvertCardView.hpp"
+#include "app/window/AutoQuality.hpp"
 #include "app/window/ControlInput.hpp"
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudExtrasPainter.hpp"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,9 @@ class GameWindow {
     // The last frame shown, RGBA rows from the top.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     void SetHudExtras(const HudExtras& extras) { m_extras = extras; }
+    // A fixed graphics preset, or (automatic) one that gives way from this preset to hold 60 fps.
+    void SetQuality(const RenderQuality& quality, bool automatic);
+    const RenderQuality& quality() const { return m_renderer->quality(); }
 
     // Size in window coordinates (what the HUD is laid out on and pointers report).
     int width() const;
@@ -85,6 +90,7 @@ class GameWindow {
     bool m_imguiSdl = false, m_imguiGl = false;
     bool m_closed = false;
     bool m_keepFrames = false;
+    std::optional<AutoQuality> m_autoQuality;
     std::unique_ptr<WorldRenderer> m_renderer;
     std::unique_ptr<FrameTarget> m_target;
     HudFonts m_fonts;
