@@ -7,6 +7,7 @@
 
 #include "app/Autopilot.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/WorldRenderer.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
@@ -64,7 +65,8 @@ void HeadlessCityFrame(benchmark::State& state) {
 }
 BENCHMARK(HeadlessCityFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// The same frames drawn at 1280×720 (SDL_VIDEODRIVER=offscreen: Mesa's software renderer).
+// The same frames drawn at 1280×720 (SDL_VIDEODRIVER=offscreen: Mesa's software renderer), with the
+// medium preset and with the automatic quality mode.
 void DrawnCityFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -77,13 +79,38 @@ void DrawnCityFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // Argument 0: the medium preset; 1: the automatic mode starting from it.
+    window->SetQuality(RenderQuality::Preset(RenderQuality::Level::Medium), state.range(0) == 1);
+    double drawCalls = 0, triangles = 0;
     for (auto _ : state) {
         window->PollEvents();
         city.Step();
         window->Render(*city.engine);
+        drawCalls += window->renderStats().drawCalls;
+        triangles += window->renderStats().triangles;
     }
+    // Per frame, for the record next to the frame time.
+    state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    state.counters["renderScale"] = window->quality().renderScale;
 }
-BENCHMARK(DrawnCityFrame)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The renderer's own processor work for one of those frames (the scene walk, culling, sorting,
+// the sun's view), without the GL: it must stay well under a millisecond.
+void RendererCpuFrame(benchmark::State& state) {
+    DrivingCity city;
+    WorldRenderer renderer;
+    renderer.Prepare(*city.engine, renderer.ChooseView(*city.engine), 1280, 720);
+    for (auto _ : state) {
+        state.PauseTiming();
+        city.Step();
+        state.ResumeTiming();
+        renderer.Prepare(*city.engine, renderer.ChooseView(*city.engine), 1280, 720);
+    }
+    state.counters["objectsCulled"] = renderer.stats().culledObjects;
+}
+BENCHMARK(RendererCpuFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 } // namespace
 } // namespace kerbside

@@ -105,7 +105,8 @@ std::string CommandLine::OneLine(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
-           "                [--screenshot FILE] [--camera N] [--trace FILE] [--record FILE] [--replay FILE]\n";
+           "                [--screenshot FILE] [--camera N] [--trace FILE] [--record FILE] [--replay FILE]\n"
+           "                [--quality low|medium|high|auto]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -126,6 +127,10 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--record", [&](const std::string& v) { o.record = v; return !v.empty(); }},
         {"--replay", [&](const std::string& v) { o.replay = v; return !v.empty(); }},
         {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
+        {"--quality", [&](const std::string& v) {
+             o.quality = v;
+             return v == "low" || v == "medium" || v == "high" || v == "auto";
+         }},
     };
     // Every option counts once: a second one would silently overrule the first.
     std::set<std::string> given;

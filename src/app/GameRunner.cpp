@@ -358,12 +358,19 @@ int GameRunner::RunHeadless() {
 
 int GameRunner::RunWindowed() {
     std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(WindowOptions{}, error);
+    WindowOptions windowOptions;
+    windowOptions.keepFrames = !m_options.screenshot.empty();
+    std::unique_ptr<GameWindow> window = GameWindow::Open(windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "kerbside: cannot open a window (%s); try --headless or SDL_VIDEODRIVER=offscreen\n",
                      error.c_str());
         return kRefused;
     }
+    const std::string& quality = m_options.quality;
+    window->SetQuality(RenderQuality::Preset(quality == "low"    ? RenderQuality::Level::Low
+                                             : quality == "high" ? RenderQuality::Level::High
+                                                                 : RenderQuality::Level::Medium),
+                       quality == "auto");
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
     // A replay shows what the player did but does not open their browser again.

@@ -6,6 +6,11 @@ namespace kerbside {
 
 void Mesh::Append(const Mesh& other, Vector3 position, Quaternion rotation, Vector3 scale) {
     auto base = static_cast<std::uint32_t>(vertices.size());
+    if (!other.surfaces.empty() || !surfaces.empty()) {
+        surfaces.resize(vertices.size());
+        for (size_t i = 0; i < other.vertices.size(); ++i)
+            surfaces.push_back(i < other.surfaces.size() ? other.surfaces[i] : SurfaceMark{});
+    }
     for (size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(position + rotation * Vector3::Scale(other.vertices[i], scale));
         Vector3 n = i < other.normals.size() ? other.normals[i] : Vector3::up();

@@ -8,8 +8,9 @@
 namespace kerbside {
 namespace {
 
-// Adds one flat quad a-b-c-d (counter-clockwise seen from outside, in the game's left-handed world
-// that is clockwise seen from outside; the renderer culls nothing, so winding only sets normals).
+// Adds one flat quad a-b-c-d facing `normal`. The renderer draws only the side a face is wound
+// towards (the cross product of its edges), so the corners are taken in whichever order agrees
+// with the normal.
 void AddQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal, Color color) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (Vector3 v : {a, b, c, d}) {
@@ -17,7 +18,10 @@ void AddQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal
         m.normals.push_back(normal);
         m.colors.push_back(color);
     }
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    bool reversed = Vector3::Dot(Vector3::Cross(b - a, c - a), normal) < 0;
+    static constexpr std::uint32_t kForward[] = {0, 1, 2, 0, 2, 3}, kReversed[] = {0, 2, 1, 0, 3, 2};
+    for (std::uint32_t i : reversed ? kReversed : kForward)
+        m.indices.push_back(base + i);
 }
 
 void AddTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Color color) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MeshFactory.hpp"
+#include "scenes/BuildingMeshes.hpp"
 
 namespace kerbside {
 namespace {
@@ -24,12 +25,6 @@ void AddStrip(Mesh& mesh, Vector3 a, Vector3 b, float width, float bottom, float
     Vector3 middle = (a + b) * 0.5f;
     middle.y = (bottom + top) * 0.5f;
     mesh.Append(MeshFactory::Box({width, top - bottom, length}, color), middle, turn);
-}
-
-Color BuildingColor(size_t index, int district) {
-    static const Color palette[] = {{0.85f, 0.78f, 0.64f, 1}, {0.72f, 0.55f, 0.47f, 1}, {0.6f, 0.65f, 0.72f, 1},
-                                    {0.9f, 0.88f, 0.82f, 1},  {0.55f, 0.6f, 0.55f, 1},  {0.78f, 0.7f, 0.78f, 1}};
-    return palette[(index * 7 + static_cast<size_t>(district) * 3) % 6];
 }
 
 void AddStreet(CityMeshes& m, const CityLayout& layout, const CityLayout::Street& street) {
@@ -76,8 +71,7 @@ CityMeshes CityMeshes::Build(const CityLayout& layout) {
     for (const auto& segment : layout.Segments()) AddSegmentDetails(m, layout, segment);
     for (size_t i = 0; i < layout.Buildings().size(); ++i) {
         const auto& b = layout.Buildings()[i];
-        m.buildings.Append(MeshFactory::Box({b.sizeX, b.height, b.sizeZ}, BuildingColor(i, b.district)),
-                           b.centre + Vector3{0, b.height * 0.5f, 0}, Quaternion::Euler(0, b.rotation, 0));
+        m.buildings.Append(BuildingMeshes::Building(b, i));
     }
     for (const auto& square : layout.Squares())
         m.pavements.Append(MeshFactory::Box({square.sizeX, 0.05f, square.sizeZ}, kPavement), square.centre);

@@ -10,6 +10,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
+#include "scenes/CarLamps.hpp"
 #include "platform/PlayerCar.hpp"
 
 namespace kerbside {
@@ -59,13 +60,23 @@ Mesh BodyMesh() {
     mesh.Append(MeshFactory::Box({1.6f, 0.06f, 1.95f}, kTaxiYellow), {0, kRoofTop - 0.03f, -0.3f});
     for (float z : {2.12f, -2.12f})
         mesh.Append(MeshFactory::Box({1.8f, 0.18f, 0.12f}, kTrim), {0, 0.45f, z});
-    for (float x : {-0.6f, 0.6f}) {
-        mesh.Append(MeshFactory::Box({0.34f, 0.12f, 0.04f}, {1, 1, 0.85f, 1}), {x, 0.72f, 2.11f});
-        mesh.Append(MeshFactory::Box({0.3f, 0.12f, 0.04f}, {0.8f, 0.05f, 0.05f, 1}), {x, 0.72f, -2.11f});
-    }
     for (float side : {-1.f, 1.f})
         AddCheckerBand(mesh, side * (kBodySize.x / 2 + 0.005f), 0.7f, -1.6f, 1.6f, 0.1f);
     return mesh;
+}
+
+// A pair of lamps, one each side, on the front (+1) or the back (-1) of the body.
+Mesh LampPair(float end, float width, float x, Color color) {
+    Mesh mesh;
+    for (float side : {-x, x})
+        mesh.Append(MeshFactory::Box({width, 0.12f, 0.05f}, color), {side, 0.72f, end * 2.115f});
+    return mesh;
+}
+
+SceneObject& AddLamps(Engine& engine, SceneObject& root, const char* name, Mesh mesh, bool glowing) {
+    SceneObject& lamps = engine.CreateObject(name, &root.transform());
+    lamps.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh))).unlit = glowing;
+    return lamps;
 }
 
 Mesh WheelMesh() {
@@ -168,6 +179,15 @@ PlayerCarParts PlayerCarBuilder::Build(Engine& engine, Vector3 position, float h
         meshObject.AddComponent<MeshRenderer>(wheelMesh);
         car.wheelMeshes[i] = meshObject;
     }
+
+    AddLamps(engine, root, "Headlights", LampPair(1, 0.34f, 0.6f, {1, 0.98f, 0.86f, 1}), true);
+    auto& lamps = root.AddComponent<CarLamps>();
+    lamps.car = car;
+    lamps.brakeLights =
+        *AddLamps(engine, root, "BrakeLights", LampPair(-1, 0.3f, 0.6f, {1, 0.08f, 0.06f, 1}), true).GetComponent<MeshRenderer>();
+    lamps.reverseLights =
+        *AddLamps(engine, root, "ReverseLights", LampPair(-1, 0.12f, 0.32f, {1, 1, 1, 1}), false).GetComponent<MeshRenderer>();
+    lamps.LateUpdate();
 
     // Its own source, so that the engine sound on the root keeps playing over a pickup.
     SceneObject& pickupSound = engine.CreateObject("NitroPickupSound", &root.transform());

@@ -40,16 +40,19 @@ std::shared_ptr<const Mesh> Share(Mesh mesh) {
 
 void AddUpwardQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
-    // Every face built here looks upward, whichever way its corners run.
+    // Every face built here looks upward, whichever way its corners run; the winding follows, as
+    // only the side a face is wound towards is drawn.
     Vector3 normal = Vector3::Cross(b - a, c - a).normalized();
-    if (normal.y < 0)
+    bool reversed = normal.y < 0;
+    if (reversed)
         normal = -normal;
     for (Vector3 v : {a, b, c, d}) {
         m.vertices.push_back(v);
         m.normals.push_back(normal);
         m.colors.push_back(color);
     }
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+    static constexpr std::uint32_t kForward[] = {0, 1, 2, 0, 2, 3}, kReversed[] = {0, 2, 1, 0, 3, 2};
+    for (std::uint32_t i : reversed ? kReversed : kForward)
         m.indices.push_back(base + i);
 }
 

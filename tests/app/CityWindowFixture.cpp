@@ -23,6 +23,7 @@ void CityWindowFixture::SetUp() {
     Physics::Install(*engine);
     engine->LoadSceneNow(1);
     windowOptions.vsync = false;
+    windowOptions.keepFrames = true;
     window = GameWindow::Open(windowOptions, error);
     if (!window)
         GTEST_SKIP() << "no offscreen GL here: " << error;

@@ -36,11 +36,24 @@ TEST(CommandLine, DefaultsToTheMenuInAWindow) {
     EXPECT_FALSE(o->autopilot);
 }
 
+TEST(CommandLine, ReadsTheGraphicsQuality) {
+    for (const char* quality : {"low", "medium", "high", "auto"}) {
+        SCOPED_TRACE(quality);
+        std::string error;
+        auto o = CommandLine::Parse({"--quality", quality}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->quality, quality);
+    }
+    std::string error;
+    EXPECT_EQ(CommandLine::Parse({}, error)->quality, "medium");
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     const std::vector<std::vector<std::string>> cases = {
         {"--scene"},           {"--scene", "x"},      {"--scene", "-1"},    {"--trips", "0"},
         {"--frames", "1.5"},   {"--seconds", "nan"},  {"--seconds", "-3"},  {"--seed", "-1"},
         {"--store", ""},       {"--bogus"},           {"extra"},            {"--scene", "2x"},
+        {"--quality", "ultra"}, {"--quality"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

@@ -1,6 +1,8 @@
 #include "app/window/GameWindow.hpp"
 
 #include "app/window/HudLayout.hpp"
+#include "app/window/Matrix4.hpp"
+#include "app/window/WorldRenderer.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Camera.hpp"
@@ -13,12 +15,15 @@
 #include "core/Text.hpp"
 #include "platform/KeyBindings.hpp"
 #include "AllocationCounter.hpp"
+#include "scenes/BuildingMeshes.hpp"
 #include "support/TempDir.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -61,6 +66,7 @@ class GameWindowTest : public testing::Test {
         options.height = height;
         options.openGlEs = openGlEs;
         options.vsync = false;
+        options.keepFrames = true;
         std::string error;
         window = GameWindow::Open(options, error);
         if (!window)
@@ -156,9 +162,12 @@ TEST_F(GameWindowTest, DrawsTheWorldNotABlankPicture) {
     Draw();
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 360);
-    Pixel sky = At(width / 2, 5);
-    EXPECT_NEAR(sky.r, 158, 3);
-    EXPECT_NEAR(sky.b, 230, 3);
+    // The sky shades from the camera's colour overhead into a paler haze at the horizon.
+    Pixel sky = At(width / 2, 5), haze = At(width / 2, height / 2 - 8);
+    EXPECT_GT(sky.b, sky.r + 40) << "blue overhead";
+    EXPECT_NEAR(sky.b, 230, 25);
+    EXPECT_GT(haze.r + haze.g + haze.b, sky.r + sky.g + sky.b + 30) << "paler at the horizon";
+    EXPECT_LT(haze.b - haze.r, sky.b - sky.r) << "and greyer";
     Pixel ground = At(width / 2, height - 5);
     EXPECT_GT(ground.g, ground.b) << "the ground below the horizon";
     EXPECT_GT(Count(0, 0, width, height, Red), 200);
@@ -205,6 +214,96 @@ TEST_F(GameWindowTest, ChaseViewWithoutACameraKeepsTheSameSides) {
     EXPECT_GT(Count(half, 0, width, height, Red), 100);
     EXPECT_EQ(Count(0, 0, half, height, Red), 0);
     EXPECT_GT(Count(0, 0, half, height, Blue), 100);
+}
+
+// Only the side a face is wound towards is drawn: a ground tile seen from above shows, the same
+// tile seen from below is culled, whether it is drawn from the static batch or on its own.
+TEST_F(GameWindowTest, AFaceShowsFromTheSideItIsWoundTowardsOnly) {
+    for (bool isStatic : {true, false}) {
+        SCOPED_TRACE(isStatic ? "static" : "dynamic");
+        SceneObject& eye = engine.CreateObject("camera");
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.backgroundColor = kSky;
+        SceneObject& tile = AddMesh("tile", MeshFactory::Quad(6, 6, {1, 0, 0, 1}), {0, 0, 0}, isStatic);
+        struct Side {
+            float height, pitch;
+            bool shows;
+        } sides[] = {{8, 90, true}, {-8, -90, false}};
+        for (const Side& side : sides) {
+            eye.transform().SetPosition({0, side.height, 0});
+            eye.transform().SetEulerAngles({side.pitch, 0, 0});
+            Draw();
+            int reds = Count(width / 2 - 20, height / 2 - 20, width / 2 + 20, height / 2 + 20, Red);
+            EXPECT_EQ(reds, side.shows ? 1600 : 0) << "seen from " << (side.shows ? "above" : "below");
+        }
+        Object::Destroy(&eye);
+        Object::Destroy(&tile);
+        engine.Frame(0);
+    }
+}
+
+// A tall box on the ground in sunlight: the ground just beyond it on the side away from the sun
+// lies in its shadow, the ground as far from it on the sun's side does not.
+TEST_F(GameWindowTest, ABoxShadowsTheGroundOnTheSideAwayFromTheSun) {
+    SceneObject& eye = engine.CreateObject("camera");
+    eye.transform().SetPosition({0, 24, 0});
+    eye.transform().SetEulerAngles({90, 0, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.backgroundColor = kSky;
+    AddMesh("ground", MeshFactory::Quad(60, 60, {0.6f, 0.6f, 0.6f, 1}), {0, 0, 0}, true);
+    AddMesh("tower", MeshFactory::Box({2, 5, 2}, {0.8f, 0.3f, 0.2f, 1}), {0, 2.5f, 0}, true);
+    Draw();
+    Matrix4 viewProjection =
+        Matrix4::Perspective(camera.fieldOfView, static_cast<float>(width) / static_cast<float>(height),
+                             camera.nearClipPlane, camera.farClipPlane) *
+        Matrix4::View(eye.transform().position(), eye.transform().rotation());
+    auto brightness = [&](Vector3 world) {
+        float w = 1;
+        Vector3 clip = viewProjection.MultiplyPoint(world, w);
+        int x = static_cast<int>((clip.x / w * 0.5f + 0.5f) * static_cast<float>(width));
+        int y = static_cast<int>((0.5f - clip.y / w * 0.5f) * static_cast<float>(height));
+        Pixel p = At(x, y);
+        return p.r + p.g + p.b;
+    };
+    Vector3 sun = WorldRenderer::TowardsSun();
+    Vector3 along = Vector3{sun.x, 0, sun.z}.normalized() * 2.6f;
+    int sunSide = brightness(along), awaySide = brightness(-along);
+    EXPECT_LT(awaySide, sunSide * 0.8) << "sun side " << sunSide << ", away side " << awaySide;
+    // Across the light, beside the box, the ground is lit as on the sun's side.
+    Vector3 beside = Vector3::Cross(along, Vector3::up());
+    EXPECT_NEAR(brightness(beside), sunSide, 12);
+}
+
+// A city building seen face on shows windows, floors and shop fronts on its wall, not one flat colour.
+TEST_F(GameWindowTest, ABuildingsFacadeIsNotASingleColour) {
+    SceneObject& eye = engine.CreateObject("camera");
+    eye.transform().SetPosition({0, 8, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.backgroundColor = kSky;
+    CityLayout::Building house;
+    house.district = 1;
+    house.centre = {0, 0, 28};
+    house.sizeX = 30;
+    house.sizeZ = 12;
+    house.height = 24;
+    AddMesh("house", BuildingMeshes::Building(house, 3), {}, true);
+    Draw();
+    // The middle of the picture is all wall: how far its pixels stray from their usual brightness.
+    std::vector<int> brightness;
+    for (int y = height / 4; y < height * 3 / 4; ++y)
+        for (int x = width / 4; x < width * 3 / 4; ++x) {
+            Pixel p = At(x, y);
+            brightness.push_back(p.r + p.g + p.b);
+        }
+    std::vector<int> sorted = brightness;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    int median = sorted[sorted.size() / 2];
+    size_t apart = 0;
+    for (int b : brightness)
+        apart += std::abs(b - median) > 60;
+    double share = static_cast<double>(apart) / static_cast<double>(brightness.size());
+    EXPECT_GT(share, 0.12) << "windows and frames stand out of the wall";
+    EXPECT_LT(share, 0.7) << "and there is wall between them";
 }
 
 TEST_F(GameWindowTest, HidingAStaticObjectRebuildsTheBatch) {

@@ -85,6 +85,26 @@ TEST_F(StaticGeometryTest, FarApartMeshesFallInSeparateTiles) {
     EXPECT_EQ(covered, geometry.indices().size());
 }
 
+// The city's streets and buildings each come as one mesh over the whole map: its triangles are
+// still cut into tiles, so what is out of view can be skipped.
+TEST_F(StaticGeometryTest, OneMeshSpreadOverTheMapIsCutIntoTiles) {
+    Mesh spread;
+    const float far = 3 * StaticGeometry::kTileSize;
+    spread.Append(MeshFactory::Box({2, 2, 2}, Color::White()), {10, 1, 10});
+    spread.Append(MeshFactory::Box({2, 2, 2}, Color::White()), {10 + far, 1, 10});
+    SceneObject& o = engine.CreateObject("streets");
+    o.isStatic = true;
+    o.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(spread));
+    StaticGeometry geometry;
+    geometry.Build(engine);
+    ASSERT_EQ(geometry.tiles().size(), 2u);
+    for (const auto& tile : geometry.tiles()) {
+        EXPECT_EQ(tile.indexCount, spread.indices.size() / 2);
+        EXPECT_LT(tile.max.x - tile.min.x, 2.01f) << "each tile holds just its own box";
+    }
+    EXPECT_EQ(geometry.vertices().size(), spread.vertices.size()) << "corners are not copied";
+}
+
 TEST_F(StaticGeometryTest, SignatureChangesWhenTheStaticSetChanges) {
     AddBox("kerb", {10, 1, 20}, true);
     MeshRenderer& barrier = AddBox("barrier", {0, 1, 50}, true);

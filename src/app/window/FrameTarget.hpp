@@ -17,8 +17,8 @@ class FrameTarget {
     // (Re)allocates when the size changes; false if the GL cannot make the buffers.
     bool Resize(int width, int height);
     void Bind() const;
-    // Copies the picture to the window's own framebuffer.
-    void PresentToWindow() const;
+    // Copies the picture to the window's own framebuffer of the given size, stretched to fit.
+    void PresentToWindow(int windowWidth, int windowHeight) const;
     // RGBA rows from the top of the picture down.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     int width() const { return m_width; }

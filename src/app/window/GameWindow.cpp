@@ -132,6 +132,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     if (!m_renderer->Init(m_openGlEs, error))
         return false;
     m_target = std::make_unique<FrameTarget>();
+    m_keepFrames = options.keepFrames;
 
     IMGUI_CHECKVERSION();
     m_imgui = ImGui::CreateContext();
@@ -353,16 +354,37 @@ void GameWindow::Render(Engine& engine) {
     SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
     if (drawableWidth <= 0 || drawableHeight <= 0)
         return; // minimised
-    if (!m_target->Resize(drawableWidth, drawableHeight)) {
+    if (m_autoQuality) {
+        m_autoQuality->Tick(static_cast<double>(SDL_GetPerformanceCounter()) /
+                            static_cast<double>(SDL_GetPerformanceFrequency()));
+        m_renderer->SetQuality(m_autoQuality->quality());
+    }
+    // Pictures kept for screenshots are always whole; otherwise fewer pixels may be drawn and
+    // stretched to the window, under a HUD drawn sharp at the window's own size.
+    float scale = m_keepFrames ? 1.f : std::clamp(m_renderer->quality().renderScale, 0.25f, 1.f);
+    int worldWidth = std::max(1, static_cast<int>(static_cast<float>(drawableWidth) * scale));
+    int worldHeight = std::max(1, static_cast<int>(static_cast<float>(drawableHeight) * scale));
+    bool throughTarget = m_keepFrames || scale < 1;
+    if (throughTarget && !m_target->Resize(worldWidth, worldHeight)) {
         Log::Line("cannot make the frame buffer; nothing is drawn");
         return;
     }
-    m_target->Bind();
+    if (throughTarget)
+        m_target->Bind();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ViewPose view = m_renderer->ChooseView(engine);
-    m_renderer->Draw(engine, view, drawableWidth, drawableHeight);
-    DrawHud(engine, WorldRenderer::ViewProjection(view, drawableWidth, drawableHeight), drawableWidth,
-            drawableHeight);
-    m_target->PresentToWindow();
+    m_renderer->Draw(engine, view, worldWidth, worldHeight);
+    // The HUD points at targets with the world's own projection (the same aspect at any scale).
+    const Matrix4 viewProjection = WorldRenderer::ViewProjection(view, drawableWidth, drawableHeight);
+    if (m_keepFrames) {
+        DrawHud(engine, viewProjection, drawableWidth, drawableHeight);
+        m_target->PresentToWindow(drawableWidth, drawableHeight);
+    } else {
+        if (throughTarget)
+            m_target->PresentToWindow(drawableWidth, drawableHeight);
+        DrawHud(engine, viewProjection, drawableWidth, drawableHeight);
+    }
     SDL_GL_SwapWindow(m_window);
 }
 
@@ -414,6 +436,14 @@ void GameWindow::DrawFocusRing(ImDrawList& list, const HudLayout& layout) const 
 }
 
 // ---------------------------------------------------------------- pictures
+
+void GameWindow::SetQuality(const RenderQuality& quality, bool automatic) {
+    m_renderer->SetQuality(quality);
+    if (automatic)
+        m_autoQuality.emplace(quality);
+    else
+        m_autoQuality.reset();
+}
 
 bool GameWindow::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     SDL_GL_MakeCurrent(m_window, m_glContext);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/AdvertCardView.hpp"
+#include "app/window/AutoQuality.hpp"
 #include "app/window/ControlInput.hpp"
 #include "app/window/FocusNavigator.hpp"
 #include "app/window/HudExtras.hpp"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,11 +64,14 @@ class GameWindow {
     double lastRealFrameSeconds() const { return m_lastRealFrame; }
     // Draws the world and the HUD and shows the frame.
     void Render(Engine& engine);
-    // Writes the last frame shown as a PNG.
+    // Writes the last frame shown as a PNG (the window must have been opened to keep frames).
     bool SaveScreenshot(const std::string& pngPath) const;
     // The last frame shown, RGBA rows from the top.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     void SetHudExtras(const HudExtras& extras) { m_extras = extras; }
+    // A fixed graphics preset, or (automatic) one that gives way from this preset to hold 60 fps.
+    void SetQuality(const RenderQuality& quality, bool automatic);
+    const RenderQuality& quality() const { return m_renderer->quality(); }
 
     // Size in window coordinates (what the HUD is laid out on and pointers report).
     int width() const;
@@ -102,6 +107,8 @@ class GameWindow {
     bool m_videoStarted = false;
     bool m_imguiSdl = false, m_imguiGl = false;
     bool m_closed = false;
+    bool m_keepFrames = false;
+    std::optional<AutoQuality> m_autoQuality;
     std::unique_ptr<WorldRenderer> m_renderer;
     std::unique_ptr<FrameTarget> m_target;
     HudFonts m_fonts;

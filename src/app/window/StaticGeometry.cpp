@@ -64,32 +64,32 @@ std::uint64_t StaticGeometry::Build(const Engine& engine) {
     m_tiles.clear();
     m_signature = kEmptySignature;
 
-    // Renderers grouped by the tile under their object; the map keeps tiles in a stable order.
-    std::map<std::pair<int, int>, std::vector<const MeshRenderer*>> byTile;
+    // Triangles grouped by the tile under their middle, so that a mesh spread over the whole city
+    // (its streets, its buildings) is culled tile by tile; the map keeps tiles in a stable order.
+    std::map<std::pair<int, int>, TileBuilder> byTile;
     for (const auto& object : engine.objects()) {
         for (const auto& component : object->components()) {
             auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
             if (!renderer || !IsVisible(*renderer) || !IsBatched(*renderer))
                 continue;
             m_signature = Mix(m_signature, *renderer);
-            Vector3 p = renderer->transform().position();
-            auto key = std::make_pair(static_cast<int>(std::floor(p.x / kTileSize)),
-                                      static_cast<int>(std::floor(p.z / kTileSize)));
-            byTile[key].push_back(renderer);
+            AppendRenderer(*renderer, byTile);
         }
     }
 
     bool first = true;
-    for (auto& [key, renderers] : byTile) {
+    for (auto& [key, built] : byTile) {
+        if (built.indices.empty())
+            continue;
         Tile tile;
         tile.firstIndex = static_cast<std::uint32_t>(m_indices.size());
-        tile.min = Vector3{1e30f, 1e30f, 1e30f};
-        tile.max = -tile.min;
-        for (const MeshRenderer* renderer : renderers)
-            AppendRenderer(*renderer, tile);
-        tile.indexCount = static_cast<std::uint32_t>(m_indices.size()) - tile.firstIndex;
-        if (tile.indexCount == 0)
-            continue;
+        tile.indexCount = static_cast<std::uint32_t>(built.indices.size());
+        tile.min = built.min;
+        tile.max = built.max;
+        auto base = static_cast<std::uint32_t>(m_vertices.size());
+        m_vertices.insert(m_vertices.end(), built.vertices.begin(), built.vertices.end());
+        for (std::uint32_t i : built.indices)
+            m_indices.push_back(base + i);
         m_min = first ? tile.min : Min(m_min, tile.min);
         m_max = first ? tile.max : Max(m_max, tile.max);
         first = false;
@@ -100,13 +100,14 @@ std::uint64_t StaticGeometry::Build(const Engine& engine) {
     return m_signature;
 }
 
-void StaticGeometry::AppendRenderer(const MeshRenderer& renderer, Tile& tile) {
+void StaticGeometry::AppendRenderer(const MeshRenderer& renderer,
+                                    std::map<std::pair<int, int>, TileBuilder>& byTile) {
     const Mesh& mesh = *renderer.mesh;
     Matrix4 world = Matrix4::World(renderer.transform());
     float normalMatrix[9];
     world.NormalMatrix(normalMatrix);
-    auto base = static_cast<std::uint32_t>(m_vertices.size());
     const Color tint = renderer.tint;
+    std::vector<RenderVertex> moved(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         Vector3 p = world.MultiplyPoint(mesh.vertices[i]);
         Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
@@ -115,23 +116,46 @@ void StaticGeometry::AppendRenderer(const MeshRenderer& renderer, Tile& tile) {
                              normalMatrix[2] * n.x + normalMatrix[5] * n.y + normalMatrix[8] * n.z}
                          .normalized();
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-        RenderVertex v{};
+        RenderVertex& v = moved[i];
+        v = RenderVertex{};
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
         v.normal[0] = wn.x, v.normal[1] = wn.y, v.normal[2] = wn.z;
         v.color[0] = ToByte(c.r * tint.r), v.color[1] = ToByte(c.g * tint.g);
         v.color[2] = ToByte(c.b * tint.b), v.color[3] = ToByte(c.a * tint.a);
         v.unlit = renderer.unlit ? 255 : 0;
-        m_vertices.push_back(v);
-        tile.min = Min(tile.min, p);
-        tile.max = Max(tile.max, p);
+        if (i < mesh.surfaces.size()) {
+            const Mesh::SurfaceMark& mark = mesh.surfaces[i];
+            v.facade[0] = mark.style, v.facade[1] = mark.across, v.facade[2] = mark.up;
+        }
     }
+    // Where each vertex went last (tile and place there): shared corners stay shared within a tile.
+    constexpr std::uint32_t kNowhere = 0xffffffffu;
+    std::vector<TileBuilder*> placedIn(mesh.vertices.size(), nullptr);
+    std::vector<std::uint32_t> placedAt(mesh.vertices.size(), kNowhere);
     // A triangle that points past the vertices is dropped whole rather than drawn torn.
     const auto vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+        const std::uint32_t corners[] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        if (corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount)
             continue;
-        m_indices.insert(m_indices.end(), {base + a, base + b, base + c});
+        float x = 0, z = 0;
+        for (std::uint32_t c : corners) {
+            x += moved[c].position[0] / 3;
+            z += moved[c].position[2] / 3;
+        }
+        TileBuilder& tile = byTile[{static_cast<int>(std::floor(x / kTileSize)), static_cast<int>(std::floor(z / kTileSize))}];
+        for (std::uint32_t c : corners) {
+            if (placedIn[c] != &tile) {
+                placedIn[c] = &tile;
+                placedAt[c] = static_cast<std::uint32_t>(tile.vertices.size());
+                tile.vertices.push_back(moved[c]);
+                Vector3 p{moved[c].position[0], moved[c].position[1], moved[c].position[2]};
+                bool empty = tile.vertices.size() == 1;
+                tile.min = empty ? p : Min(tile.min, p);
+                tile.max = empty ? p : Max(tile.max, p);
+            }
+            tile.indices.push_back(placedAt[c]);
+        }
     }
 }
 

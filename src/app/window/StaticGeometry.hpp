@@ -4,6 +4,8 @@
 #include "core/Vector3.hpp"
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace kerbside {
@@ -11,8 +13,8 @@ namespace kerbside {
 class Engine;
 class MeshRenderer;
 
-// Every mesh on a static object merged, in world space, into one vertex and index array, cut into
-// square tiles of the ground so the renderer can skip the tiles out of view. The whole city then
+// Every mesh on a static object merged, in world space, into one vertex and index array, its
+// triangles cut into square tiles of the ground so the renderer can skip the tiles out of view. The whole city then
 // draws in a few calls. Rebuilt when the set of static meshes changes (a barrier hidden).
 class StaticGeometry {
   public:
@@ -45,7 +47,12 @@ class StaticGeometry {
     Vector3 boundsMax() const { return m_max; }
 
   private:
-    void AppendRenderer(const MeshRenderer& renderer, Tile& tile);
+    struct TileBuilder {
+        std::vector<RenderVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        Vector3 min, max;
+    };
+    static void AppendRenderer(const MeshRenderer& renderer, std::map<std::pair<int, int>, TileBuilder>& byTile);
 
     std::vector<RenderVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;

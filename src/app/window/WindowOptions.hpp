@@ -13,6 +13,9 @@ struct WindowOptions {
     bool vsync = true;
     // Ask for OpenGL ES 3.0 before desktop OpenGL 3.3 (as on a phone).
     bool openGlEs = false;
+    // Draw through an off-screen picture kept after it is shown, for screenshots and tests; without
+    // it frames go straight to the window, sparing a full-frame copy each frame.
+    bool keepFrames = false;
 };
 
 } // namespace kerbside

@@ -1,7 +1,7 @@
 #include "app/window/WorldRenderer.hpp"
 
+#include "app/window/FacadeAtlas.hpp"
 #include "core/Mathf.hpp"
-
 #include "core/Engine.hpp"
 #include "core/MeshRenderer.hpp"
 
@@ -15,30 +15,50 @@ namespace kerbside {
 namespace {
 
 // Faces are flat (every vertex of a face carries its normal), so the light is worked out per vertex
-// at no loss; only the fog, which changes across big faces like the ground, is left per pixel.
+// at no loss: what the sky and bounce light give (v_ambient) and what the sun adds where it is not
+// shadowed (v_sunlit). The shadow lookup, the facades and the haze, which change across big faces,
+// are left per pixel.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_unlit;
+layout(location = 4) in vec3 a_facade;
 uniform mat4 u_viewProjection;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_tint;
 uniform float u_unlit;
 uniform vec3 u_lightDirection;
+uniform mat4 u_shadowMatrix;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_eye;
 out vec3 v_world;
-out vec4 v_color;
+out vec4 v_albedo;
+out vec3 v_ambient;
+out vec3 v_sunlit;
+out vec4 v_shadow;
+flat out float v_look;
+out vec2 v_facade;
+out float v_fresnel;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 normal = u_normalMatrix * a_normal;
     float len = length(normal);
     vec3 n = len > 1e-5 ? normal / len : vec3(0.0, 1.0, 0.0);
     float sun = max(dot(n, u_lightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.40, 0.39, 0.37), vec3(0.62, 0.66, 0.72), 0.5 + 0.5 * n.y);
-    vec4 albedo = a_color * u_tint;
-    vec3 lit = albedo.rgb * (ambient + vec3(1.0, 0.96, 0.88) * (0.55 * sun));
-    v_color = vec4(mix(lit, albedo.rgb, max(a_unlit, u_unlit)), albedo.a);
+    vec3 ambient = mix(vec3(0.36, 0.34, 0.31), u_skyAmbient, 0.5 + 0.5 * n.y);
+    float glow = max(a_unlit, u_unlit);
+    v_albedo = a_color * u_tint;
+    v_ambient = mix(ambient, vec3(1.0), glow);
+    v_sunlit = vec3(1.0, 0.95, 0.85) * (0.62 * sun * (1.0 - glow));
+    // Only walls carry a facade; roofs keep their plain colour.
+    v_look = abs(n.y) < 0.5 ? a_facade.x : 0.0;
+    v_facade = a_facade.yz;
+    vec3 toEye = normalize(u_eye - world.xyz);
+    v_fresnel = pow(1.0 - abs(dot(toEye, n)), 2.0);
+    // Looked up a little off the surface, towards the light, so a face does not shadow itself.
+    v_shadow = u_shadowMatrix * vec4(world.xyz + n * 0.06 + u_lightDirection * 0.04, 1.0);
     v_world = world.xyz;
     gl_Position = u_viewProjection * world;
 }
@@ -46,21 +66,75 @@ void main() {
 
 const char* kFragmentShader = R"(
 in vec3 v_world;
-in vec4 v_color;
+in vec4 v_albedo;
+in vec3 v_ambient;
+in vec3 v_sunlit;
+in vec4 v_shadow;
+flat in float v_look;
+in vec2 v_facade;
+in float v_fresnel;
 uniform vec3 u_eye;
 uniform vec3 u_sky;
 uniform vec2 u_fog;
+uniform highp sampler2DShadow u_shadowMap;
+uniform mediump sampler2D u_facades;
 out vec4 fragColor;
+
+// One bay by one floor of the facade atlas: the upper floors, and at street level shop fronts
+// with a door every few bays.
+vec3 Facade(vec3 wall, vec3 light) {
+    vec2 f = v_facade;
+    float look = v_look - 1.0;
+    float bay = floor(f.x), storey = floor(f.y);
+    float street = 1.0 - step(0.5, storey);
+    float door = street * (1.0 - step(0.5, mod(bay + look, 4.0)));
+    vec2 cell = vec2(1.0 / 3.0, 1.0 / 8.0);
+    vec2 inCell = clamp(fract(f), vec2(0.008), vec2(0.992));
+    vec4 t = textureGrad(u_facades, (vec2(street + door, look) + inCell) * cell, dFdx(f) * cell, dFdy(f) * cell);
+    float glass = step(0.75, t.a);
+    float paint = step(0.25, t.a) * (1.0 - glass);
+    vec3 surface = mix(wall * t.rgb, t.rgb, paint) * light;
+    // Panes differ a little from window to window (curtains, lamps, the sky caught at an angle).
+    float pane = fract(sin(dot(vec2(bay, storey), vec2(12.9898, 78.233)) + look * 3.7) * 43758.5453);
+    vec3 glassColor = t.rgb * (0.7 + 0.6 * pane) * (0.45 + 0.4 * light) + u_sky * (0.12 + 0.45 * v_fresnel);
+    return mix(surface, glassColor, glass);
+}
+
 void main() {
+    vec3 s = v_shadow.xyz;
+    float inMap = step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
+    float lit = mix(1.0, texture(u_shadowMap, s), inMap);
+    vec3 light = v_ambient + v_sunlit * lit;
+    vec3 color = v_look > 0.5 ? Facade(v_albedo.rgb, light) : v_albedo.rgb * light;
     float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(v_color.rgb, u_sky, fog * (2.0 - fog)), v_color.a);
+    fragColor = vec4(mix(color, u_sky, fog * (2.0 - fog)), v_albedo.a);
 }
 )";
 
-// Towards the sun: high, from the front left of a view along +z, so fronts and tops read apart.
-const Vector3 kTowardsSun = Vector3{-0.35f, 0.85f, -0.4f}.normalized();
+// The sun's view only needs depth.
+const char* kShadowVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_viewProjection;
+uniform mat4 u_model;
+void main() {
+    gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* kShadowFragmentShader = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+// Towards the sun: from the back left of a view along +z and high enough that streets are not
+// all shade, low enough that buildings throw shadows across the road.
+const Vector3 kTowardsSun = Vector3{-0.45f, 0.78f, -0.5f}.normalized();
 constexpr float kFogStartFraction = 0.3f;
 constexpr int kForgetEveryFrames = 300;
+constexpr int kShadowUnit = 1;
+constexpr int kFacadeUnit = 2;
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -75,6 +149,10 @@ void ToVertex(const Mesh& mesh, size_t i, RenderVertex& v) {
         return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f));
     };
     v.color[0] = byte(c.r), v.color[1] = byte(c.g), v.color[2] = byte(c.b), v.color[3] = byte(c.a);
+    if (i < mesh.surfaces.size()) {
+        const Mesh::SurfaceMark& mark = mesh.surfaces[i];
+        v.facade[0] = mark.style, v.facade[1] = mark.across, v.facade[2] = mark.up;
+    }
 }
 
 float MaxScale(const Matrix4& m) {
@@ -87,6 +165,8 @@ float MaxScale(const Matrix4& m) {
 } // namespace
 
 WorldRenderer::~WorldRenderer() {
+    if (m_facades)
+        glDeleteTextures(1, &m_facades);
     for (auto& [key, gpu] : m_meshes)
         Release(gpu);
     if (m_staticArray)
@@ -109,6 +189,21 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_uEye = m_program.Uniform("u_eye");
     m_uSky = m_program.Uniform("u_sky");
     m_uFog = m_program.Uniform("u_fog");
+    m_uShadowMatrix = m_program.Uniform("u_shadowMatrix");
+    m_uSkyAmbient = m_program.Uniform("u_skyAmbient");
+    m_program.Use();
+    glUniform1i(m_program.Uniform("u_shadowMap"), kShadowUnit);
+    glUniform1i(m_program.Uniform("u_facades"), kFacadeUnit);
+    UploadFacades();
+    glUseProgram(0);
+    if (!m_shadowProgram.Build(kShadowVertexShader, kShadowFragmentShader, openGlEs, error))
+        return false;
+    m_uShadowViewProjection = m_shadowProgram.Uniform("u_viewProjection");
+    m_uShadowModel = m_shadowProgram.Uniform("u_model");
+    if (!m_sky.Init(openGlEs, error))
+        return false;
+    // Where the map cannot be made (or shadows are off) the world is drawn as if all in sunlight.
+    m_shadowMap.Resize(m_quality.shadowMapSize);
     glGenVertexArrays(1, &m_staticArray);
     glGenBuffers(1, &m_staticVertices);
     glGenBuffers(1, &m_staticIndices);
@@ -127,6 +222,28 @@ Matrix4 WorldRenderer::ViewProjection(const ViewPose& view, int width, int heigh
             2 * std::atan(std::tan(view.fieldOfView * 0.5f * Mathf::Deg2Rad) / aspect) * Mathf::Rad2Deg;
     return Matrix4::Perspective(verticalFov, aspect, view.nearClipPlane, view.farClipPlane) *
            Matrix4::View(view.position, view.rotation);
+}
+
+void WorldRenderer::UploadFacades() {
+    std::vector<std::uint8_t> pixels = FacadeAtlas::Pixels();
+    glGenTextures(1, &m_facades);
+    glActiveTexture(GL_TEXTURE0 + kFacadeUnit);
+    glBindTexture(GL_TEXTURE_2D, m_facades);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FacadeAtlas::kWidth, FacadeAtlas::kHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    // Few levels: below 8 texels a cell would blur into its neighbours.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+Vector3 WorldRenderer::TowardsSun() {
+    return kTowardsSun;
 }
 
 ViewPose WorldRenderer::ChooseView(const Engine& engine) const {
@@ -150,6 +267,9 @@ void WorldRenderer::SetupVertexLayout() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(RenderVertex, unlit)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, facade)));
 }
 
 void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& staticSignature) {
@@ -170,7 +290,7 @@ void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& static
             const GpuMesh* mesh = MeshFor(*renderer);
             if (!mesh)
                 continue;
-            DynamicDraw draw{renderer, mesh, Matrix4::World(renderer->transform())};
+            DynamicDraw draw{renderer, mesh, Matrix4::World(renderer->transform()), 0};
             (renderer->tint.a < 1 ? m_transparent : m_opaque).push_back(draw);
         }
     }
@@ -183,26 +303,39 @@ const WorldRenderer::GpuMesh* WorldRenderer::MeshFor(const MeshRenderer& rendere
         return &it->second;
     if (it == m_meshes.end())
         it = m_meshes.emplace(key, GpuMesh{}).first;
-    // A new mesh, or a new one that happens to sit where a freed one was.
+    // A new mesh, or a new one that happens to sit where a freed one was: its buffers are (re)made
+    // when the frame is submitted.
     GpuMesh& gpu = it->second;
-    Release(gpu);
     gpu.source = renderer.mesh;
-    Upload(gpu, *renderer.mesh);
-    ++m_stats.uploadedMeshes;
+    gpu.uploadPending = true;
+    Vector3 min, max;
+    renderer.mesh->Bounds(min, max);
+    gpu.centre = (min + max) * 0.5f;
+    gpu.radius = (max - min).magnitude() * 0.5f;
     return &gpu;
+}
+
+void WorldRenderer::UploadPendingMeshes() {
+    auto upload = [this](const std::vector<DynamicDraw>& draws) {
+        for (const DynamicDraw& d : draws) {
+            auto& gpu = const_cast<GpuMesh&>(*d.mesh);
+            if (!gpu.uploadPending)
+                continue;
+            Release(gpu);
+            if (auto mesh = gpu.source.lock())
+                Upload(gpu, *mesh);
+            gpu.uploadPending = false;
+            ++m_stats.uploadedMeshes;
+        }
+    };
+    upload(m_opaque);
+    upload(m_transparent);
 }
 
 void WorldRenderer::Upload(GpuMesh& gpu, const Mesh& mesh) {
     m_uploadScratch.resize(mesh.vertices.size());
-    Vector3 min = mesh.vertices.empty() ? Vector3{} : mesh.vertices.front(), max = min;
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
         ToVertex(mesh, i, m_uploadScratch[i]);
-        const Vector3& p = mesh.vertices[i];
-        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-    }
-    gpu.centre = (min + max) * 0.5f;
-    gpu.radius = (max - min).magnitude() * 0.5f;
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
     glGenBuffers(1, &gpu.indexBuffer);
@@ -258,13 +391,75 @@ void WorldRenderer::SetFrameUniforms(const ViewPose& view, const Matrix4& viewPr
     glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, viewProjection.m);
     glUniform3f(m_uLightDirection, kTowardsSun.x, kTowardsSun.y, kTowardsSun.z);
     glUniform3f(m_uEye, view.position.x, view.position.y, view.position.z);
-    glUniform3f(m_uSky, view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b);
+    Color haze = SkyPainter::HorizonOf(view.backgroundColor);
+    glUniform3f(m_uSky, haze.r, haze.g, haze.b);
+    const Color& sky = view.backgroundColor;
+    glUniform3f(m_uSkyAmbient, 0.45f + 0.3f * sky.r, 0.45f + 0.3f * sky.g, 0.45f + 0.3f * sky.b);
     glUniform2f(m_uFog, view.farClipPlane * kFogStartFraction, view.farClipPlane);
+    // Without a map every point counts as outside it, that is in sunlight.
+    Matrix4 outside = Matrix4::Scale({0, 0, 0});
+    outside.m[12] = -1;
+    glUniformMatrix4fv(m_uShadowMatrix, 1, GL_FALSE,
+                       m_shadowDrawn ? m_shadowFrame.textureMatrix().m : outside.m);
 }
 
-void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
-    if (m_static.empty())
+Vector3 WorldRenderer::ShadowFocus(const Engine& engine, const ViewPose& view) const {
+    if (SceneObject* player = engine.FindWithTag("Player"))
+        return player->transform().position();
+    return view.position + view.rotation * Vector3::forward() * (m_quality.shadowRadius * 0.6f);
+}
+
+void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
+    m_shadowCasterTiles.clear();
+    m_shadowCasters.clear();
+    m_shadowWanted = m_quality.shadowMapSize > 0;
+    if (!m_shadowWanted)
         return;
+    m_shadowFrame =
+        ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius, m_quality.shadowMapSize);
+    Frustum sunView = Frustum::FromViewProjection(m_shadowFrame.viewProjection());
+    for (const StaticGeometry::Tile& tile : m_static.tiles())
+        if (sunView.Intersects(tile.min, tile.max))
+            m_shadowCasterTiles.push_back(&tile);
+    for (const DynamicDraw& d : m_opaque) {
+        Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
+        if (!d.renderer->unlit && sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
+            m_shadowCasters.push_back(&d);
+    }
+}
+
+void WorldRenderer::DrawShadowMap() {
+    m_shadowDrawn = false;
+    if (!m_shadowWanted || !m_shadowMap.Resize(m_quality.shadowMapSize))
+        return;
+    m_shadowMap.BeginDrawing();
+    // Only faces turned away from the sun go into the map (its eye space is not mirrored): surfaces
+    // lit by the sun then never compare against themselves.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    m_shadowProgram.Use();
+    glUniformMatrix4fv(m_uShadowViewProjection, 1, GL_FALSE, m_shadowFrame.viewProjection().m);
+    glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, Matrix4::Identity().m);
+    glBindVertexArray(m_staticArray);
+    for (const StaticGeometry::Tile* tile : m_shadowCasterTiles) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tile->indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile->firstIndex) * sizeof(std::uint32_t)));
+        ++m_stats.drawCalls;
+        m_stats.triangles += static_cast<int>(tile->indexCount / 3);
+    }
+    for (const DynamicDraw* d : m_shadowCasters) {
+        glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, d->world.m);
+        glBindVertexArray(d->mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, d->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++m_stats.drawCalls;
+        m_stats.triangles += d->mesh->indexCount / 3;
+    }
+    glCullFace(GL_BACK);
+    m_shadowDrawn = true;
+}
+
+void WorldRenderer::PrepareStatic(const Frustum& frustum, Vector3 eye) {
     m_visibleTiles.clear();
     for (const StaticGeometry::Tile& tile : m_static.tiles()) {
         if (!frustum.Intersects(tile.min, tile.max))
@@ -277,7 +472,11 @@ void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
     std::sort(m_visibleTiles.begin(), m_visibleTiles.end(), [](const VisibleTile& a, const VisibleTile& b) {
         return a.distanceSquared < b.distanceSquared;
     });
+}
 
+void WorldRenderer::DrawStatic() {
+    if (m_visibleTiles.empty())
+        return;
     glUniformMatrix4fv(m_uModel, 1, GL_FALSE, Matrix4::Identity().m);
     glUniformMatrix3fv(m_uNormalMatrix, 1, GL_FALSE, kIdentity3);
     glUniform4f(m_uTint, 1, 1, 1, 1);
@@ -292,6 +491,7 @@ void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
             GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(runStart) * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
+        m_stats.triangles += static_cast<int>(runCount / 3);
         runCount = 0;
     };
     for (const VisibleTile& visible : m_visibleTiles) {
@@ -302,6 +502,14 @@ void WorldRenderer::DrawStatic(const Frustum& frustum, Vector3 eye) {
         runCount += visible.tile->indexCount;
     }
     flush();
+}
+
+void WorldRenderer::SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye) {
+    for (DynamicDraw& d : draws)
+        d.distanceSquared = (d.world.MultiplyPoint(d.mesh->centre) - eye).sqrMagnitude();
+    std::sort(draws.begin(), draws.end(), [](const DynamicDraw& a, const DynamicDraw& b) {
+        return a.distanceSquared < b.distanceSquared;
+    });
 }
 
 void WorldRenderer::DrawDynamic(const DynamicDraw& draw) {
@@ -315,67 +523,121 @@ void WorldRenderer::DrawDynamic(const DynamicDraw& draw) {
     glBindVertexArray(draw.mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++m_stats.drawCalls;
+    m_stats.triangles += draw.mesh->indexCount / 3;
 }
 
-void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height) {
+void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int width, int height) {
     m_stats.drawCalls = 0;
+    m_stats.triangles = 0;
     m_stats.culledObjects = 0;
-    if (++m_frame % kForgetEveryFrames == 0)
-        ForgetExpiredMeshes();
+    m_view = view;
+    m_view.farClipPlane = std::max(view.nearClipPlane + 1, std::min(view.farClipPlane, m_quality.drawDistance));
+    m_width = width;
+    m_height = height;
 
     std::uint64_t staticSignature = 0;
     CollectRenderers(engine, staticSignature);
     if (!m_staticBuilt || staticSignature != m_static.signature()) {
         m_static.Build(engine);
         m_visibleTiles.reserve(m_static.tiles().size());
-        UploadStatic();
+        m_shadowCasterTiles.reserve(m_static.tiles().size());
+        m_staticUploadPending = true;
         m_staticBuilt = true;
         ++m_stats.staticRebuilds;
     }
-
-    glViewport(0, 0, width, height);
-    const Color& sky = view.backgroundColor;
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_visibleOpaque.clear();
+    m_visibleTransparent.clear();
+    m_visibleTiles.clear();
+    m_shadowCasterTiles.clear();
+    m_shadowCasters.clear();
+    m_shadowWanted = false;
     if (width <= 0 || height <= 0)
         return;
 
-    Matrix4 viewProjection = ViewProjection(view, width, height);
-    Frustum frustum = Frustum::FromViewProjection(viewProjection);
+    m_aspect = static_cast<float>(width) / static_cast<float>(height);
+    m_viewProjection = ViewProjection(m_view, width, height);
+    Frustum frustum = Frustum::FromViewProjection(m_viewProjection);
+    auto cull = [&](const std::vector<DynamicDraw>& all, std::vector<const DynamicDraw*>& shown) {
+        for (const DynamicDraw& d : all) {
+            Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
+            if (frustum.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
+                shown.push_back(&d);
+            else
+                ++m_stats.culledObjects;
+        }
+    };
+    // Nearest first, the cars and then the city behind them: the depth test then spares the
+    // shading of whatever they hide.
+    SortNearestFirst(m_opaque, m_view.position);
+    cull(m_opaque, m_visibleOpaque);
+    cull(m_transparent, m_visibleTransparent);
+    PrepareStatic(frustum, m_view.position);
+    PrepareShadow(engine, m_view);
+}
 
+void WorldRenderer::Submit() {
+    if (++m_frame % kForgetEveryFrames == 0)
+        ForgetExpiredMeshes();
+    UploadPendingMeshes();
+    if (m_staticUploadPending) {
+        UploadStatic();
+        m_staticUploadPending = false;
+    }
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    // Meshes are not wound consistently for this mirrored view; faces are few, so draw both sides.
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    m_program.Use();
-    SetFrameUniforms(view, viewProjection);
+    DrawShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 
-    auto visible = [&](const DynamicDraw& d) {
-        Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
-        bool inView = frustum.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world));
-        if (!inView)
-            ++m_stats.culledObjects;
-        return inView;
-    };
-    // The cars near the camera first, then the city behind them.
-    for (const DynamicDraw& d : m_opaque)
-        if (visible(d))
-            DrawDynamic(d);
-    DrawStatic(frustum, view.position);
-    if (!m_transparent.empty()) {
+    glViewport(0, 0, m_width, m_height);
+    const Color& sky = m_view.backgroundColor;
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_width <= 0 || m_height <= 0)
+        return;
+
+    // Only faces turned to the camera are shaded. Meshes wind their faces so that the cross product
+    // of their edges points out; the view mirrors z, which shows such faces clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    m_program.Use();
+    if (m_shadowDrawn)
+        m_shadowMap.BindTexture(kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kFacadeUnit);
+    glBindTexture(GL_TEXTURE_2D, m_facades);
+    glActiveTexture(GL_TEXTURE0);
+    SetFrameUniforms(m_view, m_viewProjection);
+
+    for (const DynamicDraw* d : m_visibleOpaque)
+        DrawDynamic(*d);
+    DrawStatic();
+    // The sky only where the world left the far plane open.
+    glDisable(GL_CULL_FACE);
+    m_sky.Draw(m_view, m_aspect, kTowardsSun);
+    ++m_stats.drawCalls;
+    m_stats.triangles += 1;
+    if (!m_visibleTransparent.empty()) {
+        m_program.Use();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DynamicDraw& d : m_transparent)
-            if (visible(d))
-                DrawDynamic(d);
+        for (const DynamicDraw* d : m_visibleTransparent)
+            DrawDynamic(*d);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height) {
+    Prepare(engine, view, width, height);
+    Submit();
 }
 
 } // namespace kerbside

@@ -1,0 +1,78 @@
+#include "app/window/AutoQuality.hpp"
+
+#include <algorithm>
+
+namespace kerbside {
+namespace {
+
+// Slower than this over a stretch lowers the quality; faster than the second for a few stretches
+// running raises it (the gap keeps it from see-sawing).
+constexpr double kSlowFrame = AutoQuality::kTargetFrame * 1.06;
+constexpr double kFastFrame = AutoQuality::kTargetFrame * 0.7;
+constexpr int kFastStretchesToRaise = 3;
+constexpr int kSmallestShadowMap = 512;
+constexpr float kShortestDrawDistance = 350;
+
+} // namespace
+
+AutoQuality::AutoQuality(RenderQuality best) : m_best(best), m_quality(best) {}
+
+void AutoQuality::Tick(double now) {
+    if (m_last >= 0 && now > m_last) {
+        m_sum += now - m_last;
+        ++m_frames;
+    }
+    m_last = now;
+    if (m_frames < kJudgedFrames)
+        return;
+    double average = m_sum / m_frames;
+    m_sum = 0;
+    m_frames = 0;
+    if (average > kSlowFrame) {
+        m_fastStretches = 0;
+        Lower();
+    } else if (average < kFastFrame) {
+        if (++m_fastStretches >= kFastStretchesToRaise) {
+            m_fastStretches = 0;
+            Raise();
+        }
+    } else {
+        m_fastStretches = 0;
+    }
+}
+
+bool AutoQuality::Lower() {
+    if (m_quality.renderScale > kLowestScale + 0.001f) {
+        m_quality.renderScale = std::max(kLowestScale, m_quality.renderScale - kScaleStep);
+        return true;
+    }
+    if (m_quality.shadowMapSize > kSmallestShadowMap) {
+        m_quality.shadowMapSize /= 2;
+        m_quality.shadowRadius *= 0.8f;
+        return true;
+    }
+    if (m_quality.drawDistance > kShortestDrawDistance) {
+        m_quality.drawDistance = std::max(kShortestDrawDistance, m_quality.drawDistance * 0.75f);
+        return true;
+    }
+    return false;
+}
+
+bool AutoQuality::Raise() {
+    if (m_quality.drawDistance < m_best.drawDistance) {
+        m_quality.drawDistance = std::min(m_best.drawDistance, m_quality.drawDistance / 0.75f);
+        return true;
+    }
+    if (m_quality.shadowMapSize < m_best.shadowMapSize) {
+        m_quality.shadowMapSize *= 2;
+        m_quality.shadowRadius = std::min(m_best.shadowRadius, m_quality.shadowRadius / 0.8f);
+        return true;
+    }
+    if (m_quality.renderScale < m_best.renderScale - 0.001f) {
+        m_quality.renderScale = std::min(m_best.renderScale, m_quality.renderScale + kScaleStep);
+        return true;
+    }
+    return false;
+}
+
+} // namespace kerbside

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace kerbside {
+
+// How much the renderer spends on a frame: the share of the window's pixels drawn, the shadow map
+// and the shadowed area around the car, and how far the world is drawn.
+struct RenderQuality {
+    enum class Level { Low, Medium, High };
+
+    float renderScale = 1;
+    int shadowMapSize = 1024;
+    float shadowRadius = 55;
+    float drawDistance = 1500;
+
+    static RenderQuality Preset(Level level);
+    bool operator==(const RenderQuality&) const = default;
+};
+
+} // namespace kerbside

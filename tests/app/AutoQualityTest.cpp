@@ -1,0 +1,60 @@
+#include "app/window/AutoQuality.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kerbside {
+namespace {
+
+// A clock the test winds on by hand: each frame takes as long as the test says.
+class AutoQualityTest : public testing::Test {
+  protected:
+    void Frames(int count, double frameSeconds) {
+        for (int i = 0; i < count; ++i) {
+            clock += frameSeconds;
+            automatic.Tick(clock);
+        }
+    }
+    const RenderQuality medium = RenderQuality::Preset(RenderQuality::Level::Medium);
+    AutoQuality automatic{medium};
+    double clock = 100;
+};
+
+TEST_F(AutoQualityTest, SlowFramesLowerTheRenderScaleFirst) {
+    Frames(AutoQuality::kJudgedFrames + 1, 1.0 / 30);
+    EXPECT_LT(automatic.quality().renderScale, medium.renderScale);
+    EXPECT_EQ(automatic.quality().shadowMapSize, medium.shadowMapSize) << "shadows go only after the scale";
+    EXPECT_EQ(automatic.quality().drawDistance, medium.drawDistance);
+}
+
+TEST_F(AutoQualityTest, FramesStillSlowAtTheLowestScaleCostShadowsThenDistance) {
+    Frames(AutoQuality::kJudgedFrames * 40, 1.0 / 20);
+    const RenderQuality& q = automatic.quality();
+    EXPECT_FLOAT_EQ(q.renderScale, AutoQuality::kLowestScale);
+    EXPECT_LT(q.shadowMapSize, medium.shadowMapSize);
+    EXPECT_GT(q.shadowMapSize, 0) << "the car keeps its shadow";
+    EXPECT_LT(q.drawDistance, medium.drawDistance);
+}
+
+TEST_F(AutoQualityTest, FastFramesGiveTheQualityBackUpToThePreset) {
+    Frames(AutoQuality::kJudgedFrames * 40, 1.0 / 20);
+    Frames(AutoQuality::kJudgedFrames * 200, 1.0 / 120);
+    EXPECT_EQ(automatic.quality(), medium) << "all the way back, and never past the preset";
+}
+
+TEST_F(AutoQualityTest, FramesOnTargetChangeNothing) {
+    Frames(AutoQuality::kJudgedFrames + 1, 1.0 / 30);
+    RenderQuality lowered = automatic.quality();
+    ASSERT_LT(lowered.renderScale, medium.renderScale);
+    Frames(AutoQuality::kJudgedFrames * 50, 1.0 / 60);
+    EXPECT_EQ(automatic.quality(), lowered);
+}
+
+TEST_F(AutoQualityTest, OneSlowFrameAmongFastOnesChangesNothing) {
+    Frames(AutoQuality::kJudgedFrames - 2, 1.0 / 90);
+    Frames(1, 0.05);
+    Frames(AutoQuality::kJudgedFrames, 1.0 / 90);
+    EXPECT_EQ(automatic.quality(), medium);
+}
+
+} // namespace
+} // namespace kerbside
