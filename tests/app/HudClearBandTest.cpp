@@ -34,7 +34,7 @@ const std::set<std::string> kWhileStanding = {
 bool ShownOnlyWhileStanding(const Widget& widget) {
     for (const Transform* t = &widget.transform(); t; t = t->parent()) {
         const std::string& name = t->gameObject().name;
-        if (kWhileStanding.count(name) || name.size() > 5 && name.ends_with("Offer"))
+        if (kWhileStanding.count(name) || (name.size() > 5 && name.ends_with("Offer")))
             return true;
     }
     return false;

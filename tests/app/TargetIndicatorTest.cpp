@@ -47,10 +47,12 @@ TEST(TargetIndicatorTest, ATargetOffTheWindowGetsAnArrowAtTheEdgeTowardsIt) {
         SCOPED_TRACE(c.what);
         TargetIndicator::Placement at = TargetIndicator::Place(ChaseCamera(), c.target, screen, {});
         ASSERT_TRUE(at.shown);
-        if (c.expectedX >= 0)
+        if (c.expectedX >= 0) {
             EXPECT_NEAR(at.x, c.expectedX, 1);
-        if (c.expectedY >= 0)
+        }
+        if (c.expectedY >= 0) {
             EXPECT_NEAR(at.y, c.expectedY, 1);
+        }
         EXPECT_NEAR(Degrees(at.angle), c.expectedAngle, c.angleTolerance);
         // On the window's border strip, never inside the picture's middle.
         bool onEdge = std::fabs(at.x - m) < 1 || std::fabs(at.x - (kWidth - m)) < 1 ||

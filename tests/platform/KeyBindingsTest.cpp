@@ -36,11 +36,14 @@ TEST(KeyBindingsTest, AKeyOfAnotherActionOrOfTheMenusIsRefused) {
         KeyBindings keys;
         const KeyBindings before = keys;
         EXPECT_EQ(keys.Assign(c.action, c.key), c.taken);
-        for (int a = 0; a < KeyBindings::ActionCount; ++a)
-            if (!c.taken || a != c.action)
+        for (int a = 0; a < KeyBindings::ActionCount; ++a) {
+            if (!c.taken || a != c.action) {
                 EXPECT_EQ(keys.keys[a], before.keys[a]) << "a refused key changes nothing";
-        if (c.taken)
+            }
+        }
+        if (c.taken) {
             EXPECT_EQ(keys.ActionOf(c.key), c.action);
+        }
     }
 }
 

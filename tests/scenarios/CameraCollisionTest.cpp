@@ -104,8 +104,8 @@ TEST_P(CameraCollision, NoChaseCameraPositionIsInsideABuildingWhileReversingInto
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CameraCollision, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == 0 ? "Chase" : "Orbit");
+                         [](const testing::TestParamInfo<int>& view) {
+                             return std::string(view.param == 0 ? "Chase" : "Orbit");
                          });
 
 } // namespace

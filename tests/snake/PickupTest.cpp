@@ -167,8 +167,8 @@ TEST_P(SnakePickupAfterTheEnd, TheGateOfAStickHitAtItsPostGivesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVariant, SnakePickupAfterTheEnd, ::testing::Range(3, 8),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Scene" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& scene) {
+                             return "Scene" + std::to_string(scene.param);
                          });
 
 TEST_F(SnakePickup, DrivingIntoACrateEndsTheRunAtTheVariantsRate) {
