@@ -24,6 +24,10 @@ TEST(RouteDistanceTest, CountsWhatIsLeftAlongTheRouteNotTheStraightLine) {
         {"on the second leg", ell, {20, 0, 100}, {50, 0, 100}, 30},
         {"height does not count", ell, {0, 8, 30}, {50, 0, 100}, 120},
         {"no route: straight to the target", {}, {0, 0, 0}, {30, 0, 40}, 50},
+        // Just past the passenger, the route loops round the block to come back along their kerb.
+        {"target in sight: straight, not round the block", ell, {30, 0, 100}, {0, 0, 80}, 36.06f},
+        // 41 m away: 70 m + 50 m along the legs, then 57.8 m from the route's end.
+        {"just out of sight: along the route again", ell, {0, 0, 30}, {0, 0, 71}, 177.80f},
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -140,7 +140,7 @@ void HudExtrasPainter::DrawMinimap(ImDrawList& list, const HudLayout& layout, co
     float rounding = layout.Pixels(18);
     MinimapProjection projection(extras.carPosition, extras.minimapSpan, map);
     float pixelsPerMetre = projection.pixelsPerMetre();
-    list.AddRectFilled(TopLeft(map), BottomRight(map), HudText::ToImColor({0.12f, 0.16f, 0.13f, 0.82f}),
+    list.AddRectFilled(TopLeft(map), BottomRight(map), HudText::ToImColor({0.12f, 0.16f, 0.13f, 0.95f}),
                        rounding);
     list.PushClipRect(TopLeft(map), BottomRight(map), true);
 
@@ -173,11 +173,15 @@ void HudExtrasPainter::DrawMinimap(ImDrawList& list, const HudLayout& layout, co
         list.AddCircleFilled(at, radius, HudText::ToImColor({0.95f, 0.2f, 0.15f, 1}), 20);
         list.AddCircle(at, radius, HudText::ToImColor(Color::White()), 20, std::max(1.f, layout.Pixels(3)));
     }
-    // The car: a notched dart along its heading.
-    float size = std::max(6.f, layout.Pixels(24));
+    // The car: a notched dart along its heading, with a short line ahead of its tip so that which
+    // end leads reads at a glance even on a small map.
+    float size = std::max(8.f, layout.Pixels(32));
     auto arrow = projection.Arrow(extras.carHeadingDegrees, size);
     ImVec2 tip(arrow[0].x, arrow[0].y), rightWing(arrow[1].x, arrow[1].y), notch(arrow[2].x, arrow[2].y),
         leftWing(arrow[3].x, arrow[3].y);
+    const MinimapProjection::Point centre = projection.centre();
+    ImVec2 ahead(tip.x + (tip.x - centre.x) * 0.9f, tip.y + (tip.y - centre.y) * 0.9f);
+    list.AddLine(tip, ahead, HudText::ToImColor({1, 1, 1, 0.9f}), std::max(1.5f, layout.Pixels(5)));
     ImU32 fill = HudText::ToImColor({1, 0.85f, 0.1f, 1});
     list.AddTriangleFilled(tip, rightWing, notch, fill);
     list.AddTriangleFilled(tip, notch, leftWing, fill);

@@ -23,7 +23,7 @@ float NearestFraction(Vector3 a, Vector3 b, Vector3 p) {
 } // namespace
 
 float RouteDistance::Remaining(const std::vector<Vector3>& route, Vector3 car, Vector3 target) {
-    if (route.empty())
+    if (route.empty() || Flat(car, target) <= kInSightMetres)
         return Flat(car, target);
     if (route.size() == 1)
         return Flat(car, route[0]) + Flat(route[0], target);

@@ -9,8 +9,12 @@ namespace kerbside {
 // How far the car still has to drive along a planned route (on the ground plane, metres).
 class RouteDistance {
   public:
+    // Within this straight distance the target is in sight, and the route's way round the block
+    // (to come back along the right kerb) would only mislead: the straight distance is shown.
+    static constexpr float kInSightMetres = 40;
+
     // From the car to the nearest point of the route, then along the route to its end and on to the
-    // target; straight to the target when there is no route.
+    // target; straight to the target when there is no route or the target is in sight.
     static float Remaining(const std::vector<Vector3>& route, Vector3 car, Vector3 target);
 };
 
