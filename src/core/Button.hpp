@@ -22,6 +22,8 @@ public:
     bool held = false;
     // Drawn as a notice to read, not as something to press.
     bool notice = false;
+    // Where a focus brought up by the keyboard or a pad lands first: the screen's main action.
+    bool focusFirst = false;
     // Esc or the gamepad's B presses it: the way back out of the panel it belongs to.
     bool cancel = false;
 

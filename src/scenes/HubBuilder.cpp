@@ -209,6 +209,7 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
                 ordersRef->GetRequest();
         },
         kAcceptColor);
+    hub.getRequestBut->focusFirst = true;  // Tab in the street goes to the trip first
     Button& cancel = make.AddButton(
         "CancelRequestButton", "Отменить заказ", At(1, 0, -140, 320, 240, 110),
         [ordersRef] {

@@ -208,6 +208,18 @@ TEST_F(FocusNavigatorTest, WhileDrivingTheArrowsDriveAndTabShowsTheFocus) {
     EXPECT_EQ(pressed, "request pause ") << "the shoulders step the focus, A presses a shown one";
 }
 
+// A focus brought up in the street lands on the screen's main action, not on the first button read.
+TEST_F(FocusNavigatorTest, TheFirstFocusLandsOnTheMainAction) {
+    AddButton("pause", -800, -400);
+    AddButton("shop", 800, -400);
+    AddButton("request", 700, -250).focusFirst = true;
+    Refresh(true);
+    navigator.HandleEvent(Key(SDL_SCANCODE_TAB));
+    EXPECT_EQ(Focused(), "request");
+    navigator.HandleEvent(Key(SDL_SCANCODE_RETURN));
+    EXPECT_EQ(pressed, "request ");
+}
+
 // Esc, the pause key and B use the key up only when they press a way back.
 TEST_F(FocusNavigatorTest, TheWayBackUsesTheKeyUpOnlyWhenThereIsOne) {
     Button& understood = AddButton("understood", 0, 0);

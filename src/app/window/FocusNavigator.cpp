@@ -122,14 +122,23 @@ std::optional<ScreenRect> FocusNavigator::FocusRect() const {
 }
 
 void FocusNavigator::FocusDefault() {
-    // The first control of the topmost panel, so a dialog that comes up has the focus at once.
-    for (const Candidate& c : m_candidates)
-        if (c.overEveryPanel) {
+    // The topmost panel's controls, so a dialog that comes up has the focus at once; among them the
+    // screen's main action, else the first.
+    const bool anyOverPanels = std::any_of(m_candidates.begin(), m_candidates.end(),
+                                           [](const Candidate& c) { return c.overEveryPanel; });
+    const Candidate* first = nullptr;
+    for (const Candidate& c : m_candidates) {
+        if (anyOverPanels && !c.overEveryPanel)
+            continue;
+        if (auto* button = dynamic_cast<Button*>(c.widget); button && button->focusFirst) {
             m_focused = Ref<Widget>(c.widget);
             return;
         }
-    if (!m_candidates.empty())
-        m_focused = Ref<Widget>(m_candidates.front().widget);
+        if (!first)
+            first = &c;
+    }
+    if (first)
+        m_focused = Ref<Widget>(first->widget);
 }
 
 void FocusNavigator::Move(Direction direction) {
