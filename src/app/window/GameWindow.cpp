@@ -301,7 +301,7 @@ void GameWindow::CatchKey(int scancode) {
 
 void GameWindow::RefreshFocus(Engine& engine) {
     m_widgets = WidgetOrder::Visible(engine);
-    m_navigator.Refresh(m_widgets, Layout(), !engine.FindComponents<PlayerCar>().empty());
+    m_navigator.Refresh(m_widgets, Layout(), engine.FindComponent<PlayerCar>() != nullptr);
 }
 
 bool GameWindow::PressCardButton(const SDL_Event& e) {
