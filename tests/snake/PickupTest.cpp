@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/Text.hpp"
@@ -31,6 +32,20 @@ class SnakePickup : public SnakeSceneFixture {
     void SendCar(Vector3 at, float speed) {
         Car().transform().SetPosition(at);
         Run().avto->SetVelocity(SnakeTrackQuery::TravelDirection() * speed);
+    }
+    // Sends the car at the first gate's post nearer the middle of the road, its side `outside` metres
+    // beyond the post's centre, away from the gap. Returns the post, or nothing without such a gate.
+    std::optional<Vector3> SendCarIntoTheInnerPost(float outside, float speed) {
+        auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position());
+        if (gates.empty() || gates.front().solids.size() != 2u)
+            return std::nullopt;
+        Vector3 post = gates.front().solids[0].centre;
+        for (const auto& solid : gates.front().solids)
+            if (std::abs(solid.centre.z) < std::abs(post.z))
+                post = solid.centre;
+        const float outward = post.z < gates.front().trigger.centre.z ? -1.f : 1.f;
+        SendCar({post.x + 6, 0.1f, post.z + outward * outside}, speed);
+        return post;
     }
     // Runs up to `frames` frames, stopping once the run has ended.
     void RunWhileGoing(int frames) {
@@ -115,16 +130,8 @@ TEST_F(SnakePickup, DrivingThroughAGateTakesItsStick) {
 TEST_F(SnakePickup, HittingAStickEndsTheRun) {
     Start();
     RunToFrame(kReleaseFrame);
-    auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position());
-    ASSERT_FALSE(gates.empty());
-    ASSERT_EQ(gates.front().solids.size(), 2u);
     // The stick nearer the middle of the road, hit by the car's side beyond the gap.
-    Vector3 post = gates.front().solids[0].centre;
-    for (const auto& solid : gates.front().solids)
-        if (std::abs(solid.centre.z) < std::abs(post.z))
-            post = solid.centre;
-    const float outward = post.z < gates.front().trigger.centre.z ? -1.f : 1.f;
-    SendCar({post.x + 6, 0.1f, post.z + outward * 0.9f}, 8);
+    ASSERT_TRUE(SendCarIntoTheInnerPost(0.9f, 8).has_value());
     RunWhileGoing(120);
     ASSERT_FALSE(Run().flagCheck);
     auto over = Events("snake_game_over");
@@ -141,15 +148,8 @@ class SnakePickupAfterTheEnd : public SnakePickup, public ::testing::WithParamIn
 TEST_P(SnakePickupAfterTheEnd, TheGateOfAStickHitAtItsPostGivesNothing) {
     Start(GetParam());
     RunToFrame(kReleaseFrame);
-    auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position());
-    ASSERT_FALSE(gates.empty());
-    ASSERT_EQ(gates.front().solids.size(), 2u);
-    Vector3 post = gates.front().solids[0].centre;
-    for (const auto& solid : gates.front().solids)
-        if (std::abs(solid.centre.z) < std::abs(post.z))
-            post = solid.centre;
-    const float outward = post.z < gates.front().trigger.centre.z ? -1.f : 1.f;
-    SendCar({post.x + 6, 0.1f, post.z + outward * 0.75f}, 12);
+    const std::optional<Vector3> post = SendCarIntoTheInnerPost(0.75f, 12);
+    ASSERT_TRUE(post.has_value());
     RunWhileGoing(120);
     ASSERT_FALSE(Run().flagCheck);
     const int stayAtTheEnd = Run().stayTime;
@@ -158,7 +158,7 @@ TEST_P(SnakePickupAfterTheEnd, TheGateOfAStickHitAtItsPostGivesNothing) {
     EXPECT_EQ(Run().score, 0);
     EXPECT_TRUE(Events("snake_pickup").empty());
     EXPECT_LE(Run().stayTime, stayAtTheEnd) << "no time is added after the end";
-    EXPECT_EQ(SnakeTrackQuery::SticksAhead(*m_engine, post + Vector3{10, 0, 0}, 20).size(), 1u)
+    EXPECT_EQ(SnakeTrackQuery::SticksAhead(*m_engine, *post + Vector3{10, 0, 0}, 20).size(), 1u)
         << "the stick stays where it stands";
     auto over = Events("snake_game_over");
     ASSERT_EQ(over.size(), 1u);
