@@ -15,6 +15,7 @@
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "support/HeadlessCityFixture.hpp"
 #include "vehicle/NxThirdPersonCamera360.hpp"
 #include "vehicle/NxThirdPersonCarmera.hpp"
 
@@ -44,25 +45,7 @@ struct Leg {
 
 // The real city, headless, and a drive that backs the taxi into the buildings beside the start
 // street, pulls out and backs in again, with each chase view in turn.
-class CameraCollision : public testing::TestWithParam<int> {
-  protected:
-    void SetUp() override {
-        SettingsStore::Install(&store);
-        Input::Reset();
-        GameScenes::RegisterAll();
-        engine = std::make_unique<Engine>();
-        Physics::Install(*engine);
-        engine->LoadSceneNow(1);
-    }
-    void TearDown() override {
-        engine.reset();
-        Input::Reset();
-        SettingsStore::Install(nullptr);
-    }
-
-    MemorySettingsStore store;
-    std::unique_ptr<Engine> engine;
-};
+class CameraCollision : public HeadlessCityFixture<testing::TestWithParam<int>> {};
 
 TEST_P(CameraCollision, NoChaseCameraPositionIsInsideABuildingWhileReversingIntoWalls) {
     const int view = GetParam();

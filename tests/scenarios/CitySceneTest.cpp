@@ -10,33 +10,19 @@
 #include "physics/Rigidbody.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
+#include "support/HeadlessCityFixture.hpp"
 
 namespace kerbside {
 namespace {
 
 // The real city scene, headless.
-class CityScene : public testing::Test {
+class CityScene : public HeadlessCityFixture<> {
 protected:
-    void SetUp() override {
-        SettingsStore::Install(&store);
-        Input::Reset();
-        GameScenes::RegisterAll();
-        engine = std::make_unique<Engine>();
-        Physics::Install(*engine);
-        engine->LoadSceneNow(1);
-    }
-    void TearDown() override {
-        engine.reset();
-        Input::Reset();
-        SettingsStore::Install(nullptr);
-    }
     void RunFor(double seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine->Frame(1.0 / 60);
     }
     Transform& car() { return Controller::I->rb->gameObject().transform(); }
 
-    MemorySettingsStore store;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(CityScene, TheTaxiStandsOnTheStreetAndDrivesOff) {
