@@ -270,21 +270,31 @@ void PlayerCar::UpdateEngine(float deltaTime) {
     m_engineRpm = Mathf::Lerp(m_engineRpm, target, 1 - std::exp(-kRpmResponse * deltaTime));
 }
 
-float PlayerCar::digitalSteerLimit() const {
+float PlayerCar::DigitalLockFor(float grip) const {
     float limit = steerLimit();
     if (m_inputs.handbrake)
         return limit;
     float metresPerSecond = speed() / kMsToKmh;
     if (metresPerSecond < 0.5f)
         return limit;
-    float gripLock =
-        std::atan(wheelBase * digitalGrip / (metresPerSecond * metresPerSecond)) * Mathf::Rad2Deg;
+    float gripLock = std::atan(wheelBase * grip / (metresPerSecond * metresPerSecond)) * Mathf::Rad2Deg;
     return std::min(limit, gripLock);
+}
+
+float PlayerCar::digitalTapLimit() const {
+    return DigitalLockFor(digitalGrip);
+}
+
+float PlayerCar::digitalSteerLimit() const {
+    float widening = Mathf::Clamp01((m_digitalHeld - tapSeconds) / std::max(digitalGripRiseTime, 1e-3f));
+    return DigitalLockFor(Mathf::Lerp(digitalGrip, heldDigitalGrip, widening));
 }
 
 void PlayerCar::UpdateSteering(float deltaTime) {
     float target = m_inputs.steer;
     float rate = steerSpeed;
+    bool sameWay = m_inputs.digitalSteer && m_inputs.steer * m_steer >= 0;
+    m_digitalHeld = sameWay ? m_digitalHeld + deltaTime : 0.f;
     if (m_inputs.digitalSteer) {
         float limit = std::max(steerLimit(), 1e-3f);
         target = m_inputs.steer * digitalSteerLimit() / limit;
@@ -308,12 +318,22 @@ float PlayerCar::EngineTorqueNow(float speedKmh, float deltaTime) {
         nitro = std::max(0.f, nitro - nitroPerSecond * deltaTime);
     if (m_gear == 0 || isShifting() || isTankEmpty() || m_throttle <= 0 || m_engineRpm >= maxRPM)
         return 0;
-    float torque = maxEngineTorque * TorqueCurve(m_engineRpm) * m_throttle;
+    float torque = maxEngineTorque * TorqueCurve(m_engineRpm) * m_throttle * CorneringDriveShare();
     if (m_nitroOn)
         torque *= nitroTorqueFactor;
     // The drive fades out just below the top speed, so the car settles at it rather than bumping.
     float headroom = m_gear > 0 ? maxspeed - speedKmh : maxReverseSpeed + speedKmh;
     return torque * Mathf::Clamp01(headroom / std::max(0.1f, speedLimitFade));
+}
+
+float PlayerCar::CorneringDriveShare() const {
+    // Only the keys' steering: the stick and the autopilot drive the car as it is.
+    if (!m_inputs.digitalSteer || m_inputs.handbrake)
+        return 1;
+    float metresPerSecond = speed() / kMsToKmh;
+    float sideways = metresPerSecond * metresPerSecond *
+                     std::tan(std::fabs(m_steerAngle) * Mathf::Deg2Rad) / std::max(wheelBase, 0.1f);
+    return 1 - Mathf::Clamp01(sideways / std::max(0.5f * digitalGrip, 0.1f));
 }
 
 void PlayerCar::ApplyWheelTorques(float speedKmh, float deltaTime) {

@@ -38,8 +38,9 @@ public:
     enum WheelIndex { FrontLeft = 0, FrontRight = 1, RearLeft = 2, RearRight = 3 };
 
     // --- power (the taxi's power level raises these)
-    float maxspeed = 110;        // top speed, km/h
-    float maxEngineTorque = 220; // peak of the engine's torque curve, N·m
+    // A city taxi: lively off the line, about 70 km/h flat out, stronger with every power level.
+    float maxspeed = 70;         // top speed, km/h
+    float maxEngineTorque = 150; // peak of the engine's torque curve, N·m
 
     // --- hooks of the game, each run before the car's own work (see above)
     std::function<void()> onStart;
@@ -79,11 +80,16 @@ public:
     // On/off steering (keys, d-pad, on-screen arrows) eases in: this long from straight to its
     // lock at a walk, and the longer time at fastRampAt and above; let go, it centres at
     // steerSpeed. Its lock keeps the sideways pull within digitalGrip (m/s²) for the wheel base,
-    // so a tap changes lanes instead of spinning the car; the handbrake lifts that limit.
+    // so a tap changes lanes instead of spinning the car. Held on past a tap, the lock widens
+    // over digitalGripRiseTime to what heldDigitalGrip allows, so a held key takes a corner at
+    // town speed; the handbrake lifts the limit altogether.
     float digitalRampTime = 0.6f;     // s
     float digitalFastRampTime = 1.1f; // s
     float fastRampAt = 80;            // km/h
     float digitalGrip = 6;            // m/s²
+    float tapSeconds = 0.6f;          // s a key is held before the lock starts to widen
+    float heldDigitalGrip = 12;       // m/s²
+    float digitalGripRiseTime = 0.5f; // s
     float wheelBase = 2.55f;          // m, front to rear axle
 
     // --- grip (the engine sound tells wheel spin by forward slip beyond this)
@@ -159,8 +165,11 @@ public:
     float currentSteerAngle() const { return m_steerAngle; }
     // The steering lock the current speed allows.
     float steerLimit() const;
-    // The lock on/off steering eases to at the current speed (no more than steerLimit()).
+    // The lock on/off steering eases to at the current speed and for how long the key has been
+    // held (no more than steerLimit()).
     float digitalSteerLimit() const;
+    // The lock a tap of the keys eases to at the current speed, before holding widens it.
+    float digitalTapLimit() const;
     // The steering now, -1..1 of steerLimit() (after the easing; what the front wheels do).
     float steerPosition() const { return m_steer; }
     // Average of the drive wheels: revolutions per minute, forward slip of those on the ground.
@@ -185,6 +194,10 @@ private:
     void ShiftGears(float deltaTime);
     void UpdateEngine(float deltaTime);
     void UpdateSteering(float deltaTime);
+    float DigitalLockFor(float grip) const;
+    // Of the engine's drive, what the tyres have left beside the keys' cornering: held hard into
+    // a corner the car keeps its speed instead of gathering more and running wide.
+    float CorneringDriveShare() const;
     float EngineTorqueNow(float speedKmh, float deltaTime);
     void ApplyWheelTorques(float speedKmh, float deltaTime);
     void HoldTopSpeed();
@@ -200,6 +213,7 @@ private:
     int m_gear = 0;
     float m_shiftTimer = 0;
     float m_steer = 0; // smoothed steer input
+    float m_digitalHeld = 0; // seconds the on/off steering has been held one way
     float m_steerAngle = 0;
     bool m_nitroOn = false;
 };

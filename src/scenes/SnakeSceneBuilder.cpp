@@ -15,6 +15,7 @@
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "physics/Rigidbody.hpp"
+#include "platform/PlayerCar.hpp"
 #include "physics/WheelCollider.hpp"
 #include "scenes/CameraRigBuilder.hpp"
 #include "scenes/HubBuilder.hpp"
@@ -79,12 +80,18 @@ void FitSuspension(WheelCollider& wheel, float travel) {
     wheel.suspensionDistance = travel;
 }
 
+constexpr float kTrackTopSpeed = 110;     // km/h
+constexpr float kTrackEngineTorque = 220; // N·m
+
 void BuildCar(SnakeScene& scene) {
     scene.car =
         PlayerCarBuilder::Build(scene.engine, SnakeSceneBuilder::kCarStart, SnakeSceneBuilder::kCarHeading);
     for (const Ref<WheelCollider>& wheel : scene.car.wheels)
         if (wheel)
             FitSuspension(*wheel, scene.variant.suspensionDistance);
+    // The open track is laid out for a faster car than the city streets.
+    scene.car.car->maxspeed = kTrackTopSpeed;
+    scene.car.car->maxEngineTorque = kTrackEngineTorque;
     // The stored power level applies here too, but the track never raises it.
     scene.car.root->AddComponent<CarPower>().selectTypeScenes = CarPower::SelectTypeScenes::zmeiKaTipes;
     VehicleSupport::AttachToPlayerCar(scene.car);

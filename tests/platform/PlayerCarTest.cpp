@@ -136,11 +136,14 @@ TEST_F(PlayerCarTest, WheelMeshesFollowTheirWheels) {
 TEST_F(PlayerCarTest, AcceleratesBrisklyAndHoldsItsTopSpeed) {
     CarWorld world;
     PlayerCar& car = world.car();
-    double toHundred = world.AccelerateTo(100);
-    ASSERT_GT(toHundred, 0) << "never reached 100 km/h";
-    // A city taxi that is fun to drive: brisk, but not a rocket.
-    EXPECT_GT(toHundred, 5);
-    EXPECT_LT(toHundred, 14);
+    double toFifty = world.AccelerateTo(50);
+    ASSERT_GT(toFifty, 0) << "never reached 50 km/h";
+    // A city taxi a new player can place at a kerb: brisk, but not a rocket, and no faster than
+    // the streets allow before the power levels make it so.
+    EXPECT_GT(toFifty, 3.5);
+    EXPECT_LT(toFifty, 7);
+    EXPECT_GE(car.maxspeed, 60);
+    EXPECT_LE(car.maxspeed, 80);
 
     float fastest = 0;
     for (int i = 0; i < 20 * kFramesPerSecond; ++i) {
@@ -157,7 +160,7 @@ TEST_F(PlayerCarTest, PowerLevelsRaiseTopSpeedAndAcceleration) {
         float extraSpeed, extraTorque;
     };
     const Case cases[] = {{"base car", 0, 0}, {"five levels", 50, 250}, {"eleven levels", 110, 550}};
-    double previousTo80 = 1e9;
+    double previousTo60 = 1e9;
     float previousTop = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,9 +169,9 @@ TEST_F(PlayerCarTest, PowerLevelsRaiseTopSpeedAndAcceleration) {
         PlayerCar& car = world.car();
         car.maxspeed += c.extraSpeed;
         car.maxEngineTorque += c.extraTorque;
-        double to80 = world.AccelerateTo(80);
-        ASSERT_GT(to80, 0);
-        EXPECT_LT(to80, previousTo80);
+        double to60 = world.AccelerateTo(60);
+        ASSERT_GT(to60, 0);
+        EXPECT_LT(to60, previousTo60);
         float fastest = 0;
         world.RunUntil(
             [&] {
@@ -179,7 +182,7 @@ TEST_F(PlayerCarTest, PowerLevelsRaiseTopSpeedAndAcceleration) {
         EXPECT_LE(fastest, car.maxspeed + kTopSpeedToleranceKmh);
         EXPECT_GT(fastest, car.maxspeed - 3);
         EXPECT_GT(fastest, previousTop + 10);
-        previousTo80 = to80;
+        previousTo60 = to60;
         previousTop = fastest;
     }
 }
@@ -244,9 +247,16 @@ TEST_F(PlayerCarTest, PositiveHorizontalSteersRightNegativeLeft) {
     }
 }
 
+// A car a few power levels up, so that it reaches the speeds where the lock is smallest.
+void GainPowerLevels(PlayerCar& car, int levels) {
+    car.maxspeed += 10.f * static_cast<float>(levels);
+    car.maxEngineTorque += 50.f * static_cast<float>(levels);
+}
+
 TEST_F(PlayerCarTest, SteeringLockShrinksWithSpeed) {
     CarWorld world;
     PlayerCar& car = world.car();
+    GainPowerLevels(car, 4);
     Input::SetAxis("Horizontal", 1);
     world.Run(0.5);
     float standingLock = world.wheel(PlayerCar::FrontRight).steerAngle;
@@ -322,7 +332,7 @@ TEST_F(PlayerCarTest, KeysEaseTheWheelsToALockThatShrinksAndSlowsWithSpeed) {
             [&] {
                 if (c.kmh > 0)
                     HoldSpeed(world, c.kmh);
-                return car.currentSteerAngle() >= 0.97f * car.digitalSteerLimit();
+                return car.currentSteerAngle() >= 0.97f * car.digitalTapLimit();
             },
             3);
         float lock = car.currentSteerAngle();
@@ -428,6 +438,44 @@ TEST_F(PlayerCarTest, ATapOfTheKeysAtTownSpeedsChangesLanesWithoutASpin) {
     }
 }
 
+// Held on past a tap, the keys widen the lock up to what the tyres hold, and the engine stops
+// adding speed while they do: the car swings round a corner at town speed under full throttle,
+// gripping, not sliding, and no faster than it went in.
+TEST_F(PlayerCarTest, HeldKeysWidenTheLockToTakeACornerUnderThrottle) {
+    for (float direction : {1.f, -1.f}) {
+        SCOPED_TRACE(direction);
+        Input::Reset();
+        CarWorld world;
+        PlayerCar& car = world.car();
+        ASSERT_GT(world.AccelerateTo(40), 0);
+        HoldSteerKeys(direction);
+        world.Run(0.7);
+        const float tapLock = std::fabs(car.currentSteerAngle());
+        EXPECT_NEAR(tapLock, car.digitalTapLimit(), 1.5f) << "through a tap the lock is the tap's";
+        float fastestTurn = 0, maxSlip = 0, fastest = 0;
+        world.RunUntil(
+            [&] {
+                Vector3 v = world.body().velocity();
+                v.y = 0;
+                fastestTurn = std::max(fastestTurn, std::fabs(world.body().angularVelocity().y) * v.magnitude());
+                fastest = std::max(fastest, car.forwardSpeed());
+                Vector3 forward = world.parts.root->transform().forward();
+                forward.y = 0;
+                if (v.magnitude() > 3) {
+                    float cosine = Vector3::Dot(v.normalized(), forward.normalized());
+                    maxSlip = std::max(maxSlip, std::acos(Mathf::Clamp(cosine, -1.f, 1.f)) * 57.2958f);
+                }
+                return false;
+            },
+            1.5);
+        EXPECT_GT(std::fabs(car.currentSteerAngle()), tapLock * 1.4f) << "holding on widens the lock";
+        EXPECT_GT(fastestTurn, 8.f) << "sideways pull of the held keys, m/s²";
+        EXPECT_LT(maxSlip, 8.f) << "the car grips round the corner";
+        EXPECT_LT(fastest, 45.f) << "the throttle does not run it wide";
+        EXPECT_GT(car.forwardSpeed(), 28.f) << "and it does not stop it either";
+    }
+}
+
 TEST_F(PlayerCarTest, TheHandbrakeWithTheKeysStillSlidesTheCar) {
     CarWorld world;
     ASSERT_GT(world.AccelerateTo(45), 0);
@@ -456,6 +504,8 @@ TEST_F(PlayerCarTest, TheHandbrakeWithTheKeysStillSlidesTheCar) {
 TEST_F(PlayerCarTest, GearboxShiftsUpWithSpeedAndKeepsTheRevsInRange) {
     CarWorld world;
     PlayerCar& car = world.car();
+    // The base car tops out in its lower gears; its upper ones are there for the power levels.
+    GainPowerLevels(car, 4);
     Input::SetAxis("Vertical", 1);
     int highestGear = 0;
     int gearAt20 = 0;
