@@ -14,12 +14,17 @@
 namespace kerbside {
 namespace {
 
-// The chase views look at a point over the middle of the roof.
+// The orbit view looks at a point over the middle of the roof.
 constexpr Vector3 kLookAt = {0, 1.3f, 0};
-// The chase view of the taxi sits further back and higher than the behaviour's own defaults,
-// which suit a smaller car.
-constexpr float kChaseDistance = 7;
-constexpr float kChaseHeight = 2.2f;
+// The chase view looks over the bonnet (still within the body, so never into a wall the nose is
+// against) from high and well back, so the street ahead and the next junction show over the roof
+// while the turn can still be judged. It turns with the car much more tightly than the
+// behaviour's defaults, so a corner is seen where the car is going, not where it was.
+constexpr Vector3 kChaseLookAt = {0, 1.3f, 1.5f};
+constexpr float kChaseDistance = 8.5f;
+constexpr float kChaseHeight = 3.4f;
+constexpr float kChaseRotationDamping = 5;
+constexpr float kChaseHeightDamping = 3;
 // The mouse moves a tenth of a unit per pixel: this swings the orbit view about 50 degrees for
 // a sweep across the screen, and raises it fully over a short drag.
 constexpr float kOrbitSensitivity = 40;
@@ -42,6 +47,8 @@ SceneObject& BuildChase(Engine& engine, SceneObject& target) {
     follow.Target = target;
     follow.DistanceFromTarget = kChaseDistance;
     follow.HeightFromTarget = kChaseHeight;
+    follow.RotationDamping = kChaseRotationDamping;
+    follow.HeightDamping = kChaseHeightDamping;
     camera.AddComponent<Camera>();
     PlaceBehind(camera, target, kChaseDistance, kChaseHeight);
     return camera;
@@ -83,7 +90,9 @@ CameraRig CameraRigBuilder::Build(Engine& engine, SceneObject& car) {
     SceneObject& target = engine.CreateObject("CameraTarget", &car.transform());
     target.transform().SetLocalPosition(kLookAt);
     rig.target = target;
-    rig.chase = BuildChase(engine, target);
+    SceneObject& chaseTarget = engine.CreateObject("ChaseCameraTarget", &car.transform());
+    chaseTarget.transform().SetLocalPosition(kChaseLookAt);
+    rig.chase = BuildChase(engine, chaseTarget);
     rig.orbit = BuildOrbit(engine, target);
     rig.inside = BuildInside(engine, car);
 

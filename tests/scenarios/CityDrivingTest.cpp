@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
+#include "core/Camera.hpp"
 #include "physics/Rigidbody.hpp"
+#include "platform/CameraSwitcher.hpp"
 #include "platform/PlayerCar.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
@@ -50,6 +53,20 @@ class CityDriving : public HeadlessCityFixture<> {
         Input::SetAxis("Horizontal", direction);
     }
 
+    // Drives up to 40 km/h and holds Right from 14 m before the junction, under full throttle.
+    void DriveToTheTurn() {
+        Transform& t = car->transform();
+        const float holdFrom = junctionZ - kHalfStreet - 14;
+        for (int i = 0; i < 60 * 8 && t.position().z < holdFrom; ++i) {
+            Input::SetAxis("Vertical", car->forwardSpeed() < 40 ? 1.f : 0.f);
+            engine->Frame(kFrame);
+        }
+        ASSERT_GE(t.position().z, holdFrom) << "the taxi never reached the junction";
+        ASSERT_NEAR(car->forwardSpeed(), 40, 3);
+        Input::SetAxis("Vertical", 1);
+        HoldSteerKeys(1);
+    }
+
     PlayerCar* car = nullptr;
     float junctionX = 0, junctionZ = 0;
     static constexpr float kHalfStreet = 4;
@@ -60,16 +77,8 @@ class CityDriving : public HeadlessCityFixture<> {
 // it, without touching the corner building.
 TEST_F(CityDriving, AHeldRightKeyAtFortyTakesTheJunctionCornerUnderThrottle) {
     Transform& t = car->transform();
-    const float holdFrom = junctionZ - kHalfStreet - 14;
-    Input::SetAxis("Vertical", 1);
-    for (int i = 0; i < 60 * 8 && t.position().z < holdFrom; ++i) {
-        Input::SetAxis("Vertical", car->forwardSpeed() < 40 ? 1.f : 0.f);
-        engine->Frame(kFrame);
-    }
-    ASSERT_GE(t.position().z, holdFrom) << "the taxi never reached the junction";
-    ASSERT_NEAR(car->forwardSpeed(), 40, 3);
-    Input::SetAxis("Vertical", 1);
-    HoldSteerKeys(1);
+    DriveToTheTurn();
+    ASSERT_FALSE(HasFatalFailure());
     float slowest = 1e9f;
     for (int i = 0; i < 60 * 4 && HeadingOf(t) < 80; ++i) {
         engine->Frame(kFrame);
@@ -82,6 +91,65 @@ TEST_F(CityDriving, AHeldRightKeyAtFortyTakesTheJunctionCornerUnderThrottle) {
     EXPECT_LT(at.z, junctionZ + kHalfStreet - 0.5f) << "not over its far kerb";
     EXPECT_GT(at.x, junctionX);
     EXPECT_GT(slowest, 25.f) << "nothing stopped it on the way round";
+}
+
+float AngleBetween(float a, float b) {
+    float d = std::fmod(a - b + 540.f, 360.f) - 180.f;
+    return std::fabs(d);
+}
+
+// Degrees a point lies above the middle of a camera's view (negative below).
+float ElevationInView(const Transform& camera, Vector3 point) {
+    Vector3 to = (point - camera.position()).normalized();
+    Vector3 forward = camera.forward();
+    float pointUp = std::asin(std::clamp(to.y, -1.f, 1.f)), viewUp = std::asin(std::clamp(forward.y, -1.f, 1.f));
+    return (pointUp - viewUp) * 57.2958f;
+}
+
+// The chase view through that same corner: high enough over the car to see the street well ahead
+// over its roof, turning with the car closely and smoothly, never swinging back and forth.
+TEST_F(CityDriving, TheChaseViewSeesTheStreetAheadAndFollowsTheTurnClosely) {
+    auto* switcher = engine->FindComponent<CameraSwitcher>(true);
+    ASSERT_NE(switcher, nullptr);
+    switcher->Select(0);
+    const Transform& camera = switcher->cameras[0]->transform();
+    const Transform& t = car->transform();
+    const float fieldOfView = switcher->cameras[0]->GetComponent<Camera>()->fieldOfView;
+
+    for (int i = 0; i < 60; ++i) {
+        Input::SetAxis("Vertical", car->forwardSpeed() < 40 ? 1.f : 0.f);
+        engine->Frame(kFrame);
+    }
+    // On the straight: the road 30 m ahead shows well above the roof and inside the picture.
+    Vector3 ahead = t.position() + t.forward() * 30;
+    ahead.y = 0;
+    Vector3 roof = t.position() + Vector3{0, 1.4f, 0};
+    EXPECT_GT(camera.position().y - t.position().y, 4.f) << "the view looks down over the car";
+    EXPECT_LT(ElevationInView(camera, ahead), fieldOfView / 2 - 3) << "the road ahead is in the picture";
+    EXPECT_GT(ElevationInView(camera, ahead) - ElevationInView(camera, roof), 12.f)
+        << "the road ahead is clear of the car";
+
+    DriveToTheTurn();
+    ASSERT_FALSE(HasFatalFailure());
+    float worstLag = 0, previousYaw = HeadingOf(camera), previousStep = 0;
+    int reversals = 0;
+    for (int i = 0; i < 60 * 4 && HeadingOf(t) < 80; ++i) {
+        engine->Frame(kFrame);
+        worstLag = std::max(worstLag, AngleBetween(HeadingOf(t), HeadingOf(camera)));
+        float yaw = HeadingOf(camera), step = yaw - previousYaw;
+        if (step * previousStep < 0 && std::fabs(step) > 0.05f)
+            ++reversals;
+        if (std::fabs(step) > 0.05f)
+            previousStep = step;
+        previousYaw = yaw;
+    }
+    HoldSteerKeys(0);
+    engine->Frame(kFrame);
+    for (int i = 0; i < 36; ++i)
+        engine->Frame(kFrame);
+    EXPECT_LT(worstLag, 22.f) << "the view keeps up with the car's heading";
+    EXPECT_EQ(reversals, 0) << "the view turns one way through the corner, without shaking";
+    EXPECT_LT(AngleBetween(HeadingOf(t), HeadingOf(camera)), 8.f) << "and is behind the car again soon after";
 }
 
 } // namespace
