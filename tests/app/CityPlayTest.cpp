@@ -63,6 +63,63 @@ TEST_F(CityPlay, PausingDrawsTheCurtainAndThePauseMenuThenContinueRestoresThePla
     EXPECT_GT(MeanBrightness(), playing * 0.8f);
 }
 
+// Brightness of each of four horizontal bands of the picture, top to bottom or bottom to top.
+std::vector<float> BandBrightness(const std::vector<std::uint8_t>& rgba, int bands = 4) {
+    std::vector<double> sums(static_cast<size_t>(bands), 0.0);
+    const size_t pixels = rgba.size() / 4;
+    for (size_t i = 0; i < pixels; ++i) {
+        size_t band = i * static_cast<size_t>(bands) / pixels;
+        sums[band] += rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2];
+    }
+    std::vector<float> means;
+    for (double sum : sums)
+        means.push_back(static_cast<float>(sum / (3.0 * static_cast<double>(pixels) / bands)));
+    return means;
+}
+
+void PushKey(SDL_Scancode key, Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = key;
+    SDL_PushEvent(&e);
+}
+
+// Esc pauses and Esc goes on again; a driving key pressed at once with the second Esc (both
+// between two frames, as a quick hand or xdotool does) drives the car, and no part of the
+// curtain stays on the picture after the play goes on.
+TEST_F(CityPlay, EscResumesAtOnceAndTheKeyPressedWithItDrives) {
+    Controller& hub = *Controller::I;
+    auto* car = hub.rb->GetComponent<PlayerCar>();
+    Frames(30);
+    // A new player's first Esc puts away the help panel over the street.
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
+    Frames(10);
+    ASSERT_EQ(Time::timeScale(), 1.f);
+    const std::vector<float> playing = BandBrightness(Picture());
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
+    Frames(40);
+    ASSERT_EQ(Time::timeScale(), 0.f) << "Esc pauses";
+    ASSERT_TRUE(Visible(hub.continueBut));
+
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
+    PushKey(SDL_SCANCODE_UP, SDL_KEYDOWN);
+    for (int frame = 0; frame < 10; ++frame) {
+        SCOPED_TRACE(frame);
+        Frames(1);
+        const std::vector<float> now = BandBrightness(Picture());
+        for (size_t band = 0; band < now.size(); ++band)
+            EXPECT_GT(now[band], playing[band] * 0.8f) << "band " << band << " is still dark";
+    }
+    EXPECT_EQ(Time::timeScale(), 1.f) << "Esc goes on with the play";
+    Frames(50);
+    EXPECT_GT(car->forwardSpeed(), 8.f) << "the Up pressed with the Esc drives";
+    PushKey(SDL_SCANCODE_UP, SDL_KEYUP);
+    Frames(1);
+}
+
 TEST_F(CityPlay, ThePlusButtonOpensTheShopAndItsCloseButtonShutsIt) {
     Controller& hub = *Controller::I;
     Frames(10);

@@ -78,6 +78,14 @@ void ControlInput::ReleaseAll() {
     m_mouseDx = m_mouseDy = 0;
 }
 
+void ControlInput::NoteHeldByMenu(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN)
+        return;
+    const Key key = KeyOf(e.key.keysym.scancode);
+    if (key == Up || key == Down || key == Left || key == Right || key == Handbrake || key == Nitro)
+        m_keys[key] = true;
+}
+
 void ControlInput::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:

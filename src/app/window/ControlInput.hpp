@@ -32,6 +32,10 @@ class ControlInput {
     // Starts a new frame of mouse motion.
     void BeginFrame();
     void HandleEvent(const SDL_Event& event);
+    // A key the menu's focus used: a driving key still counts as held from now on, so that the
+    // car answers it as soon as the menu is gone (Esc and Up pressed together to go on driving).
+    // A button key (Esc, C) was the menu's press alone.
+    void NoteHeldByMenu(const SDL_Event& event);
     // Writes this frame's state into the game's input.
     void Apply() const;
     // Lets go of every key (the window lost focus: no key stays stuck down).

@@ -227,6 +227,8 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         m_livePlayer && (AdvertCard::showing() ? PressCardButton(e) : m_navigator.HandleEvent(e));
     if (!usedByFocus)
         m_controls.HandleEvent(e);
+    else
+        m_controls.NoteHeldByMenu(e);
     if (m_livePlayer)
         FollowInputDevice(e);
     using Kind = PointerEvent::Kind;
