@@ -140,9 +140,30 @@ std::shared_ptr<const Mesh> DestinationMarkerMesh() {
     return mesh;
 }
 
+// A tall column of light over a marker, seen over the roofs from a couple of streets away: the
+// passenger and the ring are too small to find from further than the next junction.
+constexpr float kBeaconHeight = 60;
+constexpr float kBeaconRadius = 1.4f;
+constexpr float kBeaconOpacity = 0.55f;
+constexpr Color kPassengerBeacon = {1.0f, 0.8f, 0.1f, 1};
+constexpr Color kDestinationBeacon = {0.2f, 0.95f, 0.4f, 1};
+
+std::shared_ptr<const Mesh> BeaconMesh(Color color) {
+    auto beacon = std::make_shared<Mesh>();
+    beacon->Append(MeshFactory::Cylinder(kBeaconRadius, kBeaconHeight, 16, color), {}, UprightInMarker());
+    return beacon;
+}
+
+void AddBeacon(SceneObject& root, Color color) {
+    SceneObject& beacon = root.engine().CreateObject("Beacon", &root.transform());
+    auto& renderer = beacon.AddComponent<MeshRenderer>(BeaconMesh(color));
+    renderer.unlit = true;
+    renderer.tint = {1, 1, 1, kBeaconOpacity};
+}
+
 // A marker: the order component and its trigger volume on the root (the trigger reports to the
-// components of its own object), the mesh on a child.
-void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh) {
+// components of its own object), the mesh and its beacon on children.
+void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh, Color beacon) {
     auto& trigger = root.AddComponent<SphereCollider>();
     trigger.isTrigger = true;
     trigger.radius = kMarkerTriggerRadius;
@@ -150,6 +171,7 @@ void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh) {
     root.AddComponent<GetTaxiRequest>();
     SceneObject& look = root.engine().CreateObject("Mesh", &root.transform());
     look.AddComponent<MeshRenderer>(std::move(mesh)).unlit = true;
+    AddBeacon(root, beacon);
 }
 
 // A thick, lit arrow on a dark, slightly larger plate: the plate rims it like an outline seen from
@@ -453,11 +475,11 @@ void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
 
 Template HubBuilder::PassengerMarkerTemplate() {
     return Template("CircleAndPassanger",
-                    [](SceneObject& root) { BuildMarker(root, PassengerMarkerMesh()); });
+                    [](SceneObject& root) { BuildMarker(root, PassengerMarkerMesh(), kPassengerBeacon); });
 }
 
 Template HubBuilder::DestinationMarkerTemplate() {
-    return Template("Destination", [](SceneObject& root) { BuildMarker(root, DestinationMarkerMesh()); });
+    return Template("Destination", [](SceneObject& root) { BuildMarker(root, DestinationMarkerMesh(), kDestinationBeacon); });
 }
 
 Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {

@@ -14,6 +14,8 @@
 #include "core/Image.hpp"
 #include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
+#include "core/Mathf.hpp"
+#include "core/Quaternion.hpp"
 #include "core/Time.hpp"
 #include "districts/TriggerforSTOP.hpp"
 #include "hub/Controller.hpp"
@@ -140,6 +142,67 @@ TEST_F(CityPlay, TakingARequestPlacesThePassengerAndShowsTheWayOnTheMinimap) {
     Keep("city-request");
     EXPECT_TRUE(hub.circleAndPassanger) << "a passenger waits somewhere near";
     EXPECT_TRUE(Visible(hub.cancelRequestBut));
+}
+
+// Pixels more yellow in one picture than in the other, by a clear margin.
+int MoreYellowPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        int yellowA = a[i] + a[i + 1] - 2 * a[i + 2], yellowB = b[i] + b[i + 1] - 2 * b[i + 2];
+        count += yellowA > yellowB + 40;
+    }
+    return count;
+}
+
+// The waiting passenger is marked by a column of light that shows from 200 m down the street,
+// where the figure and its ring are a few pixels.
+TEST_F(CityPlay, ThePassengersBeaconShowsFromTwoHundredMetres) {
+    Controller& hub = *Controller::I;
+    Frames(10);
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYDOWN); // the help panel goes away
+    PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
+    ASSERT_TRUE(hub.getRequestBut->Press());
+    Frames(90);
+    ASSERT_TRUE(hub.circleAndPassanger);
+    SceneObject* beacon = nullptr;
+    for (Transform* child : hub.circleAndPassanger->transform().children())
+        if (child->gameObject().name == "Beacon")
+            beacon = &child->gameObject();
+    ASSERT_NE(beacon, nullptr) << "the passenger has a beacon";
+
+    // A spot on a street 200 m from the passenger, open all round and with a clear line of
+    // sight to the foot of the beacon, the taxi facing it.
+    const Vector3 passenger = hub.circleAndPassanger->transform().position();
+    auto clear = [](Vector3 from, Vector3 to) {
+        RaycastHit hit;
+        Vector3 d = to - from;
+        return !Physics::RaycastScenery(from, d.normalized(), hit, d.magnitude());
+    };
+    bool placed = false;
+    for (int step = 0; step < 72 && !placed; ++step) {
+        float angle = static_cast<float>(step) * 5.f * Mathf::Deg2Rad;
+        Vector3 toward{-std::sin(angle), 0, -std::cos(angle)};
+        Vector3 from = passenger - toward * 200;
+        Vector3 eye = from + Vector3{0, 4, 0};
+        bool open = clear(eye, passenger + Vector3{0, 2, 0}) && clear(eye, passenger + Vector3{0, 20, 0});
+        for (Vector3 side : {Vector3{5, 0, 0}, Vector3{-5, 0, 0}, Vector3{0, 0, 5}, Vector3{0, 0, -5}})
+            open = open && clear(from + Vector3{0, 1, 0}, from + Vector3{0, 1, 0} + side);
+        if (!open)
+            continue;
+        SceneObject& car = hub.rb->gameObject();
+        hub.rb->SetVelocity({});
+        car.transform().SetPosition(from + Vector3{0, 0.3f, 0});
+        car.transform().SetRotation(Quaternion::Euler(0, std::atan2(toward.x, toward.z) * Mathf::Rad2Deg, 0));
+        placed = true;
+    }
+    ASSERT_TRUE(placed) << "no clear line of sight from 200 m";
+    Frames(60);
+    Keep("city-beacon-far");
+    const std::vector<std::uint8_t> withBeacon = Picture();
+    beacon->SetActive(false);
+    Frames(1);
+    const std::vector<std::uint8_t> without = Picture();
+    EXPECT_GT(MoreYellowPixels(withBeacon, without), 150) << "the beacon stands out in the picture";
 }
 
 // The first district's stop in the real city, its offer tapped with the mouse and with fingers as a
