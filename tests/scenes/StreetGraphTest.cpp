@@ -258,3 +258,74 @@ TEST(GameCityStreets, ClosedDistrictsKeepOnlyTheirEntryUpToTheBarrier) {
 
 } // namespace
 } // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// Whether a point on the ground lies inside a building's footprint, a little way in from its walls.
+bool InsideABuildingFootprint(const CityLayout& city, Vector3 p, float inset) {
+    for (const auto& b : city.Buildings()) {
+        float r = -b.rotation * 3.14159265f / 180.f;
+        float dx = p.x - b.centre.x, dz = p.z - b.centre.z;
+        float lx = dx * std::cos(r) + dz * std::sin(r);
+        float lz = -dx * std::sin(r) + dz * std::cos(r);
+        if (std::fabs(lx) < b.sizeX * 0.5f - inset && std::fabs(lz) < b.sizeZ * 0.5f - inset)
+            return true;
+    }
+    return false;
+}
+
+// The line a route draws from the car through its waypoints to the target.
+std::vector<Vector3> DrawnLine(Vector3 car, const StreetGraph::Route& route, Vector3 target) {
+    std::vector<Vector3> line{car};
+    line.insert(line.end(), route.waypoints.begin(), route.waypoints.end());
+    line.push_back(target);
+    return line;
+}
+
+bool CrossesABuilding(const CityLayout& city, const std::vector<Vector3>& line) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        Vector3 a = line[i - 1], b = line[i];
+        float length = Vector3::Distance(a, b);
+        for (float s = 0; s <= length; s += 0.5f)
+            if (InsideABuildingFootprint(city, a + (b - a) * (s / std::max(length, 1e-3f)), 0.3f))
+                return true;
+    }
+    return false;
+}
+
+// From anywhere on a street, facing any way, to any passenger place: the way shown never goes
+// through a building, neither from the car onto the street it is put on nor from the street to the
+// place at its end (near a junction the nearest lane can lie behind the corner block).
+TEST(GameCityStreets, TheWayShownNeverGoesThroughABuilding) {
+    const CityLayout& city = GameCity();
+    const StreetGraph graph(city, {});
+    const auto places = Places({});
+    int checked = 0;
+    for (std::size_t laneIndex = 0; laneIndex < graph.Lanes().size(); laneIndex += 5) {
+        const auto& lane = graph.Lanes()[laneIndex];
+        const Vector3 right = CityLayout::RightOf(lane.direction);
+        for (float share : {0.f, 0.5f, 1.f})
+          for (float aside : {0.f, 3.5f}) { // in the lane, or up on the pavement
+            const Vector3 car = lane.start + lane.direction * (lane.length * share) + right * aside;
+            if (InsideABuildingFootprint(city, car, -1.f))
+                continue;
+            const float laneHeading = std::atan2(lane.direction.x, lane.direction.z) * 180.f / 3.14159265f;
+            for (float turn : {0.f, 60.f, 180.f, -60.f}) {
+                for (std::size_t place = 0; place < places.size(); place += 17) {
+                    const auto route = graph.FindRoute(car, places[place].first, laneHeading + turn);
+                    if (!route)
+                        continue;
+                    ++checked;
+                    ASSERT_FALSE(CrossesABuilding(city, DrawnLine(car, *route, places[place].first)))
+                        << "from lane " << laneIndex << " at " << share << ", " << aside << " m aside, heading " << laneHeading + turn
+                        << ", to place " << place;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+} // namespace
+} // namespace kerbside
