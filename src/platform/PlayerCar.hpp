@@ -87,7 +87,7 @@ public:
     float digitalFastRampTime = 1.1f; // s
     float fastRampAt = 80;            // km/h
     float digitalGrip = 6;            // m/s²
-    float tapSeconds = 0.6f;          // s a key is held before the lock starts to widen
+    float tapSeconds = 0.5f;          // s a key is held before the lock starts to widen
     float heldDigitalGrip = 12;       // m/s²
     float digitalGripRiseTime = 0.5f; // s
     float wheelBase = 2.55f;          // m, front to rear axle

@@ -14,13 +14,11 @@
 namespace kerbside {
 namespace {
 
-// The orbit view looks at a point over the middle of the roof.
+// The chase views look at a point over the middle of the roof.
 constexpr Vector3 kLookAt = {0, 1.3f, 0};
-// The chase view looks over the bonnet (still within the body, so never into a wall the nose is
-// against) from high and well back, so the street ahead and the next junction show over the roof
-// while the turn can still be judged. It turns with the car much more tightly than the
-// behaviour's defaults, so a corner is seen where the car is going, not where it was.
-constexpr Vector3 kChaseLookAt = {0, 1.3f, 1.5f};
+// The chase view looks from high and well back, so the street ahead and the next junction show
+// over the roof while the turn can still be judged. It turns with the car much more tightly than
+// the behaviour's defaults, so a corner is seen where the car is going, not where it was.
 constexpr float kChaseDistance = 8.5f;
 constexpr float kChaseHeight = 3.4f;
 constexpr float kChaseRotationDamping = 5;
@@ -90,9 +88,7 @@ CameraRig CameraRigBuilder::Build(Engine& engine, SceneObject& car) {
     SceneObject& target = engine.CreateObject("CameraTarget", &car.transform());
     target.transform().SetLocalPosition(kLookAt);
     rig.target = target;
-    SceneObject& chaseTarget = engine.CreateObject("ChaseCameraTarget", &car.transform());
-    chaseTarget.transform().SetLocalPosition(kChaseLookAt);
-    rig.chase = BuildChase(engine, chaseTarget);
+    rig.chase = BuildChase(engine, target);
     rig.orbit = BuildOrbit(engine, target);
     rig.inside = BuildInside(engine, car);
 

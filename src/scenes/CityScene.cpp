@@ -23,6 +23,10 @@ namespace {
 // The taxi starts in the centre, in the kerb lane of the street nearest this spot, heading north.
 constexpr Vector3 kCarStartNear{489.f, 0, 70.f};
 
+// Facades are smooth: a car that scrapes one slides along it and steers away, rather than
+// sticking where its corner touched.
+constexpr float kFacadeFriction = 0.05f;
+
 void AddStaticMesh(Engine& engine, const char* name, Mesh mesh) {
     if (mesh.empty()) return;
     SceneObject& object = engine.CreateObject(name);
@@ -30,12 +34,14 @@ void AddStaticMesh(Engine& engine, const char* name, Mesh mesh) {
     object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)));
 }
 
-void AddBox(Engine& engine, SceneObject& parent, Vector3 centre, Vector3 size, float yaw) {
+BoxCollider& AddBox(Engine& engine, SceneObject& parent, Vector3 centre, Vector3 size, float yaw) {
     SceneObject& box = engine.CreateObject("Solid", &parent.transform());
     box.isStatic = true;
     box.transform().SetPosition(centre);
     box.transform().SetRotation(Quaternion::Euler(0, yaw, 0));
-    box.AddComponent<BoxCollider>().size = size;
+    auto& collider = box.AddComponent<BoxCollider>();
+    collider.size = size;
+    return collider;
 }
 
 void AddWallBox(Engine& engine, SceneObject& parent, Vector3 a, Vector3 b, float thickness, float height) {
@@ -56,7 +62,8 @@ void BuildSolids(Engine& engine, const CityLayout& layout) {
         for (float z = -1050; z < 1350; z += kTile)
             AddBox(engine, solids, {x + kTile / 2, -0.5f, z + kTile / 2}, {kTile, 1, kTile}, 0);
     for (const auto& b : layout.Buildings())
-        AddBox(engine, solids, b.centre + Vector3{0, b.height * 0.5f, 0}, {b.sizeX, b.height, b.sizeZ}, b.rotation);
+        AddBox(engine, solids, b.centre + Vector3{0, b.height * 0.5f, 0}, {b.sizeX, b.height, b.sizeZ}, b.rotation)
+            .friction = kFacadeFriction;
     for (const auto& wall : layout.Walls()) AddWallBox(engine, solids, wall.start, wall.end, 0.6f, 1.1f);
     for (const auto& fence : layout.Fences())
         for (size_t i = 1; i < fence.points.size(); ++i)

@@ -39,7 +39,23 @@ Vector3 CameraClearance::Resolve(Vector3 pivot, Vector3 wanted, float deltaTime)
     m_distance = std::min(m_distance, length);
     float pulledIn = 1 - m_distance / length;
     Vector3 standing = Lift(pivot + direction * m_distance, liftWhenPulledIn * pulledIn);
-    return KeepAboveGround(standing, pivot.y);
+    return KeepAboveGround(KeepOffWalls(standing, direction), pivot.y);
+}
+
+Vector3 CameraClearance::KeepOffWalls(Vector3 position, Vector3 direction) const {
+    // The ray keeps the camera in front of what lies between it and the car; a facade running
+    // alongside (the car sliding along it) can still come within the near plane from the side.
+    // Step away from it.
+    Vector3 right{direction.z, 0, -direction.x};
+    if (!(right.magnitude() > 1e-3f))
+        return position;
+    right = right.normalized();
+    for (Vector3 side : {right, -right}) {
+        RaycastHit hit;
+        if (Physics::RaycastScenery(position, side, hit, margin) && hit.distance < margin)
+            position -= side * (margin - hit.distance);
+    }
+    return position;
 }
 
 Vector3 CameraClearance::Lift(Vector3 position, float metres) const {

@@ -9,7 +9,7 @@ class Transform;
 // Keeps a chase camera out of the buildings and walls: a ray from a point over the car to where
 // the camera wants to be finds the first piece of fixed scenery in the way (cars, triggers and the
 // car itself are looked past), and the camera stands just in front of it, raised the more the
-// closer it is pulled in. It pulls in at once, so
+// closer it is pulled in, and kept as far from a wall beside it. It pulls in at once, so
 // no frame shows the inside of a wall, and lets the camera back out slowly, so a lamp post passing
 // behind does not make it jump; it never goes under the ground.
 //
@@ -39,6 +39,7 @@ class CameraClearance {
 
   private:
     Vector3 KeepAboveGround(Vector3 position, float pivotHeight) const;
+    Vector3 KeepOffWalls(Vector3 position, Vector3 direction) const;
     Vector3 Lift(Vector3 position, float metres) const;
 
     bool m_placed = false;

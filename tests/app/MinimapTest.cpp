@@ -264,13 +264,14 @@ TEST_F(MinimapAgreesWithTheView, HoldingRightTurnsTheCarRightAndTheArrowClockwis
     };
     Transform& car = Car().transform();
     float startHeading = CarReadout::HeadingDegrees(car);
+    // Up 1.2 s, then Right 1.2 s, as a new player tries it.
     key(SDL_SCANCODE_UP, true);
-    Frames(60);
+    Frames(72);
     key(SDL_SCANCODE_RIGHT, true);
     float previousArrow = MinimapProjection::ArrowAngle(CarReadout::HeadingDegrees(car));
     float turned = 0;
     for (int i = 0; i < 6; ++i) {
-        Frames(10);
+        Frames(12);
         float arrow = MinimapProjection::ArrowAngle(CarReadout::HeadingDegrees(car));
         float step = std::remainder(arrow - previousArrow, 360.f);
         EXPECT_GE(step, -0.5f) << "the arrow never turns anticlockwise while the car turns right";

@@ -5,6 +5,7 @@
 
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
+#include "core/Quaternion.hpp"
 #include "core/Camera.hpp"
 #include "physics/Rigidbody.hpp"
 #include "platform/CameraSwitcher.hpp"
@@ -150,6 +151,28 @@ TEST_F(CityDriving, TheChaseViewSeesTheStreetAheadAndFollowsTheTurnClosely) {
     EXPECT_LT(worstLag, 22.f) << "the view keeps up with the car's heading";
     EXPECT_EQ(reversals, 0) << "the view turns one way through the corner, without shaking";
     EXPECT_LT(AngleBetween(HeadingOf(t), HeadingOf(camera)), 8.f) << "and is behind the car again soon after";
+}
+
+// Up on the pavement and nosed into a facade at an angle, Up and the key away from the wall drive
+// the taxi off along the facade: it slides, it does not stick where its corner touched.
+TEST_F(CityDriving, ACarNosedIntoAFacadeDrivesOffAlongIt) {
+    Transform& t = car->transform();
+    const float facadeX = junctionX + kHalfStreet + 3; // the pavement is 3 m wide
+    t.SetPosition({facadeX - 2.2f, 0.45f, t.position().z});
+    t.SetRotation(Quaternion::Euler(0, 55, 0));
+    for (int i = 0; i < 20; ++i)
+        engine->Frame(kFrame);
+    Input::SetAxis("Vertical", 1);
+    for (int i = 0; i < 60; ++i)
+        engine->Frame(kFrame);
+    ASSERT_LT(car->forwardSpeed(), 8.f) << "the taxi is against the facade";
+    HoldSteerKeys(-1);
+    const float startZ = t.position().z;
+    for (int i = 0; i < 90; ++i)
+        engine->Frame(kFrame);
+    EXPECT_GT(car->forwardSpeed(), 8.f) << "it gets going again";
+    EXPECT_GT(t.position().z - startZ, 1.5f) << "along the facade";
+    EXPECT_LT(HeadingOf(t), 35.f) << "turning away from it";
 }
 
 } // namespace

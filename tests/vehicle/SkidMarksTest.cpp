@@ -56,7 +56,7 @@ TEST_F(SkidMarksTest, TheMarksLieUnderAHolderForTheTidier) {
 }
 
 TEST_F(SkidMarksTest, RollingGentlyLeavesNoMarks) {
-    Input::SetAxis("Vertical", 0.25f);
+    Input::SetAxis("Vertical", 0.35f);
     world.Run(4);
     EXPECT_GT(world.car.car->speed(), 15);
     EXPECT_EQ(marks->marksLaid(), 0);
