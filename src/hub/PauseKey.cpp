@@ -5,13 +5,22 @@
 namespace kerbside {
 
 void PauseKey::Update() {
+    const bool canGoOn = continueButton && continueButton->CanBePressed();
+    if (m_goOnWhenUp && canGoOn) {
+        m_goOnWhenUp = false;
+        continueButton->Press();
+        return;
+    }
     if (!Input::GetButtonDown(kKey))
         return;
-    // While the pause menu is up the continue button shows and the pause button cannot be pressed.
-    if (continueButton && continueButton->CanBePressed())
+    // While the pause menu is up the continue button shows and the pause button cannot be pressed;
+    // while the curtain comes down neither can.
+    if (canGoOn)
         continueButton->Press();
     else if (pauseButton && pauseButton->CanBePressed())
         pauseButton->Press();
+    else
+        m_goOnWhenUp = !m_goOnWhenUp;
 }
 
 } // namespace kerbside

@@ -7,7 +7,9 @@
 namespace kerbside {
 
 // Esc (the gamepad's Start) pauses the play and, in the pause menu, goes back to it: the key
-// presses whichever of the two buttons is on screen, exactly as a tap on it would.
+// presses whichever of the two buttons is on screen, exactly as a tap on it would. A second Esc
+// while the curtain is still coming down is kept, and goes back to the play as soon as the menu is
+// up: a quick "pause, no, go on" is not lost.
 class PauseKey : public Component {
   public:
     static constexpr const char* kKey = "Pause";
@@ -16,6 +18,9 @@ class PauseKey : public Component {
     Ref<Button> continueButton;
 
     void Update() override;
+
+  private:
+    bool m_goOnWhenUp = false;
 };
 
 } // namespace kerbside

@@ -162,3 +162,36 @@ TEST_F(PauseTest, EscPausesAndEscAgainContinues) {
 
 } // namespace
 } // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// Esc, and Esc again while the curtain is still coming down: the second press is not lost, the
+// play goes on as soon as the menu is up, curtain and all put away. A third press takes the second
+// back (the player meant to pause after all).
+TEST_F(PauseTest, AnEscWhileTheCurtainComesDownGoesOnAsSoonAsTheMenuIsUp) {
+    auto tapEsc = [this] {
+        Input::SetButton("Pause", true);
+        Frame();
+        Input::SetButton("Pause", false);
+        Frame();
+    };
+    tapEsc();
+    ASSERT_GT(hub().imageForPause->fillAmount, 0);
+    ASSERT_LT(hub().imageForPause->fillAmount, 1);
+    tapEsc();
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().pauseBut); }, 1)) << "the play goes on";
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(Shown(hub().imageForPause));
+    EXPECT_FALSE(AnyPausedWidgetShown());
+
+    tapEsc();
+    tapEsc();
+    tapEsc();
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueBut); }, 1));
+    RunFor(0.3);
+    EXPECT_EQ(Time::timeScale(), 0) << "Esc three times: paused after all";
+}
+
+} // namespace
+} // namespace kerbside
