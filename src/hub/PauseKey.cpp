@@ -15,11 +15,12 @@ void PauseKey::Update() {
         return;
     // While the pause menu is up the continue button shows and the pause button cannot be pressed;
     // while the curtain comes down neither can.
+    const bool curtainComingDown = curtain && curtain->gameObject().activeInHierarchy();
     if (canGoOn)
         continueButton->Press();
     else if (pauseButton && pauseButton->CanBePressed())
         pauseButton->Press();
-    else
+    else if (curtainComingDown)
         m_goOnWhenUp = !m_goOnWhenUp;
 }
 

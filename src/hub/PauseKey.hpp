@@ -2,6 +2,7 @@
 
 #include "core/Button.hpp"
 #include "core/Component.hpp"
+#include "core/Image.hpp"
 #include "core/Ref.hpp"
 
 namespace kerbside {
@@ -16,6 +17,8 @@ class PauseKey : public Component {
 
     Ref<Button> pauseButton;
     Ref<Button> continueButton;
+    // The pause curtain: while it is on screen and the menu not yet up, it is coming down.
+    Ref<Image> curtain;
 
     void Update() override;
 

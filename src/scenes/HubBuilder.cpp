@@ -525,6 +525,7 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     PauseKey& pauseKey = hubObject.AddComponent<PauseKey>();
     pauseKey.pauseButton = hub.pauseBut;
     pauseKey.continueButton = hub.continueBut;
+    pauseKey.curtain = hub.imageForPause;
     // The pause menu's chooser sets the on-screen controls of the player's car.
     if (PlayerCar* playerCar = car.rb ? car.rb->GetComponent<PlayerCar>() : nullptr)
         if (hub.selectMobileType)
