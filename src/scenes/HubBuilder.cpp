@@ -27,6 +27,7 @@
 #include "scenes/SettingsPanelBuilder.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
+#include "taxi/MarkerBeacon.hpp"
 
 #include <functional>
 #include <memory>
@@ -159,6 +160,7 @@ void AddBeacon(SceneObject& root, Color color) {
     auto& renderer = beacon.AddComponent<MeshRenderer>(BeaconMesh(color));
     renderer.unlit = true;
     renderer.tint = {1, 1, 1, kBeaconOpacity};
+    beacon.AddComponent<MarkerBeacon>().opacity = kBeaconOpacity;
 }
 
 // A marker: the order component and its trigger volume on the root (the trigger reports to the
