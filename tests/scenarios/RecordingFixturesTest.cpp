@@ -72,5 +72,41 @@ TEST(RecordedHandPlay, EveryRecordingReplaysToTheEventsItReached) {
     }
 }
 
+// The hand-played proofs among the fixtures: three whole trips in the city, keyboard only, within
+// ten minutes of game time, and a snake run past at least three sticks. Each replays to its goal.
+TEST(RecordedHandPlay, TheProofsReplayToTheirGoals) {
+    struct Goal {
+        const char* name;
+        const char* count;
+        int atLeast;
+    };
+    const Goal goals[] = {{"city-three-trips", "deliveries", 3}, {"snake-run", "sticks", 3}};
+    for (const Goal& goal : goals) {
+        SCOPED_TRACE(goal.name);
+        const auto recording = kRecordings / (std::string(goal.name) + ".jsonl");
+        ASSERT_TRUE(std::filesystem::exists(recording)) << "the proof is kept as a fixture";
+        TempDir dir;
+        test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--replay", recording.string(),
+                                                               "--events", (dir / "events.jsonl").string(),
+                                                               "--report", (dir / "report.json").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.standardError;
+        const nlohmann::json reached = Summary(dir / "events.jsonl", dir / "report.json");
+        EXPECT_GE(reached[goal.count].get<int>(), goal.atLeast);
+        if (std::string(goal.name) == "city-three-trips") {
+            // The third delivery within ten minutes of game time.
+            double third = -1;
+            int deliveries = 0;
+            std::ifstream in(dir / "events.jsonl");
+            for (std::string line; std::getline(in, line);) {
+                const nlohmann::json event = nlohmann::json::parse(line);
+                if (event["event"] == "delivery" && ++deliveries == 3)
+                    third = event["t"].get<double>();
+            }
+            EXPECT_GT(third, 0);
+            EXPECT_LE(third, 600);
+        }
+    }
+}
+
 } // namespace
 } // namespace kerbside
