@@ -48,6 +48,11 @@ void SettingsPanel::ToggleVerticalSync() {
     Changed();
 }
 
+void SettingsPanel::ToggleSnakeGhost() {
+    GameSettings::Current().snakeGhost = !GameSettings::Current().snakeGhost;
+    Changed();
+}
+
 void SettingsPanel::NextStartCamera() {
     GameSettings& s = GameSettings::Current();
     s.startCamera = (s.startCamera + 1) % GameSettings::kCameraCount;
@@ -106,6 +111,8 @@ void SettingsPanel::ShowValues() {
         verticalSync->label = OnOff("Вертикальная синхронизация", s.verticalSync);
     if (startCamera)
         startCamera->label = CameraLabel(s.startCamera);
+    if (snakeGhost)
+        snakeGhost->label = OnOff("Призрак лучшего заезда", s.snakeGhost);
 }
 
 } // namespace kerbside

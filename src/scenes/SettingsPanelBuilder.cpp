@@ -136,22 +136,24 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
         make.AddSliderRow("EngineVolume", "Двигатель", -250, 0, 1, &SettingsPanel::VolumesChanged);
     settings.effectsVolume =
         make.AddSliderRow("EffectsVolume", "Эффекты", -170, 0, 1, &SettingsPanel::VolumesChanged);
-    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -70, 600, 90), kToggleColor,
+    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -80, 600, 90), kToggleColor,
                                    &SettingsPanel::ToggleMute);
-    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -70, 600, 90),
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -80, 600, 90),
                                                kToggleColor, &SettingsPanel::ToggleFrameTimeOverlay);
-    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 40, 600, 90), kToggleColor,
+    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 20, 600, 90), kToggleColor,
                                          &SettingsPanel::ToggleFullScreen);
-    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 40, 600, 90), kToggleColor,
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 20, 600, 90), kToggleColor,
                                            &SettingsPanel::ToggleVerticalSync);
     settings.steeringSensitivity =
-        make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 150, GameSettings::kMinSensitivity,
+        make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 115, GameSettings::kMinSensitivity,
                           GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
-    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 250, 600, 90), kToggleColor,
+    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 210, 600, 90), kToggleColor,
                                           &SettingsPanel::NextStartCamera);
-    make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 390, 400, 100), kResetColor,
+    settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(-320, 305, 600, 90), kToggleColor,
+                                         &SettingsPanel::ToggleSnakeGhost);
+    make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 420, 400, 100), kResetColor,
                    &SettingsPanel::ResetToDefaults);
-    Button& back = make.AddButton("CloseSettingsButton", "Назад", Centred(250, 390, 400, 100), kPlainColor,
+    Button& back = make.AddButton("CloseSettingsButton", "Назад", Centred(250, 420, 400, 100), kPlainColor,
                                   &SettingsPanel::Close);
     back.cancel = true;
     settings.panel = panel;
@@ -159,7 +161,7 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
 
     Button& openKeys = engine.CreateObject("KeyBindingsButton", &inside).AddComponent<Button>();
     openKeys.label = "Клавиши";
-    openKeys.rect = Centred(320, 250, 600, 90);
+    openKeys.rect = Centred(320, 210, 600, 90);
     openKeys.color = kToggleColor;
     openKeys.fontSize = 34;
     // The keys' own screen, drawn over the settings.

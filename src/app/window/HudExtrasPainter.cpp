@@ -39,6 +39,11 @@ ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
 void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                             const HudExtras& extras, const Matrix4& viewProjection,
                             const std::vector<ScreenRect>& covers, std::string_view controlHints) {
+    if (!extras.ghostGap.empty()) {
+        const Color colour = extras.aheadOfGhost ? Color{0.45f, 1, 0.5f, 1} : Color{1, 0.5f, 0.45f, 1};
+        m_text.Draw(list, fonts, layout.TextPixels(44), layout.Place(extras.ghostGapRect), extras.ghostGap,
+                    colour, HudText::Align::Center, true);
+    }
     if (!extras.show)
         return;
     DrawMinimap(list, layout, extras);
