@@ -4,12 +4,14 @@
 #include "hub/SceneAccess.hpp"
 #include "platform/GameSettings.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 
 namespace kerbside {
 
 void SettingsPanel::Awake() {
     GameSettings::Current() = GameSettings::Load(SettingsStore::Current());
     KeyBindings::Current() = KeyBindings::Load(SettingsStore::Current());
+    PadBindings::Current() = PadBindings::Load(SettingsStore::Current());
 }
 
 void SettingsPanel::Open() {
@@ -25,6 +27,8 @@ void SettingsPanel::ResetToDefaults() {
     GameSettings::Current() = GameSettings();
     KeyBindings::Current() = KeyBindings();
     KeyBindings::Current().Save(SettingsStore::Current());
+    PadBindings::Current() = PadBindings();
+    PadBindings::Current().Save(SettingsStore::Current());
     Changed();
 }
 

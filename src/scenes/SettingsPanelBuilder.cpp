@@ -84,14 +84,14 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
     title.rect = Centred(0, -440, 800, 100);
     title.fontSize = 72;
     Text& prompt = engine.CreateObject("KeyBindingsPrompt", &inside).AddComponent<Text>();
-    prompt.rect = Centred(0, -330, 1500, 70);
+    prompt.rect = Centred(0, -345, 1500, 70);
     prompt.fontSize = 40;
     keys.prompt = prompt;
     Ref<KeyBindingsPanel> self(keys);
-    // Two columns of four.
+    // The keys in two columns of four, the pad's buttons under them in two rows of three.
     for (int a = 0; a < KeyBindings::ActionCount; ++a) {
         Button& row = engine.CreateObject(std::string("KeyButton") + std::to_string(a), &inside).AddComponent<Button>();
-        row.rect = Centred(a < 4 ? -320.f : 320.f, -200.f + 120.f * static_cast<float>(a % 4), 600, 100);
+        row.rect = Centred(a < 4 ? -320.f : 320.f, -250.f + 95.f * static_cast<float>(a % 4), 600, 82);
         row.color = kToggleColor;
         row.fontSize = 36;
         row.onClick = [self, a] {
@@ -100,9 +100,24 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
         };
         keys.rows[a] = row;
     }
+    Text& padTitle = engine.CreateObject("PadBindingsTitle", &inside).AddComponent<Text>();
+    padTitle.text = "Геймпад";
+    padTitle.rect = Centred(0, 120, 800, 60);
+    padTitle.fontSize = 44;
+    for (int a = 0; a < PadBindings::ActionCount; ++a) {
+        Button& row = engine.CreateObject(std::string("PadButton") + std::to_string(a), &inside).AddComponent<Button>();
+        row.rect = Centred(-430.f + 430.f * static_cast<float>(a % 3), a < 3 ? 200.f : 295.f, 400, 82);
+        row.color = kToggleColor;
+        row.fontSize = 36;
+        row.onClick = [self, a] {
+            if (self)
+                self->RebindPad(a);
+        };
+        keys.padRows[a] = row;
+    }
     Button& back = engine.CreateObject("CloseKeyBindingsButton", &inside).AddComponent<Button>();
     back.label = "Назад";
-    back.rect = Centred(0, 390, 400, 100);
+    back.rect = Centred(0, 420, 400, 90);
     back.color = kPlainColor;
     back.fontSize = 34;
     back.cancel = true;

@@ -119,6 +119,12 @@ void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
     list.AddTriangleFilled(tip, notch, point(-0.55f, -0.5f), white);
 }
 
+void HudExtrasPainter::DrawHints(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                 const HudExtras& extras, std::string_view hints) {
+    m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), hints, {1, 1, 1, 0.8f},
+                HudText::Align::Center, true);
+}
+
 void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                                   const HudExtras& extras) {
     if (extras.storeNotice.empty())
