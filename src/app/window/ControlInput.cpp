@@ -186,7 +186,7 @@ void ControlInput::Apply() const {
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
     Input::SetButton("Handbrake", m_keys[Handbrake] || PadActionHeld(PadBindings::Handbrake));
-    Input::SetButton("Pause", Pressed(Pause) || PadActionHeld(PadBindings::Pause));
+    Input::SetButton("Pause", Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
     Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
                                        FreeButton(PadBindings::Back));
     Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));

@@ -14,8 +14,8 @@ namespace kerbside {
 // here): "Vertical" (throttle: W/up, S/down, the right and left triggers, the left stick),
 // "Horizontal" (steering: A/left, D/right, the d-pad, the left stick; "Steer Keys" holds the keys
 // and d-pad alone), "Mouse X"/"Mouse Y" (mouse motion and the right stick), buttons "Handbrake"
-// (space, A), "Pause" (Esc or P, Start, B once), "NextCamera" (C, Y, and Back while no action has
-// it) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
+// (space, A), "Pause" (Esc or P, Start, B once; Start also while no action has it), "NextCamera"
+// (C, Y, and Back while no action has it) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.
