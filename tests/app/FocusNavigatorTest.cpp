@@ -176,6 +176,25 @@ TEST_F(FocusNavigatorTest, ControlsUnderAPanelCannotBeFocusedAndTheTopmostPanelH
     EXPECT_FALSE(navigator.menuMode());
 }
 
+// The end of a snake run: its panel comes up in the middle while the HUD's buttons, drawn after it,
+// stay beside it; the focus goes onto the panel's own buttons, whatever the HUD had.
+TEST_F(FocusNavigatorTest, APanelThatComesUpTakesTheFocusFromTheHudButtonsBesideIt) {
+    Image& over = engine.CreateObject("gameOver").AddComponent<Image>();
+    over.rect = {0.5f, 0.5f, 0, 0, 820, 620};
+    over.gameObject().SetActive(false);
+    Button& restart = AddButton("restart", -190, 200);
+    restart.transform().SetParent(&over.transform());
+    AddButton("camera", 800, -100);
+    Refresh(true);
+    navigator.HandleEvent(Key(SDL_SCANCODE_TAB));
+    ASSERT_EQ(Focused(), "camera");
+    over.gameObject().SetActive(true);
+    Refresh(true);
+    EXPECT_EQ(Focused(), "restart");
+    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_A));
+    EXPECT_EQ(pressed, "restart ");
+}
+
 TEST_F(FocusNavigatorTest, WhileDrivingTheArrowsDriveAndTabShowsTheFocus) {
     AddButton("request", 700, 300);
     AddButton("pause", -800, -400);

@@ -69,12 +69,15 @@ void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayou
         m_shown = m_menuMode;
     std::vector<ScreenRect> panelsAbove;
     std::vector<Candidate> found;
+    Widget* topPanel = nullptr;
     // From the top down: a control lying under a panel drawn over it cannot be seen, nor focused.
     for (size_t i = widgets.size(); i-- > 0;) {
         Widget* w = widgets[i];
         if (!w)
             continue;
         if (IsPanel(*w)) {
+            if (!topPanel)
+                topPanel = w;
             panelsAbove.push_back(layout.RectOf(*w));
             continue;
         }
@@ -85,7 +88,19 @@ void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayou
             return p.Contains(rect.centreX(), rect.centreY());
         });
         if (!covered)
-            found.push_back({w, rect, panelsAbove.empty()});
+            found.push_back({w, rect, panelsAbove.empty(), false});
+    }
+    // The controls drawn over the topmost panel and inside it are its own (a dialog's buttons, not
+    // the HUD's beside it).
+    if (topPanel) {
+        const ScreenRect top = layout.RectOf(*topPanel);
+        for (Candidate& c : found)
+            c.onTopPanel = c.overEveryPanel && top.Contains(c.rect.centreX(), c.rect.centreY());
+    }
+    if (topPanel != m_topPanel.get()) {
+        m_topPanel = topPanel ? Ref<Widget>(topPanel) : Ref<Widget>();
+        if (topPanel)
+            m_focused.reset();
     }
     m_candidates = std::move(found);
     std::stable_sort(m_candidates.begin(), m_candidates.end(),
@@ -126,9 +141,11 @@ void FocusNavigator::FocusDefault() {
     // screen's main action, else the first.
     const bool anyOverPanels = std::any_of(m_candidates.begin(), m_candidates.end(),
                                            [](const Candidate& c) { return c.overEveryPanel; });
+    const bool anyOnTopPanel = std::any_of(m_candidates.begin(), m_candidates.end(),
+                                           [](const Candidate& c) { return c.onTopPanel; });
     const Candidate* first = nullptr;
     for (const Candidate& c : m_candidates) {
-        if (anyOverPanels && !c.overEveryPanel)
+        if ((anyOverPanels && !c.overEveryPanel) || (anyOnTopPanel && !c.onTopPanel))
             continue;
         if (auto* button = dynamic_cast<Button*>(c.widget); button && button->focusFirst) {
             m_focused = Ref<Widget>(c.widget);
