@@ -176,6 +176,23 @@ TEST_F(FocusNavigatorTest, ControlsUnderAPanelCannotBeFocusedAndTheTopmostPanelH
     EXPECT_FALSE(navigator.menuMode());
 }
 
+// The settings screen: a row of two toggles under a wide slider whose middle lies just left of the
+// right toggle's.
+TEST_F(FocusNavigatorTest, LeftGoesToTheControlBesideNotToOneAboveThatIsBarelyLeft) {
+    Slider& slider = engine.CreateObject("slider").AddComponent<Slider>();
+    slider.rect = {0.5f, 0.5f, 300, -170, 600, 44};
+    slider.interactable = true;
+    AddButton("mute", -320, -80);
+    AddButton("frameTime", 320, -80);
+    Refresh();
+    navigator.Move(FocusNavigator::Direction::Down);
+    ASSERT_EQ(Focused(), "frameTime");
+    navigator.Move(FocusNavigator::Direction::Left);
+    EXPECT_EQ(Focused(), "mute");
+    navigator.Move(FocusNavigator::Direction::Up);
+    EXPECT_EQ(Focused(), "slider") << "with nothing straight ahead, the nearest that is ahead at all";
+}
+
 // The end of a snake run: its panel comes up in the middle while the HUD's buttons, drawn after it,
 // stay beside it; the focus goes onto the panel's own buttons, whatever the HUD had.
 TEST_F(FocusNavigatorTest, APanelThatComesUpTakesTheFocusFromTheHudButtonsBesideIt) {

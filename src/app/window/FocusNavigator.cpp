@@ -167,8 +167,11 @@ void FocusNavigator::Move(Direction direction) {
     }
     const float dx = direction == Direction::Left ? -1.f : direction == Direction::Right ? 1.f : 0.f;
     const float dy = direction == Direction::Up ? -1.f : direction == Direction::Down ? 1.f : 0.f;
+    // Controls within 45 degrees of the direction come first: a wide slider whose middle lies a
+    // little to the left of a button is not what Left means there.
     const Candidate* best = nullptr;
     float bestScore = 0;
+    bool bestInCone = false;
     for (const Candidate& c : m_candidates) {
         if (&c == from)
             continue;
@@ -177,10 +180,13 @@ void FocusNavigator::Move(Direction direction) {
         const float ahead = ox * dx + oy * dy;
         if (ahead < 1)
             continue;
-        const float score = ahead + kSidewaysWeight * std::fabs(ox * dy - oy * dx);
-        if (!best || score < bestScore) {
+        const float sideways = std::fabs(ox * dy - oy * dx);
+        const bool inCone = sideways <= ahead;
+        const float score = ahead + kSidewaysWeight * sideways;
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = &c;
             bestScore = score;
+            bestInCone = inCone;
         }
     }
     // At the edge the focus stays where it is.
