@@ -446,12 +446,15 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     CollectCovers(layout);
     m_hints.Refresh(static_cast<int>(m_padStyle));
     static const std::string kNoHints;
-    const std::string& hints = Input::touchInUse() ? kNoHints : m_hints.Driving(m_gamepadInUse);
+    // While a menu has the focus its own hints take the line instead.
+    const bool menuHints = m_navigator.menuMode() && !Input::touchInUse() && !AdvertCard::showing();
+    const std::string& hints =
+        Input::touchInUse() || menuHints ? kNoHints : m_hints.Driving(m_gamepadInUse);
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_router.widgets().openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
-    if (m_navigator.menuMode() && !Input::touchInUse() && !AdvertCard::showing())
+    if (menuHints)
         m_extrasPainter.DrawHints(list, m_fonts, layout, m_extras, m_hints.Menu(m_gamepadInUse));
     m_extrasPainter.DrawNotice(list, m_fonts, layout, m_extras);
     m_card.Draw(list, m_fonts, layout);
