@@ -7,11 +7,12 @@ namespace {
 
 constexpr const char* kNames[PadBindings::ActionCount] = {"throttle", "brake",  "handbrake",
                                                           "nitro",    "camera", "pause"};
-constexpr const char* kLabels[PadBindings::ActionCount] = {"Газ", "Тормоз", "Ручник", "Нитро", "Камера", "Пауза"};
+constexpr const char* kLabels[PadBindings::ActionCount] = {"Газ",   "Тормоз", "Ручник",
+                                                           "Нитро", "Камера", "Пауза"};
 // An Xbox pad's names, for when the window has not said which pad is in use.
 constexpr const char* kPlainNames[PadBindings::ControlCount] = {
-    "A",  "B",  "X",  "Y",  "View", "Guide", "Menu", "LS", "RS", "LB", "RB", "↑",
-    "↓",  "←",  "→",  "Share", "P1", "P2", "P3", "P4", "Touchpad", "LT", "RT"};
+    "A", "B", "X", "Y",     "View", "Guide", "Menu", "LS", "RS",       "LB", "RB", "↑",
+    "↓", "←", "→", "Share", "P1",   "P2",    "P3",   "P4", "Touchpad", "LT", "RT"};
 
 } // namespace
 

@@ -16,9 +16,30 @@ class PadBindings {
   public:
     enum Action { Throttle, Brake, Handbrake, Nitro, Camera, Pause, ActionCount };
     enum Control {
-        A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-        DpadUp, DpadDown, DpadLeft, DpadRight, Misc, Paddle1, Paddle2, Paddle3, Paddle4, Touchpad,
-        LeftTrigger, RightTrigger, ControlCount
+        A,
+        B,
+        X,
+        Y,
+        Back,
+        Guide,
+        Start,
+        LeftStick,
+        RightStick,
+        LeftShoulder,
+        RightShoulder,
+        DpadUp,
+        DpadDown,
+        DpadLeft,
+        DpadRight,
+        Misc,
+        Paddle1,
+        Paddle2,
+        Paddle3,
+        Paddle4,
+        Touchpad,
+        LeftTrigger,
+        RightTrigger,
+        ControlCount
     };
     static constexpr int kButtonCount = LeftTrigger;
     static constexpr int kNoAction = -1;

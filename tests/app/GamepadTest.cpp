@@ -253,7 +253,8 @@ TEST(PadBindingsTest, StoredButtonsAreReadSafely) {
         PadBindings().Save(store);
         store.SetInt(PadBindings::Key(PadBindings::Nitro), c.nitro);
         const PadBindings read = PadBindings::Load(store);
-        EXPECT_EQ(read.controls[PadBindings::Nitro], c.kept ? c.nitro : PadBindings().controls[PadBindings::Nitro])
+        EXPECT_EQ(read.controls[PadBindings::Nitro],
+                  c.kept ? c.nitro : PadBindings().controls[PadBindings::Nitro])
             << c.what;
         EXPECT_EQ(read.controls[PadBindings::Handbrake], PadBindings::A) << c.what;
     }

@@ -1,6 +1,6 @@
+#include "app/ghost/GhostRace.hpp"
 #include "app/ghost/GhostFile.hpp"
 #include "app/ghost/GhostPath.hpp"
-#include "app/ghost/GhostRace.hpp"
 
 #include "app/window/CarReadout.hpp"
 #include "core/AdvertCard.hpp"
@@ -179,7 +179,8 @@ class GhostRaceTest : public ::testing::Test {
     }
 };
 
-void ExpectSamePose(const GhostPath::Pose& expected, const GhostPath::Pose& actual, const std::string& where) {
+void ExpectSamePose(const GhostPath::Pose& expected, const GhostPath::Pose& actual,
+                    const std::string& where) {
     EXPECT_NEAR(actual.position.x, expected.position.x, 1e-3) << where;
     EXPECT_NEAR(actual.position.y, expected.position.y, 1e-3) << where;
     EXPECT_NEAR(actual.position.z, expected.position.z, 1e-3) << where;
@@ -202,7 +203,8 @@ TEST(GhostPathTest, InterpolatesBetweenSamplesTheShortWayRoundAndFindsTheTimeNea
 TEST(GhostFileTest, WhatIsWrittenReadsBackBitForBit) {
     GhostPath path;
     path.score = 12;
-    path.samples = {{{-12.000001f, 0.4183f, 1e-7f}, -90.25f}, {{-1234.5678f, -0.03125f, 3.3333333f}, 179.99f}};
+    path.samples = {{{-12.000001f, 0.4183f, 1e-7f}, -90.25f},
+                    {{-1234.5678f, -0.03125f, 3.3333333f}, 179.99f}};
     std::string why;
     const std::optional<GhostPath> read = GhostFile::Parse(GhostFile::Format(path, kScene), kScene, why);
     ASSERT_TRUE(read) << why;
@@ -232,7 +234,8 @@ TEST_F(GhostRaceTest, ARunIsKeptAndItsGhostDrivesTheSamePathInTheNextRun) {
     EXPECT_EQ(ghost.GetComponent<Collider>(), nullptr);
     EXPECT_EQ(ghost.GetComponent<Rigidbody>(), nullptr);
     for (std::size_t k = 0; k < 20; ++k) {
-        ExpectSamePose(driven[k], {ghost.transform().position(), CarReadout::HeadingDegrees(ghost.transform())},
+        ExpectSamePose(driven[k],
+                       {ghost.transform().position(), CarReadout::HeadingDegrees(ghost.transform())},
                        "ghost at sample " + std::to_string(k));
         DriveFor(1, false);
     }
@@ -307,7 +310,8 @@ TEST_F(GhostRaceTest, ADamagedOrForeignGhostIsSetAsideWithOneLogLineAndNotRaced)
         });
         EXPECT_EQ(mentions, 1) << c.what;
         EXPECT_FALSE(std::filesystem::exists(ghostFile)) << c.what;
-        const std::filesystem::path keptCopy = ghostFile.string() + ".set-aside-" + std::to_string(++setAside);
+        const std::filesystem::path keptCopy =
+            ghostFile.string() + ".set-aside-" + std::to_string(++setAside);
         EXPECT_EQ(ReadAll(keptCopy), c.text) << c.what << ": the set-aside copy holds the file as it was";
         DriveFor(3);
         EndRun(0);

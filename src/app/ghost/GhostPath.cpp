@@ -32,7 +32,8 @@ GhostPath::Pose GhostPath::At(double secondsSinceRelease) const {
     const auto before = static_cast<std::size_t>(at);
     if (before + 1 >= samples.size())
         return samples.back();
-    return Between(samples[before], samples[before + 1], static_cast<float>(at - static_cast<double>(before)));
+    return Between(samples[before], samples[before + 1],
+                   static_cast<float>(at - static_cast<double>(before)));
 }
 
 GhostPath::Pose GhostPath::Between(const Pose& a, const Pose& b, float t) {
@@ -58,7 +59,8 @@ double GhostPath::TimeNearest(Vector3 position, std::size_t& hint) const {
         const Vector3 a = samples[i].position;
         const Vector3 along = samples[i + 1].position - a;
         const float length2 = Vector3::Dot(along, along);
-        const float t = length2 > 1e-8f ? std::clamp(Vector3::Dot(position - a, along) / length2, 0.f, 1.f) : 0.f;
+        const float t =
+            length2 > 1e-8f ? std::clamp(Vector3::Dot(position - a, along) / length2, 0.f, 1.f) : 0.f;
         const float distance = (a + along * t - position).magnitude();
         if (distance < bestDistance) {
             bestDistance = distance;

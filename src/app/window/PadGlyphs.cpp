@@ -15,34 +15,57 @@ using P = PadBindings;
 
 const char* PlayStationName(int control) {
     switch (control) {
-    case P::A: return "✕";
-    case P::B: return "○";
-    case P::X: return "□";
-    case P::Y: return "△";
-    case P::Back: return "Share";
-    case P::Start: return "Options";
-    case P::LeftStick: return "L3";
-    case P::RightStick: return "R3";
-    case P::LeftShoulder: return "L1";
-    case P::RightShoulder: return "R1";
-    case P::LeftTrigger: return "L2";
-    case P::RightTrigger: return "R2";
-    case P::Guide: return "PS";
-    default: return nullptr;
+    case P::A:
+        return "✕";
+    case P::B:
+        return "○";
+    case P::X:
+        return "□";
+    case P::Y:
+        return "△";
+    case P::Back:
+        return "Share";
+    case P::Start:
+        return "Options";
+    case P::LeftStick:
+        return "L3";
+    case P::RightStick:
+        return "R3";
+    case P::LeftShoulder:
+        return "L1";
+    case P::RightShoulder:
+        return "R1";
+    case P::LeftTrigger:
+        return "L2";
+    case P::RightTrigger:
+        return "R2";
+    case P::Guide:
+        return "PS";
+    default:
+        return nullptr;
     }
 }
 
 const char* NintendoName(int control) {
     switch (control) {
-    case P::Back: return "−";
-    case P::Start: return "+";
-    case P::LeftShoulder: return "L";
-    case P::RightShoulder: return "R";
-    case P::LeftTrigger: return "ZL";
-    case P::RightTrigger: return "ZR";
-    case P::Guide: return "Home";
-    case P::Misc: return "Capture";
-    default: return nullptr;
+    case P::Back:
+        return "−";
+    case P::Start:
+        return "+";
+    case P::LeftShoulder:
+        return "L";
+    case P::RightShoulder:
+        return "R";
+    case P::LeftTrigger:
+        return "ZL";
+    case P::RightTrigger:
+        return "ZR";
+    case P::Guide:
+        return "Home";
+    case P::Misc:
+        return "Capture";
+    default:
+        return nullptr;
     }
 }
 
