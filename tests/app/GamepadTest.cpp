@@ -14,7 +14,11 @@
 #include "platform/GameSettings.hpp"
 #include "platform/KeyBindings.hpp"
 #include "platform/PadBindings.hpp"
+#include "physics/Physics.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
+#include "scenes/SnakeSceneBuilder.hpp"
+#include "snake/ControllerForZmeika.hpp"
+#include "snake/GameOver.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -232,6 +236,31 @@ TEST_F(GamepadTest, ABindingsButtonTakesTheNextPadButtonRefusesATakenOneAndBKeep
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
     window->PollEvents();
     EXPECT_TRUE(Input::GetButton("Nitro"));
+}
+
+TEST_F(GamepadTest, AtTheEndOfASnakeRunAPlaysItAgain) {
+    store.SetInt("Reclam", 1); // no advert in the way
+    Physics::Install(engine);
+    Engine::ClearSceneRegistry();
+    SnakeSceneBuilder::RegisterSnakeScenes();
+    engine.LoadSceneNow(SnakeSceneBuilder::kFirstSceneIndex);
+    Plug();
+    for (int i = 0; i < 150; ++i)
+        Frame();
+    ControllerForZmeika* ended = ControllerForZmeika::I.get();
+    ASSERT_NE(ended, nullptr);
+    ended->score = 3;
+    ended->gameOver->Finish();
+    Frame();
+    ASSERT_TRUE(Shown("PanelGameOver"));
+    EXPECT_EQ(Focused(), "RestartButton") << "the panel's own button, not the HUD's beside it";
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Frame();
+    ASSERT_NE(ControllerForZmeika::I.get(), nullptr);
+    EXPECT_TRUE(ControllerForZmeika::I->flagCheck) << "a new run, on a new load of the scene";
+    EXPECT_EQ(ControllerForZmeika::I->score, 0);
+    EXPECT_FALSE(Shown("PanelGameOver"));
+    Engine::ClearSceneRegistry();
 }
 
 TEST(PadBindingsTest, StoredButtonsAreReadSafely) {
