@@ -7,6 +7,7 @@
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Input.hpp"
+#include "core/Log.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 #include "hub/KeyBindingsPanel.hpp"
@@ -240,6 +241,7 @@ TEST_F(GamepadTest, ABindingsButtonTakesTheNextPadButtonRefusesATakenOneAndBKeep
 
 TEST_F(GamepadTest, AtTheEndOfASnakeRunAPlaysItAgain) {
     store.SetInt("Reclam", 1); // no advert in the way
+    Log::SetQuiet(true);
     Physics::Install(engine);
     Engine::ClearSceneRegistry();
     SnakeSceneBuilder::RegisterSnakeScenes();
@@ -261,6 +263,7 @@ TEST_F(GamepadTest, AtTheEndOfASnakeRunAPlaysItAgain) {
     EXPECT_EQ(ControllerForZmeika::I->score, 0);
     EXPECT_FALSE(Shown("PanelGameOver"));
     Engine::ClearSceneRegistry();
+    Log::SetQuiet(false);
 }
 
 TEST(PadBindingsTest, StoredButtonsAreReadSafely) {
