@@ -55,10 +55,15 @@ struct SnakeScene {
     PlayerCarParts car;
 };
 
+// The run's labels and its game-over panel are made after the hub, yet the hub's pause menu and
+// shop must cover them: they are drawn in an earlier order than the hub's widgets.
+constexpr int kUnderTheHubSortingOrder = -1;
+
 template <class W> W& AddWidget(SceneObject& parent, const char* name, RectLayout rect) {
     SceneObject& object = parent.engine().CreateObject(name, &parent.transform());
     W& widget = object.AddComponent<W>();
     widget.rect = rect;
+    widget.sortingOrder = kUnderTheHubSortingOrder;
     return widget;
 }
 
