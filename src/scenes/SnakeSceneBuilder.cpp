@@ -104,8 +104,11 @@ void BuildHub(SnakeScene& scene) {
     Controller& hub = HubBuilder::Build(scene.engine, parts);
     if (hub.getRequestBut)
         hub.getRequestBut->gameObject().SetActive(false);
+    // The track never raises the power level: its gauge and the gauge's label stay off.
     if (hub.slider)
         hub.slider->gameObject().SetActive(false);
+    if (SceneObject* gaugeLabel = scene.engine.Find("PowerGaugeLabel"))
+        gaugeLabel->SetActive(false);
     if (hub.forButtons && hub.forButtons->panelWithText)
         hub.forButtons->panelWithText->gameObject().SetActive(false);
 }
@@ -192,16 +195,24 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
     Text& count = AddLabel(*scene.canvas, "CountOfTime", {0.5f, 0.4f, 0, 0, 300, 220}, "3", 180);
     count.color = {1, 0.9f, 0.3f, 1};
     countdown.countOfTime = count;
-    // How to play, under the countdown and gone with it when the car is let go.
-    AddLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1500, 70}, kHowToPlay, 40);
+    count.outline = true;
+    // How to play, under the countdown and gone with it when the car is let go. Narrow enough to
+    // break into two lines on a portrait screen rather than run off its sides; outlined, as it
+    // stands over the road and the car.
+    Text& hint = AddLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1000, 110}, kHowToPlay, 40);
+    hint.outline = true;
+    // The remaining time and the score stand under the top bar's row, in the middle, where a
+    // portrait screen has room for them beside nothing else.
     Text& stay =
-        AddLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 60, 700, 70}, TimeOtch::kStayTimePrefix, 48);
+        AddLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 150, 600, 70}, TimeOtch::kStayTimePrefix, 48);
+    stay.outline = true;
     scene.run->stayTimeTxt = stay;
     stay.gameObject().SetActive(false);
     // The score rides with the remaining time: shown from the moment the car is let go.
-    Text& score = AddLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 130, 700, 70},
+    Text& score = AddLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 225, 600, 70},
                            RunScoreLabel::kPrefix + std::string("0"), 48);
     score.color = {1, 0.9f, 0.3f, 1};
+    score.outline = true;
     stay.gameObject().AddComponent<RunScoreLabel>().label = score;
     AddLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, scene.variant.title, 32).alignment =
         Text::Align::Left;

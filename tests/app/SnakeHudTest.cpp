@@ -31,6 +31,8 @@ namespace {
 class SnakeHudTest : public testing::Test {
   protected:
     void Open(int width, int height) {
+        window.reset();
+        engine.reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SettingsStore::Install(&store);
@@ -148,6 +150,50 @@ TEST_F(SnakeHudTest, ThePauseMenuIsDrawnOverTheStartCountdown) {
     Controller::I->Continue();
     Frames(1);
     EXPECT_GT(PixelsShownBy("CountOfTime"), 200) << "and comes back with the game";
+}
+
+// At 16:9 and in portrait the line of how to play fits across the screen during the countdown, and
+// the run's score, drawn from the go, stays on screen at a readable size clear of every other
+// widget that shows while driving.
+TEST_F(SnakeHudTest, TheHintAndTheScoreFitAndReadAtBothShapes) {
+    constexpr float kReadablePixels = 24;
+    const struct {
+        const char* what;
+        int width, height;
+    } screens[] = {{"1280x720", 1280, 720}, {"720x1280", 720, 1280}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        Open(screen.width, screen.height);
+        if (!window)
+            return;
+        const HudLayout layout(static_cast<float>(screen.width), static_cast<float>(screen.height));
+        const ScreenRect whole = layout.Screen();
+        Frames(10);
+        Keep(std::string("snake-countdown-") + screen.what);
+        const ScreenRect hint = layout.RectOf(Named("HowToPlayTxt"));
+        EXPECT_GE(hint.x, whole.x);
+        EXPECT_LE(hint.right(), whole.right());
+        EXPECT_GE(layout.TextPixelsOf(Named("HowToPlayTxt"), static_cast<Text&>(Named("HowToPlayTxt")).fontSize),
+                  kReadablePixels);
+        EXPECT_GT(PixelsShownBy("HowToPlayTxt"), 200);
+
+        Frames(125);
+        Keep(std::string("snake-run-") + screen.what);
+        Text& score = static_cast<Text&>(Named("RunScoreTxt"));
+        ASSERT_TRUE(score.isActiveAndEnabled()) << "shown from the go";
+        const ScreenRect scoreRect = layout.RectOf(score);
+        EXPECT_GE(scoreRect.x, whole.x);
+        EXPECT_LE(scoreRect.right(), whole.right());
+        EXPECT_GE(scoreRect.y, whole.y);
+        EXPECT_GE(layout.TextPixelsOf(score, score.fontSize), kReadablePixels);
+        EXPECT_GT(PixelsShownBy("RunScoreTxt"), 100) << "drawn, not covered";
+        for (Widget* other : engine->FindComponents<Widget>()) {
+            const ScreenRect rect = layout.RectOf(*other);
+            if (other == &score || !other->isActiveAndEnabled() || rect.width >= whole.width)
+                continue; // itself, hidden ones and full-screen images
+            EXPECT_FALSE(rect.Overlaps(scoreRect)) << other->gameObject().name << " over the score";
+        }
+    }
 }
 
 }  // namespace
