@@ -1,5 +1,7 @@
+#include "app/window/FocusNavigator.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/HudLayout.hpp"
+#include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
@@ -9,6 +11,8 @@
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
+#include "snake/ControllerForZmeika.hpp"
+#include "snake/GameOver.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 
@@ -194,6 +198,22 @@ TEST_F(SnakeHudTest, TheHintAndTheScoreFitAndReadAtBothShapes) {
             EXPECT_FALSE(rect.Overlaps(scoreRect)) << other->gameObject().name << " over the score";
         }
     }
+}
+
+// When the run is over, the game-over panel is on top and the keyboard's focus lands on "Заново",
+// so Enter starts the next run, not the shop beside the coins.
+TEST_F(SnakeHudTest, AfterTheRunEnterStartsTheNextOne) {
+    Open(1280, 720);
+    Frames(130);
+    ControllerForZmeika::I->gameOver->Finish();
+    Frames(1);
+    Keep("snake-game-over");
+    const HudLayout layout(1280, 720);
+    FocusNavigator navigator;
+    navigator.Refresh(WidgetOrder::Visible(*engine), layout, true);
+    ASSERT_TRUE(navigator.focused());
+    EXPECT_EQ(navigator.focused()->gameObject().name, "RestartButton");
+    EXPECT_GT(PixelsShownBy("RunScoreTxt"), 100) << "the run's score stays in sight beside the panel";
 }
 
 }  // namespace
