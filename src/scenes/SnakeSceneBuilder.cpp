@@ -202,10 +202,10 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
     Text& count = AddRunLabel(*scene.canvas, "CountOfTime", {0.5f, 0.4f, 0, 0, 300, 220}, "3", 180);
     count.color = {1, 0.9f, 0.3f, 1};
     countdown.countOfTime = count;
-    // How to play, under the countdown and gone with it when the car is let go. Narrow enough to
-    // break into two lines on a portrait screen rather than run off its sides; outlined, as it
-    // stands over the road and the car.
-    AddRunLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1000, 110}, kHowToPlay, 40);
+    // How to play, under the countdown and gone with it when the car is let go: one line on a wide
+    // screen, two on a portrait one, whose width it is narrowed to; outlined, as it stands over the
+    // road and the car.
+    AddRunLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1300, 110}, kHowToPlay, 40);
     // The remaining time and the score stand under the top bar's row, in the middle, where a
     // portrait screen has room for them beside nothing else.
     Text& stay =
