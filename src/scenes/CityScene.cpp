@@ -86,6 +86,7 @@ void CityScene::BuildScenery(Engine& engine) {
     AddStaticMesh(engine, "Buildings", std::move(meshes.buildings));
     AddStaticMesh(engine, "Walls", std::move(meshes.walls));
     StreetPropBuilder::BuildLook(engine, StreetPropBuilder::CityProps(Layout()));
+    StreetPropBuilder::BuildPedestrians(engine, Layout());
 }
 
 void CityScene::Build(Engine& engine, bool withTraffic) {

@@ -3,6 +3,7 @@
 #include "core/Engine.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/CityLayout.hpp"
+#include "scenes/PedestrianCrowd.hpp"
 #include "scenes/StreetFurniture.hpp"
 
 #include <cmath>
@@ -35,6 +36,11 @@ void StreetPropBuilder::BuildLook(Engine& engine, const std::shared_ptr<const st
     SceneObject& holder = engine.CreateObject("StreetFurniture");
     holder.isStatic = true;
     holder.AddComponent<StreetFurniture>().props = props;
+}
+
+void StreetPropBuilder::BuildPedestrians(Engine& engine, const CityLayout& layout) {
+    SceneObject& people = engine.CreateObject("Pedestrians");
+    people.AddComponent<PedestrianCrowd>().Populate(layout);
 }
 
 void StreetPropBuilder::BuildSolids(Engine& engine, const std::vector<StreetPropPlan::Prop>& props) {

@@ -3,6 +3,7 @@
 #include "districts/DistrictTables.hpp"
 #include "core/Quaternion.hpp"
 #include "scenes/CityLayout.hpp"
+#include "scenes/LayoutDraws.hpp"
 #include "taxi/PassengerPlaceTables.hpp"
 
 #include <algorithm>
@@ -32,23 +33,6 @@ constexpr float kSignFromKerb = 0.6f;
 constexpr float kParkedCarFromKerb = 1.05f;
 constexpr float kWalkwayNear = 2.05f;
 constexpr float kWalkwayMargin = 0.15f;
-
-// A small deterministic generator: the same street always gets the same furniture.
-class Draws {
-  public:
-    Draws(std::uint64_t a, std::uint64_t b) : m_state(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull)) {}
-    float Next() {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
-    }
-    int Below(int n) { return std::min(n - 1, static_cast<int>(Next() * static_cast<float>(n))); }
-
-  private:
-    std::uint64_t m_state;
-};
 
 float Flat(Vector3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -171,7 +155,7 @@ class PavementFurnisher {
 
     void Furnish(const Pavement& pave, int segment, int side, int district) {
         m_slots.clear();
-        Draws draw(static_cast<std::uint64_t>(segment), static_cast<std::uint64_t>(side + 2));
+        LayoutDraws draw(static_cast<std::uint64_t>(segment), static_cast<std::uint64_t>(side + 2));
         const float first = kEndGap, last = pave.length - kEndGap;
         const float usable = last - first;
         if (usable < 4)
@@ -226,7 +210,7 @@ class PavementFurnisher {
 
     // Signs before each junction box, on the right of the traffic that comes up to it.
     void AddSign(const Pavement& pave, float s, float heading, int segment, int end) {
-        Draws draw(static_cast<std::uint64_t>(segment) + 7919, static_cast<std::uint64_t>(end));
+        LayoutDraws draw(static_cast<std::uint64_t>(segment) + 7919, static_cast<std::uint64_t>(end));
         Kind kind = draw.Next() < 0.5f ? Kind::GiveWaySign : Kind::PrioritySign;
         Emit(pave, {kind, s, kSignFromKerb, heading, 0});
     }
