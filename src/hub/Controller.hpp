@@ -12,7 +12,7 @@
 #include "core/TimedSequence.hpp"
 #include "core/Vector3.hpp"
 #include "physics/Rigidbody.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "districts/DistrictTables.hpp"
 #include "hub/ForButtons.hpp"
 #include "support/CityProgressFixture.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <gtest/gtest.h>
 

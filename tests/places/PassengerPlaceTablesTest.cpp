@@ -1,4 +1,4 @@
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <gtest/gtest.h>
 
