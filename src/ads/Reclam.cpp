@@ -2,7 +2,7 @@
 
 #include "core/EventLog.hpp"
 #include "core/Ref.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 
 namespace kerbside {
 namespace {

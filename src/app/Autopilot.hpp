@@ -8,7 +8,7 @@
 #include "app/RouteFollower.hpp"
 #include "core/Ref.hpp"
 #include "core/Vector3.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside {
 

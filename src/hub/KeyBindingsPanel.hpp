@@ -5,7 +5,7 @@
 #include "core/Image.hpp"
 #include "core/Ref.hpp"
 #include "core/Text.hpp"
-#include "platform/KeyBindings.hpp"
+#include "services/KeyBindings.hpp"
 
 namespace kerbside {
 

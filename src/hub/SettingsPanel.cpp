@@ -2,8 +2,8 @@
 
 #include "core/SettingsStore.hpp"
 #include "hub/SceneAccess.hpp"
-#include "platform/GameSettings.hpp"
-#include "platform/KeyBindings.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
 
 namespace kerbside {
 

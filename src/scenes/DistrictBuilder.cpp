@@ -12,7 +12,7 @@
 #include "hub/ForButtons.hpp"
 #include "hub/ResetBall.hpp"
 #include "physics/BoxCollider.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "taxi/CarPower.hpp"
 

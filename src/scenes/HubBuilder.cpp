@@ -1,6 +1,6 @@
 #include "scenes/HubBuilder.hpp"
 
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include "ads/Reclam.hpp"
 #include "core/Button.hpp"
@@ -23,9 +23,9 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
-#include "platform/CarControls.hpp"
+#include "vehiclekit/CarControls.hpp"
 #include "scenes/SettingsPanelBuilder.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 
 #include <functional>

@@ -7,7 +7,7 @@
 #include "core/Text.hpp"
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/GameSettings.hpp"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "core/SettingsStore.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <cmath>
 #include <iterator>

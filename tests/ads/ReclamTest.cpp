@@ -1,6 +1,6 @@
 #include "ads/Reclam.hpp"
 #include "core/AdvertCard.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "support/HubFixture.hpp"
 
 #include <string>

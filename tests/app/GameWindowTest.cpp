@@ -13,7 +13,7 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
-#include "platform/KeyBindings.hpp"
+#include "services/KeyBindings.hpp"
 #include "AllocationCounter.hpp"
 #include "scenes/BuildingMeshes.hpp"
 #include "support/TempDir.hpp"

@@ -9,7 +9,7 @@
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "vehicle/NxGameManager.hpp"
 
 #include <gtest/gtest.h>

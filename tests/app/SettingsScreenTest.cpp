@@ -6,8 +6,8 @@
 #include "core/Slider.hpp"
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
-#include "platform/KeyBindings.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/GameSettings.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/MeshFactory.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
-#include "platform/RewardedVideoService.hpp"
+#include "services/RewardedVideoService.hpp"
 #include "scenes/HubBuilder.hpp"
 
 #include <stdexcept>

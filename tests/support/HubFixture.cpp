@@ -9,8 +9,8 @@
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "physics/Physics.hpp"
-#include "platform/InterstitialService.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/InterstitialService.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 

@@ -5,7 +5,7 @@
 #include "core/EventLog.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "hub/Controller.hpp"
-#include "platform/LocalInterstitialService.hpp"
+#include "services/LocalInterstitialService.hpp"
 #include "support/StandInCar.hpp"
 
 #include <gtest/gtest.h>

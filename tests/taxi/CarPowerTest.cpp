@@ -1,7 +1,7 @@
 #include "taxi/CarPower.hpp"
 
 #include "core/Slider.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "support/CityProgressFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "TrafficFixture.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/SphereCollider.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TrafficFixture.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/TrafficStats.hpp"
 
 #include <ostream>

@@ -1,8 +1,8 @@
 #include "app/window/ControlInput.hpp"
 
 #include "core/Input.hpp"
-#include "platform/GameSettings.hpp"
-#include "platform/KeyBindings.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
 
 #include <SDL.h>
 

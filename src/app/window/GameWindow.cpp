@@ -11,9 +11,9 @@
 #include "core/Text.hpp"
 #include "core/Widget.hpp"
 #include "core/SettingsStore.hpp"
-#include "platform/GameSettings.hpp"
-#include "platform/KeyBindings.hpp"
-#include "platform/PlayerCar.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>

@@ -1,0 +1,86 @@
+#include "services/KeyBindings.hpp"
+
+#include "core/SettingsStore.hpp"
+
+namespace kerbside {
+namespace {
+
+// USB keyboard usage numbers.
+constexpr int kW = 26, kS = 22, kA = 4, kD = 7, kSpace = 44, kLeftShift = 225, kC = 6, kP = 19;
+constexpr int kEnter = 40, kTab = 43, kRight = 79, kLeft = 80, kDown = 81, kUp = 82, kKeypadEnter = 88,
+              kEscape = 41;
+constexpr const char* kNames[KeyBindings::ActionCount] = {"throttle",  "brake", "steerLeft", "steerRight",
+                                                          "handbrake", "nitro", "camera",    "pause"};
+constexpr const char* kLabels[KeyBindings::ActionCount] = {"Газ",    "Тормоз", "Влево",  "Вправо",
+                                                           "Ручник", "Нитро",  "Камера", "Пауза"};
+
+} // namespace
+
+KeyBindings::KeyBindings() : keys{kW, kS, kA, kD, kSpace, kLeftShift, kC, kP} {}
+
+bool KeyBindings::IsReserved(int key) {
+    return key == kEnter || key == kKeypadEnter || key == kTab || key == kEscape ||
+           (key >= kRight && key <= kUp);
+}
+
+int KeyBindings::ActionOf(int key) const {
+    for (int a = 0; a < ActionCount; ++a)
+        if (keys[a] == key)
+            return a;
+    return kNoAction;
+}
+
+bool KeyBindings::Assign(int action, int key) {
+    if (action < 0 || action >= ActionCount || key <= 0 || key >= kKeyCount || IsReserved(key))
+        return false;
+    const int owner = ActionOf(key);
+    if (owner != kNoAction && owner != action)
+        return false;
+    keys[action] = key;
+    return true;
+}
+
+KeyBindings KeyBindings::Load(SettingsStore& store) {
+    KeyBindings loaded;
+    const KeyBindings defaults;
+    for (int a = 0; a < ActionCount; ++a)
+        loaded.keys[a] = 0;
+    for (int a = 0; a < ActionCount; ++a)
+        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.keys[a])))
+            return defaults; // a damaged or clashing set: all the keys as they came
+    return loaded;
+}
+
+void KeyBindings::Save(SettingsStore& store) const {
+    for (int a = 0; a < ActionCount; ++a)
+        store.SetInt(Key(a), keys[a]);
+}
+
+const char* KeyBindings::ActionLabel(int action) {
+    return action >= 0 && action < ActionCount ? kLabels[action] : "";
+}
+
+std::string KeyBindings::Key(int action) {
+    return std::string("kerbside.settings.key.") + kNames[action];
+}
+
+std::function<std::string(int)>& KeyBindings::KeyNamer() {
+    static std::function<std::string(int)> namer;
+    return namer;
+}
+
+std::string KeyBindings::KeyName(int key) {
+    if (KeyNamer()) {
+        std::string name = KeyNamer()(key);
+        if (!name.empty())
+            return name;
+    }
+    return "#" + std::to_string(key);
+}
+
+KeyBindings& KeyBindings::Current() {
+    static KeyBindings current;
+    return current;
+}
+
+} // namespace kerbside
