@@ -2,12 +2,13 @@
 
 #include "core/EventLog.hpp"
 #include "core/Log.hpp"
-#include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
 #include "districts/DistrictTables.hpp"
 #include "districts/PassengerTableAppend.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Collider.hpp"
 
 #include <string>
@@ -16,13 +17,13 @@ namespace kerbside {
 
 const char* TriggerforSTOP::KeyOf(int district) {
     switch (district) {
-    case 1: return "rayonFirst";
-    case 2: return "rayonSecond";
-    case 3: return "rayonThird";
-    case 4: return "rayonWithBall";
-    case 5: return "rayonMOST";
-    case 6: return "rayonSCYSCRAPERS";
-    case 8: return "nearSkyScrapers";
+    case 1: return SettingsKeys::kDistrictFirst;
+    case 2: return SettingsKeys::kDistrictSecond;
+    case 3: return SettingsKeys::kDistrictThird;
+    case 4: return SettingsKeys::kDistrictWithBall;
+    case 5: return SettingsKeys::kDistrictBridge;
+    case 6: return SettingsKeys::kDistrictSkyscrapers;
+    case 8: return SettingsKeys::kDistrictNearSkyscrapers;
     default: return nullptr;
     }
 }
@@ -97,7 +98,6 @@ void TriggerforSTOP::DeleteStop(int x) {
     TakePayment();
     SceneAccess::Hide(stopImages);
     SceneAccess::Hide(notEnoughMoney);
-    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
     StoreDistrict(x);
     if (variantRayon == VariantRayon::withTheBall) ShowTheBall();
     if (variantRayon == VariantRayon::nearTheScycapers) SceneAccess::Hide(thereIsSecretThing);
@@ -129,8 +129,7 @@ void TriggerforSTOP::RefuseShortBalance(int x) {
 
 void TriggerforSTOP::TakePayment() {
     Controller& hub = *Controller::I;
-    hub.coin = Mathf::SaturatingAdd(hub.coin, -static_cast<long long>(priceForPlase));
-    SettingsStore::Current().SetInt("Coin", hub.coin);
+    CoinBalance::Add(hub, -static_cast<long long>(priceForPlase));
 }
 
 void TriggerforSTOP::StoreDistrict(int x) {

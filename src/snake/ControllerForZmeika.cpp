@@ -10,6 +10,7 @@
 #include "core/SingleInstance.hpp"
 #include "core/Text.hpp"
 #include "hub/Controller.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace kerbside {
@@ -47,7 +48,7 @@ void ControllerForZmeika::Start() {
 }
 
 void ControllerForZmeika::ApplyAdvertSwitch() {
-    if (SettingsStore::Current().GetInt("Reclam", 0) == 1) {
+    if (SettingsStore::Current().GetInt(SettingsKeys::kAdvertsRemoved, 0) == 1) {
         if (Controller::I)
             Controller::I->isReclamOn = false;
     } else {
@@ -59,7 +60,7 @@ void ControllerForZmeika::LoadCoins() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    hub.coin = SettingsStore::Current().GetInt("Coin", kStartCoins);
+    hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, kStartCoins);
     if (hub.coinTxt)
         hub.coinTxt->text = std::to_string(hub.coin);
 }
@@ -73,7 +74,7 @@ TimedSequence ControllerForZmeika::ShowDueInterstitial() {
         Reclam* adverts = Controller::I->reclam.get();
         if (adverts && adverts->IsInterstitialReady()) {
             adverts->ShowInterstitialAd();
-            SettingsStore::Current().SetInt("canShowIntervalRec", 0);
+            SettingsStore::Current().SetInt(SettingsKeys::kInterstitialDue, 0);
             co_return;
         }
         if (!CarWaitsAtTheStart())
@@ -84,7 +85,7 @@ TimedSequence ControllerForZmeika::ShowDueInterstitial() {
 
 bool ControllerForZmeika::IsAdvertDue() const {
     return Controller::I && Controller::I->isReclamOn &&
-           SettingsStore::Current().GetInt("canShowIntervalRec", 0) >= 1;
+           SettingsStore::Current().GetInt(SettingsKeys::kInterstitialDue, 0) >= 1;
 }
 
 bool ControllerForZmeika::CarWaitsAtTheStart() const {
@@ -100,12 +101,12 @@ TimedSequence ControllerForZmeika::ForShowReclamInterval() {
         co_await WaitSeconds(1);
         SettingsStore& store = SettingsStore::Current();
         // A damaged store could hold the largest int; the count must not wrap to a negative.
-        forShowRecInterval = Mathf::SaturatingAdd(store.GetInt("ForInter", 0), 1);
+        forShowRecInterval = Mathf::SaturatingAdd(store.GetInt(SettingsKeys::kRunsSinceInterstitial, 0), 1);
         if (forShowRecInterval > kSecondsPerInterstitial - 1) {
             forShowRecInterval = 0;
-            store.SetInt("canShowIntervalRec", 1);
+            store.SetInt(SettingsKeys::kInterstitialDue, 1);
         }
-        store.SetInt("ForInter", forShowRecInterval);
+        store.SetInt(SettingsKeys::kRunsSinceInterstitial, forShowRecInterval);
     }
 }
 

@@ -5,12 +5,13 @@
 
 #include "core/EventLog.hpp"
 #include "core/Image.hpp"
-#include "core/Mathf.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
 #include "core/Time.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
 
@@ -69,20 +70,16 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
     run->flagCheck = false;
 
     SettingsStore& store = SettingsStore::Current();
-    if (run->score >= store.GetInt("Cord", 0))
-        store.SetInt("Cord", run->score);
-    const int record = store.GetInt("Cord", 0);
+    if (run->score >= store.GetInt(SettingsKeys::kSnakeRecord, 0))
+        store.SetInt(SettingsKeys::kSnakeRecord, run->score);
+    const int record = store.GetInt(SettingsKeys::kSnakeRecord, 0);
     if (run->recordTxt)
         run->recordTxt->text = kRecordPrefix + std::to_string(record);
 
     const int earned = Earnings(run->score, rewardPerPoint);
     int coins = 0;
     if (Controller* hub = Controller::I.get()) {
-        hub->coin = Mathf::SaturatingAdd(hub->coin, earned);
-        coins = hub->coin;
-        store.SetInt("Coin", hub->coin);
-        if (hub->coinTxt)
-            hub->coinTxt->text = std::to_string(hub->coin);
+        coins = CoinBalance::Add(*hub, earned);
     }
 
     if (run->scoreTxt)

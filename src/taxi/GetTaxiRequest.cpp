@@ -3,14 +3,15 @@
 #include "ads/Reclam.hpp"
 #include "core/EventLog.hpp"
 #include "core/Log.hpp"
-#include "core/Mathf.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Random.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Collider.hpp"
 
 #include <cmath>
@@ -24,7 +25,6 @@ constexpr float kNearestPlace = 20;
 constexpr float kNearRing = 250;
 constexpr float kFarRing = 850;
 constexpr int kShortestTrip = 300;
-constexpr float kRewardPerUnit = 0.4f;
 constexpr float kFadeSpeed = 2;
 constexpr float kFadeStepWait = 0.01f;
 constexpr float kHoldAtBlack = 0.3f;
@@ -116,7 +116,7 @@ void GetTaxiRequest::OnTriggerEnter(Collider& other) {
 }
 
 int GetTaxiRequest::Fare(int tripLength) {
-    return TruncateToInt(static_cast<float>(tripLength) * kRewardPerUnit);
+    return TruncateToInt(static_cast<float>(tripLength) * CoinBalance::kCoinsPerMetre);
 }
 
 void GetTaxiRequest::Deliver() {
@@ -124,10 +124,9 @@ void GetTaxiRequest::Deliver() {
     SceneAccess::FreezeCar(hub.rb);
     StartSequence(Black(kDelivery));
     int reward = Fare(hub.iSave);
-    hub.coin = Mathf::SaturatingAdd(hub.coin, reward);
-    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
+    CoinBalance::Add(hub, reward);
     hub.proidDistance += hub.proidDistancePred;
-    SettingsStore::Current().SetFloat("proidDistance", hub.proidDistance);
+    SettingsStore::Current().SetFloat(SettingsKeys::kDeliveredDistance, hub.proidDistance);
     SceneAccess::Show(hub.nagrada);
     SceneAccess::SetText(hub.nagrada, "Заработано - " + std::to_string(reward));
     StartSequence(Waiting(2));
@@ -135,7 +134,6 @@ void GetTaxiRequest::Deliver() {
         MakeInert(*hub.destination, false);
     SceneAccess::Hide(hub.circleAndPassanger);
     SceneAccess::Hide(hub.arrow);
-    SettingsStore::Current().SetInt("Coin", hub.coin);
     EventLog::Emit("delivery", {{"length", hub.iSave}, {"reward", reward}, {"coins", hub.coin}});
 }
 
