@@ -1,6 +1,6 @@
 #include "ads/Reclam.hpp"
 
-#include "core/EventLog.hpp"
+#include "ads/AdvertEvents.hpp"
 #include "core/Ref.hpp"
 #include "services/OperatorSettings.hpp"
 
@@ -52,7 +52,7 @@ void Reclam::ShowInterstitialAd() {
     bool loaded = Service().IsLoaded(interstitialAd);
     if (loaded)
         Service().Show(interstitialAd);
-    EventLog::Emit("interstitial", {{"shown", loaded}});
+    AdvertEvents::kInterstitial.Emit(loaded);
 }
 
 bool Reclam::IsInterstitialReady() {

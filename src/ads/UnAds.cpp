@@ -1,6 +1,6 @@
 #include "ads/UnAds.hpp"
 
-#include "core/EventLog.hpp"
+#include "ads/AdvertEvents.hpp"
 #include "core/Ref.hpp"
 #include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
@@ -50,7 +50,7 @@ void UnAds::HandleShowResult(ShowResult result) {
     }
     // The bonus never exceeds 0.8 of the largest int, so what was added fits an int.
     int added = static_cast<int>(static_cast<long long>(hub.coin) - before);
-    EventLog::Emit("video_reward", {{"added", added}, {"coins", hub.coin}});
+    AdvertEvents::kVideoReward.Emit(added, hub.coin);
 }
 
 } // namespace kerbside

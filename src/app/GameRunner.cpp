@@ -11,9 +11,11 @@
 #include "app/InputRecorder.hpp"
 #include "app/RecordingFormat.hpp"
 #include "app/PlayLog.hpp"
+#include "app/RunEvents.hpp"
 #include "app/TraceWriter.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/ViewPoint.hpp"
+#include "taxi/TaxiEvents.hpp"
 #include "vehiclekit/PlayerCar.hpp"
 #include "physics/Rigidbody.hpp"
 #include "app/window/CarReadout.hpp"
@@ -223,13 +225,13 @@ void GameRunner::Prepare() {
     m_engine = std::make_unique<Engine>();
     Physics::Install(*m_engine);
     m_eventSink = EventLog::AddSink([this](const EventLog::Event& e) {
-        if (e.name == "delivery") ++m_deliveries;
+        if (TaxiEvents::kDelivery.Is(e)) ++m_deliveries;
         if (m_options.headless) {
             std::string line = PlayLog::LineFor(e, Time::timeAsDouble());
             if (!line.empty()) std::printf("%s\n", line.c_str());
         }
     });
-    m_engine->SetSceneLoadedHook([](int index) { EventLog::Emit("scene_loaded", {{"scene", index}}); });
+    m_engine->SetSceneLoadedHook([](int index) { RunEvents::kSceneLoaded.Emit(index); });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
         m_autopilot->SetRouteFinder([this](Vector3 from, float heading, Vector3 to) {

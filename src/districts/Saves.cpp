@@ -1,8 +1,8 @@
 #include "districts/Saves.hpp"
 
-#include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
+#include "districts/DistrictEvents.hpp"
 #include "districts/PassengerTableAppend.hpp"
 #include "districts/TriggerforSTOP.hpp"
 #include "hub/Controller.hpp"
@@ -35,7 +35,7 @@ void Saves::CountStartAndTidyPanel(int startsBefore) {
     if (starts >= kStartsWithoutPanel) {
         CloseInformationText();
     } else if (forButtons && forButtons->panelWithText) {
-        EventLog::Emit("info_panel", {{"shown", true}});
+        DistrictEvents::kInfoPanel.Emit(true);
     }
 }
 
@@ -104,7 +104,7 @@ void Saves::DeleteSettingsStore() { SettingsStore::Current().DeleteAll(); }
 void Saves::CloseInformationText() {
     if (!forButtons || !forButtons->panelWithText) return;
     Object::Destroy(&forButtons->panelWithText->gameObject());
-    EventLog::Emit("info_panel", {{"shown", false}});
+    DistrictEvents::kInfoPanel.Emit(false);
 }
 
 } // namespace kerbside

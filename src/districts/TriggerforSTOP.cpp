@@ -1,8 +1,8 @@
 #include "districts/TriggerforSTOP.hpp"
 
-#include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SettingsStore.hpp"
+#include "districts/DistrictEvents.hpp"
 #include "districts/DistrictTables.hpp"
 #include "districts/PassengerTableAppend.hpp"
 #include "hub/CoinBalance.hpp"
@@ -103,10 +103,10 @@ void TriggerforSTOP::DeleteStop(int x) {
     if (variantRayon == VariantRayon::nearTheScycapers) SceneAccess::Hide(thereIsSecretThing);
     // A second fade on the same overlay: the two together darken and clear it twice as fast.
     StartSequence(Black(0));
-    EventLog::Emit("district_bought", {{"district", x},
-                                       {"price", priceForPlase},
-                                       {"coins", hub.coin},
-                                       {"places", static_cast<int>(hub.positionForPassanger.size())}});
+    DistrictEvents::kBought.Emit(x,
+                                 priceForPlase,
+                                 hub.coin,
+                                 static_cast<int>(hub.positionForPassanger.size()));
 }
 
 bool TriggerforSTOP::RefuseMisconfigured(int x) {
@@ -115,7 +115,7 @@ bool TriggerforSTOP::RefuseMisconfigured(int x) {
     // scene is wrong, and the player keeps the coins.
     Log::Line("district stop \"" + gameObject().name + "\": its buy button passes district " + std::to_string(x) +
               ", which has no key; the purchase is refused");
-    EventLog::Emit("purchase_refused", {{"district", x}, {"price", priceForPlase}, {"coins", Controller::I->coin}});
+    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, Controller::I->coin);
     return true;
 }
 
@@ -124,7 +124,7 @@ void TriggerforSTOP::RefuseShortBalance(int x) {
     SceneAccess::Show(notEnoughMoney);
     SceneAccess::Hide(buy);
     SceneAccess::Show(hub.buyCoins);
-    EventLog::Emit("purchase_refused", {{"district", x}, {"price", priceForPlase}, {"coins", hub.coin}});
+    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, hub.coin);
 }
 
 void TriggerforSTOP::TakePayment() {

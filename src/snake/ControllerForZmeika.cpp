@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ads/Reclam.hpp"
-#include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SceneManager.hpp"
 #include "core/SettingsStore.hpp"
@@ -12,6 +11,7 @@
 #include "hub/Controller.hpp"
 #include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 
@@ -43,8 +43,7 @@ void ControllerForZmeika::Start() {
     forArrayTrackObjs = kFirstFreeTrackSlot;
     LoadCoins();
     StartSequence(ShowDueInterstitial());
-    EventLog::Emit("snake_start",
-                   {{"stay_time", stayTime}, {"coins", Controller::I ? Controller::I->coin : 0}});
+    SnakeEvents::kStart.Emit(stayTime, Controller::I ? Controller::I->coin : 0);
 }
 
 void ControllerForZmeika::ApplyAdvertSwitch() {

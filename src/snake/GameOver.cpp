@@ -3,7 +3,6 @@
 #include <climits>
 #include <string>
 
-#include "core/EventLog.hpp"
 #include "core/Image.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SettingsStore.hpp"
@@ -14,6 +13,7 @@
 #include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 namespace {
@@ -92,11 +92,7 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
         run->avto->SetConstraints(RigidbodyConstraints::FreezeAll);
     run->stopAllCorutines = true;
 
-    EventLog::Emit("snake_game_over", {{"cause", cause},
-                                       {"score", run->score},
-                                       {"rate", rewardPerPoint},
-                                       {"coins", coins},
-                                       {"record", record}});
+    SnakeEvents::kGameOver.Emit(cause, run->score, rewardPerPoint, coins, record);
 }
 
 } // namespace kerbside

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"
@@ -10,6 +9,7 @@
 #include "physics/Collision.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/TimeOtch.hpp"
 
 namespace kerbside {
@@ -54,7 +54,7 @@ void Stick::PickUp() {
         run.stayTimeTxt->text = TimeOtch::kStayTimePrefix + std::to_string(run.stayTime);
     MoveAlongX(run.triggerLine, band.triggerLineStep);
     MoveAlongX(run.backTriggerLine, band.backTriggerLineStep);
-    EventLog::Emit("snake_pickup", {{"score", run.score}, {"stay_time", run.stayTime}});
+    SnakeEvents::kPickup.Emit(run.score, run.stayTime);
 }
 
 void Stick::OnCollisionEnter(const Collision& collision) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"
@@ -10,6 +9,7 @@
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 namespace {
@@ -51,7 +51,7 @@ void TimeOtch::ReleaseCar() {
     if (run && run->stayTimeTxt)
         run->stayTimeTxt->gameObject().SetActive(true);
     StartSequence(StayTime());
-    EventLog::Emit("snake_release", {{"stay_time", run ? run->stayTime : 0}});
+    SnakeEvents::kRelease.Emit(run ? run->stayTime : 0);
 }
 
 TimedSequence TimeOtch::LinesDown() {

@@ -1,12 +1,12 @@
 #include "taxi/CarPower.hpp"
 
-#include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"
+#include "taxi/TaxiEvents.hpp"
 #include "vehiclekit/PlayerCar.hpp"
 
 #include <cmath>
@@ -138,9 +138,9 @@ void CarPower::GrowCar() {
 }
 
 void CarPower::ReportLevel() const {
-    EventLog::Emit("power_level", {{"level", forSwitch},
-                                   {"top_speed", m_car ? static_cast<double>(m_car->maxspeed) : 0.0},
-                                   {"torque", m_car ? static_cast<double>(m_car->maxEngineTorque) : 0.0}});
+    TaxiEvents::kPowerLevel.Emit(forSwitch,
+                                 m_car ? static_cast<double>(m_car->maxspeed) : 0.0,
+                                 m_car ? static_cast<double>(m_car->maxEngineTorque) : 0.0);
 }
 
 } // namespace kerbside

@@ -1,7 +1,6 @@
 #include "taxi/GetTaxiRequest.hpp"
 
 #include "ads/Reclam.hpp"
-#include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Random.hpp"
@@ -13,6 +12,7 @@
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"
 #include "physics/Collider.hpp"
+#include "taxi/TaxiEvents.hpp"
 
 #include <cmath>
 #include <limits>
@@ -77,7 +77,7 @@ void GetTaxiRequest::GetRequest() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    EventLog::Emit("request");
+    TaxiEvents::kRequest.Emit();
     SceneAccess::Hide(hub.nagrada);
     DestroyIfExists(hub.destination);
     hub.flagForTrigger = 0;
@@ -91,7 +91,7 @@ void GetTaxiRequest::CancelRequest() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    EventLog::Emit("cancel");
+    TaxiEvents::kCancel.Emit();
     if (hub.isReclamOn)
         AskForInterstitial();
     SceneAccess::Hide(hub.goToTheGruz);
@@ -134,12 +134,12 @@ void GetTaxiRequest::Deliver() {
         MakeInert(*hub.destination, false);
     SceneAccess::Hide(hub.circleAndPassanger);
     SceneAccess::Hide(hub.arrow);
-    EventLog::Emit("delivery", {{"length", hub.iSave}, {"reward", reward}, {"coins", hub.coin}});
+    TaxiEvents::kDelivery.Emit(hub.iSave, reward, hub.coin);
 }
 
 void GetTaxiRequest::PickUp() {
     Controller& hub = *Controller::I;
-    EventLog::Emit("pickup", {{"place", hub.saveRandomValues}});
+    TaxiEvents::kPickup.Emit(hub.saveRandomValues);
     if (hub.cancelRequestBut)
         hub.cancelRequestBut->interactable = false;
     StartSequence(Black(kPickUp));
@@ -156,7 +156,7 @@ void GetTaxiRequest::PositionClient() {
         return;
     if (TryPlacePassenger(kNearestPlace, kFarRing))
         return;
-    EventLog::Emit("passenger_not_placed");
+    TaxiEvents::kPassengerNotPlaced.Emit();
 }
 
 bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
@@ -176,8 +176,7 @@ bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
                 Log::Line("the passenger marker has no template; no passenger placed");
                 return false;
             }
-            EventLog::Emit("passenger_placed",
-                           {{"place", hub.saveRandomValues}, {"position", place}, {"car", car}});
+            TaxiEvents::kPassengerPlaced.Emit(hub.saveRandomValues, place, car);
             return true;
         }
     }
@@ -190,7 +189,7 @@ void GetTaxiRequest::PositionNaznacheniya() {
     Controller& hub = *Controller::I;
     int n = static_cast<int>(hub.positionForPassanger.size());
     if (hub.saveRandomValues < 0 || hub.saveRandomValues >= n) {
-        EventLog::Emit("destination_not_placed");
+        TaxiEvents::kDestinationNotPlaced.Emit();
         return;
     }
     Vector3 passengerPlace = hub.positionForPassanger[static_cast<size_t>(hub.saveRandomValues)];
@@ -209,10 +208,10 @@ void GetTaxiRequest::PositionNaznacheniya() {
         }
         hub.iSave = length;
         hub.flagForTrigger = 1;
-        EventLog::Emit("destination_placed", {{"place", b}, {"position", place}, {"length", length}});
+        TaxiEvents::kDestinationPlaced.Emit(b, place, length);
         return;
     }
-    EventLog::Emit("destination_not_placed");
+    TaxiEvents::kDestinationNotPlaced.Emit();
 }
 
 TimedSequence GetTaxiRequest::Black(int x) {
