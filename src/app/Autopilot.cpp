@@ -6,6 +6,7 @@
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
+#include "core/Mathf.hpp"
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
@@ -101,7 +102,7 @@ void Autopilot::PlaySnake(Engine& engine) {
     if (!run.avto) return ReleaseControls();
     Transform& car = run.avto->gameObject().transform();
     Vector3 position = car.position();
-    float speedKmh = run.avto->velocity().magnitude() * 3.6f;
+    float speedKmh = run.avto->velocity().magnitude() * Mathf::KmhPerMetrePerSecond;
     Vector3 aim = SnakeTrackQuery::PointAlong(SnakeTrackQuery::RacingLine(engine, position), 8 + speedKmh * 0.15f);
     float angle = RouteFollower::SignedAngleOnGround(car.forward(), aim - position);
     DriveCommand command;
@@ -159,7 +160,7 @@ void Autopilot::PlayTaxi(Engine& engine) {
     double now = Time::timeAsDouble();
     Rigidbody& body = *hub.rb;
     Transform& car = body.gameObject().transform();
-    float speedKmh = Vector3::Dot(body.velocity(), car.forward()) * 3.6f;
+    float speedKmh = Vector3::Dot(body.velocity(), car.forward()) * Mathf::KmhPerMetrePerSecond;
 
     // Which target, if any, the trip (or a district purchase) offers now.
     Intent intent = Intent::None;
@@ -233,7 +234,7 @@ float Autopilot::TrafficSpeedCap(Engine& engine, const Transform& car, float spe
         m_lightsFoundAt = now;
     }
     const Vector3 front = car.position() + car.forward() * kCarHalfLength;
-    const float metresPerSecond = std::fmax(0.f, speedKmh / 3.6f);
+    const float metresPerSecond = std::fmax(0.f, speedKmh / Mathf::KmhPerMetrePerSecond);
     return std::fmin(CapBehindTraffic(front, car.forward(), speedKmh, now),
                      CapBeforeLight(front, car.forward(), metresPerSecond));
 }
@@ -242,7 +243,7 @@ float Autopilot::CapBehindTraffic(Vector3 front, Vector3 forward, float speedKmh
     float cap = 1e9f;
     bool held = false;
     if (now >= m_ignoreTrafficUntil) {
-        const float lookAhead = 8 + std::fmax(0.f, speedKmh / 3.6f) * 1.6f;
+        const float lookAhead = 8 + std::fmax(0.f, speedKmh / Mathf::KmhPerMetrePerSecond) * 1.6f;
         if (auto gap = TrafficQuery::VehicleAhead(front, forward, lookAhead)) {
             cap = std::fmax(0.f, (*gap - kTrafficGapMetres) * kKmhPerMetreOfGap);
             held = cap < 5;

@@ -15,6 +15,7 @@
 #include "app/TraceWriter.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/ViewPoint.hpp"
+#include "hub/SceneNumbers.hpp"
 #include "taxi/TaxiEvents.hpp"
 #include "vehiclekit/PlayerCar.hpp"
 #include "physics/Rigidbody.hpp"
@@ -416,7 +417,7 @@ int GameRunner::RunWindowed() {
 
 void GameRunner::FillHudExtras(HudExtras& extras) {
     int scene = m_engine->activeSceneIndex();
-    extras.show = (scene == 1 || scene == 2) && Controller::I && Controller::I->rb;
+    extras.show = SceneNumbers::IsCity(scene) && Controller::I && Controller::I->rb;
     if (!extras.show) return;
     Controller& hub = *Controller::I;
     Transform& car = hub.rb->gameObject().transform();

@@ -6,6 +6,7 @@
 #include "core/Time.hpp"
 #include "hub/OfferCountdown.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SceneNumbers.hpp"
 #include "physics/Physics.hpp"
 
 #include <string>
@@ -82,7 +83,7 @@ void Controller::Continue() {
 void Controller::ExitMainMenu() {
     Time::SetTimeScale(1);
     AudioListener::SetPause(false);
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(SceneNumbers::kMenu);
 }
 
 TimedSequence Controller::WaitingFor(float x) {

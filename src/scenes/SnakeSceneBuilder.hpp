@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Vector3.hpp"
+#include "hub/SceneNumbers.hpp"
 #include "snake/GameOver.hpp"
 
 namespace kerbside {
@@ -14,9 +15,9 @@ class Engine;
 // track: the harder a variant drives, the more each point pays.
 class SnakeSceneBuilder {
   public:
-    static constexpr int kFirstSceneIndex = 3;
-    static constexpr int kVariantCount = 5;
-    static constexpr int kMenuSceneIndex = 0;
+    static constexpr int kFirstSceneIndex = SceneNumbers::kFirstSnake;
+    static constexpr int kVariantCount = SceneNumbers::kSnakeCount;
+    static constexpr int kMenuSceneIndex = SceneNumbers::kMenu;
 
     struct Variant {
         GameOver::Nagrada nagrada;

@@ -18,7 +18,6 @@
 namespace kerbside {
 namespace {
 
-constexpr float kMsToKmh = 3.6f;
 // Below this the car counts as standing: the brake pedal then backs it up.
 constexpr float kStandstillKmh = 1.5f;
 // How quickly the engine's revs follow their target (per second).
@@ -121,11 +120,11 @@ void PlayerCar::OnTriggerEnter(Collider& other) {
 // ---------------------------------------------------------------- read-only state
 
 float PlayerCar::speed() const {
-    return m_body ? m_body->velocity().magnitude() * kMsToKmh : 0.f;
+    return m_body ? m_body->velocity().magnitude() * Mathf::KmhPerMetrePerSecond : 0.f;
 }
 
 float PlayerCar::forwardSpeed() const {
-    return m_body ? Vector3::Dot(m_body->velocity(), transform().forward()) * kMsToKmh : 0.f;
+    return m_body ? Vector3::Dot(m_body->velocity(), transform().forward()) * Mathf::KmhPerMetrePerSecond : 0.f;
 }
 
 float PlayerCar::steerLimit() const {
@@ -203,7 +202,7 @@ float PlayerCar::EffectiveFinalDrive() const {
     // still gets there just under the limiter.
     if (gearRatios.empty())
         return finalDrive;
-    float wheelRpmAtTop = maxspeed * 1.05f / kMsToKmh / (2 * Mathf::PI * WheelRadius()) * 60;
+    float wheelRpmAtTop = maxspeed * 1.05f / Mathf::KmhPerMetrePerSecond / (2 * Mathf::PI * WheelRadius()) * 60;
     float reachable = 0.97f * maxRPM / (wheelRpmAtTop * gearRatios.back());
     return std::min(finalDrive, reachable);
 }
@@ -274,7 +273,7 @@ float PlayerCar::digitalSteerLimit() const {
     float limit = steerLimit();
     if (m_inputs.handbrake)
         return limit;
-    float metresPerSecond = speed() / kMsToKmh;
+    float metresPerSecond = speed() / Mathf::KmhPerMetrePerSecond;
     if (metresPerSecond < 0.5f)
         return limit;
     float gripLock =
@@ -345,7 +344,7 @@ void PlayerCar::HoldTopSpeed() {
     Vector3 forward = transform().forward();
     Vector3 velocity = m_body->velocity();
     float along = Vector3::Dot(velocity, forward);
-    float top = maxspeed / kMsToKmh, back = -maxReverseSpeed / kMsToKmh;
+    float top = maxspeed / Mathf::KmhPerMetrePerSecond, back = -maxReverseSpeed / Mathf::KmhPerMetrePerSecond;
     if (along > top)
         velocity -= forward * (along - top);
     else if (along < back)

@@ -10,7 +10,6 @@
 namespace kerbside {
 namespace {
 
-constexpr float kMsToKmh = 3.6f;
 // Below this the car counts as standing.
 constexpr float kStandingKmh = 1;
 
@@ -39,7 +38,7 @@ float VehicleDrivetrain::wheelRpm() const {
     return count ? sum / static_cast<float>(count) : 0.f;
 }
 
-float VehicleDrivetrain::speed() const { return m_body ? m_body->velocity().magnitude() * kMsToKmh : 0.f; }
+float VehicleDrivetrain::speed() const { return m_body ? m_body->velocity().magnitude() * Mathf::KmhPerMetrePerSecond : 0.f; }
 
 float VehicleDrivetrain::throttleInput() const {
     float torque = 0;
