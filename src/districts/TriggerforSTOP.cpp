@@ -1,5 +1,6 @@
 #include "districts/TriggerforSTOP.hpp"
 
+#include "core/Image.hpp"
 #include "core/Log.hpp"
 #include "core/SettingsStore.hpp"
 #include "districts/DistrictEvents.hpp"

@@ -1,6 +1,7 @@
 #include "hub/Controller.hpp"
 
 #include "core/AudioListener.hpp"
+#include "core/Image.hpp"
 #include "core/SceneManager.hpp"
 #include "core/SingleInstance.hpp"
 #include "core/Time.hpp"
@@ -8,10 +9,15 @@
 #include "hub/SceneAccess.hpp"
 #include "hub/SceneNumbers.hpp"
 #include "physics/Physics.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <string>
 
 namespace kerbside {
+
+Controller::Controller()
+    : positionForPassanger(PassengerPlaceTables::Positions()),
+      rotationsForPassanger(PassengerPlaceTables::Rotations()) {}
 
 Ref<Controller> Controller::I;
 

@@ -1,8 +1,10 @@
 #include "taxi/CarPower.hpp"
 
+#include "core/Button.hpp"
 #include "core/Log.hpp"
 #include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
+#include "core/Slider.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"

@@ -18,6 +18,7 @@
 #include "districts/TriggerforSTOP.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
+#include "physics/Rigidbody.hpp"
 #include "services/OperatorSettings.hpp"
 #include "vehiclekit/PlayerCar.hpp"
 #include "scenes/GameScenes.hpp"

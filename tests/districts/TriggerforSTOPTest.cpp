@@ -1,4 +1,5 @@
 #include "districts/DistrictEvents.hpp"
+#include "core/Image.hpp"
 #include "districts/TriggerforSTOP.hpp"
 
 #include "districts/DistrictTables.hpp"

@@ -1,5 +1,6 @@
 #include "ads/AdvertEvents.hpp"
 #include "core/Button.hpp"
+#include "core/Text.hpp"
 #include "hub/Pocup.hpp"
 #include "support/HubFixture.hpp"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AdvertCard.hpp"
+#include "core/Text.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Rigidbody.hpp"
 #include "services/LocalInterstitialService.hpp"

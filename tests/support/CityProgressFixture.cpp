@@ -1,6 +1,7 @@
 #include "support/CityProgressFixture.hpp"
 
 #include "core/Engine.hpp"
+#include "core/Image.hpp"
 #include "core/MeshFactory.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"

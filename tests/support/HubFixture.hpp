@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/Button.hpp"
+#include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
+#include "core/Image.hpp"
 #include "core/MemorySettingsStore.hpp"
+#include "core/Slider.hpp"
+#include "core/Text.hpp"
 #include "hub/Controller.hpp"
 #include "services/LocalInterstitialService.hpp"
 #include "support/StandInCar.hpp"

@@ -1,4 +1,5 @@
 #include "core/MeshRenderer.hpp"
+#include "core/Text.hpp"
 #include "core/Time.hpp"
 #include "hub/ForButtons.hpp"
 #include "physics/BoxCollider.hpp"
