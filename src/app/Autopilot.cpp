@@ -20,7 +20,8 @@ void Autopilot::Drive(Engine& engine) {
 }
 
 void Autopilot::HandleAdvert() {
-    if (AdvertCard::canClose() && AdvertCard::Close()) ++m_stats.advertsClosed;
+    if (AdvertCard::canClose() && AdvertCard::Close())
+        ++m_stats.advertsClosed;
 }
 
 } // namespace kerbside

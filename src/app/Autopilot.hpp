@@ -19,7 +19,7 @@ class Engine;
 // The city's trips are the TaxiDriver's, the snake track the SnakeDriver's; this hands each frame
 // to the one whose scene is in play and closes advert cards.
 class Autopilot {
-public:
+  public:
     using RouteFinder = TaxiDriver::RouteFinder;
 
     // Finds a street route between two points; without one the autopilot drives straight at targets.
@@ -35,7 +35,7 @@ public:
     bool hasTarget() const { return m_taxi.hasTarget(); }
     Vector3 target() const { return m_taxi.target(); }
 
-private:
+  private:
     AutopilotStats m_stats;
     TaxiDriver m_taxi{m_stats};
     SnakeDriver m_snake;

@@ -11,8 +11,12 @@ void AutopilotControls::Set(const DriveCommand& command) {
     Input::SetButton("Handbrake", command.handbrake);
 }
 
-void AutopilotControls::Release() { Set({}); }
+void AutopilotControls::Release() {
+    Set({});
+}
 
-float AutopilotControls::Steering() { return Input::GetAxis("Horizontal"); }
+float AutopilotControls::Steering() {
+    return Input::GetAxis("Horizontal");
+}
 
 } // namespace kerbside

@@ -5,10 +5,14 @@
 namespace kerbside {
 
 void AutopilotStats::FillReport(nlohmann::ordered_json& report) const {
-    report["autopilot"] = {{"cancels", cancels},           {"reroutes", reroutes},
-                           {"unstucks", unstucks},         {"adverts_closed", advertsClosed},
-                           {"videos_watched", videosWatched}, {"districts_bought", districtsBought},
-                           {"waits_for_traffic", trafficWaits}, {"waits_at_lights", lightWaits}};
+    report["autopilot"] = {{"cancels", cancels},
+                           {"reroutes", reroutes},
+                           {"unstucks", unstucks},
+                           {"adverts_closed", advertsClosed},
+                           {"videos_watched", videosWatched},
+                           {"districts_bought", districtsBought},
+                           {"waits_for_traffic", trafficWaits},
+                           {"waits_at_lights", lightWaits}};
 }
 
 } // namespace kerbside

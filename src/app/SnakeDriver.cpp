@@ -18,11 +18,14 @@ void SnakeDriver::Drive(Engine& engine) {
     double now = Time::timeAsDouble();
     if (run.panelGameOver && run.panelGameOver->gameObject().activeInHierarchy()) {
         AutopilotControls::Release();
-        if (m_gameOverAt < 0) m_gameOverAt = now;
-        if (now - m_gameOverAt > kDemoLinger) m_finished = true;
+        if (m_gameOverAt < 0)
+            m_gameOverAt = now;
+        if (now - m_gameOverAt > kDemoLinger)
+            m_finished = true;
         return;
     }
-    if (!run.avto) return AutopilotControls::Release();
+    if (!run.avto)
+        return AutopilotControls::Release();
     Transform& car = run.avto->gameObject().transform();
     Vector3 position = car.position();
     float speedKmh = run.avto->velocity().magnitude() * Mathf::KmhPerMetrePerSecond;

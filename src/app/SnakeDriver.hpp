@@ -8,7 +8,7 @@ class Engine;
 // the crates at a steady speed for a fixed number of sticks, then pulls over and lets the clock
 // run out, so a demo always ends by the game's own rule; the game-over panel then stays up a while.
 class SnakeDriver {
-public:
+  public:
     static constexpr float kCruiseKmh = 70;
     static constexpr int kDemoSticks = 20;
     static constexpr double kDemoLinger = 4;
@@ -24,7 +24,7 @@ public:
     void Drive(Engine& engine);
     bool finished() const { return m_finished; }
 
-private:
+  private:
     double m_gameOverAt = -1;
     bool m_finished = false;
 };

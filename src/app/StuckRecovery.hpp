@@ -6,7 +6,7 @@ namespace kerbside {
 // for a while means a wall or a kerb ahead, so it backs off a little steering the other way and
 // then tries again.
 class StuckRecovery {
-public:
+  public:
     // Throttle above this counts as trying to drive on.
     static constexpr float kPushingThrottle = 0.3f;
     // Slower than this (km/h either way) counts as not getting anywhere.
@@ -21,7 +21,7 @@ public:
     // The steering to hold while reversing: away from where the car was turning.
     float ReverseSteer() const { return m_reverseSteer; }
 
-private:
+  private:
     double m_slowSince = -1;
     double m_reverseUntil = -1;
     float m_reverseSteer = 0;

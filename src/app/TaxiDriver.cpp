@@ -24,11 +24,14 @@ constexpr float kFarAway = 1e30f;
 // bit, and routes found from those headings would change.
 constexpr float kDegreesPerRadian = 57.2957795f;
 
-bool PressIfOffered(Button* button) { return button && button->CanBePressed() && button->Press(); }
+bool PressIfOffered(Button* button) {
+    return button && button->CanBePressed() && button->Press();
+}
 
 bool HasLiveTrigger(SceneObject& object) {
     for (Collider* c : object.GetComponentsInChildren<Collider>())
-        if (c->enabled && c->isTrigger) return true;
+        if (c->enabled && c->isTrigger)
+            return true;
     return false;
 }
 
@@ -42,7 +45,9 @@ bool StopStillSells(const TriggerforSTOP& stop) {
     return stop.triggers && stop.triggers->activeInHierarchy() && HasLiveTrigger(*stop.triggers);
 }
 
-float CityLayoutHeading(Vector3 forward) { return std::atan2(forward.x, forward.z) * kDegreesPerRadian; }
+float CityLayoutHeading(Vector3 forward) {
+    return std::atan2(forward.x, forward.z) * kDegreesPerRadian;
+}
 
 float DistanceToRoute(const std::vector<Vector3>& route, Vector3 p) {
     float best = kFarAway;
@@ -60,17 +65,21 @@ float DistanceToRoute(const std::vector<Vector3>& route, Vector3 p) {
 
 // A player reads the information panel and closes it with its own button.
 bool TaxiDriver::CloseInformationPanel(Controller& hub) {
-    if (!hub.forButtons || !hub.forButtons->panelWithText) return false;
+    if (!hub.forButtons || !hub.forButtons->panelWithText)
+        return false;
     SceneObject& panel = hub.forButtons->panelWithText->gameObject();
-    if (!panel.activeInHierarchy()) return false;
+    if (!panel.activeInHierarchy())
+        return false;
     for (Button* button : panel.GetComponentsInChildren<Button>())
-        if (PressIfOffered(button)) return true;
+        if (PressIfOffered(button))
+            return true;
     return false;
 }
 
 // After a delivery the video offer counts down; the autopilot takes it like a player who wants the bonus.
 bool TaxiDriver::WatchVideoOffer(Controller& hub) {
-    if (!hub.forButtons || !PressIfOffered(hub.forButtons->showVideo.get())) return false;
+    if (!hub.forButtons || !PressIfOffered(hub.forButtons->showVideo.get()))
+        return false;
     ++m_stats.videosWatched;
     return true;
 }
@@ -79,12 +88,15 @@ TriggerforSTOP* TaxiDriver::AffordableStop(Engine& engine, Controller& hub, Vect
     TriggerforSTOP* best = nullptr;
     float bestDistance = kFarAway;
     for (TriggerforSTOP* stop : engine.FindComponents<TriggerforSTOP>()) {
-        if (!StopStillSells(*stop) || stop->priceForPlase > hub.coin) continue;
+        if (!StopStillSells(*stop) || stop->priceForPlase > hub.coin)
+            continue;
         Vector3 at = stop->transform().position();
         float distance = Vector3::Distance(at, carPosition);
-        if (distance >= bestDistance) continue;
+        if (distance >= bestDistance)
+            continue;
         // Only a stop the streets lead to now (the far districts lie behind nearer ones).
-        if (m_routeFinder && m_routeFinder(carPosition, 0, at).size() < 2) continue;
+        if (m_routeFinder && m_routeFinder(carPosition, 0, at).size() < 2)
+            continue;
         best = stop;
         bestDistance = distance;
     }
@@ -93,8 +105,10 @@ TriggerforSTOP* TaxiDriver::AffordableStop(Engine& engine, Controller& hub, Vect
 
 void TaxiDriver::Drive(Engine& engine) {
     Controller& hub = *Controller::I;
-    if (CloseInformationPanel(hub) || WatchVideoOffer(hub)) return;
-    if (!hub.rb) return AutopilotControls::Release();
+    if (CloseInformationPanel(hub) || WatchVideoOffer(hub))
+        return;
+    if (!hub.rb)
+        return AutopilotControls::Release();
     double now = Time::timeAsDouble();
     Rigidbody& body = *hub.rb;
     Transform& car = body.gameObject().transform();
@@ -136,7 +150,8 @@ void TaxiDriver::Drive(Engine& engine) {
         m_follower.SetRoute({});
     }
     if (now - m_intentSince > kGiveUpSeconds) {
-        if (PressIfOffered(hub.cancelRequestBut.get())) ++m_stats.cancels;
+        if (PressIfOffered(hub.cancelRequestBut.get()))
+            ++m_stats.cancels;
         m_intentSince = now;
         return;
     }
@@ -146,8 +161,10 @@ void TaxiDriver::Drive(Engine& engine) {
 void TaxiDriver::BetweenTargets(Engine& engine, Controller& hub, Vector3 carPosition, double now) {
     AutopilotControls::Release();
     m_hasTarget = false;
-    if (m_idleSince < 0) m_idleSince = now;
-    if (now - m_idleSince < kReadingPause) return;
+    if (m_idleSince < 0)
+        m_idleSince = now;
+    if (now - m_idleSince < kReadingPause)
+        return;
     // Between trips: buy the nearest district the coins cover, as a saving player would.
     bool betweenTrips = hub.getRequestBut && hub.getRequestBut->CanBePressed();
     if (betweenTrips && m_stopsChecked < now - kStopCheckEvery) {
@@ -169,13 +186,16 @@ void TaxiDriver::BetweenTargets(Engine& engine, Controller& hub, Vector3 carPosi
     }
 }
 
-void TaxiDriver::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target, float speedCapKmh) {
+void TaxiDriver::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target,
+                         float speedCapKmh) {
     double now = Time::timeAsDouble();
     bool lost = !m_follower.hasRoute() || DistanceToRoute(m_follower.route(), carPosition) > kOffRouteMetres;
     if (lost && now - m_lastReroute > kRerouteEvery) {
         std::vector<Vector3> route;
-        if (m_routeFinder) route = m_routeFinder(carPosition, CityLayoutHeading(carForward), target);
-        if (route.size() < 2) route = {carPosition, target};
+        if (m_routeFinder)
+            route = m_routeFinder(carPosition, CityLayoutHeading(carForward), target);
+        if (route.size() < 2)
+            route = {carPosition, target};
         m_follower.SetRoute(std::move(route));
         m_lastReroute = now;
         ++m_stats.reroutes;

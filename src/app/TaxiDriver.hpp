@@ -22,7 +22,7 @@ struct AutopilotStats;
 // the nearest district its coins cover between trips, and cancels when a trip cannot be placed or
 // it has been on its way too long.
 class TaxiDriver {
-public:
+  public:
     using RouteFinder = std::function<std::vector<Vector3>(Vector3 from, float fromHeading, Vector3 to)>;
 
     // How long to wait before pressing a button a player would read first.
@@ -45,7 +45,7 @@ public:
     bool hasTarget() const { return m_hasTarget; }
     Vector3 target() const { return m_target; }
 
-private:
+  private:
     enum class Intent { None, Passenger, Destination, DistrictStop };
 
     bool CloseInformationPanel(Controller& hub);

@@ -27,20 +27,23 @@ float TrafficCaution::CapBehindTraffic(Vector3 front, Vector3 forward, float spe
     float cap = kNoCapKmh;
     bool held = false;
     if (now >= m_ignoreTrafficUntil) {
-        const float lookAhead = kTrafficLookAheadMetres +
-                                std::fmax(0.f, speedKmh / Mathf::KmhPerMetrePerSecond) * kTrafficLookAheadSeconds;
+        const float lookAhead =
+            kTrafficLookAheadMetres +
+            std::fmax(0.f, speedKmh / Mathf::KmhPerMetrePerSecond) * kTrafficLookAheadSeconds;
         if (auto gap = TrafficQuery::VehicleAhead(front, forward, lookAhead)) {
             cap = std::fmax(0.f, (*gap - kTrafficGapMetres) * kKmhPerMetreOfGap);
             held = cap < kHeldBelowKmh;
         }
     }
-    if (held && !m_heldByTraffic) ++m_stats.trafficWaits;
+    if (held && !m_heldByTraffic)
+        ++m_stats.trafficWaits;
     m_heldByTraffic = held;
     if (!held || std::fabs(speedKmh) >= kWaitingKmh) {
         m_heldByTrafficSince = -1;
         return cap;
     }
-    if (m_heldByTrafficSince < 0) m_heldByTrafficSince = now;
+    if (m_heldByTrafficSince < 0)
+        m_heldByTrafficSince = now;
     if (now - m_heldByTrafficSince > kTrafficPatience) {
         m_ignoreTrafficUntil = now + kIgnoreTrafficFor;
         m_heldByTrafficSince = -1;
@@ -61,7 +64,8 @@ float TrafficCaution::CapBeforeLight(Vector3 front, Vector3 forward, float metre
             held = true;
         }
     }
-    if (held && !m_heldAtLight) ++m_stats.lightWaits;
+    if (held && !m_heldAtLight)
+        ++m_stats.lightWaits;
     m_heldAtLight = held;
     return cap;
 }

@@ -15,7 +15,7 @@ struct AutopilotStats;
 // Driving among the city's traffic: the speed allowed behind a traffic car ahead and before a
 // light that is not green. A car kept waiting long behind traffic that does not move goes on.
 class TrafficCaution {
-public:
+  public:
     // No limit from traffic or lights.
     static constexpr float kNoCapKmh = 1e9f;
     // From the car's centre to its front bumper.
@@ -46,7 +46,7 @@ public:
     // The speed the traffic allows the car now, in km/h.
     float SpeedCap(Engine& engine, const Transform& car, float speedKmh);
 
-private:
+  private:
     float CapBehindTraffic(Vector3 front, Vector3 forward, float speedKmh, double now);
     float CapBeforeLight(Vector3 front, Vector3 forward, float metresPerSecond);
 

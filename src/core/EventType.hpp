@@ -13,9 +13,8 @@ namespace kerbside {
 // One kind of game event, defined once: its name and its fields in the order they are written.
 // Emitters give the values in that order and readers name fields through Key, so a misspelt event
 // or field, or a value too many or too few, stops the build instead of dropping a line.
-template <std::size_t N>
-class EventType {
-public:
+template <std::size_t N> class EventType {
+  public:
     template <class... Keys>
     consteval EventType(const char* name, Keys... keys) : m_name(name), m_keys{keys...} {}
 
@@ -32,8 +31,7 @@ public:
     }
 
     template <class... Values>
-        requires(sizeof...(Values) == N)
-    void Emit(Values&&... values) const {
+    requires(sizeof...(Values) == N) void Emit(Values&&... values) const {
         std::vector<EventLog::Field> fields;
         fields.reserve(N);
         std::size_t i = 0;
@@ -41,12 +39,11 @@ public:
         EventLog::Emit(m_name, std::move(fields));
     }
 
-private:
+  private:
     const char* m_name;
     std::array<const char*, N> m_keys;
 };
 
-template <class... Keys>
-EventType(const char*, Keys...) -> EventType<sizeof...(Keys)>;
+template <class... Keys> EventType(const char*, Keys...) -> EventType<sizeof...(Keys)>;
 
 } // namespace kerbside

@@ -14,7 +14,9 @@ inline constexpr int kSnakeCount = 5;
 inline constexpr int kLastSnake = kFirstSnake + kSnakeCount - 1;
 
 // The scenes where the taxi drives the city (with its HUD).
-constexpr bool IsCity(int scene) { return scene == kCity || scene == kCityWithTraffic; }
+constexpr bool IsCity(int scene) {
+    return scene == kCity || scene == kCityWithTraffic;
+}
 
 } // namespace SceneNumbers
 } // namespace kerbside

@@ -9,7 +9,7 @@ namespace kerbside {
 // far past the city on every side; a test keeps every part of the layout at least kMargin inside,
 // so a city grown past it fails there instead of dropping the car off under visible grass.
 class CityGround {
-public:
+  public:
     static constexpr float kMinX = -1600, kMaxX = 2400;
     static constexpr float kMinZ = -1050, kMaxZ = 1350;
     // Solids are tiles rather than one huge box: wheel rays miss boxes much over a kilometre across.

@@ -11,7 +11,8 @@ constexpr double kFrame = 1.0 / 60;
 // time of the first frame that reversed, or -1.
 double PushUntilReversing(StuckRecovery& recovery, double from, double seconds, float steering) {
     for (double t = from; t < from + seconds; t += kFrame)
-        if (recovery.Update(t, 0.5f, 1, steering)) return t;
+        if (recovery.Update(t, 0.5f, 1, steering))
+            return t;
     return -1;
 }
 

@@ -11,7 +11,7 @@ constexpr EventType kTrip{"trip", "length", "coins", "where"};
 constexpr EventType kBare{"bare"};
 
 class EventTypeTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_sink = EventLog::AddSink([this](const EventLog::Event& e) { events.push_back(e); });
     }
@@ -19,7 +19,7 @@ protected:
 
     std::vector<EventLog::Event> events;
 
-private:
+  private:
     int m_sink = 0;
 };
 

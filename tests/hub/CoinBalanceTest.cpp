@@ -1,5 +1,5 @@
-#include "core/Text.hpp"
 #include "hub/CoinBalance.hpp"
+#include "core/Text.hpp"
 #include "support/HubFixture.hpp"
 
 #include <climits>

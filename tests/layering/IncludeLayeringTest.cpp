@@ -58,8 +58,10 @@ TEST(IncludeLayering, TableIsAnOrderFromTopToBottom) {
 // The checker itself, on small trees and tables.
 TEST(IncludeLayering, ScannerNamesTheFoldersOfEachIncludeAndSkipsLibraries) {
     TempDir dir;
-    WriteFile(dir / "hub/Menu.cpp", "#include \"hub/Menu.hpp\"\n#include <vector>\n  #  include \"core/Log.hpp\"\n");
-    WriteFile(dir / "app/window/Painter.hpp", "#pragma once\n#include \"app/Runner.hpp\"\n#include \"Local.hpp\"\n");
+    WriteFile(dir / "hub/Menu.cpp",
+              "#include \"hub/Menu.hpp\"\n#include <vector>\n  #  include \"core/Log.hpp\"\n");
+    WriteFile(dir / "app/window/Painter.hpp",
+              "#pragma once\n#include \"app/Runner.hpp\"\n#include \"Local.hpp\"\n");
     WriteFile(dir / "app/notes.txt", "#include \"hub/Menu.hpp\"\n");
     const auto edges = IncludeScanner::Scan(dir.Path());
     ASSERT_EQ(edges.size(), 3u);
@@ -82,7 +84,7 @@ TEST(IncludeLayering, TableAllowsOnlyListedEdgesAndItself) {
         bool allowed;
     };
     const Case cases[] = {
-        {"hub", "core", true},  {"taxi", "hub", true},  {"hub", "hub", true},   {"core", "hub", false},
+        {"hub", "core", true},  {"taxi", "hub", true},   {"hub", "hub", true},     {"core", "hub", false},
         {"hub", "taxi", false}, {"core", "taxi", false}, {"snake", "core", false},
     };
     for (const Case& c : cases)

@@ -19,12 +19,12 @@ struct IncludeEdge {
 // Reads every header and source below a root and lists the includes that name a folder. Includes
 // in angle brackets (the system's and libraries') are not the game's layers and are left out.
 class IncludeScanner {
-public:
+  public:
     static std::vector<IncludeEdge> Scan(const std::filesystem::path& root);
     // Every folder below the root that holds a header or source.
     static std::vector<std::string> Folders(const std::filesystem::path& root);
 
-private:
+  private:
     // The path of `#include "path"` on the line, or empty for any other line.
     static std::string QuotedInclude(const std::string& line);
     static bool IsSource(const std::filesystem::path& file);

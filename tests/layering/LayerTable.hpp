@@ -11,7 +11,7 @@ namespace kerbside {
 // Which folders of src/ each folder may include, read from lines "folder: other other". A folder
 // always includes itself; a folder not in the table is unknown, so a new folder has to be placed.
 class LayerTable {
-public:
+  public:
     static LayerTable Read(std::istream& in);
 
     bool Knows(const std::string& folder) const { return m_below.contains(folder); }
@@ -20,7 +20,7 @@ public:
     // proper order from top to bottom.
     std::vector<std::string> FindCycle() const;
 
-private:
+  private:
     bool Visit(const std::string& folder, std::map<std::string, int>& state,
                std::vector<std::string>& path) const;
 

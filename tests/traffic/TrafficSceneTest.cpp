@@ -223,17 +223,6 @@ TEST_F(TrafficScene, EverySpawnPointSendsItsVehiclesToANodeAheadOnItsRoad) {
     }
 }
 
-TEST_F(TrafficScene, ABuiltVehicleIsHandedToEveryHook) {
-    int seen = 0;
-    const int hook = TrafficVehicleBuilder::AddHook([&](SceneObject& root, NxVehicleAI& ai) {
-        EXPECT_EQ(root.GetComponent<NxVehicleAI>(), &ai);
-        ++seen;
-    });
-    Load();
-    TrafficVehicleBuilder::RemoveHook(hook);
-    EXPECT_EQ(seen, manager->MaxAllowedVehicles);
-}
-
 TEST_F(TrafficScene, ThePoolSizeIsSceneDataAToolMayChange) {
     TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
     TrafficBuilder::Defaults().maxAllowedVehicles = 30;

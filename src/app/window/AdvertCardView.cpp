@@ -1,6 +1,7 @@
 #include "app/window/AdvertCardView.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/ScreenRectCorners.hpp"
 #include "core/AdvertCard.hpp"
 
 #include <imgui.h>
@@ -11,13 +12,6 @@
 
 namespace kerbside {
 namespace {
-
-ImVec2 TopLeft(const ScreenRect& r) {
-    return {r.x, r.y};
-}
-ImVec2 BottomRight(const ScreenRect& r) {
-    return {r.right(), r.bottom()};
-}
 
 const Color kCardColor{0.07f, 0.09f, 0.15f, 1};
 const Color kCloseColor{0.2f, 0.55f, 0.25f, 1};

@@ -1,6 +1,7 @@
 #include "app/window/HudExtrasPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/ScreenRectCorners.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/RouteDistance.hpp"
 #include "core/Mathf.hpp"
@@ -15,13 +16,6 @@ namespace kerbside {
 namespace {
 
 constexpr float kGaugeTopSpeed = 200; // km/h at the end of the dial
-
-ImVec2 TopLeft(const ScreenRect& r) {
-    return {r.x, r.y};
-}
-ImVec2 BottomRight(const ScreenRect& r) {
-    return {r.right(), r.bottom()};
-}
 
 // Keeps a point inside the map, on the ray from its centre (the target when it is off the map).
 ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {

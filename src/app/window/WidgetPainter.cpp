@@ -1,6 +1,7 @@
 #include "app/window/WidgetPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/ScreenRectCorners.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/GuiOverlay.hpp"
@@ -15,13 +16,6 @@
 
 namespace kerbside {
 namespace {
-
-ImVec2 TopLeft(const ScreenRect& r) {
-    return {r.x, r.y};
-}
-ImVec2 BottomRight(const ScreenRect& r) {
-    return {r.right(), r.bottom()};
-}
 
 Color Scaled(Color c, float factor) {
     return {c.r * factor, c.g * factor, c.b * factor, c.a};

@@ -2,4 +2,6 @@
 #include "core/EventType.hpp"
 
 constexpr kerbside::EventType kTrip{"trip", "length", "coins"};
-void EmitTrip() { kTrip.Emit(812); }
+void EmitTrip() {
+    kTrip.Emit(812);
+}
