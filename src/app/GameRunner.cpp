@@ -19,6 +19,7 @@
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/PointerRouter.hpp"
+#include "app/window/PreferredLanguage.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
 #include "scenes/CityLayout.hpp"
@@ -27,6 +28,7 @@
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/Input.hpp"
+#include "core/lang/Texts.hpp"
 #include "core/Log.hpp"
 #include "core/Random.hpp"
 #include "core/Time.hpp"
@@ -34,6 +36,7 @@
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "platform/CameraSwitcher.hpp"
+#include "platform/GameSettings.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "platform/SqliteSettingsStore.hpp"
 #include "scenes/AssetError.hpp"
@@ -157,6 +160,8 @@ bool GameRunner::OpenStore(std::string& error) {
                 " is in use by another game; a headless run does not play without saving (give it its own --store)";
         return false;
     }
+    // A new player meets the game in the language of their system; the choice is theirs after that.
+    if (!GameSettings::HasLanguage(*file)) GameSettings::SaveLanguage(*file, PreferredLanguage::OfSystem());
     m_startStore = file->Values();
     m_fileStore = file.get();
     m_store = std::move(file);
@@ -219,6 +224,8 @@ void GameRunner::Prepare() {
     Random::Seed(m_options.seed);
     TrafficStats::Current().Reset();
     SettingsStore::Install(m_store.get());
+    // The first scene is built in the player's language.
+    Texts::SetLanguage(GameSettings::Load(*m_store).language);
 
     m_engine = std::make_unique<Engine>();
     Physics::Install(*m_engine);
@@ -366,11 +373,15 @@ int GameRunner::RunWindowed() {
                      error.c_str());
         return kRefused;
     }
-    const std::string& quality = m_options.quality;
-    window->SetQuality(RenderQuality::Preset(quality == "low"    ? RenderQuality::Level::Low
-                                             : quality == "high" ? RenderQuality::Level::High
-                                                                 : RenderQuality::Level::Medium),
-                       quality == "auto");
+    // A preset on the command line holds for this run; otherwise the settings screen's is drawn.
+    if (m_options.qualityGiven) {
+        const std::string& quality = m_options.quality;
+        window->FollowQualitySettings(false);
+        window->SetQuality(RenderQuality::Preset(quality == "low"    ? RenderQuality::Level::Low
+                                                 : quality == "high" ? RenderQuality::Level::High
+                                                                     : RenderQuality::Level::Medium),
+                           quality == "auto");
+    }
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
     // A replay shows what the player did but does not open their browser again.
@@ -380,8 +391,8 @@ int GameRunner::RunWindowed() {
     Clock::time_point start = Clock::now();
     double replayedSeconds = 0;
     HudExtras extras;
-    extras.storeNotice = StoreNotice();
     for (long long shown = 0; !ShouldStop(); ++shown) {
+        if (extras.storeNotice != StoreNotice()) extras.storeNotice = StoreNotice(); // in the language of the moment
         if (m_beforeEvents) m_beforeEvents(shown);
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
@@ -464,11 +475,12 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
     m_trace->Write(now, sample);
 }
 
-std::string GameRunner::StoreNotice() const {
-    if (!m_fileStore) return {};  // a replay plays on a copy and never saves, by design
-    if (m_fileStore->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
-    if (!m_fileStore->IsSaving()) return "Прогресс не будет сохранён";
-    return {};
+const std::string& GameRunner::StoreNotice() const {
+    static const std::string kNone;
+    if (!m_fileStore) return kNone;  // a replay plays on a copy and never saves, by design
+    if (m_fileStore->InUseByAnotherGame()) return Texts::Get("hud.notSavingInUse");
+    if (!m_fileStore->IsSaving()) return Texts::Get("hud.notSaving");
+    return kNone;
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {

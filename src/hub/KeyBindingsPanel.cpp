@@ -1,5 +1,6 @@
 #include "hub/KeyBindingsPanel.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "hub/SceneAccess.hpp"
 
 #include <algorithm>
@@ -46,17 +47,16 @@ void KeyBindingsPanel::Update() {
 void KeyBindingsPanel::WriteLabels(const KeyBindings& keys) {
     for (int a = 0; a < KeyBindings::ActionCount; ++a)
         if (rows[a])
-            rows[a]->label = std::string(KeyBindings::ActionLabel(a)) + ": " +
+            rows[a]->label = KeyBindings::ActionLabel(a) + ": " +
                              (keys.awaiting == a ? "…" : KeyBindings::KeyName(keys.keys[a]));
     if (!prompt)
         return;
     if (keys.awaiting == KeyBindings::kNoAction)
-        prompt->text = "Выберите действие, чтобы сменить его клавишу";
+        prompt->text = Texts::Get("keys.choose");
     else if (keys.refused)
-        prompt->text = "Эта клавиша уже занята — нажмите другую (Esc — отмена)";
+        prompt->text = Texts::Get("keys.taken");
     else
-        prompt->text = std::string("Нажмите клавишу для «") + KeyBindings::ActionLabel(keys.awaiting) +
-                       "» (Esc — отмена)";
+        prompt->text = Texts::Format("keys.pressFor", {KeyBindings::ActionLabel(keys.awaiting)});
 }
 
 } // namespace kerbside

@@ -24,8 +24,8 @@ class SnakeSceneBuilder {
         // small ones bounce over them and can be thrown off line.
         float suspensionDistance;
         bool crashBoxes;
+        // Ids of the variant's name and of one line for the menu: what makes it what it is.
         const char* title;
-        // One line for the menu: what makes the variant what it is.
         const char* description;
     };
     static const std::array<Variant, kVariantCount>& Variants();

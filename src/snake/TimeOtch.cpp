@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
@@ -83,7 +84,7 @@ TimedSequence TimeOtch::StayTime() {
         if (run->stayTimeTxt) {
             // Written in place: the label keeps its storage from second to second.
             std::string& shown = run->stayTimeTxt->text;
-            shown.assign(kStayTimePrefix);
+            shown.assign(Texts::Get("snake.timeLeftPrefix"));
             shown += std::to_string(run->stayTime);
         }
         if (run->stayTime <= 0 && run->flagCheck) {

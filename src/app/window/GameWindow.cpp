@@ -1,6 +1,7 @@
 #include "app/window/GameWindow.hpp"
 
 #include "app/window/FrameTarget.hpp"
+#include "app/window/KeyHints.hpp"
 #include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
@@ -33,12 +34,6 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrameSeconds = 1.0 / 3.0;
 // A stick or trigger moved this far (of 32767) counts as using the gamepad.
 constexpr int kAxisUseThreshold = 8000;
-
-// One line of how to drive, for the device in use: only what the game answers while driving.
-const char* ControlHints(bool gamepad) {
-    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   X нитро   Y камера"
-                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Shift нитро   C камера";
-}
 
 struct ContextVersion {
     int profile, major, minor;
@@ -131,6 +126,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     m_renderer = std::make_unique<WorldRenderer>();
     if (!m_renderer->Init(m_openGlEs, error))
         return false;
+    ApplyQualitySettings(GameSettings::Current());
     m_target = std::make_unique<FrameTarget>();
     m_keepFrames = options.keepFrames;
 
@@ -344,6 +340,26 @@ void GameWindow::ApplyPictureSettings() {
         if (!vsync || SDL_GL_SetSwapInterval(-1) != 0)
             SDL_GL_SetSwapInterval(vsync);
     }
+    ApplyQualitySettings(settings);
+}
+
+void GameWindow::ApplyQualitySettings(const GameSettings& settings) {
+    if (!m_followQuality || !m_renderer ||
+        (settings.quality == m_appliedQuality && settings.renderScale == m_appliedRenderScale))
+        return;
+    m_appliedQuality = settings.quality;
+    m_appliedRenderScale = settings.renderScale;
+    using Level = RenderQuality::Level;
+    const Level level = settings.quality == GameSettings::QualityLow    ? Level::Low
+                        : settings.quality == GameSettings::QualityHigh ? Level::High
+                                                                        : Level::Medium;
+    SetQuality(RenderQuality::Preset(level, settings.renderScale), settings.quality == GameSettings::QualityAuto);
+}
+
+void GameWindow::FollowQualitySettings(bool follow) {
+    m_followQuality = follow;
+    m_appliedQuality = -1;
+    ApplyQualitySettings(GameSettings::Current());
 }
 
 void GameWindow::Render(Engine& engine) {
@@ -411,7 +427,9 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     RefreshFocus(engine);
     m_router.widgets().Refresh();
     CollectCovers(layout);
-    const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
+    // One line of how to drive, for the device in use: only what the game answers while driving.
+    static const std::string kNoHints;
+    const std::string& hints = Input::touchInUse() ? kNoHints : m_keyHints.Current(m_gamepadInUse, KeyBindings::Current());
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_router.widgets().openDropdown());

@@ -1,5 +1,6 @@
 #include "app/window/HudExtrasPainter.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "app/window/HudFonts.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/RouteDistance.hpp"
@@ -72,10 +73,10 @@ std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
     if (!extras.hasTarget)
         return {};
     float metres = RouteDistance::Remaining(extras.route, extras.carPosition, extras.targetPosition);
-    std::string text = (extras.targetIsDestination ? "До места: " : "До пассажира: ") +
-                       std::to_string(static_cast<int>(std::lround(metres))) + " м";
+    std::string text = Texts::Formatted(extras.targetIsDestination ? "hud.toDestination" : "hud.toPassenger",
+                                     {std::to_string(static_cast<int>(std::lround(metres)))});
     if (extras.fare >= 0)
-        text += "   Оплата: " + std::to_string(extras.fare);
+        text += Texts::Formatted("hud.fare", {std::to_string(extras.fare)});
     return text;
 }
 
@@ -218,7 +219,7 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
     m_text.Draw(list, fonts, layout.TextPixels(64), digits, number, Color::White(), HudText::Align::Center,
                 true);
     ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
-    m_text.Draw(list, fonts, layout.TextPixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
+    m_text.Draw(list, fonts, layout.TextPixels(30), unit, Texts::Get("hud.kmh"), {0.85f, 0.85f, 0.85f, 1},
                 HudText::Align::Center, false);
 }
 

@@ -1,0 +1,45 @@
+#include "app/window/KeyHints.hpp"
+
+#include "core/lang/Texts.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kerbside {
+namespace {
+
+// Short names: the line has to fit a phone's width.
+std::string Short(int key) {
+    std::string name = KeyBindings::KeyName(key);
+    for (const char* side : {"Left ", "Right "})
+        if (name.rfind(side, 0) == 0 && name.find("Shift") != std::string::npos)
+            return Texts::Get("key.shift");
+    return name;
+}
+
+} // namespace
+
+std::string KeyHints::For(bool gamepad, const KeyBindings& keys) {
+    if (gamepad)
+        return Texts::Get("hud.padHints");
+    using K = KeyBindings;
+    return Texts::Formatted("hud.keyHints", {"↑↓ " + Short(keys.keys[K::Throttle]) + "/" + Short(keys.keys[K::Brake]),
+                                          "←→ " + Short(keys.keys[K::SteerLeft]) + "/" + Short(keys.keys[K::SteerRight]),
+                                          Short(keys.keys[K::Handbrake]), Short(keys.keys[K::Nitro]),
+                                          Short(keys.keys[K::Camera])});
+}
+
+const std::string& KeyHints::Current(bool gamepad, const KeyBindings& keys) {
+    const bool same = m_written && gamepad == m_gamepad && Texts::language() == m_language &&
+                      std::equal(std::begin(keys.keys), std::end(keys.keys), std::begin(m_keys));
+    if (same)
+        return m_line;
+    m_line = For(gamepad, keys);
+    m_written = true;
+    m_gamepad = gamepad;
+    m_language = Texts::language();
+    std::copy(std::begin(keys.keys), std::end(keys.keys), std::begin(m_keys));
+    return m_line;
+}
+
+} // namespace kerbside
