@@ -364,7 +364,7 @@ void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& co
 
 // The item's name, and under it the operator's display price when there is one.
 std::string ShopLabel(const std::string& name, const std::string& price) {
-    return price.empty() ? name : name + "\n" + price;
+    return price.empty() ? name : Texts::Format("shop.itemWithPrice", {name, price});
 }
 
 void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets,
@@ -376,15 +376,16 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
     Transform* inside = &panel.transform();
     make.AddText("PocupTitle", Texts::Get("shop.title"), At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
     // Every purchase asks first; the item's button only opens the question.
-    auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& name,
+    // The question names the item in the language of the moment, whichever it was built in.
+    auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& nameId,
                                             const char* priceKey, RectLayout rect,
                                             std::function<void()> purchase) -> Button& {
         const std::string price = OperatorSettings::Current().ShopPrice(priceKey);
         Button& button = make.AddButton(
-            objectName, ShopLabel(name, price), rect,
-            [confirmRef, name, price, purchase] {
+            objectName, ShopLabel(Texts::Get(nameId), price), rect,
+            [confirmRef, nameId, price, purchase] {
                 if (confirmRef)
-                    confirmRef->Ask(name, price, purchase);
+                    confirmRef->Ask(Texts::Get(nameId), price, purchase);
             },
             kShopColor, inside);
         button.fontSize = 32;
@@ -399,17 +400,17 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
     for (Pack pack : {Pack{1, "shop.coinPack1", "coinPack1", -320}, Pack{2, "shop.coinPack2", "coinPack2", 0},
                       Pack{3, "shop.coinPack3", "coinPack3", 320}}) {
         int select = pack.select;
-        item("CoinPack" + std::to_string(select), Texts::Get(pack.label), pack.priceKey,
+        item("CoinPack" + std::to_string(select), pack.label, pack.priceKey,
              At(0.5f, 0.5f, pack.x, -80, 290, 110), [shopRef, select] {
                  if (shopRef)
                      shopRef->CoinPack(select);
              });
     }
-    item("NoAdsButton", Texts::Get("shop.noAds"), "noAds", At(0.5f, 0.5f, -250, 60, 420, 110), [shopRef] {
+    item("NoAdsButton", "shop.noAds", "noAds", At(0.5f, 0.5f, -250, 60, 420, 110), [shopRef] {
         if (shopRef)
             shopRef->NoAds();
     });
-    hub.buttonIncreaseMoshAvto = item("IncreaseMoshAvtoButton", Texts::Get("shop.maxPower"), "increaseMoshAvto",
+    hub.buttonIncreaseMoshAvto = item("IncreaseMoshAvtoButton", "shop.maxPower", "increaseMoshAvto",
                                       At(0.5f, 0.5f, 250, 60, 420, 110), [shopRef] {
                                           if (shopRef)
                                               shopRef->IncreaseMoshAvto();

@@ -112,6 +112,10 @@ TEST_F(TextsTest, AShownTextIsToldInTheOtherLanguageAndBack) {
         {line, "Low suspension: the car bounces · 12 coins a point"},
         // The price is the operator's, in no table: it stays as it is.
         {confirm, "Buy “No adverts” for 99 руб.?"},
+        // Counters their owners write in place: the words told, the number kept.
+        {"Очки - 12", "Points - 12"},
+        {"Осталось времени - 9", "Time left - 9"},
+        {"Очки - двенадцать", "Очки - двенадцать"},
         {"12345", "12345"},
         {"", ""},
     };

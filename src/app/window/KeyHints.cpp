@@ -8,12 +8,15 @@
 namespace kerbside {
 namespace {
 
-// Short names: the line has to fit a phone's width.
+// Short names: the line has to fit a phone's width. Either Shift reads as "Shift"; the other keys
+// of a side or of the keypad keep a letter of it.
 std::string Short(int key) {
     std::string name = KeyBindings::KeyName(key);
-    for (const char* side : {"Left ", "Right "})
-        if (name.rfind(side, 0) == 0 && name.find("Shift") != std::string::npos)
-            return Texts::Get("key.shift");
+    if (name == "Left Shift" || name == "Right Shift")
+        return Texts::Get("key.shift");
+    for (auto [longer, shorter] : {std::pair{"Left ", "L"}, {"Right ", "R"}, {"Keypad ", "KP"}})
+        if (name.rfind(longer, 0) == 0)
+            return shorter + name.substr(std::string_view(longer).size());
     return name;
 }
 

@@ -78,6 +78,11 @@ void WidgetPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayou
 
 ScreenRect WidgetPainter::TextRect(const HudLayout& layout, const Widget& widget) {
     const ScreenRect r = layout.RectOf(widget);
+    // A chooser's choice keeps clear of its arrow at the right.
+    if (dynamic_cast<const Dropdown*>(&widget)) {
+        const float arrow = r.height * 0.22f;
+        return {r.x + layout.Pixels(16), r.y, r.width - layout.Pixels(32) - arrow * 2, r.height};
+    }
     auto* button = dynamic_cast<const Button*>(&widget);
     if (!button)
         return r;
@@ -194,7 +199,7 @@ void WidgetPainter::DrawDropdown(ImDrawList& list, const HudFonts& fonts, const 
             ? &dropdown.options[static_cast<size_t>(dropdown.value)]
             : nullptr;
     float arrow = r.height * 0.22f;
-    ScreenRect labelRect{r.x + layout.Pixels(16), r.y, r.width - layout.Pixels(32) - arrow * 2, r.height};
+    ScreenRect labelRect = TextRect(layout, dropdown);
     if (current)
         m_text.Draw(list, fonts, r.height * 0.5f, labelRect, *current, {1, 1, 1, usable ? 1.f : 0.5f},
                     HudText::Align::Left, false);

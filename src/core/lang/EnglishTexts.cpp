@@ -59,6 +59,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"shop.noAds", "No adverts"},
         {"shop.maxPower", "Maximum power"},
         {"shop.privacyPolicy", "Privacy policy"},
+        {"shop.itemWithPrice", "{1}\n{2}"},
         {"shop.confirm", "Buy “{1}” for {2}?"},
         {"shop.confirmWithoutPrice", "Buy “{1}”?"},
 
@@ -78,7 +79,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"ads.skip", "Skip"},
 
         // The snake track.
-        {"snake.howToPlay", "Hold the throttle and steer through the gates without touching the posts"},
+        {"snake.howToPlay", "Hold the gas and steer through the gates, clear of the posts"},
         {"snake.over", "Run over"},
         {"snake.scorePrefix", "Points - "},
         {"snake.recordPrefix", "Record - "},
@@ -92,7 +93,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"snake.veryLow.about", "Very low suspension: a hard ride"},
         {"snake.boxes.title", "Snake with boxes"},
         {"snake.boxes.about", "Boxes on the track: drive round them"},
-        {"snake.veryLowBoxes.title", "Snake with boxes: very low suspension"},
+        {"snake.veryLowBoxes.title", "Snake: boxes, very low"},
         {"snake.veryLowBoxes.about", "Very low suspension and boxes"},
 
         // The HUD while driving.

@@ -59,6 +59,7 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"shop.noAds", "Без рекламы"},
         {"shop.maxPower", "Максимальная мощность"},
         {"shop.privacyPolicy", "Политика конфиденциальности"},
+        {"shop.itemWithPrice", "{1}\n{2}"},
         {"shop.confirm", "Купить «{1}» за {2}?"},
         {"shop.confirmWithoutPrice", "Купить «{1}»?"},
 

@@ -3,6 +3,7 @@
 #include "core/lang/EnglishTexts.hpp"
 #include "core/lang/RussianTexts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <unordered_map>
@@ -77,6 +78,25 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& par
     return out;
 }
 
+bool IsNumber(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+const std::string& TextIn(Language language, std::string_view id);
+
+// A counter written as a table's text and a number ("Очки - 12"), which its owner rewrites in place
+// instead of formatting it: the words are told, the number kept.
+std::string TranslateCounter(const std::string& shown, Language from, Language to) {
+    const Table& source = TableOf(from);
+    for (const std::string& id : source.ids) {
+        const std::string& words = source.textOf.find(id)->second;
+        if (words.size() < shown.size() && shown.compare(0, words.size(), words) == 0 &&
+            IsNumber(std::string_view(shown).substr(words.size())))
+            return TextIn(to, id) + shown.substr(words.size());
+    }
+    return shown;
+}
+
 const std::string& TextIn(Language language, std::string_view id) {
     if (const std::string* text = Texts::Find(language, id))
         return *text;
@@ -125,7 +145,7 @@ std::string Texts::Translate(const std::string& shown, Language from, Language t
     auto& made = MadeTexts();
     auto it = made.find(shown);
     if (it == made.end() || it->second.language != from)
-        return shown;
+        return TranslateCounter(shown, from, to);
     Made changed{it->second.id, {}, to};
     for (const std::string& part : it->second.parts)
         changed.parts.push_back(Translate(part, from, to));
