@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kerbside {
@@ -21,14 +22,14 @@ TEST(SystemLanguageTest, ARussianLocaleGivesRussianAnyOtherEnglish) {
 }
 
 // As the C library picks the locale of messages: LC_ALL over LC_MESSAGES over LANG; empty ones
-// count as not set.
+// count as not set, and with none set the environment says nothing.
 TEST(SystemLanguageTest, TheEnvironmentIsReadInTheCLibrarysOrder) {
     struct Case {
         std::map<std::string, std::string> env;
-        Language expected;
+        std::optional<Language> expected;
     };
     const Case cases[] = {
-        {{}, Language::English},
+        {{}, std::nullopt},
         {{{"LANG", "ru_RU.UTF-8"}}, Language::Russian},
         {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, Language::English},
         {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, Language::Russian},

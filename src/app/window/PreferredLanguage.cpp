@@ -9,14 +9,17 @@
 namespace kerbside {
 
 Language PreferredLanguage::OfSystem() {
+    // The environment first, read as the C library reads it (SDL's own reading of it skips LC_ALL).
+    if (std::optional<Language> fromEnvironment =
+            SystemLanguage::FromEnvironment([](const char* name) { return std::getenv(name); }))
+        return *fromEnvironment;
+    Language preferred = Language::English;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        const bool any = locales[0].language != nullptr;
-        const Language first = any ? SystemLanguage::FromLocaleName(locales[0].language) : Language::English;
+        if (locales[0].language)
+            preferred = SystemLanguage::FromLocaleName(locales[0].language);
         SDL_free(locales);
-        if (any)
-            return first;
     }
-    return SystemLanguage::FromEnvironment([](const char* name) { return std::getenv(name); });
+    return preferred;
 }
 
 } // namespace kerbside

@@ -4,8 +4,8 @@
 
 namespace kerbside {
 
-// The language the system says its user prefers: SDL's list of preferred locales where the
-// platform keeps one (phones, Windows, macOS), else the locale of the environment.
+// The language the system says its user prefers: the locale of the environment where one is set
+// (Linux and the like), else SDL's list of preferred locales (phones, Windows, macOS).
 class PreferredLanguage {
   public:
     static Language OfSystem();

@@ -27,7 +27,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         // The city: trips, the hub's buttons and notices.
         {"hub.powerGauge", "Power"},
         {"hub.takeOrder", "Take a fare"},
-        {"hub.cancelOrder", "Cancel the fare"},
+        {"hub.cancelOrder", "Cancel fare"},
         {"hub.goToPassenger", "Drive to the passenger"},
         {"hub.deliverPassenger", "Take the passenger there"},
         {"hub.powerIncreased", "The car's power is up!"},

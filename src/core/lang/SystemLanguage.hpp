@@ -3,6 +3,7 @@
 #include "core/lang/Language.hpp"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace kerbside {
@@ -13,8 +14,9 @@ class SystemLanguage {
   public:
     static Language FromLocaleName(std::string_view locale);
     // From the environment as the C library reads it for messages: LC_ALL, then LC_MESSAGES, then
-    // LANG, the first one set and not empty. `getenv` stands in for the process's own in tests.
-    static Language FromEnvironment(const std::function<const char*(const char*)>& getenv);
+    // LANG, the first one set and not empty; none when none is. `getenv` stands in for the
+    // process's own in tests.
+    static std::optional<Language> FromEnvironment(const std::function<const char*(const char*)>& getenv);
 };
 
 } // namespace kerbside
