@@ -1,3 +1,4 @@
+#include "ScreenWords.hpp"
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudFonts.hpp"
 #include "app/window/HudLayout.hpp"
@@ -17,7 +18,6 @@
 #include "platform/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 #include "snake/ControllerForZmeika.hpp"
-#include "ScreenWords.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -78,15 +78,16 @@ class EnglishScreensTest : public testing::TestWithParam<int> {
                                      : layout.TextPixelsOf(*w.widget, FontSizeOf(*w.widget));
             const auto [wide, tall] = m_text.MeasureWrapped(fonts, pixels, room.width, w.words);
             if (wide > room.width + 0.5f || tall > room.height + 0.5f)
-                found.push_back(w.widget->gameObject().name + " \"" + w.words + "\" takes " + std::to_string(wide) +
-                                "×" + std::to_string(tall) + " px in " + std::to_string(room.width) + "×" +
-                                std::to_string(room.height));
+                found.push_back(w.widget->gameObject().name + " \"" + w.words + "\" takes " +
+                                std::to_string(wide) + "×" + std::to_string(tall) + " px in " +
+                                std::to_string(room.width) + "×" + std::to_string(room.height));
         }
         return found;
     }
     void ExpectEverythingFits(const std::string& state) {
         for (auto [w, h] : kScreens) {
-            SCOPED_TRACE(state + " at " + std::to_string(static_cast<int>(w)) + "×" + std::to_string(static_cast<int>(h)));
+            SCOPED_TRACE(state + " at " + std::to_string(static_cast<int>(w)) + "×" +
+                         std::to_string(static_cast<int>(h)));
             for (const std::string& overflow : Overflows(w, h))
                 ADD_FAILURE() << overflow;
         }
@@ -155,8 +156,12 @@ TEST_P(EnglishScreensTest, NoEnglishTextOverflowsItsWidget) {
     ASSERT_NE(settings, nullptr) << "every scene has the settings screen";
     settings->Open();
     ExpectEverythingFits("settings open");
-    for (auto [name, values] : {std::pair{"MuteButton", 2}, {"FrameTimeButton", 2}, {"FullScreenButton", 2},
-                                {"VerticalSyncButton", 2}, {"StartCameraButton", 3}, {"QualityButton", 4}})
+    for (auto [name, values] : {std::pair{"MuteButton", 2},
+                                {"FrameTimeButton", 2},
+                                {"FullScreenButton", 2},
+                                {"VerticalSyncButton", 2},
+                                {"StartCameraButton", 3},
+                                {"QualityButton", 4}})
         CycleThrough(name, values);
     KeyBindingsPanel* keys = engine->FindComponent<KeyBindingsPanel>(true);
     ASSERT_NE(keys, nullptr);
@@ -171,7 +176,9 @@ TEST_P(EnglishScreensTest, NoEnglishTextOverflowsItsWidget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, EnglishScreensTest, testing::Range(0, 8),
-                         [](const testing::TestParamInfo<int>& scene) { return "Scene" + std::to_string(scene.param); });
+                         [](const testing::TestParamInfo<int>& scene) {
+                             return "Scene" + std::to_string(scene.param);
+                         });
 
 // The line of keys at the bottom of the HUD, in both languages and with long key names bound.
 class KeyHintsFitTest : public testing::Test {
@@ -210,9 +217,11 @@ TEST_F(KeyHintsFitTest, TheLineOfKeysFitsItsPlace) {
             Texts::SetLanguage(language);
             const HudLayout layout(w, h);
             const ScreenRect room = layout.Place(extras.keyHintsRect);
-            for (const std::string& line : {KeyHints::For(false, KeyBindings()), KeyHints::For(false, longNames),
-                                            KeyHints::For(true, KeyBindings())}) {
-                SCOPED_TRACE(line + " at " + std::to_string(static_cast<int>(w)) + "×" + std::to_string(static_cast<int>(h)));
+            for (const std::string& line :
+                 {KeyHints::For(false, KeyBindings()), KeyHints::For(false, longNames),
+                  KeyHints::For(true, KeyBindings())}) {
+                SCOPED_TRACE(line + " at " + std::to_string(static_cast<int>(w)) + "×" +
+                             std::to_string(static_cast<int>(h)));
                 const auto [wide, tall] = text.MeasureWrapped(fonts, layout.TextPixels(24), room.width, line);
                 EXPECT_LE(wide, room.width);
                 EXPECT_LE(tall, room.height + 0.5f) << "one line";

@@ -1,3 +1,4 @@
+#include "ScreenWords.hpp"
 #include "core/Button.hpp"
 #include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
@@ -9,7 +10,6 @@
 #include "platform/KeyBindings.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
-#include "ScreenWords.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,8 @@ TEST_P(LanguageSwitchTest, TheLanguageButtonRelabelsTheWholeSceneAtOnceAndBack) 
     const auto russian = Words();
     ASSERT_TRUE(Named("LanguageButton").Press());
     EXPECT_EQ(Texts::language(), Language::English);
-    EXPECT_EQ(store.GetInt(GameSettings::Key("language"), -1), static_cast<int>(Language::English)) << "saved";
+    EXPECT_EQ(store.GetInt(GameSettings::Key("language"), -1), static_cast<int>(Language::English))
+        << "saved";
     EXPECT_EQ(Named("CloseSettingsButton").label, "Back");
     EXPECT_EQ(Named("LanguageButton").label, "Language: English");
     EXPECT_EQ(Named("MuteButton").label, "Mute: off");
@@ -82,7 +83,8 @@ TEST_P(LanguageSwitchTest, TheLanguageButtonRelabelsTheWholeSceneAtOnceAndBack) 
         relabelled += r->second != e->second;
         // Only the operator's prices and the Russian language's own name are left in Cyrillic.
         if (ScreenWords::HasCyrillic(e->second)) {
-            EXPECT_TRUE(e->second.find("руб.") != std::string::npos || e->second.find("Русский") != std::string::npos)
+            EXPECT_TRUE(e->second.find("руб.") != std::string::npos ||
+                        e->second.find("Русский") != std::string::npos)
                 << e->second;
         }
     }
@@ -95,7 +97,9 @@ TEST_P(LanguageSwitchTest, TheLanguageButtonRelabelsTheWholeSceneAtOnceAndBack) 
 
 // The main menu, the city (pause and shop), and a snake track.
 INSTANTIATE_TEST_SUITE_P(Scenes, LanguageSwitchTest, testing::Values(0, 1, 3),
-                         [](const testing::TestParamInfo<int>& scene) { return "Scene" + std::to_string(scene.param); });
+                         [](const testing::TestParamInfo<int>& scene) {
+                             return "Scene" + std::to_string(scene.param);
+                         });
 
 // The language saved by the player is the one the next start shows, whatever was up before.
 TEST(LanguageOnStartTest, ASceneStartsInTheSavedLanguage) {

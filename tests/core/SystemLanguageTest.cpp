@@ -11,11 +11,14 @@ namespace {
 
 TEST(SystemLanguageTest, ARussianLocaleGivesRussianAnyOtherEnglish) {
     const std::pair<const char*, Language> cases[] = {
-        {"ru", Language::Russian},          {"ru_RU.UTF-8", Language::Russian}, {"ru-RU", Language::Russian},
-        {"ru_UA", Language::Russian},       {"RU_ru", Language::Russian},       {"ru@latin", Language::Russian},
-        {"en_US.UTF-8", Language::English}, {"de_DE", Language::English},       {"C", Language::English},
-        {"POSIX", Language::English},       {"C.UTF-8", Language::English},     {"", Language::English},
-        {"rus", Language::English},         {"uk_UA", Language::English},       {"run", Language::English},
+        {"ru", Language::Russian},          {"ru_RU.UTF-8", Language::Russian},
+        {"ru-RU", Language::Russian},       {"ru_UA", Language::Russian},
+        {"RU_ru", Language::Russian},       {"ru@latin", Language::Russian},
+        {"en_US.UTF-8", Language::English}, {"de_DE", Language::English},
+        {"C", Language::English},           {"POSIX", Language::English},
+        {"C.UTF-8", Language::English},     {"", Language::English},
+        {"rus", Language::English},         {"uk_UA", Language::English},
+        {"run", Language::English},
     };
     for (auto [locale, language] : cases)
         EXPECT_EQ(SystemLanguage::FromLocaleName(locale), language) << '"' << locale << '"';

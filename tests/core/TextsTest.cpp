@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -70,8 +70,8 @@ TEST_F(TextsTest, TextsThatReadAlikeInOneLanguageReadAlikeInTheOther) {
         for (const std::string& id : Texts::Ids(from)) {
             auto [it, fresh] = told.emplace(*Texts::Find(from, id), *Texts::Find(to, id));
             EXPECT_TRUE(fresh || it->second == *Texts::Find(to, id))
-                << "\"" << it->first << "\" reads both \"" << it->second << "\" and \"" << *Texts::Find(to, id)
-                << "\" (" << id << ")";
+                << "\"" << it->first << "\" reads both \"" << it->second << "\" and \""
+                << *Texts::Find(to, id) << "\" (" << id << ")";
         }
     }
 }

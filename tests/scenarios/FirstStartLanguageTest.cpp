@@ -18,15 +18,17 @@ const std::string kExecutable = KERBSIDE_EXECUTABLE;
 // file holds afterwards.
 int LanguageAfterAStart(const TempDir& dir, const std::string& locale) {
     const auto store = dir / "s.sqlite3";
-    test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--scene", "0", "--frames", "2", "--store", store.string()},
-                                             {"LC_ALL=" + locale, "LC_MESSAGES=", "LANG=" + locale});
+    test::ProcessResult r = test::RunProcess(
+        kExecutable, {"--headless", "--scene", "0", "--frames", "2", "--store", store.string()},
+        {"LC_ALL=" + locale, "LC_MESSAGES=", "LANG=" + locale});
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
     SqliteSettingsStore file(store);
     return file.GetInt(GameSettings::Key("language"), -1);
 }
 
 TEST(FirstStartLanguage, ANewPlayerGetsTheLanguageOfTheirSystem) {
-    for (auto [locale, language] : {std::pair{"ru_RU.UTF-8", Language::Russian}, {"en_GB.UTF-8", Language::English},
+    for (auto [locale, language] : {std::pair{"ru_RU.UTF-8", Language::Russian},
+                                    {"en_GB.UTF-8", Language::English},
                                     {"C", Language::English}}) {
         SCOPED_TRACE(locale);
         TempDir dir;

@@ -26,10 +26,11 @@ std::string KeyHints::For(bool gamepad, const KeyBindings& keys) {
     if (gamepad)
         return Texts::Get("hud.padHints");
     using K = KeyBindings;
-    return Texts::Formatted("hud.keyHints", {"↑↓ " + Short(keys.keys[K::Throttle]) + "/" + Short(keys.keys[K::Brake]),
-                                          "←→ " + Short(keys.keys[K::SteerLeft]) + "/" + Short(keys.keys[K::SteerRight]),
-                                          Short(keys.keys[K::Handbrake]), Short(keys.keys[K::Nitro]),
-                                          Short(keys.keys[K::Camera])});
+    return Texts::Formatted("hud.keyHints",
+                            {"↑↓ " + Short(keys.keys[K::Throttle]) + "/" + Short(keys.keys[K::Brake]),
+                             "←→ " + Short(keys.keys[K::SteerLeft]) + "/" + Short(keys.keys[K::SteerRight]),
+                             Short(keys.keys[K::Handbrake]), Short(keys.keys[K::Nitro]),
+                             Short(keys.keys[K::Camera])});
 }
 
 const std::string& KeyHints::Current(bool gamepad, const KeyBindings& keys) {

@@ -13,7 +13,8 @@ Language SystemLanguage::FromLocaleName(std::string_view locale) {
     return russian ? Language::Russian : Language::English;
 }
 
-std::optional<Language> SystemLanguage::FromEnvironment(const std::function<const char*(const char*)>& getenv) {
+std::optional<Language>
+SystemLanguage::FromEnvironment(const std::function<const char*(const char*)>& getenv) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = getenv(name);
         if (value && *value)

@@ -79,7 +79,8 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& par
 }
 
 bool IsNumber(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 const std::string& TextIn(Language language, std::string_view id);
