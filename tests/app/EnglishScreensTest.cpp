@@ -1,5 +1,7 @@
 #include "ScreenWords.hpp"
+#include "app/window/AdvertCardView.hpp"
 #include "app/window/HudExtras.hpp"
+#include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
 #include "app/window/HudLayout.hpp"
 #include "app/window/HudText.hpp"
@@ -180,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, EnglishScreensTest, testing::Range(0, 8),
                              return "Scene" + std::to_string(scene.param);
                          });
 
-// The line of keys at the bottom of the HUD, in both languages and with long key names bound.
-class KeyHintsFitTest : public testing::Test {
+// The words the window draws itself, measured with the HUD font.
+class WindowLinesFitTest : public testing::Test {
   protected:
     void SetUp() override {
         m_imgui = ImGui::CreateContext();
@@ -203,7 +205,8 @@ class KeyHintsFitTest : public testing::Test {
     ImGuiContext* m_imgui = nullptr;
 };
 
-TEST_F(KeyHintsFitTest, TheLineOfKeysFitsItsPlace) {
+// The line of keys at the bottom of the HUD, in both languages and with long key names bound.
+TEST_F(WindowLinesFitTest, TheLineOfKeysFitsItsPlace) {
     KeyBindings longNames;
     ASSERT_TRUE(longNames.Assign(KeyBindings::Throttle, SDL_SCANCODE_KP_8));
     ASSERT_TRUE(longNames.Assign(KeyBindings::Brake, SDL_SCANCODE_KP_2));
@@ -227,6 +230,52 @@ TEST_F(KeyHintsFitTest, TheLineOfKeysFitsItsPlace) {
                 EXPECT_LE(tall, room.height + 0.5f) << "one line";
             }
         }
+}
+
+// The lines the window draws itself: the advert card's words in their places, and the readout and the
+// store's notice, whose boxes grow with their words but must stay on the screen.
+TEST_F(WindowLinesFitTest, TheAdvertCardAndTheHudLinesFitInEnglish) {
+    Texts::SetLanguage(Language::English);
+    HudText text;
+    HudExtras far;
+    far.hasTarget = true;
+    far.targetIsDestination = true;
+    far.carPosition = {0, 0, 0};
+    far.targetPosition = {0, 0, 9999};
+    far.fare = 99999;
+    for (auto [w, h] : kScreens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(w)) + "×" + std::to_string(static_cast<int>(h)));
+        const HudLayout layout(w, h);
+        struct Words {
+            std::string words;
+            ScreenRect room;
+            float referencePixels;
+        };
+        const std::vector<Words> card = {
+            {Texts::Get("ads.advert"), AdvertCardView::CornerLabel(layout), AdvertCardView::kCornerPixels},
+            {Texts::Get("ads.advert"), AdvertCardView::Title(layout), AdvertCardView::kTitlePixels},
+            {Texts::Get("ads.rewardedVideo"), AdvertCardView::Title(layout), AdvertCardView::kTitlePixels},
+            {Texts::Formatted("ads.closeIn", {"30"}), AdvertCardView::CloseButton(layout),
+             AdvertCardView::kCountdownPixels},
+            {Texts::Get("ads.watched"), AdvertCardView::Caption(layout), AdvertCardView::kCaptionPixels},
+            {Texts::Get("ads.watchToTheEnd"), AdvertCardView::Caption(layout),
+             AdvertCardView::kCaptionPixels},
+            {Texts::Get("common.close"), AdvertCardView::CloseButton(layout), AdvertCardView::kButtonPixels},
+            {Texts::Get("ads.skip"), AdvertCardView::SkipButton(layout), AdvertCardView::kButtonPixels},
+        };
+        for (const Words& c : card) {
+            SCOPED_TRACE(c.words);
+            const auto [wide, tall] =
+                text.MeasureWrapped(fonts, layout.TextPixels(c.referencePixels), c.room.width, c.words);
+            EXPECT_LE(wide, c.room.width);
+            EXPECT_LE(tall, c.room.height + 0.5f);
+        }
+        for (const std::string& line :
+             {HudExtrasPainter::ReadoutText(far), Texts::Get("hud.notSavingInUse")}) {
+            SCOPED_TRACE(line);
+            EXPECT_LE(HudText::Measure(fonts, layout.TextPixels(36), line).first, w);
+        }
+    }
 }
 
 } // namespace
