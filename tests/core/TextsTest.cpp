@@ -127,5 +127,16 @@ TEST_F(TextsTest, AShownTextIsToldInTheOtherLanguageAndBack) {
     }
 }
 
+// However many texts a long game has made, a label made lately can still be told.
+TEST_F(TextsTest, ALabelMadeLatelyIsToldAfterAnyNumberMadeBefore) {
+    Texts::SetLanguage(Language::Russian);
+    for (int i = 0; i < 5000; ++i)
+        Texts::Format("common.earned", {std::to_string(i)});
+    const std::string label = Texts::Format("settings.startCamera", {Texts::Get("settings.camera.inside")});
+    for (int i = 0; i < 300; ++i)
+        Texts::Format("ads.closeIn", {std::to_string(i)});
+    EXPECT_EQ(Texts::Translate(label, Language::Russian, Language::English), "Starting camera: inside");
+}
+
 } // namespace
 } // namespace kerbside

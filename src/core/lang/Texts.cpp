@@ -36,17 +36,39 @@ const Table& TableOf(Language language) {
     return tables[i < tables.size() ? i : 0];
 }
 
-// Texts made by Format, so that a label showing one can be told in another language; kept for the
-// latest few hundred only, since clocks and counters make a new one every second.
-struct Made {
+// Texts made by Format, so that a label showing one can be told in another language. Kept in two
+// generations of a few hundred: when the newer fills up it becomes the older and the oldest go, so
+// the labels made lately are always known however long the game runs.
+struct MadeText {
     std::string id;
     std::vector<std::string> parts;
     Language language;
 };
-constexpr std::size_t kMadeKept = 512;
 
-std::unordered_map<std::string, Made>& MadeTexts() {
-    static std::unordered_map<std::string, Made> made;
+class MadeTexts {
+  public:
+    static constexpr std::size_t kGeneration = 512;
+
+    void Remember(const std::string& text, MadeText made) {
+        if (m_newer.size() >= kGeneration) {
+            m_older = std::move(m_newer);
+            m_newer.clear();
+        }
+        m_newer.insert_or_assign(text, std::move(made));
+    }
+    const MadeText* Find(const std::string& text) const {
+        for (const auto* generation : {&m_newer, &m_older})
+            if (auto it = generation->find(text); it != generation->end())
+                return &it->second;
+        return nullptr;
+    }
+
+  private:
+    std::unordered_map<std::string, MadeText> m_newer, m_older;
+};
+
+MadeTexts& Remembered() {
+    static MadeTexts made;
     return made;
 }
 
@@ -126,10 +148,7 @@ const std::string& Texts::Get(std::string_view id) {
 std::string Texts::Format(std::string_view id, std::initializer_list<std::string> parts) {
     std::vector<std::string> kept(parts);
     std::string out = Fill(Get(id), kept);
-    auto& made = MadeTexts();
-    if (made.size() >= kMadeKept)
-        made.clear();
-    made.insert_or_assign(out, Made{std::string(id), std::move(kept), CurrentLanguage()});
+    Remembered().Remember(out, {std::string(id), std::move(kept), CurrentLanguage()});
     return out;
 }
 
@@ -143,18 +162,15 @@ std::string Texts::Translate(const std::string& shown, Language from, Language t
     const Table& source = TableOf(from);
     if (auto it = source.idOf.find(shown); it != source.idOf.end())
         return TextIn(to, it->second);
-    auto& made = MadeTexts();
-    auto it = made.find(shown);
-    if (it == made.end() || it->second.language != from)
+    const MadeText* made = Remembered().Find(shown);
+    if (!made || made->language != from)
         return TranslateCounter(shown, from, to);
-    Made changed{it->second.id, {}, to};
-    for (const std::string& part : it->second.parts)
+    MadeText changed{made->id, {}, to};
+    for (const std::string& part : made->parts)
         changed.parts.push_back(Translate(part, from, to));
     std::string out = Fill(TextIn(to, changed.id), changed.parts);
     // Kept too, so that the label can be told back when the player changes their mind.
-    if (made.size() >= kMadeKept)
-        made.clear();
-    made.insert_or_assign(out, std::move(changed));
+    Remembered().Remember(out, std::move(changed));
     return out;
 }
 
