@@ -6,12 +6,14 @@
 #include "hub/SceneAccess.hpp"
 #include "platform/GameSettings.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 
 namespace kerbside {
 
 void SettingsPanel::Awake() {
     GameSettings::Current() = GameSettings::Load(SettingsStore::Current());
     KeyBindings::Current() = KeyBindings::Load(SettingsStore::Current());
+    PadBindings::Current() = PadBindings::Load(SettingsStore::Current());
     Relabel::ChangeLanguage(GameSettings::Current().language);
 }
 
@@ -30,6 +32,8 @@ void SettingsPanel::ResetToDefaults() {
     GameSettings::Current().language = kept;
     KeyBindings::Current() = KeyBindings();
     KeyBindings::Current().Save(SettingsStore::Current());
+    PadBindings::Current() = PadBindings();
+    PadBindings::Current().Save(SettingsStore::Current());
     Changed();
 }
 
@@ -50,6 +54,11 @@ void SettingsPanel::ToggleFullScreen() {
 
 void SettingsPanel::ToggleVerticalSync() {
     GameSettings::Current().verticalSync = !GameSettings::Current().verticalSync;
+    Changed();
+}
+
+void SettingsPanel::ToggleSnakeGhost() {
+    GameSettings::Current().snakeGhost = !GameSettings::Current().snakeGhost;
     Changed();
 }
 
@@ -145,6 +154,8 @@ void SettingsPanel::ShowValues() {
         verticalSync->label = OnOff("settings.verticalSync", s.verticalSync);
     if (startCamera)
         startCamera->label = CameraLabel(s.startCamera);
+    if (snakeGhost)
+        snakeGhost->label = OnOff("settings.snakeGhost", s.snakeGhost);
     if (quality)
         quality->label = QualityLabel(s.quality);
     if (language)

@@ -21,7 +21,7 @@ class SettingsPanel : public Component {
   public:
     Ref<Image> panel;
     Ref<Slider> masterVolume, engineVolume, effectsVolume, steeringSensitivity, renderScale;
-    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera, quality, language;
+    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera, snakeGhost, quality, language;
 
     // Reads the saved settings and keys into the game when the scene starts.
     void Awake() override;
@@ -35,6 +35,7 @@ class SettingsPanel : public Component {
     void NextStartCamera();
     void NextQuality();
     void NextLanguage();
+    void ToggleSnakeGhost();
     // The sliders moved by the player.
     void VolumesChanged();
     void SensitivityChanged();

@@ -39,6 +39,7 @@ GameSettings GameSettings::Load(SettingsStore& store) {
     s.language = static_cast<Language>(ReadInt(store, "language", static_cast<int>(d.language), 0, kLanguageCount - 1));
     s.quality = ReadInt(store, "quality", d.quality, 0, QualityCount - 1);
     s.renderScale = ReadFloat(store, "renderScale", d.renderScale, kMinRenderScale, kMaxRenderScale);
+    s.snakeGhost = ReadFlag(store, "snakeGhost", d.snakeGhost);
     return s;
 }
 
@@ -52,6 +53,7 @@ void GameSettings::Save(SettingsStore& store) const {
     store.SetInt(Key("verticalSync"), verticalSync ? 1 : 0);
     store.SetFloat(Key("steeringSensitivity"), steeringSensitivity);
     store.SetInt(Key("startCamera"), startCamera);
+    store.SetInt(Key("snakeGhost"), snakeGhost ? 1 : 0);
     SaveLanguage(store, language);
     store.SetInt(Key("quality"), quality);
     store.SetFloat(Key("renderScale"), renderScale);

@@ -37,6 +37,8 @@ class GameSettings {
     int quality = QualityMedium;
     // The share of the window's pixels the world is drawn with (the HUD is always sharp).
     float renderScale = 1;
+    // The snake mode's see-through car that drives the best run of the variant.
+    bool snakeGhost = true;
 
     static GameSettings Load(SettingsStore& store);
     void Save(SettingsStore& store) const;

@@ -1,11 +1,11 @@
 #include "ScreenWords.hpp"
 #include "app/window/AdvertCardView.hpp"
+#include "app/window/ControlHints.hpp"
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
 #include "app/window/HudLayout.hpp"
 #include "app/window/HudText.hpp"
-#include "app/window/KeyHints.hpp"
 #include "app/window/WidgetPainter.hpp"
 #include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
@@ -196,6 +196,7 @@ class WindowLinesFitTest : public testing::Test {
     }
     void TearDown() override {
         Texts::SetLanguage(Language::Russian);
+        KeyBindings::Current() = KeyBindings();
         KeyBindings::KeyNamer() = nullptr;
         ImGui::DestroyContext(m_imgui);
     }
@@ -205,31 +206,52 @@ class WindowLinesFitTest : public testing::Test {
     ImGuiContext* m_imgui = nullptr;
 };
 
-// The line of keys at the bottom of the HUD, in both languages and with long key names bound.
-TEST_F(WindowLinesFitTest, TheLineOfKeysFitsItsPlace) {
+// The hint lines at the bottom of the screen, in both languages and with long key names bound.
+TEST_F(WindowLinesFitTest, TheHintLinesFitTheirPlace) {
     KeyBindings longNames;
-    ASSERT_TRUE(longNames.Assign(KeyBindings::Throttle, SDL_SCANCODE_KP_8));
-    ASSERT_TRUE(longNames.Assign(KeyBindings::Brake, SDL_SCANCODE_KP_2));
     ASSERT_TRUE(longNames.Assign(KeyBindings::Handbrake, SDL_SCANCODE_RCTRL));
     ASSERT_TRUE(longNames.Assign(KeyBindings::Nitro, SDL_SCANCODE_RSHIFT));
     ASSERT_TRUE(longNames.Assign(KeyBindings::Camera, SDL_SCANCODE_BACKSPACE));
     const HudExtras extras;
     HudText text;
     for (Language language : {Language::Russian, Language::English})
-        for (auto [w, h] : kScreens) {
-            Texts::SetLanguage(language);
-            const HudLayout layout(w, h);
-            const ScreenRect room = layout.Place(extras.keyHintsRect);
-            for (const std::string& line :
-                 {KeyHints::For(false, KeyBindings()), KeyHints::For(false, longNames),
-                  KeyHints::For(true, KeyBindings())}) {
-                SCOPED_TRACE(line + " at " + std::to_string(static_cast<int>(w)) + "×" +
-                             std::to_string(static_cast<int>(h)));
-                const auto [wide, tall] = text.MeasureWrapped(fonts, layout.TextPixels(24), room.width, line);
-                EXPECT_LE(wide, room.width);
-                EXPECT_LE(tall, room.height + 0.5f) << "one line";
+        for (const KeyBindings& keys : {KeyBindings(), longNames})
+            for (auto [w, h] : kScreens) {
+                Texts::SetLanguage(language);
+                KeyBindings::Current() = keys;
+                const HudLayout layout(w, h);
+                const ScreenRect room = layout.Place(extras.keyHintsRect);
+                for (bool gamepad : {false, true})
+                    for (const std::string& line :
+                         {ControlHints::DrivingText(gamepad), ControlHints::MenuText(gamepad)}) {
+                        SCOPED_TRACE(line + " at " + std::to_string(static_cast<int>(w)) + "×" +
+                                     std::to_string(static_cast<int>(h)));
+                        const auto [wide, tall] =
+                            text.MeasureWrapped(fonts, layout.TextPixels(24), room.width, line);
+                        EXPECT_LE(wide, room.width);
+                        EXPECT_LE(tall, room.height + 0.5f) << "one line";
+                    }
             }
-        }
+    KeyBindings::Current() = KeyBindings();
+}
+
+// The window keeps the lines from frame to frame and makes them again the moment a key or the
+// language changes, so no hint names a key that no longer does it.
+TEST_F(WindowLinesFitTest, TheKeptHintsFollowARebindAndTheLanguage) {
+    Texts::SetLanguage(Language::Russian);
+    KeyBindings::Current() = KeyBindings();
+    ControlHints hints;
+    hints.Refresh(0);
+    EXPECT_EQ(hints.Driving(false), "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Left Shift нитро   C камера");
+    ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::Camera, SDL_SCANCODE_V));
+    hints.Refresh(0);
+    EXPECT_EQ(hints.Driving(false), "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Left Shift нитро   V камера");
+    Texts::SetLanguage(Language::English);
+    hints.Refresh(0);
+    EXPECT_EQ(hints.Driving(false),
+              "↑↓ gas/brake   ←→ steer   Space handbrake   Left Shift nitro   V camera");
+    EXPECT_EQ(hints.Menu(false), "↑↓←→ choose   Enter press   Esc back");
+    KeyBindings::Current() = KeyBindings();
 }
 
 // The lines the window draws itself: the advert card's words in their places, and the readout and the

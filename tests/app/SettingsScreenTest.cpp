@@ -8,6 +8,7 @@
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 #include "platform/GameSettings.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 
@@ -34,6 +35,7 @@ class SettingsScreenTest : public testing::Test {
         SettingsStore::Install(nullptr);
         GameSettings::Current() = GameSettings();
         KeyBindings::Current() = KeyBindings();
+        PadBindings::Current() = PadBindings();
     }
     template <class W> W& Named(const std::string& name) {
         for (W* w : engine.FindComponents<W>(true))
@@ -73,6 +75,7 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         {"VerticalSyncButton", [](const GameSettings& s) { return !s.verticalSync; }, "verticalSync"},
         {"StartCameraButton", [](const GameSettings& s) { return s.startCamera == 1; }, "startCamera"},
         {"QualityButton", [](const GameSettings& s) { return s.quality == GameSettings::QualityHigh; }, "quality"},
+        {"SnakeGhostButton", [](const GameSettings& s) { return !s.snakeGhost; }, "snakeGhost"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -99,6 +102,7 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         EXPECT_EQ(s.frameTimeOverlay, d.frameTimeOverlay);
         EXPECT_EQ(s.fullScreen, d.fullScreen);
         EXPECT_EQ(s.startCamera, d.startCamera);
+        EXPECT_EQ(s.snakeGhost, d.snakeGhost);
         EXPECT_EQ(s.masterVolume, d.masterVolume);
         EXPECT_EQ(s.steeringSensitivity, d.steeringSensitivity);
         EXPECT_EQ(s.quality, d.quality);
@@ -125,7 +129,11 @@ TEST_F(SettingsScreenTest, AKeyButtonAsksForAKeyAndResetPutsTheKeysBack) {
 
     ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::SteerLeft, 12));
     KeyBindings::Current().Save(store);
+    ASSERT_TRUE(PadBindings::Current().Assign(PadBindings::Nitro, PadBindings::RightShoulder));
+    PadBindings::Current().Save(store);
     Press("ResetSettingsButton");
+    EXPECT_EQ(PadBindings::Current().controls[PadBindings::Nitro], PadBindings::X);
+    EXPECT_EQ(PadBindings::Load(store).controls[PadBindings::Nitro], PadBindings::X);
     EXPECT_EQ(KeyBindings::Current().keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
     EXPECT_EQ(KeyBindings::Load(store).keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
 }

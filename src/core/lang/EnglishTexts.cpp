@@ -101,14 +101,16 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"hud.toPassenger", "To the passenger: {1} m"},
         {"hud.fare", "   Fare: {1}"},
         {"hud.kmh", "km/h"},
-        {"hud.keyHints", "{1} gas/brake   {2} steer   {3} handbrake   {4} nitro   {5} camera"},
-        {"hud.padHints", "Triggers gas/brake   Stick steer   A handbrake   X nitro   Y camera"},
+        {"hud.keyHints", "↑↓ gas/brake   ←→ steer   {1} handbrake   {2} nitro   {3} camera"},
+        {"hud.padHints", "{1}/{2} gas/brake   Stick steer   {3} handbrake   {4} nitro   {5} camera"},
+        {"hud.keyMenuHints", "↑↓←→ choose   Enter press   Esc back"},
+        {"hud.padMenuHints", "D-pad choose   {1} press   {2} back"},
+        {"ghost.gap", "Ghost {1} s"},
         {"hud.notSaving", "Progress will not be saved"},
         {"hud.notSavingInUse", "Progress will not be saved: the game is already open with this file"},
 
         // Key names that a keyboard's own labels do not give in the player's language.
         {"key.space", "Space"},
-        {"key.shift", "Shift"},
 
         // The settings screen.
         {"settings.masterVolume", "Master volume"},
@@ -134,6 +136,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"settings.language", "Language: {1}"},
         {"language.russian", "Русский"},
         {"language.english", "English"},
+        {"settings.snakeGhost", "Ghost of the best run"},
         {"settings.reset", "Reset"},
         {"settings.keys", "Keys"},
 
@@ -146,9 +149,12 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"keys.nitro", "Nitro"},
         {"keys.camera", "Camera"},
         {"keys.pause", "Pause"},
-        {"keys.choose", "Choose an action to change its key"},
+        {"keys.choose", "Choose an action to change its key or button"},
         {"keys.taken", "That key is taken — press another (Esc — cancel)"},
         {"keys.pressFor", "Press a key for “{1}” (Esc — cancel)"},
+        {"keys.pad", "Gamepad"},
+        {"keys.padTaken", "That button is taken — press another ({1} or Esc — cancel)"},
+        {"keys.padPressFor", "Press a pad button for “{1}” ({2} or Esc — cancel)"},
     };
     return entries;
 }

@@ -101,14 +101,16 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"hud.toPassenger", "До пассажира: {1} м"},
         {"hud.fare", "   Оплата: {1}"},
         {"hud.kmh", "км/ч"},
-        {"hud.keyHints", "{1} газ/тормоз   {2} руль   {3} ручник   {4} нитро   {5} камера"},
-        {"hud.padHints", "Курки газ/тормоз   Стик руль   A ручник   X нитро   Y камера"},
+        {"hud.keyHints", "↑↓ газ/тормоз   ←→ руль   {1} ручник   {2} нитро   {3} камера"},
+        {"hud.padHints", "{1}/{2} газ/тормоз   Стик руль   {3} ручник   {4} нитро   {5} камера"},
+        {"hud.keyMenuHints", "↑↓←→ выбор   Enter нажать   Esc назад"},
+        {"hud.padMenuHints", "Крестовина выбор   {1} нажать   {2} назад"},
+        {"ghost.gap", "Призрак {1} с"},
         {"hud.notSaving", "Прогресс не будет сохранён"},
         {"hud.notSavingInUse", "Прогресс не будет сохранён: игра уже открыта с этим файлом"},
 
         // Key names that a keyboard's own labels do not give in the player's language.
         {"key.space", "Пробел"},
-        {"key.shift", "Shift"},
 
         // The settings screen.
         {"settings.masterVolume", "Общая громкость"},
@@ -134,6 +136,7 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"settings.language", "Язык: {1}"},
         {"language.russian", "Русский"},
         {"language.english", "English"},
+        {"settings.snakeGhost", "Призрак лучшего заезда"},
         {"settings.reset", "Сбросить"},
         {"settings.keys", "Клавиши"},
 
@@ -146,9 +149,12 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"keys.nitro", "Нитро"},
         {"keys.camera", "Камера"},
         {"keys.pause", "Пауза"},
-        {"keys.choose", "Выберите действие, чтобы сменить его клавишу"},
+        {"keys.choose", "Выберите действие, чтобы сменить его клавишу или кнопку"},
         {"keys.taken", "Эта клавиша уже занята — нажмите другую (Esc — отмена)"},
         {"keys.pressFor", "Нажмите клавишу для «{1}» (Esc — отмена)"},
+        {"keys.pad", "Геймпад"},
+        {"keys.padTaken", "Эта кнопка уже занята — нажмите другую ({1} или Esc — отмена)"},
+        {"keys.padPressFor", "Нажмите кнопку геймпада для «{1}» ({2} или Esc — отмена)"},
     };
     return entries;
 }
