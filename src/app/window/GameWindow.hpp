@@ -90,6 +90,7 @@ class GameWindow {
     bool isOpenGlEs() const { return m_openGlEs; }
     std::string rendererName() const;
     const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
+    const PropRenderer::Stats& propStats() const { return m_renderer->propStats(); }
 
   private:
     GameWindow();
