@@ -36,6 +36,10 @@ GameSettings GameSettings::Load(SettingsStore& store) {
     s.steeringSensitivity =
         ReadFloat(store, "steeringSensitivity", d.steeringSensitivity, kMinSensitivity, kMaxSensitivity);
     s.startCamera = ReadInt(store, "startCamera", d.startCamera, 0, kCameraCount - 1);
+    s.language = static_cast<Language>(ReadInt(store, "language", static_cast<int>(d.language), 0, kLanguageCount - 1));
+    s.quality = ReadInt(store, "quality", d.quality, 0, QualityCount - 1);
+    s.renderScale = ReadFloat(store, "renderScale", d.renderScale, kMinRenderScale, kMaxRenderScale);
+    s.snakeGhost = ReadFlag(store, "snakeGhost", d.snakeGhost);
     return s;
 }
 
@@ -49,6 +53,18 @@ void GameSettings::Save(SettingsStore& store) const {
     store.SetInt(Key("verticalSync"), verticalSync ? 1 : 0);
     store.SetFloat(Key("steeringSensitivity"), steeringSensitivity);
     store.SetInt(Key("startCamera"), startCamera);
+    store.SetInt(Key("snakeGhost"), snakeGhost ? 1 : 0);
+    SaveLanguage(store, language);
+    store.SetInt(Key("quality"), quality);
+    store.SetFloat(Key("renderScale"), renderScale);
+}
+
+bool GameSettings::HasLanguage(SettingsStore& store) {
+    return store.HasKey(Key("language"));
+}
+
+void GameSettings::SaveLanguage(SettingsStore& store, Language language) {
+    store.SetInt(Key("language"), static_cast<int>(language));
 }
 
 GameSettings& GameSettings::Current() {

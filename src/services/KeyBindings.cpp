@@ -1,5 +1,6 @@
 #include "services/KeyBindings.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "core/SettingsStore.hpp"
 
 namespace kerbside {
@@ -11,8 +12,9 @@ constexpr int kEnter = 40, kTab = 43, kRight = 79, kLeft = 80, kDown = 81, kUp =
               kEscape = 41;
 constexpr const char* kNames[KeyBindings::ActionCount] = {"throttle",  "brake", "steerLeft", "steerRight",
                                                           "handbrake", "nitro", "camera",    "pause"};
-constexpr const char* kLabels[KeyBindings::ActionCount] = {"Газ",    "Тормоз", "Влево",  "Вправо",
-                                                           "Ручник", "Нитро",  "Камера", "Пауза"};
+constexpr const char* kLabels[KeyBindings::ActionCount] = {"keys.throttle",  "keys.brake", "keys.steerLeft",
+                                                           "keys.steerRight", "keys.handbrake", "keys.nitro",
+                                                           "keys.camera",    "keys.pause"};
 
 } // namespace
 
@@ -56,8 +58,8 @@ void KeyBindings::Save(SettingsStore& store) const {
         store.SetInt(Key(a), keys[a]);
 }
 
-const char* KeyBindings::ActionLabel(int action) {
-    return action >= 0 && action < ActionCount ? kLabels[action] : "";
+std::string KeyBindings::ActionLabel(int action) {
+    return action >= 0 && action < ActionCount ? Texts::Get(kLabels[action]) : std::string();
 }
 
 std::string KeyBindings::Key(int action) {
@@ -70,6 +72,9 @@ std::function<std::string(int)>& KeyBindings::KeyNamer() {
 }
 
 std::string KeyBindings::KeyName(int key) {
+    // The one key whose printed name a Russian keyboard gives in Russian.
+    if (key == kSpace)
+        return Texts::Get("key.space");
     if (KeyNamer()) {
         std::string name = KeyNamer()(key);
         if (!name.empty())

@@ -32,7 +32,7 @@ class KeyBindings {
     // The action bound to `key`, or kNoAction.
     int ActionOf(int key) const;
     static bool IsReserved(int key);
-    static const char* ActionLabel(int action);
+    static std::string ActionLabel(int action);
     static std::string Key(int action);
     // The key's name as the keyboard shows it; the window teaches it.
     static std::string KeyName(int key);

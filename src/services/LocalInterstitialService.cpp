@@ -1,5 +1,6 @@
 #include "services/LocalInterstitialService.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Log.hpp"
 #include "core/Time.hpp"
@@ -102,7 +103,7 @@ void LocalInterstitialService::Show(AdHandle ad) {
     Fire(ad, AdEvent::Opening);
     AdvertCard::State card;
     card.kind = AdvertCard::Kind::Interstitial;
-    card.title = "Реклама";
+    card.title = Texts::Get("ads.advert");
     card.closableAfter = closableAfterSeconds;
     std::weak_ptr<bool> alive = m_alive;
     card.onClose = [alive, this, ad] {

@@ -1,5 +1,6 @@
 #include "services/LocalRewardedVideoService.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Log.hpp"
 #include "core/Time.hpp"
@@ -62,7 +63,7 @@ void LocalRewardedVideoService::Show(const PlacementContent& content, FinishHand
     StartLoading();
     AdvertCard::State card;
     card.kind = AdvertCard::Kind::RewardedVideo;
-    card.title = "Видео с наградой";
+    card.title = Texts::Get("ads.rewardedVideo");
     card.videoLength = videoLength;
     card.onClose = [finish] { finish(ShowResult::Finished); };
     card.onSkip = [finish] { finish(ShowResult::Skipped); };

@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "core/lang/Texts.hpp"
+#include "core/EventLog.hpp"
 #include "core/Image.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SettingsStore.hpp"
@@ -74,7 +76,7 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
         store.SetInt(SettingsKeys::kSnakeRecord, run->score);
     const int record = store.GetInt(SettingsKeys::kSnakeRecord, 0);
     if (run->recordTxt)
-        run->recordTxt->text = kRecordPrefix + std::to_string(record);
+        run->recordTxt->text = Texts::Get("snake.recordPrefix") + std::to_string(record);
 
     const int earned = Earnings(run->score, rewardPerPoint);
     int coins = 0;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/lang/Texts.hpp"
+#include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"
@@ -51,7 +53,7 @@ void Stick::PickUp() {
     const Band band = BandFor(run.score);
     run.stayTime = Mathf::SaturatingAdd(run.stayTime, band.addedTime);
     if (run.stayTimeTxt)
-        run.stayTimeTxt->text = TimeOtch::kStayTimePrefix + std::to_string(run.stayTime);
+        run.stayTimeTxt->text = Texts::Get("snake.timeLeftPrefix") + std::to_string(run.stayTime);
     MoveAlongX(run.triggerLine, band.triggerLineStep);
     MoveAlongX(run.backTriggerLine, band.backTriggerLineStep);
     SnakeEvents::kPickup.Emit(run.score, run.stayTime);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/lang/Texts.hpp"
+#include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"
@@ -28,6 +30,10 @@ void TimeOtch::Start() {
 }
 
 TimedSequence TimeOtch::Otchet() {
+    // An advert at the start comes before the count, which begins once it has closed: the player
+    // gets the whole count to get ready.
+    while (HeldByAnAdvert())
+        co_await NextFrame();
     while (true) {
         --countTimeStart;
         if (countOfTime)
@@ -39,6 +45,10 @@ TimedSequence TimeOtch::Otchet() {
         ReleaseCar();
         co_return;
     }
+}
+
+bool TimeOtch::HeldByAnAdvert() {
+    return ControllerForZmeika::I && ControllerForZmeika::I->HoldsTheStartCountdown();
 }
 
 void TimeOtch::ReleaseCar() {
@@ -83,7 +93,7 @@ TimedSequence TimeOtch::StayTime() {
         if (run->stayTimeTxt) {
             // Written in place: the label keeps its storage from second to second.
             std::string& shown = run->stayTimeTxt->text;
-            shown.assign(kStayTimePrefix);
+            shown.assign(Texts::Get("snake.timeLeftPrefix"));
             shown += std::to_string(run->stayTime);
         }
         if (run->stayTime <= 0 && run->flagCheck) {

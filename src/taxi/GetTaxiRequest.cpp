@@ -1,5 +1,6 @@
 #include "taxi/GetTaxiRequest.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "ads/Reclam.hpp"
 #include "core/Log.hpp"
 #include "core/MeshRenderer.hpp"
@@ -128,7 +129,7 @@ void GetTaxiRequest::Deliver() {
     hub.proidDistance += hub.proidDistancePred;
     SettingsStore::Current().SetFloat(SettingsKeys::kDeliveredDistance, hub.proidDistance);
     SceneAccess::Show(hub.nagrada);
-    SceneAccess::SetText(hub.nagrada, "Заработано - " + std::to_string(reward));
+    SceneAccess::SetText(hub.nagrada, Texts::Format("common.earned", {std::to_string(reward)}));
     StartSequence(Waiting(2));
     if (Exists(hub.destination))
         MakeInert(*hub.destination, false);

@@ -1,5 +1,6 @@
 #include "vehiclekit/CameraSwitcher.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Input.hpp"
 #include "services/GameSettings.hpp"
@@ -33,7 +34,7 @@ void CameraSwitcher::Show(SceneObject& view, bool shown) {
 }
 
 void CameraSwitcher::BindButton(Button& button) {
-    button.label = kButtonLabel;
+    button.label = Texts::Get("controls.camera");
     button.onClick = [self = Ref<CameraSwitcher>(this)] {
         if (self)
             self->Next();

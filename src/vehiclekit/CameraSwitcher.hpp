@@ -16,7 +16,6 @@ class Button;
 class CameraSwitcher : public Component {
 public:
     static constexpr const char* kNextCameraButton = "NextCamera";
-    static constexpr const char* kButtonLabel = "Камера";
 
     std::vector<Ref<SceneObject>> cameras;
 

@@ -47,7 +47,7 @@ public:
     Ref<Slider> steeringWheel;
 
     // "Кнопки", "Руль", "Наклон", in the order of MobileControlType.
-    static const std::vector<std::string>& TypeNames();
+    static std::vector<std::string> TypeNames();
 
     // Shows the widgets the type uses and hides the rest.
     void SetType(MobileControlType newType);

@@ -93,6 +93,19 @@ TEST(IncludeLayering, TableAllowsOnlyListedEdgesAndItself) {
     EXPECT_FALSE(table.Knows("snake"));
 }
 
+TEST(IncludeLayering, AFolderInsideALayerBelongsToItUnlessListedItself) {
+    const LayerTable table = ReadTable("core:\napp: core app/window\napp/window: core\n");
+    EXPECT_EQ(table.LayerOf("core/lang"), "core");
+    EXPECT_EQ(table.LayerOf("app/ghost"), "app");
+    EXPECT_EQ(table.LayerOf("app/window"), "app/window");
+    EXPECT_EQ(table.LayerOf("application"), "");
+    EXPECT_TRUE(table.Allows("app/ghost", "app"));
+    EXPECT_TRUE(table.Allows("app", "core/lang"));
+    EXPECT_FALSE(table.Allows("app/window", "app/ghost"));
+    EXPECT_FALSE(table.Allows("core/lang", "app"));
+    EXPECT_FALSE(table.Allows("tools", "core"));
+}
+
 TEST(IncludeLayering, TableRejectsALineWithoutAColon) {
     EXPECT_THROW(ReadTable("core:\nhub core\n"), std::runtime_error);
 }

@@ -28,7 +28,20 @@ LayerTable LayerTable::Read(std::istream& in) {
     return table;
 }
 
-bool LayerTable::Allows(const std::string& from, const std::string& to) const {
+std::string LayerTable::LayerOf(const std::string& folder) const {
+    for (std::string candidate = folder; !candidate.empty();) {
+        if (m_below.contains(candidate))
+            return candidate;
+        const auto slash = candidate.rfind('/');
+        candidate = slash == std::string::npos ? std::string() : candidate.substr(0, slash);
+    }
+    return {};
+}
+
+bool LayerTable::Allows(const std::string& fromFolder, const std::string& toFolder) const {
+    const std::string from = LayerOf(fromFolder), to = LayerOf(toFolder);
+    if (from.empty() || to.empty())
+        return false;
     if (from == to)
         return true;
     const auto found = m_below.find(from);

@@ -9,12 +9,16 @@
 namespace kerbside {
 
 // Which folders of src/ each folder may include, read from lines "folder: other other". A folder
-// always includes itself; a folder not in the table is unknown, so a new folder has to be placed.
+// always includes itself; a folder inside a listed one belongs to it unless listed itself, and a
+// folder under none of the table's is unknown, so a new top folder has to be placed.
 class LayerTable {
   public:
     static LayerTable Read(std::istream& in);
 
-    bool Knows(const std::string& folder) const { return m_below.contains(folder); }
+    bool Knows(const std::string& folder) const { return !LayerOf(folder).empty(); }
+    // The layer a folder belongs to: the folder itself when the table lists it, else the nearest
+    // folder above it that the table lists (src/core/lang is part of core), else empty.
+    std::string LayerOf(const std::string& folder) const;
     bool Allows(const std::string& from, const std::string& to) const;
     // A chain of folders that leads back to its start ("a b a"), or empty when the layers are a
     // proper order from top to bottom.

@@ -32,6 +32,9 @@ TEST_F(GameSettingsTest, ChangedSettingsComeBackAfterARestart) {
     changed.verticalSync = false;
     changed.steeringSensitivity = 1.5f;
     changed.startCamera = 2;
+    changed.language = Language::English;
+    changed.quality = GameSettings::QualityAuto;
+    changed.renderScale = 0.7f;
     changed.Save(*Open());
     const GameSettings back = GameSettings::Load(*Open());
     EXPECT_FLOAT_EQ(back.masterVolume, 0.3f);
@@ -43,6 +46,9 @@ TEST_F(GameSettingsTest, ChangedSettingsComeBackAfterARestart) {
     EXPECT_FALSE(back.verticalSync);
     EXPECT_FLOAT_EQ(back.steeringSensitivity, 1.5f);
     EXPECT_EQ(back.startCamera, 2);
+    EXPECT_EQ(back.language, Language::English);
+    EXPECT_EQ(back.quality, GameSettings::QualityAuto);
+    EXPECT_FLOAT_EQ(back.renderScale, 0.7f);
 }
 
 TEST_F(GameSettingsTest, AnEmptyStoreGivesTheDefaults) {
@@ -73,6 +79,13 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
         {"verticalSync", 5, true},
         {"startCamera", 3, true},
         {"startCamera", -1, true},
+        {"language", 2, true},
+        {"language", -1, true},
+        {"quality", 4, true},
+        {"quality", -1, true},
+        {"renderScale", 0.2f, false},
+        {"renderScale", 1.5f, false},
+        {"renderScale", nan, false},
     };
     const GameSettings d;
     for (const Case& c : cases) {
@@ -94,7 +107,22 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
         EXPECT_EQ(read.fullScreen, d.fullScreen);
         EXPECT_EQ(read.verticalSync, d.verticalSync);
         EXPECT_EQ(read.startCamera, d.startCamera);
+        EXPECT_EQ(read.language, d.language);
+        EXPECT_EQ(read.quality, d.quality);
+        EXPECT_EQ(read.renderScale, d.renderScale);
     }
+}
+
+// The language is the one setting a first start fills in itself (from the system's locale), so
+// whether it was ever chosen can be told apart from the default.
+TEST_F(GameSettingsTest, TheLanguageCountsAsChosenOnceSaved) {
+    auto store = Open();
+    EXPECT_FALSE(GameSettings::HasLanguage(*store));
+    GameSettings::SaveLanguage(*store, Language::English);
+    EXPECT_TRUE(GameSettings::HasLanguage(*store));
+    EXPECT_TRUE(store->HasKey("kerbside.settings.language"));
+    store.reset();
+    EXPECT_EQ(GameSettings::Load(*Open()).language, Language::English);
 }
 
 TEST_F(GameSettingsTest, KeysAreTheGamesOwn) {
