@@ -16,7 +16,7 @@
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "physics/WheelCollider.hpp"
 #include "scenes/CameraRigBuilder.hpp"
 #include "scenes/HubBuilder.hpp"

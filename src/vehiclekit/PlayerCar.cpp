@@ -329,7 +329,7 @@ float PlayerCar::CorneringDriveShare() const {
     // Only the keys' steering: the stick and the autopilot drive the car as it is.
     if (!m_inputs.digitalSteer || m_inputs.handbrake)
         return 1;
-    float metresPerSecond = speed() / kMsToKmh;
+    float metresPerSecond = speed() / Mathf::KmhPerMetrePerSecond;
     float sideways = metresPerSecond * metresPerSecond *
                      std::tan(std::fabs(m_steerAngle) * Mathf::Deg2Rad) / std::max(wheelBase, 0.1f);
     return 1 - Mathf::Clamp01(sideways / std::max(0.5f * digitalGrip, 0.1f));
