@@ -124,15 +124,35 @@ class StreetTraffic : public CityWindowFixture {
 TEST_F(StreetTraffic, CarsVansAndBusesEachHaveTheirOwnModel) {
     if (Controller::I->forButtons)
         Controller::I->forButtons->CloseInformationText();
-    std::vector<Seen> best;
-    for (int second = 0; second < 40; ++second) {
-        Frames(60);
-        std::vector<Seen> seen = AheadOfTheTaxi(90);
-        if (seen.size() > best.size()) {
-            best = seen;
-            Keep("city-with-traffic");
+    Frames(60 * 12);
+    // Behind the bus with the most traffic round it, as a taxi waiting in the queue at a junction.
+    SceneObject* busiest = nullptr;
+    int busiestCount = -1;
+    for (SceneObject* body : Bodies()) {
+        Vector3 min, max;
+        body->GetComponent<MeshRenderer>()->mesh->Bounds(min, max);
+        if (max.z - min.z < 7 || !body->activeInHierarchy())
+            continue;
+        int near = 0;
+        for (SceneObject* other : Bodies())
+            near += other->activeInHierarchy() &&
+                    Vector3::Distance(other->transform().position(), body->transform().position()) < 60;
+        if (near > busiestCount) {
+            busiestCount = near;
+            busiest = body;
         }
     }
+    ASSERT_NE(busiest, nullptr) << "a bus in the traffic";
+    SceneObject& taxi = Controller::I->rb->gameObject();
+    Vector3 busForward = busiest->transform().rotation() * Vector3::forward();
+    busForward.y = 0;
+    busForward = busForward.normalized();
+    Controller::I->rb->SetVelocity({});
+    taxi.transform().SetPosition(busiest->transform().position() - busForward * 12.f + Vector3{0, 0.6f, 0});
+    taxi.transform().SetRotation(Quaternion::Euler(0, CityLayout::HeadingOf(busForward), 0));
+    Frames(100); // the chase camera swings round behind the taxi
+    Keep("city-with-traffic");
+    std::vector<Seen> best = AheadOfTheTaxi(90);
     std::vector<Seen> all;
     for (SceneObject* body : Bodies())
         if (auto* look = body->GetComponent<MeshRenderer>()) {
