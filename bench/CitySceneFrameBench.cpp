@@ -59,6 +59,13 @@ struct DrivingCity {
     }
 };
 
+// The city as it was before its street life: no furniture or people drawn (their solids stay).
+void HideStreetLife(Engine& engine) {
+    for (const char* name : {"StreetFurniture", "Pedestrians"})
+        if (SceneObject* object = engine.Find(name))
+            object->SetActive(false);
+}
+
 void HeadlessCityFrame(benchmark::State& state) {
     DrivingCity city;
     for (auto _ : state) city.Step();
@@ -79,22 +86,29 @@ void DrawnCityFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Argument 0: the medium preset; 1: the automatic mode starting from it.
+    // Argument 0: the medium preset; 1: the automatic mode starting from it; 2: the medium preset
+    // without the street furniture and people, to set against 0 in the same run.
     window->SetQuality(RenderQuality::Preset(RenderQuality::Level::Medium), state.range(0) == 1);
-    double drawCalls = 0, triangles = 0;
+    if (state.range(0) == 2)
+        HideStreetLife(*city.engine);
+    double drawCalls = 0, triangles = 0, props = 0, figures = 0;
     for (auto _ : state) {
         window->PollEvents();
         city.Step();
         window->Render(*city.engine);
         drawCalls += window->renderStats().drawCalls;
         triangles += window->renderStats().triangles;
+        props += window->propStats().props;
+        figures += window->propStats().figures;
     }
     // Per frame, for the record next to the frame time.
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["renderScale"] = window->quality().renderScale;
+    state.counters["props"] = benchmark::Counter(props, benchmark::Counter::kAvgIterations);
+    state.counters["people"] = benchmark::Counter(figures, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The renderer's own processor work for one of those frames (the scene walk, culling, sorting,
 // the sun's view), without the GL: it must stay well under a millisecond.
@@ -109,6 +123,8 @@ void RendererCpuFrame(benchmark::State& state) {
         renderer.Prepare(*city.engine, renderer.ChooseView(*city.engine), 1280, 720);
     }
     state.counters["objectsCulled"] = renderer.stats().culledObjects;
+    state.counters["props"] = renderer.propStats().props;
+    state.counters["people"] = renderer.propStats().figures;
 }
 BENCHMARK(RendererCpuFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 

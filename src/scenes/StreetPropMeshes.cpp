@@ -57,8 +57,8 @@ Mesh Lamp() {
 
 Mesh Tree() {
     Mesh m = MeshFactory::Cylinder(0.15f, 2.6f, 6, kBark);
-    m.Append(MeshFactory::Sphere(1.45f, 4, 7, kLeaves), {0, 3.5f, 0}, {}, {1, 0.85f, 1});
-    m.Append(MeshFactory::Sphere(0.95f, 3, 6, kLeaves), {0.35f, 4.55f, -0.2f});
+    m.Append(MeshFactory::Sphere(1.45f, 3, 6, kLeaves), {0, 3.5f, 0}, {}, {1, 0.85f, 1});
+    m.Append(MeshFactory::Sphere(0.9f, 2, 5, kLeaves), {0.35f, 4.5f, -0.2f});
     return m;
 }
 

@@ -24,6 +24,8 @@ constexpr Color kTyre{0.08f, 0.08f, 0.09f, 1};
 constexpr Color kRim{0.7f, 0.7f, 0.72f, 1};
 constexpr Color kHeadlight{1, 1, 0.85f, 1};
 constexpr Color kTaillight{0.8f, 0.05f, 0.05f, 1};
+constexpr Color kRouteBoard{1.0f, 0.62f, 0.1f, 1};
+constexpr Color kRoofUnit{0.75f, 0.76f, 0.78f, 1};
 
 // Springs in proportion to the mass settle every model by the same few centimetres.
 constexpr float kSpringPerKg = 29;
@@ -38,27 +40,77 @@ float MountHeight(const TrafficVehicleBuilder::Model& m) {
     return m.wheelRadius + m.suspensionDistance * (1 - kTargetPosition) - settle;
 }
 
+// Glass all round the cabin of a saloon: a low bonnet and boot in paint, the glasshouse between
+// them with painted pillars and roof.
+void AddSaloon(Mesh& mesh, Vector3 s, float bottom, Color paint) {
+    const float lower = s.y * 0.55f;
+    mesh.Append(MeshFactory::Box({s.x, lower, s.z}, paint), {0, bottom + lower / 2, 0});
+    const float cabinLength = s.z * 0.48f, cabinMiddle = -s.z * 0.06f, cabinHeight = s.y - lower;
+    mesh.Append(MeshFactory::Box({s.x * 0.9f, cabinHeight, cabinLength}, kGlass),
+                {0, bottom + lower + cabinHeight / 2, cabinMiddle});
+    mesh.Append(MeshFactory::Box({s.x * 0.92f, 0.07f, cabinLength * 0.92f}, paint),
+                {0, bottom + s.y - 0.035f, cabinMiddle});
+    for (float z : {cabinMiddle - cabinLength * 0.46f, cabinMiddle, cabinMiddle + cabinLength * 0.46f})
+        for (float side : {-1.f, 1.f})
+            mesh.Append(MeshFactory::Box({0.05f, cabinHeight, 0.09f}, paint),
+                        {side * s.x * 0.45f, bottom + lower + cabinHeight / 2, z});
+    // Wheel arches: dark bands over the wheels along the sills.
+    for (float side : {-1.f, 1.f})
+        mesh.Append(MeshFactory::Box({0.03f, 0.12f, s.z * 0.96f}, kTrim), {side * (s.x / 2 + 0.01f), bottom + 0.08f, 0});
+}
+
+// A delivery van: a tall painted load box behind a cab with a deep windscreen and side windows at
+// the doors, and a short bonnet.
+void AddVan(Mesh& mesh, Vector3 s, float bottom, Color paint) {
+    const float bonnet = s.z * 0.14f;
+    const float body = s.z - bonnet;
+    const float bonnetHeight = s.y * 0.42f;
+    mesh.Append(MeshFactory::Box({s.x, s.y, body}, paint), {0, bottom + s.y / 2, -bonnet / 2});
+    mesh.Append(MeshFactory::Box({s.x, bonnetHeight, bonnet}, paint), {0, bottom + bonnetHeight / 2, s.z / 2 - bonnet / 2});
+    const float front = s.z / 2 - bonnet;
+    mesh.Append(MeshFactory::Box({s.x * 0.9f, s.y * 0.36f, 0.04f}, kGlass), {0, bottom + s.y * 0.66f, front + 0.02f});
+    for (float side : {-1.f, 1.f}) {
+        mesh.Append(MeshFactory::Box({0.03f, s.y * 0.3f, s.z * 0.18f}, kGlass),
+                    {side * (s.x / 2 + 0.01f), bottom + s.y * 0.68f, front - s.z * 0.11f});
+        // The load box's ribbing and a stripe of the firm's colour.
+        mesh.Append(MeshFactory::Box({0.03f, 0.14f, body * 0.7f}, kTrim),
+                    {side * (s.x / 2 + 0.01f), bottom + s.y * 0.38f, -bonnet / 2 - body * 0.13f});
+    }
+    mesh.Append(MeshFactory::Box({s.x * 0.9f, s.y * 0.8f, 0.03f}, kTrim), {0, bottom + s.y * 0.5f, -s.z / 2 - 0.005f});
+    mesh.Append(MeshFactory::Box({s.x * 0.88f, s.y * 0.76f, 0.03f}, paint), {0, bottom + s.y * 0.5f, -s.z / 2 - 0.015f});
+}
+
+// A city bus: a long box with a band of windows all round, a deep windscreen, doors on the kerb
+// side, a dark skirt, the route board over the windscreen and the cooling unit on the roof.
+void AddBus(Mesh& mesh, Vector3 s, float bottom, Color paint) {
+    mesh.Append(MeshFactory::Box(s, paint), {0, bottom + s.y / 2, 0});
+    for (float side : {-1.f, 1.f})
+        mesh.Append(MeshFactory::Box({0.02f, s.y * 0.34f, s.z * 0.9f}, kGlass),
+                    {side * (s.x / 2 + 0.01f), bottom + s.y * 0.66f, -s.z * 0.02f});
+    for (float z : {-s.z * 0.3f, -s.z * 0.08f, s.z * 0.14f, s.z * 0.34f})
+        for (float side : {-1.f, 1.f})
+            mesh.Append(MeshFactory::Box({0.03f, s.y * 0.34f, 0.1f}, paint), {side * (s.x / 2 + 0.015f), bottom + s.y * 0.66f, z});
+    mesh.Append(MeshFactory::Box({s.x * 0.92f, s.y * 0.5f, 0.02f}, kGlass), {0, bottom + s.y * 0.6f, s.z / 2 + 0.01f});
+    mesh.Append(MeshFactory::Box({s.x * 0.8f, s.y * 0.3f, 0.02f}, kGlass), {0, bottom + s.y * 0.68f, -s.z / 2 - 0.01f});
+    mesh.Append(MeshFactory::Box({s.x * 0.7f, 0.22f, 0.03f}, kRouteBoard), {0, bottom + s.y * 0.93f, s.z / 2 + 0.02f});
+    // Doors on the right, the kerb side: glass leaves from the floor up.
+    for (float z : {s.z * 0.4f, -s.z * 0.05f})
+        mesh.Append(MeshFactory::Box({0.03f, s.y * 0.78f, 1.1f}, kGlass), {s.x / 2 + 0.02f, bottom + s.y * 0.42f, z});
+    for (float side : {-1.f, 1.f})
+        mesh.Append(MeshFactory::Box({0.03f, 0.3f, s.z}, kTrim), {side * (s.x / 2 + 0.005f), bottom + 0.15f, 0});
+    mesh.Append(MeshFactory::Box({s.x * 0.6f, 0.25f, s.z * 0.25f}, kRoofUnit), {0, bottom + s.y + 0.125f, -s.z * 0.15f});
+}
+
 Mesh BodyMesh(const TrafficVehicleBuilder::Model& m, Color paint) {
     const Vector3 s = m.bodySize;
     const float bottom = m.bodyBottom;
     Mesh mesh;
-    if (m.bus) {
-        mesh.Append(MeshFactory::Box(s, paint), {0, bottom + s.y / 2, 0});
-        for (float side : {-1.f, 1.f})
-            mesh.Append(MeshFactory::Box({0.02f, s.y * 0.32f, s.z * 0.86f}, kGlass),
-                        {side * (s.x / 2 + 0.01f), bottom + s.y * 0.68f, -s.z * 0.03f});
-        mesh.Append(MeshFactory::Box({s.x * 0.9f, s.y * 0.4f, 0.02f}, kGlass),
-                    {0, bottom + s.y * 0.65f, s.z / 2 + 0.01f});
-    } else {
-        const float lower = s.y * 0.55f;
-        mesh.Append(MeshFactory::Box({s.x, lower, s.z}, paint), {0, bottom + lower / 2, 0});
-        const float cabinLength = s.z * (m.name == "Van" ? 0.8f : 0.5f);
-        const float cabinBack = m.name == "Van" ? -s.z / 2 : -s.z * 0.3f;
-        mesh.Append(MeshFactory::Box({s.x * 0.92f, s.y - lower, cabinLength}, kGlass),
-                    {0, bottom + lower + (s.y - lower) / 2, cabinBack + cabinLength / 2});
-        mesh.Append(MeshFactory::Box({s.x * 0.94f, 0.06f, cabinLength * 0.96f}, paint),
-                    {0, bottom + s.y - 0.03f, cabinBack + cabinLength / 2});
-    }
+    if (m.bus)
+        AddBus(mesh, s, bottom, paint);
+    else if (m.name == "Van")
+        AddVan(mesh, s, bottom, paint);
+    else
+        AddSaloon(mesh, s, bottom, paint);
     for (float x : {-s.x * 0.34f, s.x * 0.34f}) {
         mesh.Append(MeshFactory::Box({0.3f, 0.12f, 0.04f}, kHeadlight), {x, bottom + 0.35f, s.z / 2 + 0.01f});
         mesh.Append(MeshFactory::Box({0.28f, 0.12f, 0.04f}, kTaillight),

@@ -21,7 +21,7 @@ void CityWindowFixture::SetUp() {
     GameScenes::RegisterAll();
     engine = std::make_unique<Engine>();
     Physics::Install(*engine);
-    engine->LoadSceneNow(1);
+    engine->LoadSceneNow(scene);
     windowOptions.vsync = false;
     windowOptions.keepFrames = true;
     window = GameWindow::Open(windowOptions, error);

@@ -26,8 +26,9 @@ protected:
     void Keep(const std::string& name);
     std::vector<std::uint8_t> Picture();
 
-    // The window SetUp opens (a test's constructor may change its size).
+    // The window SetUp opens (a test's constructor may change its size), and the scene it loads.
     WindowOptions windowOptions;
+    int scene = 1;
     MemorySettingsStore store;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<GameWindow> window;

@@ -8,6 +8,7 @@
 #include "physics/Physics.hpp"
 #include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
+#include "scenes/StreetPropMeshes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,25 @@ TEST_P(SceneMeshWindingTest, EveryDrawnTriangleFacesTheWayItsNormalsSay) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneMeshWindingTest, ::testing::Values(1, 2, 3, 5, 7),
                          [](const auto& scene) { return "scene" + std::to_string(scene.param); });
+
+// The street furniture and the people are drawn instanced, outside the scene's mesh renderers.
+TEST(StreetPropMeshWindingTest, EveryPropAndFigurePartFacesTheWayItsNormalsSay) {
+    for (int k = 0; k < StreetPropPlan::kKindCount; ++k) {
+        SCOPED_TRACE("prop kind " + std::to_string(k));
+        Mesh mesh = StreetPropMeshes::Prop(static_cast<StreetPropPlan::Kind>(k));
+        ASSERT_FALSE(mesh.empty());
+        ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
+        std::string example;
+        EXPECT_EQ(ReversedTriangles(mesh, example), 0) << "first reversed: " << example;
+    }
+    for (int p = 0; p < FigurePose::PartCount; ++p) {
+        SCOPED_TRACE("figure part " + std::to_string(p));
+        Mesh mesh = StreetPropMeshes::FigurePart(static_cast<FigurePose::Part>(p), Color::White());
+        ASSERT_FALSE(mesh.empty());
+        std::string example;
+        EXPECT_EQ(ReversedTriangles(mesh, example), 0) << "first reversed: " << example;
+    }
+}
 
 // The shapes the scenes are made of are closed and convex: every face must look away from the middle.
 TEST(MeshFactoryWindingTest, ClosedShapesWindOutward) {

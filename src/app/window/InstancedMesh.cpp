@@ -91,12 +91,13 @@ void InstancedMesh::SetInstances(const std::vector<Instance>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-int InstancedMesh::Draw() const {
-    if (m_instanceCount == 0 || !m_array)
+int InstancedMesh::Draw(int copies) const {
+    copies = std::min(copies, m_instanceCount);
+    if (copies <= 0 || !m_array)
         return 0;
     glBindVertexArray(m_array);
-    glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr, m_instanceCount);
-    return m_indexCount / 3 * m_instanceCount;
+    glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr, copies);
+    return m_indexCount / 3 * copies;
 }
 
 } // namespace kerbside

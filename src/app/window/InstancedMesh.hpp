@@ -27,8 +27,10 @@ class InstancedMesh {
     void Upload(const Mesh& mesh);
     // Hands this frame's copies to the GPU (call once a frame, before drawing).
     void SetInstances(const std::vector<Instance>& instances);
-    // Returns the triangles drawn (nothing when there are no copies).
-    int Draw() const;
+    // Returns the triangles drawn (nothing when there are no copies); the first `copies` only
+    // when given.
+    int Draw() const { return Draw(m_instanceCount); }
+    int Draw(int copies) const;
     int instanceCount() const { return m_instanceCount; }
     int triangleCount() const { return m_indexCount / 3; }
 

@@ -116,9 +116,10 @@ Color TintOf(const StreetPropPlan::Prop& prop) {
     return Color::White();
 }
 
+// The posts' shadows are a line or two of pixels in the map: only the bulky props cast them.
 bool CastsShadow(int kind) {
-    return kind == static_cast<int>(Kind::Lamp) || kind == static_cast<int>(Kind::Tree) ||
-           kind == static_cast<int>(Kind::BusStop) || kind == static_cast<int>(Kind::ParkedCar);
+    return kind == static_cast<int>(Kind::Tree) || kind == static_cast<int>(Kind::BusStop) ||
+           kind == static_cast<int>(Kind::ParkedCar);
 }
 
 float DistanceSquaredToBox(Vector3 p, Vector3 min, Vector3 max) {
@@ -180,12 +181,11 @@ void PropRenderer::BuildPatches(const std::vector<StreetPropPlan::Prop>& props) 
     }
 }
 
-void PropRenderer::Prepare(const Engine& engine, const Frustum& view, Vector3 eye, float drawDistance) {
+void PropRenderer::Prepare(const Engine& engine, const Frustum& view, Vector3 eye, float drawDistance,
+                           float shadowReach) {
     for (auto& frame : m_frame)
         frame.clear();
     m_stats = {};
-    if (!m_ready)
-        return;
     const StreetFurniture* furniture = engine.FindComponent<StreetFurniture>();
     const std::vector<StreetPropPlan::Prop>* props = furniture ? furniture->props.get() : nullptr;
     if (props != m_builtFrom) {
@@ -196,13 +196,25 @@ void PropRenderer::Prepare(const Engine& engine, const Frustum& view, Vector3 ey
             m_patches.clear();
     }
     const float reach = std::min(drawDistance, kPropDistance);
+    m_visible.clear();
     for (const Patch& patch : m_patches) {
-        if (DistanceSquaredToBox(eye, patch.min, patch.max) > reach * reach || !view.Intersects(patch.min, patch.max))
-            continue;
+        float d = DistanceSquaredToBox(eye, patch.min, patch.max);
+        if (d <= reach * reach && view.Intersects(patch.min, patch.max))
+            m_visible.push_back({d, &patch});
+    }
+    // Nearest first: the depth test spares what the near ones hide, and the shadow map takes the
+    // first copies of each kind.
+    std::sort(m_visible.begin(), m_visible.end(),
+              [](const VisiblePatch& a, const VisiblePatch& b) { return a.distanceSquared < b.distanceSquared; });
+    m_shadowCopies.fill(0);
+    for (const VisiblePatch& visible : m_visible) {
+        const bool shadowed = visible.distanceSquared <= shadowReach * shadowReach;
         for (int k = 0; k < StreetPropPlan::kKindCount; ++k) {
-            const auto& copies = patch.copies[static_cast<size_t>(k)];
+            const auto& copies = visible.patch->copies[static_cast<size_t>(k)];
             m_frame[k].insert(m_frame[k].end(), copies.begin(), copies.end());
             m_stats.props += static_cast<int>(copies.size());
+            if (shadowed)
+                m_shadowCopies[static_cast<size_t>(k)] += static_cast<int>(copies.size());
         }
     }
     if (const PedestrianCrowd* crowd = engine.FindComponent<PedestrianCrowd>())
@@ -239,9 +251,10 @@ void PropRenderer::DrawShadow(const Matrix4& sunViewProjection) {
     m_shadowProgram.Use();
     glUniformMatrix4fv(m_uShadowViewProjection, 1, GL_FALSE, sunViewProjection.m);
     for (int k = 0; k < StreetPropPlan::kKindCount; ++k) {
-        if (!CastsShadow(k) || m_meshes[k]->instanceCount() == 0)
+        const int copies = m_shadowCopies[static_cast<size_t>(k)];
+        if (!CastsShadow(k) || copies == 0)
             continue;
-        m_stats.triangles += m_meshes[k]->Draw();
+        m_stats.triangles += m_meshes[k]->Draw(copies);
         ++m_stats.drawCalls;
     }
     glBindVertexArray(0);

@@ -45,8 +45,9 @@ class PropRenderer {
     static constexpr int kFigureParts = 4; // torso, head, leg, arm
     static constexpr int kMeshKinds = StreetPropPlan::kKindCount + kFigureParts;
     // How far away furniture and people are still drawn (at most the view's draw distance).
-    static constexpr float kPropDistance = 260;
-    static constexpr float kFigureDistance = 110;
+    // Beyond that a post is a pixel or two: not worth its triangles on a software renderer.
+    static constexpr float kPropDistance = 150;
+    static constexpr float kFigureDistance = 80;
 
     PropRenderer() = default;
     PropRenderer(const PropRenderer&) = delete;
@@ -54,7 +55,8 @@ class PropRenderer {
 
     bool Init(bool openGlEs, std::string& error);
     // On the processor: picks the patches and people in view and lays out their copies.
-    void Prepare(const Engine& engine, const Frustum& view, Vector3 eye, float drawDistance);
+    // Only the copies within `shadowReach` of the eye go into the shadow map.
+    void Prepare(const Engine& engine, const Frustum& view, Vector3 eye, float drawDistance, float shadowReach);
     // Hands the copies to the GPU; before either draw.
     void Upload();
     void DrawShadow(const Matrix4& sunViewProjection);
@@ -78,6 +80,13 @@ class PropRenderer {
     int m_uShadowViewProjection = -1;
     std::array<std::unique_ptr<InstancedMesh>, kMeshKinds> m_meshes;
     std::array<std::vector<InstancedMesh::Instance>, kMeshKinds> m_frame;
+    // Of this frame's copies of a kind (laid out nearest patch first), how many cast shadows.
+    std::array<int, StreetPropPlan::kKindCount> m_shadowCopies{};
+    struct VisiblePatch {
+        float distanceSquared;
+        const Patch* patch;
+    };
+    std::vector<VisiblePatch> m_visible;
     std::vector<Patch> m_patches;
     const std::vector<StreetPropPlan::Prop>* m_builtFrom = nullptr;
     bool m_ready = false;

@@ -579,7 +579,8 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     cull(m_transparent, m_visibleTransparent);
     PrepareStatic(frustum, m_view.position);
     PrepareShadow(engine, m_view);
-    m_props.Prepare(engine, frustum, m_view.position, m_view.farClipPlane);
+    m_props.Prepare(engine, frustum, m_view.position, m_view.farClipPlane,
+                    m_quality.shadowMapSize >= kPropShadowMapSize ? m_quality.shadowRadius : 0.f);
 }
 
 void WorldRenderer::Submit() {
