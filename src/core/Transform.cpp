@@ -16,8 +16,20 @@ void Transform::NoticeMove() {
     physics->TransformMoved(*m_owner);
 }
 
+void Transform::KnowWorldPose() const {
+    if (m_parent) {
+        m_worldRotation = m_parent->rotation() * m_localRotation;
+        m_worldPosition = m_parent->TransformPoint(m_localPosition);
+    } else {
+        m_worldRotation = m_localRotation;
+        m_worldPosition = m_localPosition;
+    }
+    m_worldPoseKnown = true;
+}
+
 Vector3 Transform::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    if (!m_worldPoseKnown) KnowWorldPose();
+    return m_worldPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -25,7 +37,8 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    if (!m_worldPoseKnown) KnowWorldPose();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {

@@ -70,9 +70,19 @@ public:
 private:
     void Touch() {
         ++m_version;
+        ForgetWorldPose();
         if (!m_moveNoticed) NoticeMove();
     }
     void NoticeMove();
+    // The world pose is worked out on first use after a move and kept until this transform or
+    // one above it moves again. A transform keeps its pose only while its parent keeps one, so
+    // forgetting stops at the first transform that has none to forget.
+    void KnowWorldPose() const;
+    void ForgetWorldPose() {
+        if (!m_worldPoseKnown) return;
+        m_worldPoseKnown = false;
+        for (Transform* child : m_children) child->ForgetWorldPose();
+    }
 
     SceneObject* m_owner;
     Transform* m_parent = nullptr;
@@ -82,6 +92,9 @@ private:
     Vector3 m_localScale = Vector3::one();
     std::uint64_t m_version = 0;
     bool m_moveNoticed = false;  // told to the physics and not yet acknowledged
+    mutable bool m_worldPoseKnown = false;
+    mutable Vector3 m_worldPosition;
+    mutable Quaternion m_worldRotation;
 };
 
 } // namespace kerbside
