@@ -85,7 +85,7 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(Quaternion turn) { SetLocalRotation(m_localRotation * turn); }
+void Transform::RotateBy(Quaternion turn) { SetLocalRotation(m_localRotation * turn); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this) return;

@@ -47,9 +47,9 @@ public:
 
     // Turns the forward axis toward a world point.
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
-    void Rotate(Vector3 eulerDegrees) { Rotate(Quaternion::Euler(eulerDegrees)); }
+    void Rotate(Vector3 eulerDegrees) { RotateBy(Quaternion::Euler(eulerDegrees)); }
     // Turns by `turn` about the transform's own axes.
-    void Rotate(Quaternion turn);
+    void RotateBy(Quaternion turn);
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
 
     Transform* parent() const { return m_parent; }

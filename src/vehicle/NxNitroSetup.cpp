@@ -8,7 +8,7 @@ void NxNitroSetup::FixedUpdate() {
         m_turnSpeed = RotationSpeed;
         m_turn = Quaternion::Euler({RotationSpeed, RotationSpeed, RotationSpeed});
     }
-    transform().Rotate(m_turn);
+    transform().RotateBy(m_turn);
 }
 
 } // namespace kerbside
