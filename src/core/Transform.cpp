@@ -16,19 +16,23 @@ void Transform::NoticeMove() {
     physics->TransformMoved(*m_owner);
 }
 
-void Transform::KnowWorldPose() const {
+void Transform::KnowWorldPosition() const {
     if (m_parent) {
-        m_worldRotation = m_parent->rotation() * m_localRotation;
+        m_parent->rotation(); // so that a move of the parent reaches this one
         m_worldPosition = m_parent->TransformPoint(m_localPosition);
     } else {
-        m_worldRotation = m_localRotation;
         m_worldPosition = m_localPosition;
     }
-    m_worldPoseKnown = true;
+    m_worldPositionKnown = true;
+}
+
+void Transform::KnowWorldRotation() const {
+    m_worldRotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    m_worldRotationKnown = true;
 }
 
 Vector3 Transform::position() const {
-    if (!m_worldPoseKnown) KnowWorldPose();
+    if (!m_worldPositionKnown) KnowWorldPosition();
     return m_worldPosition;
 }
 
@@ -37,7 +41,7 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    if (!m_worldPoseKnown) KnowWorldPose();
+    if (!m_worldRotationKnown) KnowWorldRotation();
     return m_worldRotation;
 }
 

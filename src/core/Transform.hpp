@@ -74,13 +74,14 @@ private:
         if (!m_moveNoticed) NoticeMove();
     }
     void NoticeMove();
-    // The world pose is worked out on first use after a move and kept until this transform or
-    // one above it moves again. A transform keeps its pose only while its parent keeps one, so
-    // forgetting stops at the first transform that has none to forget.
-    void KnowWorldPose() const;
+    // The world position and rotation are worked out on first use after a move and kept until
+    // this transform or one above it moves again. A transform keeps either only while its parent
+    // keeps its rotation, so forgetting stops at the first transform that has nothing to forget.
+    void KnowWorldPosition() const;
+    void KnowWorldRotation() const;
     void ForgetWorldPose() {
-        if (!m_worldPoseKnown) return;
-        m_worldPoseKnown = false;
+        if (!m_worldPositionKnown && !m_worldRotationKnown) return;
+        m_worldPositionKnown = m_worldRotationKnown = false;
         for (Transform* child : m_children) child->ForgetWorldPose();
     }
 
@@ -92,7 +93,8 @@ private:
     Vector3 m_localScale = Vector3::one();
     std::uint64_t m_version = 0;
     bool m_moveNoticed = false;  // told to the physics and not yet acknowledged
-    mutable bool m_worldPoseKnown = false;
+    mutable bool m_worldPositionKnown = false;
+    mutable bool m_worldRotationKnown = false;
     mutable Vector3 m_worldPosition;
     mutable Quaternion m_worldRotation;
 };
