@@ -32,6 +32,8 @@ Engine::Engine() : m_previous(g_current) {
     constexpr size_t kDestroysPerFrame = 64;
     for (auto* queue : {&m_destroyObjects, &m_flushingObjects}) queue->reserve(kDestroysPerFrame);
     for (auto* queue : {&m_destroyComponents, &m_flushingComponents}) queue->reserve(kDestroysPerFrame);
+    constexpr size_t kStartsPerFrame = 256;
+    m_startedThisPass.reserve(kStartsPerFrame);
     Time::state() = Time::State{};
 }
 
@@ -106,8 +108,13 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) con
 }
 
 void Engine::RegisterComponent(Component& component) {
-    // A component stays on a hook's list until its first call shows it does not override the hook.
-    for (ComponentList* list : Lists()) list->Add(component);
+    // It goes on the hook lists when it starts, and stays on a hook's list until its first call
+    // shows it does not override the hook.
+    component.m_creationSerial = m_nextComponentSerial++;
+    m_components.Add(component);
+    m_pendingStart.Add(component);
+    for (ComponentList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis})
+        list->KeepRoomFor(m_components.size());
     if (m_buildDepth > 0)
         m_pendingAwake.push_back(&component);
     else
@@ -253,10 +260,15 @@ void Engine::StartPendingComponents() {
         if (!c->gameObject().activeInHierarchy()) continue;
         c->m_started = true;
         m_pendingStart.Remove(*c);
+        m_startedThisPass.push_back(c);
         c->Start();
     }
     --m_hookPassDepth;
     CompactListsIfIdle();
+    // Until it starts no hook calls a component: the hook passes do not walk past it meanwhile.
+    for (ComponentList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis})
+        list->InsertInCreationOrder(m_startedThisPass);
+    m_startedThisPass.clear();
 }
 
 template <class Hook>

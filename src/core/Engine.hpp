@@ -137,6 +137,8 @@ private:
     std::vector<Component*> m_pendingAwake;
     std::unordered_map<std::string, std::vector<SceneObject*>> m_tagged;  // each in creation order
     std::uint64_t m_nextObjectSerial = 1;
+    std::uint64_t m_nextComponentSerial = 1;
+    std::vector<Component*> m_startedThisPass;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     std::vector<Ref<SceneObject>> m_flushingObjects;

@@ -22,7 +22,9 @@ TEST_F(HookLists, ComponentsThatOverrideNothingLeaveEveryPassAfterTheirFirstFram
         engine.CreateObject("idle " + std::to_string(i)).AddComponent<Component>();
     AddProbe("probe");
     engine.CreateObject("ticker").AddComponent<Ticker>(journal, "ticker");
-    EXPECT_EQ(engine.ListedComponents(ComponentList::kUpdate), 202u);
+    // Until they start they wait on the start list only: no hook pass walks past them.
+    EXPECT_EQ(engine.ListedComponents(ComponentList::kPendingStart), 202u);
+    EXPECT_EQ(engine.ListedComponents(ComponentList::kUpdate), 0u);
 
     RunFrames(1, 0.02);
     EXPECT_EQ(engine.ListedComponents(ComponentList::kAll), 202u);
@@ -69,6 +71,23 @@ TEST_F(HookLists, AComponentThatWaitsHiddenStaysListedUntilItRuns) {
     parent.SetActive(true);
     RunFrames(1);
     EXPECT_EQ(journal, Lines{"t"});
+}
+
+TEST_F(HookLists, ComponentsThatStartLateTakeTheirPlaceInCreationOrder) {
+    std::vector<SceneObject*> holders;
+    for (int i = 0; i < 5; ++i) {
+        holders.push_back(&engine.CreateObject("holder"));
+        engine.CreateObject("t", &holders.back()->transform()).AddComponent<Ticker>(journal, "t" + std::to_string(i));
+    }
+    for (int i : {0, 2, 4}) holders[static_cast<size_t>(i)]->SetActive(false);
+    RunFrames(1);
+    holders[2]->SetActive(true);
+    RunFrames(1);
+    holders[0]->SetActive(true);
+    holders[4]->SetActive(true);
+    engine.CreateObject("late").AddComponent<Ticker>(journal, "t5");
+    RunFrames(1);
+    EXPECT_EQ(journal, (Lines{"t1", "t3", "t1", "t2", "t3", "t0", "t1", "t2", "t3", "t4", "t5"}));
 }
 
 struct ActivityCase {
