@@ -1,7 +1,7 @@
 // Frame times of whole headless snake runs (scene 3, the autopilot driving, seed 1), as the run
 // report measures them: each iteration plays one run from the scene's load to the autopilot's end
 // after the game over, timing every frame. The counters give the median, the 99th percentile and
-// the longest frame over all runs, and the frames in which a track piece was built.
+// the longest frame over all runs, and the median of the frames in which a track piece was built.
 //   build/release/bench/SnakeFrameBench
 #include <benchmark/benchmark.h>
 
@@ -63,8 +63,7 @@ struct SnakeRun {
 
 void SnakeRunFrames(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    FrameTimeHistogram frames;
-    long long pieceFrames = 0;
+    FrameTimeHistogram frames, pieceFrames;
     for (auto _ : state) {
         SnakeRun run;
         long long pieces = 0;
@@ -76,8 +75,10 @@ void SnakeRunFrames(benchmark::State& state) {
             const long long before = pieces;
             const Clock::time_point start = Clock::now();
             run.Step();
-            frames.Record(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            pieceFrames += pieces != before;
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            frames.Record(ms);
+            if (pieces != before)
+                pieceFrames.Record(ms);
         }
         EventLog::RemoveSink(sink);
     }
@@ -88,7 +89,8 @@ void SnakeRunFrames(benchmark::State& state) {
     state.counters["max_ms"] = frames.Percentile(100);
     state.counters["p99_over_median"] = median > 0 ? frames.Percentile(99) / median : 0;
     state.counters["max_over_median"] = median > 0 ? frames.Percentile(100) / median : 0;
-    state.counters["piece_frames"] = static_cast<double>(pieceFrames);
+    state.counters["piece_frames"] = static_cast<double>(pieceFrames.count());
+    state.counters["piece_frame_median_ms"] = pieceFrames.Percentile(50);
 }
 BENCHMARK(SnakeRunFrames)->Unit(benchmark::kMillisecond)->MinTime(3);
 

@@ -28,6 +28,7 @@ constexpr double kClockEpsilon = 1e-7;
 
 Engine::Engine() : m_previous(g_current) {
     g_current = this;
+    ++s_componentsChanged; // a new engine may stand where an old one stood
     // Destroys are queued every few frames in play: the queues keep room for them from the start.
     constexpr size_t kDestroysPerFrame = 64;
     for (auto* queue : {&m_destroyObjects, &m_flushingObjects}) queue->reserve(kDestroysPerFrame);
@@ -40,6 +41,7 @@ Engine::Engine() : m_previous(g_current) {
 Engine::~Engine() {
     DestroyAllObjects();
     m_physics.reset();
+    ++s_componentsChanged;
     g_current = m_previous;
 }
 
@@ -111,6 +113,7 @@ void Engine::RegisterComponent(Component& component) {
     // It goes on the hook lists when it starts, and stays on a hook's list until its first call
     // shows it does not override the hook.
     component.m_creationSerial = m_nextComponentSerial++;
+    ++s_componentsChanged;
     m_components.Add(component);
     m_pendingStart.Add(component);
     for (ComponentList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis})
@@ -168,6 +171,7 @@ void Engine::DestroyComponentNow(Component& component) {
         }
     }
     for (ComponentList* list : Lists()) list->Remove(component);
+    ++s_componentsChanged;
     std::erase(m_pendingAwake, &component);
 }
 

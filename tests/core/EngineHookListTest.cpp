@@ -186,3 +186,40 @@ TEST_F(TagIndex, FindingByTagFollowsEveryWriteOfTheTagInCreationOrder) {
 
 } // namespace
 } // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+using ComponentSearch = RuntimeFixture;
+
+class Marker : public Component {};
+class SpecialMarker : public Marker {};
+
+// Searches by type are answered from what the engine remembers between searches: every search
+// must still see each component added or destroyed since the one before, in creation order.
+TEST_F(ComponentSearch, FindingByTypeFollowsComponentsAddedAndDestroyedBetweenSearches) {
+    Marker& first = engine.CreateObject("a").AddComponent<Marker>();
+    EXPECT_EQ(engine.FindComponents<Marker>(), (std::vector<Marker*>{&first}));
+    EXPECT_TRUE(engine.FindComponents<SpecialMarker>().empty());
+    SpecialMarker& special = engine.CreateObject("b").AddComponent<SpecialMarker>();
+    Marker& third = engine.CreateObject("c").AddComponent<Marker>();
+    EXPECT_EQ(engine.FindComponents<Marker>(), (std::vector<Marker*>{&first, &special, &third}));
+    EXPECT_EQ(engine.FindComponent<SpecialMarker>(), &special);
+    third.gameObject().SetActive(false);
+    EXPECT_EQ(engine.FindComponents<Marker>(), (std::vector<Marker*>{&first, &special}));
+    EXPECT_EQ(engine.FindComponents<Marker>(true), (std::vector<Marker*>{&first, &special, &third}));
+    Object::Destroy(&first);
+    EXPECT_EQ(engine.FindComponent<Marker>(), &special) << "one being destroyed is not found";
+    RunFrames(1);
+    EXPECT_EQ(engine.FindComponents<Marker>(true), (std::vector<Marker*>{&special, &third}));
+    {
+        Engine other;
+        EXPECT_TRUE(other.FindComponents<Marker>().empty()) << "another engine has its own";
+        Marker& there = other.CreateObject("d").AddComponent<Marker>();
+        EXPECT_EQ(other.FindComponents<Marker>(), (std::vector<Marker*>{&there}));
+    }
+    EXPECT_EQ(engine.FindComponents<Marker>(true), (std::vector<Marker*>{&special, &third}));
+}
+
+} // namespace
+} // namespace kerbside
