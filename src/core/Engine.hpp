@@ -44,6 +44,9 @@ public:
     template <class T>
     T* FindComponent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
+    // Goes up whenever a component is added to or taken from any engine: what was found among
+    // the components stays true while it stands still.
+    static std::uint64_t componentsChanged() { return s_componentsChanged; }
     // How many objects have been made so far.
     std::uint64_t createdObjects() const { return m_nextObjectSerial - 1; }
     // How many timed sequences have been started so far.
