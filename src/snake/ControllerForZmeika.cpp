@@ -3,14 +3,18 @@
 #include <string>
 
 #include "ads/Reclam.hpp"
+#include "core/AdvertCard.hpp"
 #include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SceneManager.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/SingleInstance.hpp"
 #include "core/Text.hpp"
+#include "core/Time.hpp"
 #include "hub/Controller.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 
@@ -23,6 +27,8 @@ constexpr int kSecondsPerInterstitial = 68;
 constexpr int kStartStayTime = 9;
 constexpr int kFirstFreeTrackSlot = 3;
 constexpr int kStartCoins = 10;
+// How long the start countdown waits for the advert due at the start to load.
+constexpr double kStartAdvertLoadSeconds = 2;
 
 } // namespace
 
@@ -42,12 +48,11 @@ void ControllerForZmeika::Start() {
     forArrayTrackObjs = kFirstFreeTrackSlot;
     LoadCoins();
     StartSequence(ShowDueInterstitial());
-    EventLog::Emit("snake_start",
-                   {{"stay_time", stayTime}, {"coins", Controller::I ? Controller::I->coin : 0}});
+    SnakeEvents::kStart.Emit(stayTime, Controller::I ? Controller::I->coin : 0);
 }
 
 void ControllerForZmeika::ApplyAdvertSwitch() {
-    if (SettingsStore::Current().GetInt("Reclam", 0) == 1) {
+    if (SettingsStore::Current().GetInt(SettingsKeys::kAdvertsRemoved, 0) == 1) {
         if (Controller::I)
             Controller::I->isReclamOn = false;
     } else {
@@ -59,36 +64,38 @@ void ControllerForZmeika::LoadCoins() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    hub.coin = SettingsStore::Current().GetInt("Coin", kStartCoins);
+    hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, kStartCoins);
     if (hub.coinTxt)
         hub.coinTxt->text = std::to_string(hub.coin);
 }
 
 // The advert due at the start takes a moment to load after the scene has started. It is asked for
-// as soon as it is ready, while the car still waits for the start countdown; the due mark is
-// cleared only then, so an advert that is not ready before the car is let go stays due for the
-// next start instead of being lost.
+// as soon as it is ready, while the start countdown waits for it; the due mark is cleared only
+// then, so an advert that does not load in time stays due for the next start instead of being lost.
 TimedSequence ControllerForZmeika::ShowDueInterstitial() {
+    const double askedAt = Time::timeAsDouble();
     while (IsAdvertDue()) {
         Reclam* adverts = Controller::I->reclam.get();
         if (adverts && adverts->IsInterstitialReady()) {
             adverts->ShowInterstitialAd();
-            SettingsStore::Current().SetInt("canShowIntervalRec", 0);
+            SettingsStore::Current().SetInt(SettingsKeys::kInterstitialDue, 0);
             co_return;
         }
-        if (!CarWaitsAtTheStart())
+        if (!adverts || Time::timeAsDouble() - askedAt >= kStartAdvertLoadSeconds) {
+            startAdvertGivenUp = true;
             co_return;
+        }
         co_await NextFrame();
     }
 }
 
 bool ControllerForZmeika::IsAdvertDue() const {
     return Controller::I && Controller::I->isReclamOn &&
-           SettingsStore::Current().GetInt("canShowIntervalRec", 0) >= 1;
+           SettingsStore::Current().GetInt(SettingsKeys::kInterstitialDue, 0) >= 1;
 }
 
-bool ControllerForZmeika::CarWaitsAtTheStart() const {
-    return flagCheck && avto && avto->constraints() == RigidbodyConstraints::FreezeAll;
+bool ControllerForZmeika::HoldsTheStartCountdown() const {
+    return AdvertCard::showing() || (IsAdvertDue() && !startAdvertGivenUp);
 }
 
 void ControllerForZmeika::RestartZmeika(int sceneNumber) {
@@ -100,12 +107,12 @@ TimedSequence ControllerForZmeika::ForShowReclamInterval() {
         co_await WaitSeconds(1);
         SettingsStore& store = SettingsStore::Current();
         // A damaged store could hold the largest int; the count must not wrap to a negative.
-        forShowRecInterval = Mathf::SaturatingAdd(store.GetInt("ForInter", 0), 1);
+        forShowRecInterval = Mathf::SaturatingAdd(store.GetInt(SettingsKeys::kRunsSinceInterstitial, 0), 1);
         if (forShowRecInterval > kSecondsPerInterstitial - 1) {
             forShowRecInterval = 0;
-            store.SetInt("canShowIntervalRec", 1);
+            store.SetInt(SettingsKeys::kInterstitialDue, 1);
         }
-        store.SetInt("ForInter", forShowRecInterval);
+        store.SetInt(SettingsKeys::kRunsSinceInterstitial, forShowRecInterval);
     }
 }
 

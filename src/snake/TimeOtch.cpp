@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
@@ -10,6 +11,7 @@
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 namespace {
@@ -28,6 +30,10 @@ void TimeOtch::Start() {
 }
 
 TimedSequence TimeOtch::Otchet() {
+    // An advert at the start comes before the count, which begins once it has closed: the player
+    // gets the whole count to get ready.
+    while (HeldByAnAdvert())
+        co_await NextFrame();
     while (true) {
         --countTimeStart;
         if (countOfTime)
@@ -41,6 +47,10 @@ TimedSequence TimeOtch::Otchet() {
     }
 }
 
+bool TimeOtch::HeldByAnAdvert() {
+    return ControllerForZmeika::I && ControllerForZmeika::I->HoldsTheStartCountdown();
+}
+
 void TimeOtch::ReleaseCar() {
     StartSequence(LinesDown());
     ControllerForZmeika* run = ControllerForZmeika::I.get();
@@ -51,7 +61,7 @@ void TimeOtch::ReleaseCar() {
     if (run && run->stayTimeTxt)
         run->stayTimeTxt->gameObject().SetActive(true);
     StartSequence(StayTime());
-    EventLog::Emit("snake_release", {{"stay_time", run ? run->stayTime : 0}});
+    SnakeEvents::kRelease.Emit(run ? run->stayTime : 0);
 }
 
 TimedSequence TimeOtch::LinesDown() {
@@ -83,7 +93,7 @@ TimedSequence TimeOtch::StayTime() {
         if (run->stayTimeTxt) {
             // Written in place: the label keeps its storage from second to second.
             std::string& shown = run->stayTimeTxt->text;
-            shown.assign(kStayTimePrefix);
+            shown.assign(Texts::Get("snake.timeLeftPrefix"));
             shown += std::to_string(run->stayTime);
         }
         if (run->stayTime <= 0 && run->flagCheck) {

@@ -5,7 +5,7 @@
 
 #include "core/Component.hpp"
 #include "core/Quaternion.hpp"
-#include "platform/NitroPickup.hpp"
+#include "vehiclekit/NitroPickup.hpp"
 
 namespace kerbside {
 

@@ -2,11 +2,13 @@
 
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/AutoQuality.hpp"
+#include "app/window/ControlHints.hpp"
 #include "app/window/ControlInput.hpp"
 #include "app/window/FocusNavigator.hpp"
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
+#include "app/window/PadGlyphs.hpp"
 #include "app/window/PointerRouter.hpp"
 #include "app/window/WidgetPainter.hpp"
 #include "app/window/WidgetPointer.hpp"
@@ -28,6 +30,7 @@ namespace kerbside {
 
 class Engine;
 class FrameTarget;
+class GameSettings;
 class Widget;
 
 // The game's window: an SDL window with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all
@@ -52,6 +55,11 @@ class GameWindow {
     // Handles every waiting event: input axes and buttons, taps on widgets and on the advert card.
     // False once the player has closed the window.
     bool PollEvents();
+    // Whether the hints show the gamepad's buttons (a pad was used last) rather than the keys.
+    bool gamepadInUse() const { return m_gamepadInUse; }
+    PadGlyphs::Style padStyle() const { return m_padStyle; }
+    int padCount() const { return m_controls.controllerCount(); }
+    const FocusNavigator& navigator() const { return m_navigator; }
     // Whether the player's keys, controllers and pointers drive the game (true) or only closing the
     // window counts, while a replay feeds recorded input through pointers() and Input.
     void SetPlayerInput(bool live) { m_livePlayer = live; }
@@ -72,6 +80,9 @@ class GameWindow {
     // A fixed graphics preset, or (automatic) one that gives way from this preset to hold 60 fps.
     void SetQuality(const RenderQuality& quality, bool automatic);
     const RenderQuality& quality() const { return m_renderer->quality(); }
+    // Whether the preset and render scale follow the settings screen (not when the command line
+    // chose a preset for the run).
+    void FollowQualitySettings(bool follow);
 
     // Size in window coordinates (what the HUD is laid out on and pointers report).
     int width() const;
@@ -79,6 +90,7 @@ class GameWindow {
     bool isOpenGlEs() const { return m_openGlEs; }
     std::string rendererName() const;
     const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
+    const PropRenderer::Stats& propStats() const { return m_renderer->propStats(); }
 
   private:
     GameWindow();
@@ -94,8 +106,12 @@ class GameWindow {
     void RefreshFocus(Engine& engine);
     // A key pressed while the settings screen asks for one: bound, refused or (Esc) given up.
     void CatchKey(int scancode);
+    // A pad button (or trigger) pressed while the settings screen asks for one; B gives up.
+    bool CatchPadControl(const SDL_Event& event);
     // Full screen and vertical sync as the player set them, changed only when they change.
     void ApplyPictureSettings();
+    // The preset and render scale of the settings screen, changed only when they change.
+    void ApplyQualitySettings(const GameSettings& settings);
     // Enter, Space or A on an advert card press the button it shows.
     bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
@@ -109,6 +125,9 @@ class GameWindow {
     bool m_closed = false;
     bool m_keepFrames = false;
     std::optional<AutoQuality> m_autoQuality;
+    bool m_followQuality = true;
+    int m_appliedQuality = -1;
+    float m_appliedRenderScale = -1;
     std::unique_ptr<WorldRenderer> m_renderer;
     std::unique_ptr<FrameTarget> m_target;
     HudFonts m_fonts;
@@ -126,6 +145,8 @@ class GameWindow {
     std::vector<Widget*> m_widgets;
     std::vector<ScreenRect> m_covers;
     bool m_gamepadInUse = false;
+    PadGlyphs::Style m_padStyle = PadGlyphs::Style::Xbox;
+    ControlHints m_hints;
     std::uint64_t m_lastCounter = 0;
     double m_lastRealFrame = 0;
 };

@@ -15,6 +15,8 @@ struct RenderQuality {
     float drawDistance = 1500;
 
     static RenderQuality Preset(Level level);
+    // A preset drawn with a share of its pixels (the player's render scale, 0.25..1).
+    static RenderQuality Preset(Level level, float scaleShare);
     bool operator==(const RenderQuality&) const = default;
 };
 

@@ -135,6 +135,8 @@ constexpr float kFogStartFraction = 0.3f;
 constexpr int kForgetEveryFrames = 300;
 constexpr int kShadowUnit = 1;
 constexpr int kFacadeUnit = 2;
+// Below this shadow map (the low preset) the street furniture casts no shadow.
+constexpr int kPropShadowMapSize = 1024;
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -201,6 +203,8 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_uShadowViewProjection = m_shadowProgram.Uniform("u_viewProjection");
     m_uShadowModel = m_shadowProgram.Uniform("u_model");
     if (!m_sky.Init(openGlEs, error))
+        return false;
+    if (!m_props.Init(openGlEs, error))
         return false;
     // Where the map cannot be made (or shadows are off) the world is drawn as if all in sunlight.
     m_shadowMap.Resize(m_quality.shadowMapSize);
@@ -455,6 +459,8 @@ void WorldRenderer::DrawShadowMap() {
         ++m_stats.drawCalls;
         m_stats.triangles += d->mesh->indexCount / 3;
     }
+    if (m_quality.shadowMapSize >= kPropShadowMapSize)
+        m_props.DrawShadow(m_shadowFrame.viewProjection());
     glCullFace(GL_BACK);
     m_shadowDrawn = true;
 }
@@ -573,6 +579,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     cull(m_transparent, m_visibleTransparent);
     PrepareStatic(frustum, m_view.position);
     PrepareShadow(engine, m_view);
+    m_props.Prepare(engine, frustum, m_view.position, m_view.farClipPlane);
 }
 
 void WorldRenderer::Submit() {
@@ -583,6 +590,7 @@ void WorldRenderer::Submit() {
         UploadStatic();
         m_staticUploadPending = false;
     }
+    m_props.Upload();
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -616,6 +624,7 @@ void WorldRenderer::Submit() {
     for (const DynamicDraw* d : m_visibleOpaque)
         DrawDynamic(*d);
     DrawStatic();
+    m_props.Draw(PropLight());
     // The sky only where the world left the far plane open.
     glDisable(GL_CULL_FACE);
     m_sky.Draw(m_view, m_aspect, kTowardsSun);
@@ -633,6 +642,25 @@ void WorldRenderer::Submit() {
     }
     glBindVertexArray(0);
     glUseProgram(0);
+    m_stats.drawCalls += m_props.stats().drawCalls;
+    m_stats.triangles += m_props.stats().triangles;
+}
+
+PropRenderer::FrameLight WorldRenderer::PropLight() const {
+    PropRenderer::FrameLight light;
+    light.viewProjection = m_viewProjection;
+    light.towardsSun = kTowardsSun;
+    light.eye = m_view.position;
+    light.haze = SkyPainter::HorizonOf(m_view.backgroundColor);
+    const Color& sky = m_view.backgroundColor;
+    light.skyAmbient = {0.45f + 0.3f * sky.r, 0.45f + 0.3f * sky.g, 0.45f + 0.3f * sky.b};
+    light.fogStart = m_view.farClipPlane * kFogStartFraction;
+    light.fogEnd = m_view.farClipPlane;
+    Matrix4 outside = Matrix4::Scale({0, 0, 0});
+    outside.m[12] = -1;
+    light.shadowMatrix = m_shadowDrawn ? m_shadowFrame.textureMatrix() : outside;
+    light.shadowUnit = kShadowUnit;
+    return light;
 }
 
 void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height) {

@@ -2,6 +2,7 @@
 
 #include "app/window/Frustum.hpp"
 #include "app/window/Matrix4.hpp"
+#include "app/window/PropRenderer.hpp"
 #include "app/window/RenderQuality.hpp"
 #include "app/window/RenderVertex.hpp"
 #include "app/window/ShaderProgram.hpp"
@@ -55,6 +56,8 @@ class WorldRenderer {
     // The projection times the view of a picture of the given size, as the world is drawn with.
     static Matrix4 ViewProjection(const ViewPose& view, int width, int height);
     const Stats& stats() const { return m_stats; }
+    // The street furniture and the people: their share of the frame (also counted in stats()).
+    const PropRenderer::Stats& propStats() const { return m_props.stats(); }
     // Where the sun is seen from anywhere in the world (a unit vector).
     static Vector3 TowardsSun();
     void SetQuality(const RenderQuality& quality) { m_quality = quality; }
@@ -93,6 +96,7 @@ class WorldRenderer {
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
     void UploadFacades();
+    PropRenderer::FrameLight PropLight() const;
 
     ShaderProgram m_program;
     int m_uViewProjection = -1, m_uModel = -1, m_uNormalMatrix = -1, m_uTint = -1, m_uUnlit = -1;
@@ -103,6 +107,7 @@ class WorldRenderer {
     ShadowFrame m_shadowFrame;
     bool m_shadowDrawn = false;
     SkyPainter m_sky;
+    PropRenderer m_props;
     unsigned m_facades = 0;
     RenderQuality m_quality = RenderQuality::Preset(RenderQuality::Level::Medium);
 
