@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/feedback/FeedbackEffects.hpp"
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/AutoQuality.hpp"
 #include "app/window/ControlInput.hpp"
@@ -8,6 +9,7 @@
 #include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
 #include "app/window/PointerRouter.hpp"
+#include "app/window/RewardFlightPainter.hpp"
 #include "app/window/WidgetPainter.hpp"
 #include "app/window/WidgetPointer.hpp"
 #include "app/window/WindowOptions.hpp"
@@ -79,6 +81,8 @@ class GameWindow {
     bool isOpenGlEs() const { return m_openGlEs; }
     std::string rendererName() const;
     const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
+    // The dust, sparks, shake and flying fares laid over the game's picture.
+    const FeedbackEffects& feedback() const { return m_feedback; }
 
   private:
     GameWindow();
@@ -99,6 +103,8 @@ class GameWindow {
     // Enter, Space or A on an advert card press the button it shows.
     bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
+    // Where the balance label is (the top right corner in a scene without one).
+    static ScreenRect BalanceRect(const HudLayout& layout);
 
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
@@ -114,6 +120,8 @@ class GameWindow {
     HudFonts m_fonts;
     WidgetPainter m_painter;
     HudExtrasPainter m_extrasPainter;
+    FeedbackEffects m_feedback;
+    RewardFlightPainter m_flightPainter;
     AdvertCardView m_card;
     PointerRouter m_router;
     bool m_livePlayer = true;

@@ -202,6 +202,8 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_uShadowModel = m_shadowProgram.Uniform("u_model");
     if (!m_sky.Init(openGlEs, error))
         return false;
+    if (!m_particles.Init(openGlEs, error))
+        return false;
     // Where the map cannot be made (or shadows are off) the world is drawn as if all in sunlight.
     m_shadowMap.Resize(m_quality.shadowMapSize);
     glGenVertexArrays(1, &m_staticArray);
@@ -573,6 +575,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     cull(m_transparent, m_visibleTransparent);
     PrepareStatic(frustum, m_view.position);
     PrepareShadow(engine, m_view);
+    m_particles.Prepare(m_particleField, m_view);
 }
 
 void WorldRenderer::Submit() {
@@ -631,6 +634,8 @@ void WorldRenderer::Submit() {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    m_stats.drawCalls += m_particles.Draw(m_viewProjection);
+    m_stats.triangles += m_particles.quadCount() * 2;
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -2,6 +2,7 @@
 
 #include "app/window/Frustum.hpp"
 #include "app/window/Matrix4.hpp"
+#include "app/window/ParticleRenderer.hpp"
 #include "app/window/RenderQuality.hpp"
 #include "app/window/RenderVertex.hpp"
 #include "app/window/ShaderProgram.hpp"
@@ -58,6 +59,8 @@ class WorldRenderer {
     // Where the sun is seen from anywhere in the world (a unit vector).
     static Vector3 TowardsSun();
     void SetQuality(const RenderQuality& quality) { m_quality = quality; }
+    // Dust, sparks and coins drawn over the world from now on (null: none).
+    void SetParticles(const ParticleField* particles) { m_particleField = particles; }
     const RenderQuality& quality() const { return m_quality; }
 
   private:
@@ -103,6 +106,8 @@ class WorldRenderer {
     ShadowFrame m_shadowFrame;
     bool m_shadowDrawn = false;
     SkyPainter m_sky;
+    ParticleRenderer m_particles;
+    const ParticleField* m_particleField = nullptr;
     unsigned m_facades = 0;
     RenderQuality m_quality = RenderQuality::Preset(RenderQuality::Level::Medium);
 

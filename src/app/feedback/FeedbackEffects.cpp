@@ -1,0 +1,157 @@
+#include "app/feedback/FeedbackEffects.hpp"
+
+#include "core/Engine.hpp"
+#include "core/EventLog.hpp"
+#include "core/SceneObject.hpp"
+#include "core/Time.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace kerbside {
+namespace {
+
+// A frame longer than this (a stall, a scene load) moves the effects on no further.
+constexpr float kLongestStep = 0.1f;
+const Color kGold{1.f, 0.8f, 0.18f, 1.f};
+const Color kGlint{1.f, 0.93f, 0.55f, 1.f};
+
+int WholeOf(const EventLog::Value* value) {
+    if (!value)
+        return 0;
+    if (auto* i = std::get_if<int>(value))
+        return *i;
+    if (auto* l = std::get_if<long long>(value))
+        return static_cast<int>(*l);
+    if (auto* d = std::get_if<double>(value))
+        return static_cast<int>(std::lround(*d));
+    return 0;
+}
+
+} // namespace
+
+FeedbackEffects::FeedbackEffects() {
+    m_hits.reserve(16);
+    m_flights.reserve(4);
+    m_sink = EventLog::AddSink([this](const EventLog::Event& e) {
+        if (e.name == "delivery")
+            m_newRewards.push_back(WholeOf(e.Find("reward")));
+    });
+}
+
+FeedbackEffects::~FeedbackEffects() {
+    EventLog::RemoveSink(m_sink);
+}
+
+void FeedbackEffects::Advance(Engine& engine) {
+    double now = Time::timeAsDouble();
+    float seconds = m_lastTime < 0 ? 0.f : static_cast<float>(now - m_lastTime);
+    m_lastTime = now;
+    Advance(engine, std::clamp(seconds, 0.f, kLongestStep));
+}
+
+void FeedbackEffects::Advance(Engine& engine, float seconds) {
+    m_particles.Advance(seconds);
+    m_shake.Advance(seconds);
+    for (RewardFlight& flight : m_flights)
+        flight.Advance(seconds);
+    m_sinceLanding = std::min(kFlashSeconds, m_sinceLanding + seconds);
+    size_t flying = m_flights.size();
+    std::erase_if(m_flights, [](const RewardFlight& f) { return f.done(); });
+    if (m_flights.size() < flying)
+        m_sinceLanding = 0;
+
+    Listen(engine);
+    ShowHits();
+    for (int reward : m_newRewards) {
+        Vector3 at = m_car ? m_car->transform().position() : Vector3::zero();
+        BurstCoins(at);
+        m_deliveries.push_back({reward, at});
+    }
+    m_newRewards.clear();
+}
+
+void FeedbackEffects::Listen(Engine& engine) {
+    SceneObject* car = engine.FindWithTag("Player");
+    if (car != m_car.get()) {
+        m_car = car;
+        m_probe = nullptr;
+    }
+    if (car && !m_probe) {
+        CarHitProbe* probe = car->GetComponent<CarHitProbe>();
+        m_probe = probe ? probe : &car->AddComponent<CarHitProbe>();
+    }
+}
+
+void FeedbackEffects::ShowHits() {
+    if (!m_probe)
+        return;
+    m_probe->TakeHits(m_hits);
+    // The car's several colliders may all report one knock: only the hardest of a frame counts.
+    const CarHitProbe::Hit* hardest = nullptr;
+    for (const CarHitProbe::Hit& hit : m_hits)
+        if (!hardest || hit.closingSpeed + 0.1f * hit.slidingSpeed > hardest->closingSpeed + 0.1f * hardest->slidingSpeed)
+            hardest = &hit;
+    if (hardest)
+        m_shake.Kick(m_hitFeedback.Show(*hardest, m_particles));
+}
+
+void FeedbackEffects::BurstCoins(Vector3 at) {
+    Vector3 top = at + Vector3{0, 1.3f, 0};
+    for (int i = 0; i < kCoinsPerDelivery; ++i) {
+        float around = Between(0, 6.2831853f);
+        float out = Between(1.2f, 3.2f);
+        ParticleField::Particle coin;
+        coin.kind = ParticleField::Kind::Coin;
+        coin.position = top;
+        coin.velocity = {std::cos(around) * out, Between(4.f, 6.5f), std::sin(around) * out};
+        coin.color = kGold;
+        coin.size = coin.endSize = Between(0.26f, 0.34f);
+        coin.life = Between(0.9f, 1.25f);
+        coin.spin = Between(0, 3.14159f);
+        coin.spinSpeed = Between(7.f, 13.f);
+        m_particles.Emit(coin);
+    }
+    // A few glints round the burst.
+    for (int i = 0; i < kCoinsPerDelivery / 2; ++i) {
+        ParticleField::Particle glint;
+        glint.kind = ParticleField::Kind::Spark;
+        glint.position = top;
+        float around = Between(0, 6.2831853f);
+        glint.velocity = Vector3{std::cos(around) * 4, Between(2.f, 5.f), std::sin(around) * 4};
+        glint.color = kGlint;
+        glint.size = 0.06f;
+        glint.endSize = 0.03f;
+        glint.life = Between(0.3f, 0.6f);
+        m_particles.Emit(glint);
+    }
+}
+
+void FeedbackEffects::Aim(const Matrix4& viewProjection, float width, float height, RewardFlight::Point balance) {
+    m_balance = balance;
+    for (const Delivery& d : m_deliveries) {
+        float w = 0;
+        Vector3 clip = viewProjection.MultiplyPoint(d.at + Vector3{0, 1.5f, 0}, w);
+        // Behind the eye (or off the picture): from the middle of the screen instead.
+        RewardFlight::Point from{width * 0.5f, height * 0.55f};
+        if (w > 1e-4f) {
+            float x = (clip.x / w * 0.5f + 0.5f) * width;
+            float y = (0.5f - clip.y / w * 0.5f) * height;
+            if (x >= 0 && x <= width && y >= 0 && y <= height)
+                from = {x, y};
+        }
+        m_flights.emplace_back(d.reward, from);
+    }
+    m_deliveries.clear();
+}
+
+float FeedbackEffects::balanceFlash() const {
+    return 1 - m_sinceLanding / kFlashSeconds;
+}
+
+float FeedbackEffects::Between(float low, float high) {
+    return low + (high - low) * std::uniform_real_distribution<float>(0.f, 1.f)(m_random);
+}
+
+} // namespace kerbside

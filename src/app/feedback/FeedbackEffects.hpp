@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/feedback/CameraShake.hpp"
+#include "app/feedback/CarHitProbe.hpp"
+#include "app/feedback/HitFeedback.hpp"
+#include "app/feedback/ParticleField.hpp"
+#include "app/feedback/RewardFlight.hpp"
+#include "app/window/Matrix4.hpp"
+#include "core/Ref.hpp"
+
+#include <random>
+#include <vector>
+
+namespace kerbside {
+
+class Engine;
+
+// What the window adds to the picture so the game's moments are felt: dust and sparks where the car
+// hits something, a jolt of the view on a hard crash, and on a delivery a burst of coins at the car
+// and the fare flying into the balance. All of it is for the eye: it listens to the car's knocks and
+// to the delivery event, and nothing it does reaches the game, its physics or its event file.
+class FeedbackEffects {
+  public:
+    FeedbackEffects();
+    ~FeedbackEffects();
+    FeedbackEffects(const FeedbackEffects&) = delete;
+    FeedbackEffects& operator=(const FeedbackEffects&) = delete;
+
+    // Once a frame before the world is drawn: hooks the listener onto the player's car, turns the
+    // knocks and deliveries since the last call into effects and moves them on by the game time that
+    // passed (so they stand still while the game is paused or an advert holds it).
+    void Advance(Engine& engine);
+    // The same with a given step of time.
+    void Advance(Engine& engine, float seconds);
+    // The view jolted by the shake of this moment.
+    ViewPose Shake(const ViewPose& view) const { return m_shake.Apply(view); }
+    // Starts the flights of new deliveries where the car is on screen and aims every flight at the
+    // balance label; window pixels, y down.
+    void Aim(const Matrix4& viewProjection, float width, float height, RewardFlight::Point balance);
+
+    const ParticleField& particles() const { return m_particles; }
+    const CameraShake& shake() const { return m_shake; }
+    const std::vector<RewardFlight>& flights() const { return m_flights; }
+    RewardFlight::Point balance() const { return m_balance; }
+    // 1 just as a flight lands in the balance, fading to 0.
+    float balanceFlash() const;
+
+    static constexpr int kCoinsPerDelivery = 28;
+    static constexpr float kFlashSeconds = 0.35f;
+
+  private:
+    struct Delivery {
+        int reward;
+        Vector3 at; // where the car was
+    };
+
+    void Listen(Engine& engine);
+    void ShowHits();
+    void BurstCoins(Vector3 at);
+    float Between(float low, float high);
+
+    int m_sink = 0;
+    Ref<SceneObject> m_car;
+    Ref<CarHitProbe> m_probe;
+    std::vector<CarHitProbe::Hit> m_hits;
+    std::vector<int> m_newRewards;
+    std::vector<Delivery> m_deliveries;
+    HitFeedback m_hitFeedback;
+    ParticleField m_particles;
+    CameraShake m_shake;
+    std::vector<RewardFlight> m_flights;
+    RewardFlight::Point m_balance;
+    float m_sinceLanding = kFlashSeconds;
+    double m_lastTime = -1;
+    std::minstd_rand m_random{7041u};
+};
+
+} // namespace kerbside
