@@ -88,6 +88,7 @@ void FeedbackEffects::ShowHits() {
     if (!m_probe)
         return;
     m_probe->TakeHits(m_hits);
+    m_hitsHeard += static_cast<int>(m_hits.size());
     // The car's several colliders may all report one knock: only the hardest of a frame counts.
     const CarHitProbe::Hit* hardest = nullptr;
     for (const CarHitProbe::Hit& hit : m_hits)

@@ -44,6 +44,8 @@ class FeedbackEffects {
     RewardFlight::Point balance() const { return m_balance; }
     // 1 just as a flight lands in the balance, fading to 0.
     float balanceFlash() const;
+    // How many knocks of the car have been heard, shown or not.
+    int hitsHeard() const { return m_hitsHeard; }
 
     static constexpr int kCoinsPerDelivery = 28;
     static constexpr float kFlashSeconds = 0.35f;
@@ -72,6 +74,7 @@ class FeedbackEffects {
     RewardFlight::Point m_balance;
     float m_sinceLanding = kFlashSeconds;
     double m_lastTime = -1;
+    int m_hitsHeard = 0;
     std::minstd_rand m_random{7041u};
 };
 
