@@ -2,7 +2,10 @@
 //   build/release/bench/CitySceneFrameBench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 #include "app/Autopilot.hpp"
@@ -80,21 +83,34 @@ void DrawnCityFrame(benchmark::State& state) {
         return;
     }
     // Argument 0: the medium preset; 1: the automatic mode starting from it.
-    window->SetQuality(RenderQuality::Preset(RenderQuality::Level::Medium), state.range(0) == 1);
+    RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);
+    if (state.range(0) == 2) quality.shadowMapSize = 0;
+    if (state.range(0) == 3) quality.renderScale = 0.5f;
+    if (state.range(0) == 4) quality.shadowMapSize = 512;
+    if (state.range(0) == 5) quality.shadowEvery = 1;
+    window->SetQuality(quality, state.range(0) == 1);
     double drawCalls = 0, triangles = 0;
+    std::vector<double> frames;
+    frames.reserve(20000);
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         window->PollEvents();
         city.Step();
         window->Render(*city.engine);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         drawCalls += window->renderStats().drawCalls;
         triangles += window->renderStats().triangles;
     }
+    // The median frame: a few stalls of a shared machine do not move it as they move the mean.
+    std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
+    state.counters["medianFrameMs"] = frames.empty() ? 0 : frames[frames.size() / 2];
     // Per frame, for the record next to the frame time.
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["renderScale"] = window->quality().renderScale;
+    state.counters["shadowMaps"] = benchmark::Counter(window->renderStats().shadowMapsDrawn, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The renderer's own processor work for one of those frames (the scene walk, culling, sorting,
 // the sun's view), without the GL: it must stay well under a millisecond.

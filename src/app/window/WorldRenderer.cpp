@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace kerbside {
 namespace {
@@ -415,25 +416,60 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
     m_shadowCasterTiles.clear();
     m_shadowCasters.clear();
     m_shadowWanted = m_quality.shadowMapSize > 0;
+    m_shadowRedraw = false;
     if (!m_shadowWanted)
         return;
-    m_shadowFrame =
+    ShadowFrame wanted =
         ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius, m_quality.shadowMapSize);
-    Frustum sunView = Frustum::FromViewProjection(m_shadowFrame.viewProjection());
-    for (const StaticGeometry::Tile& tile : m_static.tiles())
-        if (sunView.Intersects(tile.min, tile.max))
-            m_shadowCasterTiles.push_back(&tile);
+    Frustum sunView = Frustum::FromViewProjection(wanted.viewProjection());
     for (const DynamicDraw& d : m_opaque) {
         Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
         if (!d.renderer->unlit && sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
             m_shadowCasters.push_back(&d);
     }
+    m_shadowRedraw = m_shadowSchedule.Due(wanted, m_quality.shadowMapSize, CastersSignature(m_shadowCasters),
+                                          std::max(m_quality.shadowEvery, 1));
+    if (!m_shadowRedraw) {
+        // Last frame's map still serves, with the frame it was drawn in.
+        m_shadowCasters.clear();
+        m_shadowFrame = m_shadowSchedule.drawn();
+        return;
+    }
+    m_shadowFrame = wanted;
+    for (const StaticGeometry::Tile& tile : m_static.tiles())
+        if (sunView.Intersects(tile.min, tile.max))
+            m_shadowCasterTiles.push_back(&tile);
+}
+
+std::uint64_t WorldRenderer::CastersSignature(const std::vector<const DynamicDraw*>& casters) {
+    // FNV-1a over the casters' meshes and world matrices: any caster that moves, comes or goes
+    // changes it.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (const DynamicDraw* d : casters) {
+        mix(reinterpret_cast<std::uintptr_t>(d->mesh));
+        for (float f : d->world.m) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            mix(bits);
+        }
+    }
+    return h;
 }
 
 void WorldRenderer::DrawShadowMap() {
     m_shadowDrawn = false;
-    if (!m_shadowWanted || !m_shadowMap.Resize(m_quality.shadowMapSize))
+    if (!m_shadowWanted || !m_shadowMap.Resize(m_quality.shadowMapSize)) {
+        m_shadowSchedule.Forget();
         return;
+    }
+    if (!m_shadowRedraw && m_shadowSchedule.valid()) {
+        m_shadowDrawn = true;
+        return;
+    }
     m_shadowMap.BeginDrawing();
     // Only faces turned away from the sun go into the map (its eye space is not mirrored): surfaces
     // lit by the sun then never compare against themselves.
@@ -459,6 +495,8 @@ void WorldRenderer::DrawShadowMap() {
     }
     glCullFace(GL_BACK);
     m_shadowDrawn = true;
+    ++m_stats.shadowMapsDrawn;
+    m_shadowSchedule.Drawn(m_shadowFrame, m_quality.shadowMapSize, CastersSignature(m_shadowCasters));
 }
 
 void WorldRenderer::PrepareStatic(const Frustum& frustum, Vector3 eye) {
@@ -545,6 +583,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
         m_shadowCasterTiles.reserve(m_static.tiles().size());
         m_staticUploadPending = true;
         m_staticBuilt = true;
+        m_shadowSchedule.Forget();
         ++m_stats.staticRebuilds;
     }
     m_visibleOpaque.clear();
@@ -553,6 +592,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     m_shadowCasterTiles.clear();
     m_shadowCasters.clear();
     m_shadowWanted = false;
+    m_shadowRedraw = false;
     if (width <= 0 || height <= 0)
         return;
 

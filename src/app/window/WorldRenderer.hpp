@@ -8,6 +8,7 @@
 #include "app/window/ShaderProgram.hpp"
 #include "app/window/ShadowFrame.hpp"
 #include "app/window/ShadowMap.hpp"
+#include "app/window/ShadowSchedule.hpp"
 #include "app/window/SkyPainter.hpp"
 #include "app/window/StaticGeometry.hpp"
 #include "app/window/ViewPoint.hpp"
@@ -36,6 +37,7 @@ class WorldRenderer {
         int staticRebuilds = 0;
         int uploadedMeshes = 0;
         int culledObjects = 0;
+        int shadowMapsDrawn = 0; // since the start
     };
 
     WorldRenderer() = default;
@@ -92,6 +94,7 @@ class WorldRenderer {
     Vector3 ShadowFocus(const Engine& engine, const ViewPose& view) const;
     void PrepareShadow(const Engine& engine, const ViewPose& view);
     void DrawShadowMap();
+    static std::uint64_t CastersSignature(const std::vector<const DynamicDraw*>& casters);
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
@@ -105,6 +108,8 @@ class WorldRenderer {
     ShadowMap m_shadowMap;
     ShadowFrame m_shadowFrame;
     bool m_shadowDrawn = false;
+    ShadowSchedule m_shadowSchedule;
+    bool m_shadowRedraw = false;
     SkyPainter m_sky;
     ParticleRenderer m_particles;
     const ParticleField* m_particleField = nullptr;
