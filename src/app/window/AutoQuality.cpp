@@ -11,6 +11,8 @@ constexpr double kSlowFrame = AutoQuality::kTargetFrame * 1.06;
 constexpr double kFastFrame = AutoQuality::kTargetFrame * 0.7;
 constexpr int kFastStretchesToRaise = 3;
 constexpr int kSmallestShadowMap = 512;
+// The car keeps its shadow however slow the frames are; it only follows the car less often.
+constexpr int kRarestShadow = 4;
 constexpr float kShortestDrawDistance = 350;
 
 } // namespace
@@ -51,6 +53,10 @@ bool AutoQuality::Lower() {
         m_quality.shadowRadius *= 0.8f;
         return true;
     }
+    if (m_quality.shadowEvery < kRarestShadow) {
+        m_quality.shadowEvery = std::min(kRarestShadow, m_quality.shadowEvery * 2);
+        return true;
+    }
     if (m_quality.drawDistance > kShortestDrawDistance) {
         m_quality.drawDistance = std::max(kShortestDrawDistance, m_quality.drawDistance * 0.75f);
         return true;
@@ -61,6 +67,10 @@ bool AutoQuality::Lower() {
 bool AutoQuality::Raise() {
     if (m_quality.drawDistance < m_best.drawDistance) {
         m_quality.drawDistance = std::min(m_best.drawDistance, m_quality.drawDistance / 0.75f);
+        return true;
+    }
+    if (m_quality.shadowEvery > m_best.shadowEvery) {
+        m_quality.shadowEvery = std::max(m_best.shadowEvery, m_quality.shadowEvery / 2);
         return true;
     }
     if (m_quality.shadowMapSize < m_best.shadowMapSize) {

@@ -5,7 +5,8 @@
 namespace kerbside {
 
 // Holds the frame rate by trading picture for speed: when frames run slow it first draws fewer
-// pixels (the render scale), then a smaller shadow map and a shorter draw distance; with time to
+// pixels (the render scale), then a smaller shadow map, then a shadow map that follows the car
+// less often, then a shorter draw distance; with time to
 // spare it gives them back in the opposite order, up to the preset it started from. It judges the
 // average over a stretch of frames and waits after each step, so one slow frame changes nothing.
 class AutoQuality {
