@@ -82,12 +82,11 @@ void DrawnCityFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Argument 0: the medium preset; 1: the automatic mode starting from it.
+    // Argument 0: the medium preset; 1: the automatic mode starting from it; 2: the medium preset
+    // with its shadow map drawn in every frame, as the high preset does.
     RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);
-    if (state.range(0) == 2) quality.shadowMapSize = 0;
-    if (state.range(0) == 3) quality.renderScale = 0.5f;
-    if (state.range(0) == 4) quality.shadowMapSize = 512;
-    if (state.range(0) == 5) quality.shadowEvery = 1;
+    if (state.range(0) == 2)
+        quality.shadowEvery = 1;
     window->SetQuality(quality, state.range(0) == 1);
     double drawCalls = 0, triangles = 0;
     std::vector<double> frames;
@@ -108,9 +107,10 @@ void DrawnCityFrame(benchmark::State& state) {
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["renderScale"] = window->quality().renderScale;
+    // Shadow maps drawn per frame.
     state.counters["shadowMaps"] = benchmark::Counter(window->renderStats().shadowMapsDrawn, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The renderer's own processor work for one of those frames (the scene walk, culling, sorting,
 // the sun's view), without the GL: it must stay well under a millisecond.

@@ -6,6 +6,7 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/Random.hpp"
 #include "core/SettingsStore.hpp"
+#include "districts/Saves.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
 #include "platform/OperatorSettings.hpp"
@@ -30,6 +31,7 @@ class CrashFeedbackTest : public testing::Test {
         std::vector<Vector3> car, camera;
         float strongestShake = 0;
         int mostSparks = 0;
+        int framesWithSparks = 0;
         bool skipped = false;
     };
 
@@ -60,6 +62,7 @@ class CrashFeedbackTest : public testing::Test {
         if (drawn) {
             WindowOptions options;
             options.vsync = false;
+            options.keepFrames = true;
             std::string error;
             window = GameWindow::Open(options, error);
             if (!window) {
@@ -76,17 +79,30 @@ class CrashFeedbackTest : public testing::Test {
             if (window) {
                 window->Render(*engine);
                 run.strongestShake = std::max(run.strongestShake, window->feedback().shake().amplitude());
-                run.mostSparks =
-                    std::max(run.mostSparks, window->feedback().particles().Count(ParticleField::Kind::Spark));
+                int sparks = window->feedback().particles().Count(ParticleField::Kind::Spark);
+                if (sparks > 0)
+                    ++run.framesWithSparks;
+                // KERBSIDE_PICTURES keeps a picture of the sparks flying a moment after the crash.
+                if (const char* folder = std::getenv("KERBSIDE_PICTURES"); folder && run.framesWithSparks == 6)
+                    window->SaveScreenshot(std::string(folder) + "/crash-sparks.png");
+                run.mostSparks = std::max(run.mostSparks, sparks);
             }
         };
         for (int i = 0; i < 20; ++i)
             frame();
+        // A new player's first panel, read and closed.
+        if (Saves* saves = engine->FindComponent<Saves>())
+            saves->CloseInformationText();
         SceneObject* car = engine->FindWithTag("Player");
         EXPECT_NE(car, nullptr);
         if (!car)
             return run;
-        AimAtNearestWall(*car);
+        float heading = NearestWallHeading(car->transform().position());
+        car->transform().SetRotation(Quaternion::Euler(0, heading, 0));
+        // The camera comes round behind the car before it goes.
+        for (int i = 0; i < 60; ++i)
+            frame();
+        car->GetComponent<Rigidbody>()->SetVelocity(car->transform().forward() * (60 / 3.6f));
         Input::SetAxis("Vertical", 1);
         for (int i = 0; i < 120; ++i) {
             frame();
@@ -100,9 +116,9 @@ class CrashFeedbackTest : public testing::Test {
         return run;
     }
 
-    // Turns the car to the nearest wall 8 to 40 m away and sends it there at 60 km/h.
-    static void AimAtNearestWall(SceneObject& car) {
-        Vector3 from = car.transform().position() + Vector3{0, 0.8f, 0};
+    // The heading of the nearest wall 8 to 40 m away.
+    static float NearestWallHeading(Vector3 carAt) {
+        Vector3 from = carAt + Vector3{0, 0.8f, 0};
         float bestDistance = 1e9f, bestHeading = 0;
         for (int heading = 0; heading < 360; heading += 15) {
             Vector3 along = Quaternion::Euler(0, static_cast<float>(heading), 0) * Vector3::forward();
@@ -112,9 +128,8 @@ class CrashFeedbackTest : public testing::Test {
                 bestHeading = static_cast<float>(heading);
             }
         }
-        ASSERT_LT(bestDistance, 40.f) << "no wall near the start";
-        car.transform().SetRotation(Quaternion::Euler(0, bestHeading, 0));
-        car.GetComponent<Rigidbody>()->SetVelocity(car.transform().forward() * (60 / 3.6f));
+        EXPECT_LT(bestDistance, 40.f) << "no wall near the start";
+        return bestHeading;
     }
 };
 

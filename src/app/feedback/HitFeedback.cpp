@@ -10,7 +10,7 @@ namespace {
 // sill), not a knock against anything.
 constexpr float kGroundNormalY = 0.7f;
 const Color kDust{0.72f, 0.66f, 0.56f, 0.55f};
-const Color kSpark{1.f, 0.78f, 0.35f, 1.f};
+const Color kSpark{1.f, 0.58f, 0.18f, 1.f};
 
 } // namespace
 
@@ -65,7 +65,7 @@ void HitFeedback::Sparks(const CarHitProbe::Hit& hit, int count, ParticleField& 
         p.velocity = Scatter(hit.normal + Vector3{0, 0.6f, 0}, 1.1f) * Between(0.35f, 0.8f) * speed;
         p.color = kSpark;
         p.color.g *= Between(0.8f, 1.1f);
-        p.size = Between(0.04f, 0.07f);
+        p.size = Between(0.07f, 0.12f);
         p.endSize = p.size * 0.5f;
         p.life = Between(0.25f, 0.6f);
         field.Emit(p);

@@ -43,7 +43,7 @@ void main() {
         fragColor = vec4(v_color.rgb * a, a);
     } else if (v_look < 1.5) {
         float k = (1.0 - r2) * v_color.a;
-        fragColor = vec4(v_color.rgb * k * 1.5 + vec3(0.4) * k * k, 0.0);
+        fragColor = vec4(v_color.rgb * k * 1.3 + vec3(0.25) * k * k * k, 0.0);
     } else {
         float rim = smoothstep(0.55, 0.8, r2);
         vec3 c = mix(v_color.rgb, v_color.rgb * 0.6, rim);
@@ -53,7 +53,7 @@ void main() {
 }
 )";
 
-constexpr float kSparkStreakSeconds = 0.035f;
+constexpr float kSparkStreakSeconds = 0.05f;
 
 std::uint8_t Byte(float f) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f));
