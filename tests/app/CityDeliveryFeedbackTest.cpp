@@ -60,17 +60,18 @@ TEST_F(CityDeliveryFeedback, ADeliveryShowsTheCoinsAndTheFareFlyingIntoTheBalanc
 
     PutCarAt(*hub.destination, 6, 6);
     ASSERT_TRUE(FramesUntil([&] { return hub.coin != coinsBefore; }, 5)) << "no delivery";
-    Frames(1);
     const FeedbackEffects& effects = window->feedback();
+    // Once the delivery's fade has cleared the screen.
+    ASSERT_TRUE(FramesUntil([&] { return !effects.flights().empty(); }, FeedbackEffects::kLongestWait + 0.1));
     ASSERT_EQ(effects.flights().size(), 1u) << "the fare takes off";
     EXPECT_EQ(effects.flights().front().text(), "+" + std::to_string(hub.coin - coinsBefore));
     EXPECT_GT(effects.particles().Count(ParticleField::Kind::Coin), 0);
-    Frames(14);
+    Frames(16);
     Keep("delivery-coins");
-    Frames(36);
+    Frames(30);
     Keep("delivery-flight");
     ASSERT_EQ(effects.flights().size(), 1u);
-    Frames(static_cast<int>(RewardFlight::kDuration * 60) - 50 + 2);
+    Frames(static_cast<int>(RewardFlight::kDuration * 60) - 46 + 2);
     EXPECT_TRUE(effects.flights().empty()) << "it has landed in the balance";
     Frames(60);
     Keep("delivery");

@@ -55,6 +55,14 @@ TEST_F(DeliveryFeedbackTest, ADeliveryBurstsCoinsAtTheCarAndFliesTheFareIntoTheB
     Deliver();
     const int reward = std::get<int>(*Last("delivery")->Find("reward"));
     ASSERT_GT(reward, 0);
+    // The delivery fades the screen out and in again: the coins wait until it is clear.
+    int waited = 0;
+    while (effects.flights().empty() && waited++ < 600)
+        Frames(1);
+    ASSERT_EQ(effects.flights().size(), 1u) << "the fare takes off";
+    EXPECT_GT(waited * kFrame, 0.8) << "not behind the dark screen";
+    EXPECT_LE(waited * kFrame, FeedbackEffects::kLongestWait + kFrame);
+    EXPECT_LT(hub().blackColorImage->color.a, FeedbackEffects::kClearEnough);
 
     const Vector3 carAt = car.root->transform().position();
     const auto& live = effects.particles().live();

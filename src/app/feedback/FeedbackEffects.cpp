@@ -2,8 +2,10 @@
 
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
+#include "core/Image.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
+#include "hub/Controller.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +36,11 @@ int WholeOf(const EventLog::Value* value) {
 FeedbackEffects::FeedbackEffects() {
     m_hits.reserve(16);
     m_flights.reserve(4);
+    m_waiting.reserve(4);
+    m_deliveries.reserve(4);
     m_sink = EventLog::AddSink([this](const EventLog::Event& e) {
         if (e.name == "delivery")
-            m_newRewards.push_back(WholeOf(e.Find("reward")));
+            m_waiting.push_back({WholeOf(e.Find("reward"))});
     });
 }
 
@@ -64,12 +68,24 @@ void FeedbackEffects::Advance(Engine& engine, float seconds) {
 
     Listen(engine);
     ShowHits();
-    for (int reward : m_newRewards) {
+    StartDeliveries(seconds);
+}
+
+void FeedbackEffects::StartDeliveries(float seconds) {
+    const Image* fade = Controller::I && Controller::I->blackColorImage ? Controller::I->blackColorImage.get() : nullptr;
+    const float opacity = fade && fade->gameObject().activeInHierarchy() ? fade->color.a : 0.f;
+    for (Waiting& w : m_waiting) {
+        w.waited += seconds;
+        w.darkened = w.darkened || opacity >= 0.9f;
+        bool clear = opacity < kClearEnough && (w.darkened || !fade);
+        if (!clear && w.waited < kLongestWait)
+            continue;
         Vector3 at = m_car ? m_car->transform().position() : Vector3::zero();
         BurstCoins(at);
-        m_deliveries.push_back({reward, at});
+        m_deliveries.push_back({w.reward, at});
+        w.started = true;
     }
-    m_newRewards.clear();
+    std::erase_if(m_waiting, [](const Waiting& w) { return w.started; });
 }
 
 void FeedbackEffects::Listen(Engine& engine) {

@@ -49,23 +49,34 @@ class FeedbackEffects {
 
     static constexpr int kCoinsPerDelivery = 28;
     static constexpr float kFlashSeconds = 0.35f;
+    // A delivery fades the screen out and back in; the coins wait until it is clear again (the
+    // fade has come back below this opacity), but never longer than the second figure.
+    static constexpr float kClearEnough = 0.35f;
+    static constexpr float kLongestWait = 2.5f;
 
   private:
     struct Delivery {
         int reward;
         Vector3 at; // where the car was
     };
+    struct Waiting {
+        int reward;
+        float waited = 0;
+        bool darkened = false;
+        bool started = false;
+    };
 
     void Listen(Engine& engine);
     void ShowHits();
     void BurstCoins(Vector3 at);
+    void StartDeliveries(float seconds);
     float Between(float low, float high);
 
     int m_sink = 0;
     Ref<SceneObject> m_car;
     Ref<CarHitProbe> m_probe;
     std::vector<CarHitProbe::Hit> m_hits;
-    std::vector<int> m_newRewards;
+    std::vector<Waiting> m_waiting;
     std::vector<Delivery> m_deliveries;
     HitFeedback m_hitFeedback;
     ParticleField m_particles;
