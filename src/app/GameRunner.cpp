@@ -12,6 +12,7 @@
 #include "app/RecordingFormat.hpp"
 #include "app/PlayLog.hpp"
 #include "app/TraceWriter.hpp"
+#include "app/ghost/GhostRace.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/ViewPoint.hpp"
 #include "platform/PlayerCar.hpp"
@@ -80,6 +81,7 @@ GameRunner::GameRunner(RunOptions options) : m_options(std::move(options)) {}
 GameRunner::~GameRunner() {
     if (m_eventSink) EventLog::RemoveSink(m_eventSink);
     m_recorder.reset();
+    m_ghost.reset();
     m_autopilot.reset();
     m_engine.reset();
     SettingsStore::Install(nullptr);
@@ -229,6 +231,8 @@ void GameRunner::Prepare() {
             if (!line.empty()) std::printf("%s\n", line.c_str());
         }
     });
+    // Ghosts are kept beside the player's own store; a replay plays on a copy and keeps none.
+    m_ghost = std::make_unique<GhostRace>(m_fileStore ? m_fileStore->Path() : std::filesystem::path());
     m_engine->SetSceneLoadedHook([](int index) { EventLog::Emit("scene_loaded", {{"scene", index}}); });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
@@ -316,6 +320,7 @@ void GameRunner::StepFrame(double frameSeconds) {
     }
     if (m_autopilot) m_autopilot->Drive(*m_engine);
     m_engine->Frame(frameSeconds);
+    m_ghost->AfterFrame(*m_engine);
     ++m_frames;
 }
 
@@ -413,6 +418,8 @@ int GameRunner::RunWindowed() {
 }
 
 void GameRunner::FillHudExtras(HudExtras& extras) {
+    extras.ghostGap = m_ghost->GapText();
+    extras.aheadOfGhost = m_ghost->gap() && *m_ghost->gap() < 0;
     int scene = m_engine->activeSceneIndex();
     extras.show = (scene == 1 || scene == 2) && Controller::I && Controller::I->rb;
     if (!extras.show) return;

@@ -25,6 +25,7 @@ class TraceWriter;
 class InputRecorder;
 class PointerRouter;
 class SettingsStore;
+class GhostRace;
 struct HudExtras;
 
 // One run of the game: sets up the store, the engine and the first scene, then runs frames
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;
     std::unique_ptr<TraceWriter> m_trace;
+    std::unique_ptr<GhostRace> m_ghost;
     std::vector<Vector3> m_playerRoute;
     double m_playerRouteAt = -1e9;
     std::optional<InputRecording> m_replay;

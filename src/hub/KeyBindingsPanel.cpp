@@ -17,12 +17,23 @@ void KeyBindingsPanel::Open() {
 void KeyBindingsPanel::Close() {
     KeyBindings::Current().awaiting = KeyBindings::kNoAction;
     KeyBindings::Current().refused = false;
+    PadBindings::Current().awaiting = PadBindings::kNoAction;
+    PadBindings::Current().refused = false;
     SceneAccess::Hide(panel);
 }
 
+// Waiting for a key and for a pad button are one at a time: the latest press of a row wins.
 void KeyBindingsPanel::Rebind(int action) {
     KeyBindings::Current().awaiting = action;
     KeyBindings::Current().refused = false;
+    PadBindings::Current().awaiting = PadBindings::kNoAction;
+    Update();
+}
+
+void KeyBindingsPanel::RebindPad(int action) {
+    PadBindings::Current().awaiting = action;
+    PadBindings::Current().refused = false;
+    KeyBindings::Current().awaiting = KeyBindings::kNoAction;
     Update();
 }
 
@@ -36,27 +47,45 @@ void KeyBindingsPanel::Update() {
     now.awaiting = keys.awaiting;
     now.refused = keys.refused;
     std::copy(std::begin(keys.keys), std::end(keys.keys), std::begin(now.keys));
+    const PadBindings& pad = PadBindings::Current();
+    now.padAwaiting = pad.awaiting;
+    now.padRefused = pad.refused;
+    std::copy(std::begin(pad.controls), std::end(pad.controls), std::begin(now.controls));
+    for (int c = 0; c < PadBindings::ControlCount; ++c)
+        now.padNames += PadBindings::ControlName(c) + "|";
     if (m_written && now == m_shown)
         return;
-    m_shown = now;
+    m_shown = std::move(now);
     m_written = true;
-    WriteLabels(keys);
+    WriteLabels(keys, pad);
 }
 
-void KeyBindingsPanel::WriteLabels(const KeyBindings& keys) {
+void KeyBindingsPanel::WriteLabels(const KeyBindings& keys, const PadBindings& pad) {
     for (int a = 0; a < KeyBindings::ActionCount; ++a)
         if (rows[a])
             rows[a]->label = std::string(KeyBindings::ActionLabel(a)) + ": " +
                              (keys.awaiting == a ? "…" : KeyBindings::KeyName(keys.keys[a]));
-    if (!prompt)
-        return;
+    for (int a = 0; a < PadBindings::ActionCount; ++a)
+        if (padRows[a])
+            padRows[a]->label = std::string(PadBindings::ActionLabel(a)) + ": " +
+                                (pad.awaiting == a ? "…" : PadBindings::ControlName(pad.controls[a]));
+    if (prompt)
+        prompt->text = PromptText(keys, pad);
+}
+
+std::string KeyBindingsPanel::PromptText(const KeyBindings& keys, const PadBindings& pad) const {
+    if (pad.awaiting != PadBindings::kNoAction) {
+        const std::string cancel = " (" + PadBindings::ControlName(PadBindings::B) + " или Esc — отмена)";
+        if (pad.refused)
+            return "Эта кнопка уже занята — нажмите другую" + cancel;
+        return std::string("Нажмите кнопку геймпада для «") + PadBindings::ActionLabel(pad.awaiting) + "»" +
+               cancel;
+    }
     if (keys.awaiting == KeyBindings::kNoAction)
-        prompt->text = "Выберите действие, чтобы сменить его клавишу";
-    else if (keys.refused)
-        prompt->text = "Эта клавиша уже занята — нажмите другую (Esc — отмена)";
-    else
-        prompt->text = std::string("Нажмите клавишу для «") + KeyBindings::ActionLabel(keys.awaiting) +
-                       "» (Esc — отмена)";
+        return "Выберите действие, чтобы сменить его клавишу или кнопку";
+    if (keys.refused)
+        return "Эта клавиша уже занята — нажмите другую (Esc — отмена)";
+    return std::string("Нажмите клавишу для «") + KeyBindings::ActionLabel(keys.awaiting) + "» (Esc — отмена)";
 }
 
 } // namespace kerbside

@@ -6,21 +6,25 @@
 #include "core/Ref.hpp"
 #include "core/Text.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 
 namespace kerbside {
 
-// The keys of the settings screen: one button per action shows its key; pressing it asks for a new
-// one ("press a key", Esc to keep the old), which the window catches. A key another action or the
-// menus already use is refused, and the prompt says so.
+// The keys and gamepad buttons of the settings screen: one button per action shows its key (or pad
+// button); pressing it asks for a new one ("press a key", Esc — or B on the pad — keeps the old),
+// which the window catches. One another action or the menus already use is refused, and the prompt
+// says so.
 class KeyBindingsPanel : public Component {
   public:
     Ref<Image> panel;
     Ref<Button> rows[KeyBindings::ActionCount];
+    Ref<Button> padRows[PadBindings::ActionCount];
     Ref<Text> prompt;
 
     void Open();
     void Close();
     void Rebind(int action);
+    void RebindPad(int action);
     void Update() override;
 
   private:
@@ -29,9 +33,15 @@ class KeyBindingsPanel : public Component {
         int awaiting = KeyBindings::kNoAction;
         bool refused = false;
         int keys[KeyBindings::ActionCount] = {};
+        int padAwaiting = PadBindings::kNoAction;
+        bool padRefused = false;
+        int controls[PadBindings::ActionCount] = {};
+        // The pad's glyphs change with the pad in use.
+        std::string padNames;
         bool operator==(const Shown&) const = default;
     };
-    void WriteLabels(const KeyBindings& keys);
+    void WriteLabels(const KeyBindings& keys, const PadBindings& pad);
+    std::string PromptText(const KeyBindings& keys, const PadBindings& pad) const;
 
     Shown m_shown;
     bool m_written = false;

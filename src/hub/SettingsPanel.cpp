@@ -4,12 +4,14 @@
 #include "hub/SceneAccess.hpp"
 #include "platform/GameSettings.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 
 namespace kerbside {
 
 void SettingsPanel::Awake() {
     GameSettings::Current() = GameSettings::Load(SettingsStore::Current());
     KeyBindings::Current() = KeyBindings::Load(SettingsStore::Current());
+    PadBindings::Current() = PadBindings::Load(SettingsStore::Current());
 }
 
 void SettingsPanel::Open() {
@@ -25,6 +27,8 @@ void SettingsPanel::ResetToDefaults() {
     GameSettings::Current() = GameSettings();
     KeyBindings::Current() = KeyBindings();
     KeyBindings::Current().Save(SettingsStore::Current());
+    PadBindings::Current() = PadBindings();
+    PadBindings::Current().Save(SettingsStore::Current());
     Changed();
 }
 
@@ -45,6 +49,11 @@ void SettingsPanel::ToggleFullScreen() {
 
 void SettingsPanel::ToggleVerticalSync() {
     GameSettings::Current().verticalSync = !GameSettings::Current().verticalSync;
+    Changed();
+}
+
+void SettingsPanel::ToggleSnakeGhost() {
+    GameSettings::Current().snakeGhost = !GameSettings::Current().snakeGhost;
     Changed();
 }
 
@@ -106,6 +115,8 @@ void SettingsPanel::ShowValues() {
         verticalSync->label = OnOff("Вертикальная синхронизация", s.verticalSync);
     if (startCamera)
         startCamera->label = CameraLabel(s.startCamera);
+    if (snakeGhost)
+        snakeGhost->label = OnOff("Призрак лучшего заезда", s.snakeGhost);
 }
 
 } // namespace kerbside

@@ -19,7 +19,7 @@ class SettingsPanel : public Component {
   public:
     Ref<Image> panel;
     Ref<Slider> masterVolume, engineVolume, effectsVolume, steeringSensitivity;
-    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera;
+    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera, snakeGhost;
 
     // Reads the saved settings and keys into the game when the scene starts.
     void Awake() override;
@@ -31,6 +31,7 @@ class SettingsPanel : public Component {
     void ToggleFullScreen();
     void ToggleVerticalSync();
     void NextStartCamera();
+    void ToggleSnakeGhost();
     // The sliders moved by the player.
     void VolumesChanged();
     void SensitivityChanged();

@@ -36,6 +36,7 @@ GameSettings GameSettings::Load(SettingsStore& store) {
     s.steeringSensitivity =
         ReadFloat(store, "steeringSensitivity", d.steeringSensitivity, kMinSensitivity, kMaxSensitivity);
     s.startCamera = ReadInt(store, "startCamera", d.startCamera, 0, kCameraCount - 1);
+    s.snakeGhost = ReadFlag(store, "snakeGhost", d.snakeGhost);
     return s;
 }
 
@@ -49,6 +50,7 @@ void GameSettings::Save(SettingsStore& store) const {
     store.SetInt(Key("verticalSync"), verticalSync ? 1 : 0);
     store.SetFloat(Key("steeringSensitivity"), steeringSensitivity);
     store.SetInt(Key("startCamera"), startCamera);
+    store.SetInt(Key("snakeGhost"), snakeGhost ? 1 : 0);
 }
 
 GameSettings& GameSettings::Current() {

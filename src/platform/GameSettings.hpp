@@ -27,6 +27,8 @@ class GameSettings {
     float steeringSensitivity = 1;
     // The view the car starts with: 0 behind, 1 around, 2 inside.
     int startCamera = 0;
+    // The snake mode's see-through car that drives the best run of the variant.
+    bool snakeGhost = true;
 
     static GameSettings Load(SettingsStore& store);
     void Save(SettingsStore& store) const;

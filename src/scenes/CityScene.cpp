@@ -14,6 +14,7 @@
 #include "scenes/NitroPickupBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 #include "scenes/StreetGraph.hpp"
+#include "scenes/StreetPropBuilder.hpp"
 #include "scenes/TrafficBuilder.hpp"
 #include "scenes/VehicleSupport.hpp"
 
@@ -84,12 +85,15 @@ void CityScene::BuildScenery(Engine& engine) {
     AddStaticMesh(engine, "Pavements", std::move(meshes.pavements));
     AddStaticMesh(engine, "Buildings", std::move(meshes.buildings));
     AddStaticMesh(engine, "Walls", std::move(meshes.walls));
+    StreetPropBuilder::BuildLook(engine, StreetPropBuilder::CityProps(Layout()));
+    StreetPropBuilder::BuildPedestrians(engine, Layout());
 }
 
 void CityScene::Build(Engine& engine, bool withTraffic) {
     const CityLayout& layout = Layout();
     BuildScenery(engine);
     BuildSolids(engine, layout);
+    StreetPropBuilder::BuildSolids(engine, *StreetPropBuilder::CityProps(layout));
 
     StreetGraph centre(layout, {0});
     auto start = centre.NearestLane(kCarStartNear, 0.f);

@@ -24,6 +24,7 @@
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "platform/CarControls.hpp"
+#include "scenes/PassengerFigure.hpp"
 #include "scenes/SettingsPanelBuilder.hpp"
 #include "platform/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
@@ -118,11 +119,10 @@ Quaternion UprightInMarker() {
 
 std::shared_ptr<const Mesh> PassengerMarkerMesh() {
     static const std::shared_ptr<const Mesh> mesh = [] {
-        Mesh figure = MeshFactory::Ring(2.0f, 2.5f, 0.06f, 40, {1.0f, 0.8f, 0.1f, 1});
-        figure.Append(MeshFactory::Cylinder(0.28f, 1.15f, 12, {0.2f, 0.35f, 0.75f, 1}));           // body
-        figure.Append(MeshFactory::Sphere(0.24f, 8, 12, {0.95f, 0.78f, 0.62f, 1}), {0, 1.42f, 0}); // head
+        // The ring only: the passenger in it is a figure of its own (PassengerFigure).
+        Mesh ring = MeshFactory::Ring(2.0f, 2.5f, 0.06f, 40, {1.0f, 0.8f, 0.1f, 1});
         auto marker = std::make_shared<Mesh>();
-        marker->Append(figure, {}, UprightInMarker());
+        marker->Append(ring, {}, UprightInMarker());
         return marker;
     }();
     return mesh;
@@ -453,7 +453,10 @@ void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
 
 Template HubBuilder::PassengerMarkerTemplate() {
     return Template("CircleAndPassanger",
-                    [](SceneObject& root) { BuildMarker(root, PassengerMarkerMesh()); });
+                    [](SceneObject& root) {
+                        BuildMarker(root, PassengerMarkerMesh());
+                        root.AddComponent<PassengerFigure>();
+                    });
 }
 
 Template HubBuilder::DestinationMarkerTemplate() {

@@ -84,14 +84,14 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
     title.rect = Centred(0, -440, 800, 100);
     title.fontSize = 72;
     Text& prompt = engine.CreateObject("KeyBindingsPrompt", &inside).AddComponent<Text>();
-    prompt.rect = Centred(0, -330, 1500, 70);
+    prompt.rect = Centred(0, -345, 1500, 70);
     prompt.fontSize = 40;
     keys.prompt = prompt;
     Ref<KeyBindingsPanel> self(keys);
-    // Two columns of four.
+    // The keys in two columns of four, the pad's buttons under them in two rows of three.
     for (int a = 0; a < KeyBindings::ActionCount; ++a) {
         Button& row = engine.CreateObject(std::string("KeyButton") + std::to_string(a), &inside).AddComponent<Button>();
-        row.rect = Centred(a < 4 ? -320.f : 320.f, -200.f + 120.f * static_cast<float>(a % 4), 600, 100);
+        row.rect = Centred(a < 4 ? -320.f : 320.f, -250.f + 95.f * static_cast<float>(a % 4), 600, 82);
         row.color = kToggleColor;
         row.fontSize = 36;
         row.onClick = [self, a] {
@@ -100,9 +100,24 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
         };
         keys.rows[a] = row;
     }
+    Text& padTitle = engine.CreateObject("PadBindingsTitle", &inside).AddComponent<Text>();
+    padTitle.text = "Геймпад";
+    padTitle.rect = Centred(0, 120, 800, 60);
+    padTitle.fontSize = 44;
+    for (int a = 0; a < PadBindings::ActionCount; ++a) {
+        Button& row = engine.CreateObject(std::string("PadButton") + std::to_string(a), &inside).AddComponent<Button>();
+        row.rect = Centred(-430.f + 430.f * static_cast<float>(a % 3), a < 3 ? 200.f : 295.f, 400, 82);
+        row.color = kToggleColor;
+        row.fontSize = 36;
+        row.onClick = [self, a] {
+            if (self)
+                self->RebindPad(a);
+        };
+        keys.padRows[a] = row;
+    }
     Button& back = engine.CreateObject("CloseKeyBindingsButton", &inside).AddComponent<Button>();
     back.label = "Назад";
-    back.rect = Centred(0, 390, 400, 100);
+    back.rect = Centred(0, 420, 400, 90);
     back.color = kPlainColor;
     back.fontSize = 34;
     back.cancel = true;
@@ -136,22 +151,24 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
         make.AddSliderRow("EngineVolume", "Двигатель", -250, 0, 1, &SettingsPanel::VolumesChanged);
     settings.effectsVolume =
         make.AddSliderRow("EffectsVolume", "Эффекты", -170, 0, 1, &SettingsPanel::VolumesChanged);
-    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -70, 600, 90), kToggleColor,
+    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -80, 600, 90), kToggleColor,
                                    &SettingsPanel::ToggleMute);
-    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -70, 600, 90),
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -80, 600, 90),
                                                kToggleColor, &SettingsPanel::ToggleFrameTimeOverlay);
-    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 40, 600, 90), kToggleColor,
+    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 20, 600, 90), kToggleColor,
                                          &SettingsPanel::ToggleFullScreen);
-    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 40, 600, 90), kToggleColor,
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 20, 600, 90), kToggleColor,
                                            &SettingsPanel::ToggleVerticalSync);
     settings.steeringSensitivity =
-        make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 150, GameSettings::kMinSensitivity,
+        make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 115, GameSettings::kMinSensitivity,
                           GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
-    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 250, 600, 90), kToggleColor,
+    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 210, 600, 90), kToggleColor,
                                           &SettingsPanel::NextStartCamera);
-    make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 390, 400, 100), kResetColor,
+    settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(-320, 305, 600, 90), kToggleColor,
+                                         &SettingsPanel::ToggleSnakeGhost);
+    make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 420, 400, 100), kResetColor,
                    &SettingsPanel::ResetToDefaults);
-    Button& back = make.AddButton("CloseSettingsButton", "Назад", Centred(250, 390, 400, 100), kPlainColor,
+    Button& back = make.AddButton("CloseSettingsButton", "Назад", Centred(250, 420, 400, 100), kPlainColor,
                                   &SettingsPanel::Close);
     back.cancel = true;
     settings.panel = panel;
@@ -159,7 +176,7 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
 
     Button& openKeys = engine.CreateObject("KeyBindingsButton", &inside).AddComponent<Button>();
     openKeys.label = "Клавиши";
-    openKeys.rect = Centred(320, 250, 600, 90);
+    openKeys.rect = Centred(320, 210, 600, 90);
     openKeys.color = kToggleColor;
     openKeys.fontSize = 34;
     // The keys' own screen, drawn over the settings.

@@ -69,6 +69,16 @@ Text& AddLabel(SceneObject& parent, const char* name, RectLayout rect, std::stri
     return label;
 }
 
+// The run's labels are made after the hub, yet the hub's pause menu and shop must cover them: they
+// are drawn in an earlier order than the hub's widgets. The game-over panel stays over the hub, so
+// that its buttons take the keyboard's focus.
+Text& AddRunLabel(SceneObject& parent, const char* name, RectLayout rect, std::string text, float fontSize) {
+    Text& label = AddLabel(parent, name, rect, std::move(text), fontSize);
+    label.sortingOrder = -1;
+    label.outline = true;
+    return label;
+}
+
 // Shorter travel with the same spring would let the car sink onto its belly; the spring is
 // stiffened in proportion, so that every variant rides at the same share of its travel, and the
 // damper with it, so that it settles as quickly. Short travel is then a hard ride, not a grounded car.
@@ -99,8 +109,11 @@ void BuildHub(SnakeScene& scene) {
     Controller& hub = HubBuilder::Build(scene.engine, parts);
     if (hub.getRequestBut)
         hub.getRequestBut->gameObject().SetActive(false);
+    // The track never raises the power level: its gauge and the gauge's label stay off.
     if (hub.slider)
         hub.slider->gameObject().SetActive(false);
+    if (SceneObject* gaugeLabel = scene.engine.Find("PowerGaugeLabel"))
+        gaugeLabel->SetActive(false);
     if (hub.forButtons && hub.forButtons->panelWithText)
         hub.forButtons->panelWithText->gameObject().SetActive(false);
 }
@@ -156,24 +169,26 @@ SceneObject& BuildLine(SnakeScene& scene, const char* name, float x, Color color
 
 void BuildGameOverPanel(SnakeScene& scene) {
     ControllerForZmeika& run = *scene.run;
-    Image& panel = AddWidget<Image>(*scene.canvas, "PanelGameOver", {0.5f, 0.5f, 0, 0, 820, 620});
+    // A little below the middle, with everything on it, clear of the run's score under the top bar.
+    Image& panel = AddWidget<Image>(*scene.canvas, "PanelGameOver", {0.5f, 0.5f, 0, 50, 820, 620});
     panel.color = kPanelColor;
     SceneObject& p = panel.gameObject();
-    AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -230, 760, 90}, "Заезд окончен", 64);
-    run.scoreTxt = AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -120, 760, 70}, "Очки - ", 48);
-    run.earnedCoins = AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, -40, 760, 70}, "Заработано - ", 48);
-    run.recordTxt = AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 40, 760, 70}, GameOver::kRecordPrefix, 48);
+    AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, "Заезд окончен", 64);
+    run.scoreTxt = AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, "Очки - ", 48);
+    run.earnedCoins = AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, 10, 760, 70}, "Заработано - ", 48);
+    run.recordTxt = AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 90, 760, 70}, GameOver::kRecordPrefix, 48);
     run.panelGameOver = panel;
 
     Ref<ControllerForZmeika> self(run);
     const int sceneIndex = scene.sceneIndex;
-    Button& restart = AddWidget<Button>(p, "RestartButton", {0.5f, 0.5f, -190, 200, 340, 100});
+    Button& restart = AddWidget<Button>(p, "RestartButton", {0.5f, 0.5f, -190, 250, 340, 100});
     restart.label = "Заново";
+    restart.focusFirst = true;
     restart.onClick = [self, sceneIndex] {
         if (self)
             self->RestartZmeika(sceneIndex);
     };
-    Button& menu = AddWidget<Button>(p, "MenuButton", {0.5f, 0.5f, 190, 200, 340, 100});
+    Button& menu = AddWidget<Button>(p, "MenuButton", {0.5f, 0.5f, 190, 250, 340, 100});
     menu.label = "В меню";
     menu.cancel = true;
     menu.onClick = [self] {
@@ -184,21 +199,25 @@ void BuildGameOverPanel(SnakeScene& scene) {
 }
 
 void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
-    Text& count = AddLabel(*scene.canvas, "CountOfTime", {0.5f, 0.4f, 0, 0, 300, 220}, "3", 180);
+    Text& count = AddRunLabel(*scene.canvas, "CountOfTime", {0.5f, 0.4f, 0, 0, 300, 220}, "3", 180);
     count.color = {1, 0.9f, 0.3f, 1};
     countdown.countOfTime = count;
-    // How to play, under the countdown and gone with it when the car is let go.
-    AddLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1500, 70}, kHowToPlay, 40);
+    // How to play, under the countdown and gone with it when the car is let go: one line on a wide
+    // screen, two on a portrait one, whose width it is narrowed to; outlined, as it stands over the
+    // road and the car.
+    AddRunLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1300, 110}, kHowToPlay, 40);
+    // The remaining time and the score stand under the top bar's row, in the middle, where a
+    // portrait screen has room for them beside nothing else.
     Text& stay =
-        AddLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 60, 700, 70}, TimeOtch::kStayTimePrefix, 48);
+        AddRunLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 150, 600, 70}, TimeOtch::kStayTimePrefix, 48);
     scene.run->stayTimeTxt = stay;
     stay.gameObject().SetActive(false);
     // The score rides with the remaining time: shown from the moment the car is let go.
-    Text& score = AddLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 130, 700, 70},
+    Text& score = AddRunLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 225, 600, 70},
                            RunScoreLabel::kPrefix + std::string("0"), 48);
     score.color = {1, 0.9f, 0.3f, 1};
     stay.gameObject().AddComponent<RunScoreLabel>().label = score;
-    AddLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, scene.variant.title, 32).alignment =
+    AddRunLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, scene.variant.title, 32).alignment =
         Text::Align::Left;
 }
 

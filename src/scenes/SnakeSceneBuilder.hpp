@@ -37,11 +37,13 @@ class SnakeSceneBuilder {
     // first generated stretch follows on directly.
     static Vector3 StartPiecePosition(int slot) { return {-216.f * slot, 0, 0}; }
     static Vector3 TemplatePosition() { return StartPiecePosition(2); }
-    static constexpr Vector3 kCarStart = {-12, 0, 0};
+    // The car waits 11 m before the first gate: held at full throttle from the go, it takes the
+    // first stick about two seconds later.
+    static constexpr Vector3 kCarStart = {-19, 0, 0};
     static constexpr float kCarHeading = -90; // facing negative x, along the track
-    static constexpr float kStartLinesX = -17;
-    static constexpr float kTriggerLineX = -20;
-    static constexpr float kBackTriggerLineX = -4;
+    static constexpr float kStartLinesX = -24;
+    static constexpr float kTriggerLineX = -27;
+    static constexpr float kBackTriggerLineX = -11;
 
     static void Build(Engine& engine, int sceneIndex);
     // Registers scenes 3..7.

@@ -42,10 +42,13 @@ class SnakeTrackPiece {
     static constexpr float kHumpHeight = 0.13f;
     static constexpr float kHumpLength = 2.f;
     static constexpr float kHumpInsets[2] = {44, 152};
-    // The stretch a run starts on teaches the slalom: its first gate stands straight ahead of the
-    // car, each later one only a nudge of the steering aside, and its crates stand well off the
-    // line between two gates. The draw of the slalom begins on the stretch after it.
-    static constexpr float kStartGateZ[kGatesPerPiece] = {0, 1.5f, 3, 1.5f};
+    // The stretch a run starts on teaches the slalom. Its first gate stands straight ahead of the
+    // car and the second nearly so: a car held straight passes both with a metre to spare on
+    // either side. The third stands well aside, so that only a nudge of the steering takes it and
+    // a car held straight goes by its near stick with most of a metre to spare instead of glancing
+    // off it; the fourth leads back toward the middle. Its crates stand well off the line between
+    // two gates. The draw of the slalom begins on the stretch after it.
+    static constexpr float kStartGateZ[kGatesPerPiece] = {0, 0.5f, 4.5f, 1};
     static constexpr float kStartCrateOffset = 3.2f;
 
     // What carries over from one stretch to the next: the slalom goes on where it left off.

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "ads/Reclam.hpp"
+#include "core/AdvertCard.hpp"
 #include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SceneManager.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/SingleInstance.hpp"
 #include "core/Text.hpp"
+#include "core/Time.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Rigidbody.hpp"
 
@@ -23,6 +25,8 @@ constexpr int kSecondsPerInterstitial = 68;
 constexpr int kStartStayTime = 9;
 constexpr int kFirstFreeTrackSlot = 3;
 constexpr int kStartCoins = 10;
+// How long the start countdown waits for the advert due at the start to load.
+constexpr double kStartAdvertLoadSeconds = 2;
 
 } // namespace
 
@@ -65,10 +69,10 @@ void ControllerForZmeika::LoadCoins() {
 }
 
 // The advert due at the start takes a moment to load after the scene has started. It is asked for
-// as soon as it is ready, while the car still waits for the start countdown; the due mark is
-// cleared only then, so an advert that is not ready before the car is let go stays due for the
-// next start instead of being lost.
+// as soon as it is ready, while the start countdown waits for it; the due mark is cleared only
+// then, so an advert that does not load in time stays due for the next start instead of being lost.
 TimedSequence ControllerForZmeika::ShowDueInterstitial() {
+    const double askedAt = Time::timeAsDouble();
     while (IsAdvertDue()) {
         Reclam* adverts = Controller::I->reclam.get();
         if (adverts && adverts->IsInterstitialReady()) {
@@ -76,8 +80,10 @@ TimedSequence ControllerForZmeika::ShowDueInterstitial() {
             SettingsStore::Current().SetInt("canShowIntervalRec", 0);
             co_return;
         }
-        if (!CarWaitsAtTheStart())
+        if (!adverts || Time::timeAsDouble() - askedAt >= kStartAdvertLoadSeconds) {
+            startAdvertGivenUp = true;
             co_return;
+        }
         co_await NextFrame();
     }
 }
@@ -87,8 +93,8 @@ bool ControllerForZmeika::IsAdvertDue() const {
            SettingsStore::Current().GetInt("canShowIntervalRec", 0) >= 1;
 }
 
-bool ControllerForZmeika::CarWaitsAtTheStart() const {
-    return flagCheck && avto && avto->constraints() == RigidbodyConstraints::FreezeAll;
+bool ControllerForZmeika::HoldsTheStartCountdown() const {
+    return AdvertCard::showing() || (IsAdvertDue() && !startAdvertGivenUp);
 }
 
 void ControllerForZmeika::RestartZmeika(int sceneNumber) {

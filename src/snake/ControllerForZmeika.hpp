@@ -50,6 +50,10 @@ class ControllerForZmeika : public Component {
     void RestartZmeika(int sceneNumber);
     TimedSequence ForShowReclamInterval();
 
+    // Whether the start countdown has to wait: for the advert due at the start while it loads (for
+    // a while at most), and for any advert on screen.
+    bool HoldsTheStartCountdown() const;
+
     // The ring index after `slot`: 0, 1, ... 5, 0, ...
     static int NextTrackSlot(int slot) { return slot < kTrackSlots - 1 ? slot + 1 : 0; }
 
@@ -58,7 +62,8 @@ class ControllerForZmeika : public Component {
     void LoadCoins();
     TimedSequence ShowDueInterstitial();
     bool IsAdvertDue() const;
-    bool CarWaitsAtTheStart() const;
+
+    bool startAdvertGivenUp = false;
 };
 
 } // namespace kerbside

@@ -28,6 +28,10 @@ void TimeOtch::Start() {
 }
 
 TimedSequence TimeOtch::Otchet() {
+    // An advert at the start comes before the count, which begins once it has closed: the player
+    // gets the whole count to get ready.
+    while (HeldByAnAdvert())
+        co_await NextFrame();
     while (true) {
         --countTimeStart;
         if (countOfTime)
@@ -39,6 +43,10 @@ TimedSequence TimeOtch::Otchet() {
         ReleaseCar();
         co_return;
     }
+}
+
+bool TimeOtch::HeldByAnAdvert() {
+    return ControllerForZmeika::I && ControllerForZmeika::I->HoldsTheStartCountdown();
 }
 
 void TimeOtch::ReleaseCar() {

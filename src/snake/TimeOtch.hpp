@@ -9,7 +9,7 @@ namespace kerbside {
 class SceneObject;
 class Text;
 
-// The start countdown (3, 2, 1, go), the sinking of the start lines and the stay-time countdown
+// The start countdown (3, 2, 1, go; after any advert due at the start), the sinking of the start lines and the stay-time countdown
 // of a snake run. It must not sit on the countdown label's object, which it hides.
 class TimeOtch : public Component {
   public:
@@ -24,6 +24,7 @@ class TimeOtch : public Component {
     TimedSequence LinesDown();
 
   private:
+    static bool HeldByAnAdvert();
     void ReleaseCar();
 
     int countTimeStart = 0;

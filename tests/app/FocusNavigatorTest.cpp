@@ -176,6 +176,42 @@ TEST_F(FocusNavigatorTest, ControlsUnderAPanelCannotBeFocusedAndTheTopmostPanelH
     EXPECT_FALSE(navigator.menuMode());
 }
 
+// The settings screen: a row of two toggles under a wide slider whose middle lies just left of the
+// right toggle's.
+TEST_F(FocusNavigatorTest, LeftGoesToTheControlBesideNotToOneAboveThatIsBarelyLeft) {
+    Slider& slider = engine.CreateObject("slider").AddComponent<Slider>();
+    slider.rect = {0.5f, 0.5f, 300, -170, 600, 44};
+    slider.interactable = true;
+    AddButton("mute", -320, -80);
+    AddButton("frameTime", 320, -80);
+    Refresh();
+    navigator.Move(FocusNavigator::Direction::Down);
+    ASSERT_EQ(Focused(), "frameTime");
+    navigator.Move(FocusNavigator::Direction::Left);
+    EXPECT_EQ(Focused(), "mute");
+    navigator.Move(FocusNavigator::Direction::Up);
+    EXPECT_EQ(Focused(), "slider") << "with nothing straight ahead, the nearest that is ahead at all";
+}
+
+// The end of a snake run: its panel comes up in the middle while the HUD's buttons, drawn after it,
+// stay beside it; the focus goes onto the panel's own buttons, whatever the HUD had.
+TEST_F(FocusNavigatorTest, APanelThatComesUpTakesTheFocusFromTheHudButtonsBesideIt) {
+    Image& over = engine.CreateObject("gameOver").AddComponent<Image>();
+    over.rect = {0.5f, 0.5f, 0, 0, 820, 620};
+    over.gameObject().SetActive(false);
+    Button& restart = AddButton("restart", -190, 200);
+    restart.transform().SetParent(&over.transform());
+    AddButton("camera", 800, -100);
+    Refresh(true);
+    navigator.HandleEvent(Key(SDL_SCANCODE_TAB));
+    ASSERT_EQ(Focused(), "camera");
+    over.gameObject().SetActive(true);
+    Refresh(true);
+    EXPECT_EQ(Focused(), "restart");
+    navigator.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_A));
+    EXPECT_EQ(pressed, "restart ");
+}
+
 TEST_F(FocusNavigatorTest, WhileDrivingTheArrowsDriveAndTabShowsTheFocus) {
     AddButton("request", 700, 300);
     AddButton("pause", -800, -400);

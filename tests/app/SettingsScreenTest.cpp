@@ -7,6 +7,7 @@
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 #include "platform/GameSettings.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 
@@ -32,6 +33,7 @@ class SettingsScreenTest : public testing::Test {
         SettingsStore::Install(nullptr);
         GameSettings::Current() = GameSettings();
         KeyBindings::Current() = KeyBindings();
+        PadBindings::Current() = PadBindings();
     }
     template <class W> W& Named(const std::string& name) {
         for (W* w : engine.FindComponents<W>(true))
@@ -70,6 +72,7 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         {"FullScreenButton", [](const GameSettings& s) { return s.fullScreen; }, "fullScreen"},
         {"VerticalSyncButton", [](const GameSettings& s) { return !s.verticalSync; }, "verticalSync"},
         {"StartCameraButton", [](const GameSettings& s) { return s.startCamera == 1; }, "startCamera"},
+        {"SnakeGhostButton", [](const GameSettings& s) { return !s.snakeGhost; }, "snakeGhost"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -92,6 +95,7 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         EXPECT_EQ(s.frameTimeOverlay, d.frameTimeOverlay);
         EXPECT_EQ(s.fullScreen, d.fullScreen);
         EXPECT_EQ(s.startCamera, d.startCamera);
+        EXPECT_EQ(s.snakeGhost, d.snakeGhost);
         EXPECT_EQ(s.masterVolume, d.masterVolume);
         EXPECT_EQ(s.steeringSensitivity, d.steeringSensitivity);
     }
@@ -114,7 +118,11 @@ TEST_F(SettingsScreenTest, AKeyButtonAsksForAKeyAndResetPutsTheKeysBack) {
 
     ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::SteerLeft, 12));
     KeyBindings::Current().Save(store);
+    ASSERT_TRUE(PadBindings::Current().Assign(PadBindings::Nitro, PadBindings::RightShoulder));
+    PadBindings::Current().Save(store);
     Press("ResetSettingsButton");
+    EXPECT_EQ(PadBindings::Current().controls[PadBindings::Nitro], PadBindings::X);
+    EXPECT_EQ(PadBindings::Load(store).controls[PadBindings::Nitro], PadBindings::X);
     EXPECT_EQ(KeyBindings::Current().keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
     EXPECT_EQ(KeyBindings::Load(store).keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/AdvertCard.hpp"
+#include "core/Button.hpp"
+#include "core/Text.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Rigidbody.hpp"
 #include "platform/LocalInterstitialService.hpp"
@@ -12,6 +14,8 @@
 #include "platform/SqliteSettingsStore.hpp"
 #include "scenes/GameScenes.hpp"
 #include "snake/ControllerForZmeika.hpp"
+#include "snake/GameOver.hpp"
+#include "snake/TimeOtch.hpp"
 #include "support/TempDir.hpp"
 
 namespace kerbside {
@@ -125,7 +129,8 @@ TEST_F(SnakeAdvertInterval, AdvertsSwitchedOffStopTheIntervalAndTheDueAdvert) {
 
 // The game's own advert service loads an advert in about a second of the game's clock, after the
 // scene has started: the advert due at the start is shown once it has loaded, while the car waits
-// for the countdown. One that is not ready before the car is let go stays due for the next start.
+// at the start. One that is not ready within the two seconds the countdown waits for it stays due
+// for the next start.
 TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
     struct Case {
         const char* name;
@@ -135,7 +140,7 @@ TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
     };
     const Case cases[] = {
         {"loads in a second", 1.0, false, true},
-        {"loads after the car is let go", 2.5, false, false},
+        {"loads after the countdown has stopped waiting", 2.5, false, false},
         {"never loads", 1.0, true, false},
     };
     std::string error;
@@ -175,6 +180,67 @@ TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
             EXPECT_EQ(adverts.timesShown(), 1);
             EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 0);
         }
+        m_engine->LoadSceneNow(0);
+        AdvertCard::Clear();
+        InterstitialService::Install(&m_ads);
+    }
+    OperatorSettings::Reset();
+}
+
+// "Заново" after a run in which the interval came round: the advert comes first and the start
+// countdown waits for it, from "3", while it loads and while it is on screen. Once it is closed the
+// whole count follows, "2" at once and the car let go two seconds later. An advert that does not
+// load holds the count two seconds at most.
+TEST_F(SnakeAdvertInterval, TheStartCountdownWaitsForTheAdvertToClose) {
+    struct Case {
+        const char* name;
+        bool failLoads;
+        bool shown;
+    };
+    const Case cases[] = {{"an advert loads", false, true}, {"no advert loads", true, false}};
+    std::string error;
+    ASSERT_TRUE(OperatorSettings::Load(GameScenes::DefaultOperatorSettingsPath(), error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalInterstitialService adverts;
+        adverts.loadSeconds = 1.0;
+        adverts.failLoads = c.failLoads;
+        InterstitialService::Install(&adverts);
+        AdvertCard::Clear();
+        m_memoryStore.DeleteAll();
+        Load(3);
+        Frames(1);
+        Over().Finish();
+        m_memoryStore.SetInt("canShowIntervalRec", 1);
+        SceneObject* restart = m_engine->Find("RestartButton");
+        ASSERT_TRUE(restart);
+        ASSERT_TRUE(restart->GetComponent<Button>()->Press());
+        Frames(2); // the scene comes back at the end of the first, and starts in the second
+        const std::size_t releasesBefore = Events("snake_release").size();
+
+        Text& count = *Countdown().countOfTime;
+        const long long start = frame();
+        long long heldUntil = start;
+        for (int i = 0; i < 7 * 60; ++i) {
+            const bool frozen = Run().avto->constraints() == RigidbodyConstraints::FreezeAll;
+            if (frozen && count.text == "3")
+                heldUntil = frame();
+            if (AdvertCard::showing()) {
+                EXPECT_TRUE(frozen && count.text == "3") << "the count waits behind the advert";
+            }
+            if (AdvertCard::showing() && i == 4 * 60) {
+                AdvertCard::Advance(AdvertCard::current().closableAfter);
+                ASSERT_TRUE(AdvertCard::Close());
+            }
+            Frames(1);
+        }
+        EXPECT_EQ(adverts.timesShown(), c.shown ? 1 : 0);
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), c.shown ? 0 : 1);
+        const auto released = Events("snake_release");
+        ASSERT_EQ(released.size(), releasesBefore + 1);
+        // Held on "3" until the advert closed, or for the two seconds of waiting for one to load.
+        EXPECT_NEAR(static_cast<double>(heldUntil - start), c.shown ? 4 * 60 : 2 * 60, 1);
+        EXPECT_EQ(released.back().frame, heldUntil + 1 + 120) << "the whole count after the hold";
         m_engine->LoadSceneNow(0);
         AdvertCard::Clear();
         InterstitialService::Install(&m_ads);

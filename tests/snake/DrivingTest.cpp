@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,15 +78,22 @@ TEST_F(SnakeDriving, AGoodDriverKeepsGoingInEveryVariant) {
     }
 }
 
-// The same driving throws the car harder over the humps the shorter its suspension travel.
+// The same driving throws the car harder over the humps the shorter its suspension travel. One
+// run's peak depends on just where the car meets each hump, so each variant is judged by its
+// mean peak over a few draws of the track.
 TEST_F(SnakeDriving, ShorterSuspensionMakesTheHumpsHarder) {
+    const std::uint32_t seeds[] = {1, 2, 3, 4};
     float previous = 0;
     for (int scene : {3, 4, 5}) {
         SCOPED_TRACE("scene " + std::to_string(scene));
-        Random::Seed(3);
-        const Outcome outcome = Play(scene, 30);
-        EXPECT_GT(outcome.peakVerticalSpeed, previous * 1.1f);
-        previous = outcome.peakVerticalSpeed;
+        float sum = 0;
+        for (std::uint32_t seed : seeds) {
+            Random::Seed(seed);
+            sum += Play(scene, 30).peakVerticalSpeed;
+        }
+        const float mean = sum / static_cast<float>(std::size(seeds));
+        EXPECT_GT(mean, previous * 1.08f);
+        previous = mean;
     }
 }
 

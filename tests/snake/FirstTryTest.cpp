@@ -98,6 +98,58 @@ TEST_F(SnakeFirstTry, HoldingUpAndSteeringALittlePassesTheFirstStretch) {
             }
 }
 
+// Only the throttle, from the go: the first stick comes about two seconds into the drive, not
+// after a long run-up with nothing to do.
+TEST_F(SnakeFirstTry, TheFirstStickComesAboutTwoSecondsAfterTheGo) {
+    constexpr double kMostSeconds = 2.3;
+    for (int scene = SnakeSceneBuilder::kFirstSceneIndex;
+         scene < SnakeSceneBuilder::kFirstSceneIndex + SnakeSceneBuilder::kVariantCount; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Load(scene);
+        Frames(1);
+        for (int frames = 0; frames < 10 * 60 && Run().score == 0 && Run().flagCheck; ++frames) {
+            Input::SetAxis("Vertical", 1);
+            Frames(1);
+        }
+        Input::Reset();
+        const auto released = Events("snake_release");
+        const auto taken = Events("snake_pickup");
+        ASSERT_FALSE(released.empty());
+        ASSERT_FALSE(taken.empty());
+        const double seconds = (taken.back().frame - released.back().frame) * kFrameSeconds;
+        EXPECT_GT(seconds, 1.0) << "the car gets going before the first gate";
+        EXPECT_LE(seconds, kMostSeconds);
+    }
+}
+
+// With only the throttle held the car keeps straight along the start stretch, at any frame rate:
+// no stick of its gates stands on the straight line, where a glancing blow would throw the car
+// off toward a wall.
+TEST_F(SnakeFirstTry, HoldingOnlyUpDrivesStraightThroughTheStartStretch) {
+    const float endOfGates = SnakeTrackPiece::GateX(SnakeTrackPiece::kGatesPerPiece - 1) - 6;
+    for (double frameSeconds : {1.0 / 60, 1.0 / 90, 1.0 / 144, 0.011, 1.0 / 30})
+        for (int scene = SnakeSceneBuilder::kFirstSceneIndex;
+             scene < SnakeSceneBuilder::kFirstSceneIndex + SnakeSceneBuilder::kVariantCount; ++scene) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + ", frame " + std::to_string(frameSeconds) + " s");
+            Load(scene);
+            Frames(1);
+            float widest = 0, mostTurned = 0;
+            for (double t = 0; t < 20 && Run().flagCheck; t += frameSeconds) {
+                const Vector3 position = Car().transform().position();
+                if (position.x < endOfGates)
+                    break;
+                const Vector3 forward = Car().transform().forward();
+                widest = std::max(widest, std::abs(position.z));
+                mostTurned = std::max(mostTurned, std::abs(std::atan2(forward.z, -forward.x)) * 57.3f);
+                Input::SetAxis("Vertical", 1);
+                m_engine->Frame(frameSeconds);
+            }
+            Input::Reset();
+            EXPECT_LT(widest, 0.2f) << "metres off the middle line";
+            EXPECT_LT(mostTurned, 1.f) << "degrees off the track's direction";
+        }
+}
+
 // One line of how to play stands under the start countdown and goes with it; from the release on,
 // the score is on screen and counts every stick taken.
 TEST_F(SnakeFirstTry, TheCountdownSaysHowToPlayAndTheRunShowsTheScore) {

@@ -3,6 +3,7 @@
 #include "core/Input.hpp"
 #include "platform/GameSettings.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 
 #include <SDL.h>
 
@@ -152,12 +153,25 @@ bool ControlInput::ControllerButton(int button) const {
     return false;
 }
 
+float ControlInput::PadAction(int action) const {
+    const int control = PadBindings::Current().controls[action];
+    if (control == PadBindings::LeftTrigger)
+        return StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    if (control == PadBindings::RightTrigger)
+        return StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    return control >= 0 && control < PadBindings::kButtonCount && ControllerButton(control) ? 1.f : 0.f;
+}
+
+bool ControlInput::FreeButton(int control) const {
+    return PadBindings::Current().ActionOf(control) == PadBindings::kNoAction && ControllerButton(control);
+}
+
 void ControlInput::Apply() const {
     float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
     float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f) +
                           (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.f : 0.f) -
                           (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.f : 0.f);
-    float triggers = StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    float triggers = PadAction(PadBindings::Throttle) - PadAction(PadBindings::Brake);
     // A stick pushed up reads negative.
     float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
     Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
@@ -171,11 +185,11 @@ void ControlInput::Apply() const {
                    m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
-    Input::SetButton("Handbrake", m_keys[Handbrake] || ControllerButton(SDL_CONTROLLER_BUTTON_A));
-    Input::SetButton("Pause", Pressed(Pause) || ControllerButton(SDL_CONTROLLER_BUTTON_START));
-    Input::SetButton("NextCamera", Pressed(NextCamera) || ControllerButton(SDL_CONTROLLER_BUTTON_Y) ||
-                                       ControllerButton(SDL_CONTROLLER_BUTTON_BACK));
-    Input::SetButton("Nitro", m_keys[Nitro] || ControllerButton(SDL_CONTROLLER_BUTTON_X));
+    Input::SetButton("Handbrake", m_keys[Handbrake] || PadActionHeld(PadBindings::Handbrake));
+    Input::SetButton("Pause", Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
+    Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
+                                       FreeButton(PadBindings::Back));
+    Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
     if (m_accelerometer) {
         // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
         Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,

@@ -10,11 +10,12 @@ struct _SDL_Sensor;
 namespace kerbside {
 
 // Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
-// and buttons, with the player's keys (KeyBindings; the defaults named here): "Vertical" (throttle:
-// W/up, S/down, the triggers, the left stick), "Horizontal" (steering: A/left, D/right, the d-pad,
-// the left stick; "Steer Keys" holds the keys and d-pad alone), "Mouse X"/"Mouse Y" (mouse motion
-// and the right stick), buttons "Handbrake" (space, A), "Pause" (Esc or P, Start, B once), "NextCamera"
-// (C, Y, Back) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
+// and buttons, with the player's keys and pad buttons (KeyBindings, PadBindings; the defaults named
+// here): "Vertical" (throttle: W/up, S/down, the right and left triggers, the left stick),
+// "Horizontal" (steering: A/left, D/right, the d-pad, the left stick; "Steer Keys" holds the keys
+// and d-pad alone), "Mouse X"/"Mouse Y" (mouse motion and the right stick), buttons "Handbrake"
+// (space, A), "Pause" (Esc or P, Start, B once; Start also while no action has it), "NextCamera"
+// (C, Y, and Back while no action has it) and "Nitro" (left Shift or N, X), and the tilt of the device in g.
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.
@@ -34,6 +35,8 @@ class ControlInput {
     void HandleEvent(const SDL_Event& event);
     // Writes this frame's state into the game's input.
     void Apply() const;
+    // The game controllers open now (they come and go as they are plugged in and out).
+    int controllerCount() const { return static_cast<int>(m_controllers.size()); }
     // Lets go of every key (the window lost focus: no key stays stuck down).
     void ReleaseAll();
 
@@ -43,6 +46,11 @@ class ControlInput {
     static Key KeyOf(int scancode);
     float StickAxis(int axis) const;
     bool ControllerButton(int button) const;
+    // How far the pad control bound to the action is pressed, 0 to 1 (a button is all or nothing).
+    float PadAction(int action) const;
+    bool PadActionHeld(int action) const { return PadAction(action) > 0.5f; }
+    // A button that does its everyday job while the player has not given it another.
+    bool FreeButton(int control) const;
     // Held now, or went down since the frame began (a tap quicker than a frame still counts).
     bool Pressed(Key key) const;
 

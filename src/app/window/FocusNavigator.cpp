@@ -69,12 +69,15 @@ void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayou
         m_shown = m_menuMode;
     std::vector<ScreenRect> panelsAbove;
     std::vector<Candidate> found;
+    Widget* topPanel = nullptr;
     // From the top down: a control lying under a panel drawn over it cannot be seen, nor focused.
     for (size_t i = widgets.size(); i-- > 0;) {
         Widget* w = widgets[i];
         if (!w)
             continue;
         if (IsPanel(*w)) {
+            if (!topPanel)
+                topPanel = w;
             panelsAbove.push_back(layout.RectOf(*w));
             continue;
         }
@@ -85,7 +88,19 @@ void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayou
             return p.Contains(rect.centreX(), rect.centreY());
         });
         if (!covered)
-            found.push_back({w, rect, panelsAbove.empty()});
+            found.push_back({w, rect, panelsAbove.empty(), false});
+    }
+    // The controls drawn over the topmost panel and inside it are its own (a dialog's buttons, not
+    // the HUD's beside it).
+    if (topPanel) {
+        const ScreenRect top = layout.RectOf(*topPanel);
+        for (Candidate& c : found)
+            c.onTopPanel = c.overEveryPanel && top.Contains(c.rect.centreX(), c.rect.centreY());
+    }
+    if (topPanel != m_topPanel.get()) {
+        m_topPanel = topPanel ? Ref<Widget>(topPanel) : Ref<Widget>();
+        if (topPanel)
+            m_focused.reset();
     }
     m_candidates = std::move(found);
     std::stable_sort(m_candidates.begin(), m_candidates.end(),
@@ -126,9 +141,11 @@ void FocusNavigator::FocusDefault() {
     // screen's main action, else the first.
     const bool anyOverPanels = std::any_of(m_candidates.begin(), m_candidates.end(),
                                            [](const Candidate& c) { return c.overEveryPanel; });
+    const bool anyOnTopPanel = std::any_of(m_candidates.begin(), m_candidates.end(),
+                                           [](const Candidate& c) { return c.onTopPanel; });
     const Candidate* first = nullptr;
     for (const Candidate& c : m_candidates) {
-        if (anyOverPanels && !c.overEveryPanel)
+        if ((anyOverPanels && !c.overEveryPanel) || (anyOnTopPanel && !c.onTopPanel))
             continue;
         if (auto* button = dynamic_cast<Button*>(c.widget); button && button->focusFirst) {
             m_focused = Ref<Widget>(c.widget);
@@ -150,8 +167,11 @@ void FocusNavigator::Move(Direction direction) {
     }
     const float dx = direction == Direction::Left ? -1.f : direction == Direction::Right ? 1.f : 0.f;
     const float dy = direction == Direction::Up ? -1.f : direction == Direction::Down ? 1.f : 0.f;
+    // Controls within 45 degrees of the direction come first: a wide slider whose middle lies a
+    // little to the left of a button is not what Left means there.
     const Candidate* best = nullptr;
     float bestScore = 0;
+    bool bestInCone = false;
     for (const Candidate& c : m_candidates) {
         if (&c == from)
             continue;
@@ -160,10 +180,13 @@ void FocusNavigator::Move(Direction direction) {
         const float ahead = ox * dx + oy * dy;
         if (ahead < 1)
             continue;
-        const float score = ahead + kSidewaysWeight * std::fabs(ox * dy - oy * dx);
-        if (!best || score < bestScore) {
+        const float sideways = std::fabs(ox * dy - oy * dx);
+        const bool inCone = sideways <= ahead;
+        const float score = ahead + kSidewaysWeight * sideways;
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = &c;
             bestScore = score;
+            bestInCone = inCone;
         }
     }
     // At the edge the focus stays where it is.

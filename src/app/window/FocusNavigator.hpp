@@ -66,6 +66,8 @@ class FocusNavigator {
         Widget* widget;
         ScreenRect rect;
         bool overEveryPanel;
+        // On the topmost panel itself (its own buttons), not merely beside it.
+        bool onTopPanel;
     };
 
     bool HandleKey(const SDL_Event& event);
@@ -81,6 +83,8 @@ class FocusNavigator {
 
     std::vector<Candidate> m_candidates;
     Ref<Widget> m_focused;
+    // The topmost panel of the last frame: when another comes up, the focus goes onto it.
+    Ref<Widget> m_topPanel;
     bool m_menuMode = false;
     bool m_shown = false;
     int m_stickX = 0, m_stickY = 0;

@@ -14,6 +14,7 @@
 #include "core/SettingsStore.hpp"
 #include "platform/GameSettings.hpp"
 #include "platform/KeyBindings.hpp"
+#include "platform/PadBindings.hpp"
 #include "platform/PlayerCar.hpp"
 
 #include <SDL.h>
@@ -35,11 +36,8 @@ constexpr double kLongestFrameSeconds = 1.0 / 3.0;
 // A stick or trigger moved this far (of 32767) counts as using the gamepad.
 constexpr int kAxisUseThreshold = 8000;
 
-// One line of how to drive, for the device in use: only what the game answers while driving.
-const char* ControlHints(bool gamepad) {
-    return gamepad ? "Курки газ/тормоз   Стик руль   A ручник   X нитро   Y камера"
-                   : "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Shift нитро   C камера";
-}
+// A trigger pushed this far (of 32767) while a pad button is asked for counts as pressed.
+constexpr int kTriggerCatchThreshold = 16000;
 
 struct ContextVersion {
     int profile, major, minor;
@@ -72,6 +70,7 @@ bool GameWindow::ShowsOnScreen(std::string& error) {
 }
 
 GameWindow::~GameWindow() {
+    PadBindings::ControlNamer() = nullptr;
     if (m_glContext)
         SDL_GL_MakeCurrent(m_window, m_glContext);
     m_renderer.reset();
@@ -152,6 +151,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     KeyBindings::KeyNamer() = [](int key) {
         return std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(key)));
     };
+    PadBindings::ControlNamer() = [this](int control) { return PadGlyphs::Name(control, m_padStyle); };
     return true;
 }
 
@@ -222,6 +222,10 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         CatchKey(e.key.keysym.scancode);
         return;
     }
+    if (m_livePlayer && PadBindings::Current().awaiting != PadBindings::kNoAction && CatchPadControl(e)) {
+        FollowInputDevice(e);
+        return;
+    }
     // What the focus uses up does not drive the car too; key releases always reach the car's keys.
     // A replay's focus presses and touch flag come from the recording, with the rest of the input.
     const bool usedByFocus =
@@ -278,6 +282,11 @@ void GameWindow::FollowInputDevice(const SDL_Event& e) {
         Input::SetTouchInUse(false);
         m_gamepadInUse = gamepad;
     }
+    if (gamepad) {
+        const SDL_JoystickID which = e.type == SDL_CONTROLLERBUTTONDOWN ? e.cbutton.which : e.caxis.which;
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(which))
+            m_padStyle = PadGlyphs::StyleOfType(SDL_GameControllerGetType(pad));
+    }
 }
 
 void GameWindow::Pointer(PointerEvent::Kind kind, std::int64_t id, float x, float y) {
@@ -298,6 +307,30 @@ void GameWindow::CatchKey(int scancode) {
     keys.awaiting = KeyBindings::kNoAction;
     keys.Save(SettingsStore::Current());
     m_controls.ReleaseAll();
+}
+
+bool GameWindow::CatchPadControl(const SDL_Event& e) {
+    PadBindings& pad = PadBindings::Current();
+    int control = PadBindings::kNoAction;
+    if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        control = e.cbutton.button;
+    else if (e.type == SDL_CONTROLLERAXISMOTION && e.caxis.value > kTriggerCatchThreshold &&
+             (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT))
+        control = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? PadBindings::LeftTrigger : PadBindings::RightTrigger;
+    const bool escape = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+    if (control == PadBindings::kNoAction && !escape)
+        return e.type == SDL_CONTROLLERAXISMOTION; // a stick or a trigger on its way: not a choice yet
+    if (escape || control == PadBindings::B) {
+        pad.awaiting = PadBindings::kNoAction;
+        pad.refused = false;
+        return true;
+    }
+    pad.refused = !pad.Assign(pad.awaiting, control);
+    if (pad.refused)
+        return true; // still waiting, for a button that is free
+    pad.awaiting = PadBindings::kNoAction;
+    pad.Save(SettingsStore::Current());
+    return true;
 }
 
 void GameWindow::RefreshFocus(Engine& engine) {
@@ -415,11 +448,18 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     RefreshFocus(engine);
     m_router.widgets().Refresh();
     CollectCovers(layout);
-    const char* hints = Input::touchInUse() ? "" : ControlHints(m_gamepadInUse);
+    m_hints.Refresh(static_cast<int>(m_padStyle));
+    static const std::string kNoHints;
+    // While a menu has the focus its own hints take the line instead.
+    const bool menuHints = m_navigator.menuMode() && !Input::touchInUse() && !AdvertCard::showing();
+    const std::string& hints =
+        Input::touchInUse() || menuHints ? kNoHints : m_hints.Driving(m_gamepadInUse);
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_router.widgets().openDropdown());
     m_painter.DrawOverlayBoxes(list, m_fonts);
+    if (menuHints)
+        m_extrasPainter.DrawHints(list, m_fonts, layout, m_extras, m_hints.Menu(m_gamepadInUse));
     const ScreenRect balance = BalanceRect(layout);
     m_feedback.Aim(viewProjection, layout.Screen().width, layout.Screen().height,
                    {balance.centreX(), balance.centreY()});

@@ -3,11 +3,13 @@
 #include "app/feedback/FeedbackEffects.hpp"
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/AutoQuality.hpp"
+#include "app/window/ControlHints.hpp"
 #include "app/window/ControlInput.hpp"
 #include "app/window/FocusNavigator.hpp"
 #include "app/window/HudExtras.hpp"
 #include "app/window/HudExtrasPainter.hpp"
 #include "app/window/HudFonts.hpp"
+#include "app/window/PadGlyphs.hpp"
 #include "app/window/PointerRouter.hpp"
 #include "app/window/RewardFlightPainter.hpp"
 #include "app/window/WidgetPainter.hpp"
@@ -54,6 +56,11 @@ class GameWindow {
     // Handles every waiting event: input axes and buttons, taps on widgets and on the advert card.
     // False once the player has closed the window.
     bool PollEvents();
+    // Whether the hints show the gamepad's buttons (a pad was used last) rather than the keys.
+    bool gamepadInUse() const { return m_gamepadInUse; }
+    PadGlyphs::Style padStyle() const { return m_padStyle; }
+    int padCount() const { return m_controls.controllerCount(); }
+    const FocusNavigator& navigator() const { return m_navigator; }
     // Whether the player's keys, controllers and pointers drive the game (true) or only closing the
     // window counts, while a replay feeds recorded input through pointers() and Input.
     void SetPlayerInput(bool live) { m_livePlayer = live; }
@@ -83,6 +90,7 @@ class GameWindow {
     const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
     // The dust, sparks, shake and flying fares laid over the game's picture.
     const FeedbackEffects& feedback() const { return m_feedback; }
+    const PropRenderer::Stats& propStats() const { return m_renderer->propStats(); }
 
   private:
     GameWindow();
@@ -98,6 +106,8 @@ class GameWindow {
     void RefreshFocus(Engine& engine);
     // A key pressed while the settings screen asks for one: bound, refused or (Esc) given up.
     void CatchKey(int scancode);
+    // A pad button (or trigger) pressed while the settings screen asks for one; B gives up.
+    bool CatchPadControl(const SDL_Event& event);
     // Full screen and vertical sync as the player set them, changed only when they change.
     void ApplyPictureSettings();
     // Enter, Space or A on an advert card press the button it shows.
@@ -134,6 +144,8 @@ class GameWindow {
     std::vector<Widget*> m_widgets;
     std::vector<ScreenRect> m_covers;
     bool m_gamepadInUse = false;
+    PadGlyphs::Style m_padStyle = PadGlyphs::Style::Xbox;
+    ControlHints m_hints;
     std::uint64_t m_lastCounter = 0;
     double m_lastRealFrame = 0;
 };

@@ -41,6 +41,11 @@ struct HudExtras {
     RectLayout readoutRect{0.5f, 0, 0, 235, 900, 50};
     // The keys, along the bottom under the speedometer, while the on-screen controls are hidden.
     RectLayout keyHintsRect{0.5f, 1, 0, -20, 1060, 30};
+    // The snake mode's race against the best run: "Призрак +1.3 с" under the score, empty hides it;
+    // green while the car is ahead of its ghost, red while behind.
+    std::string ghostGap;
+    bool aheadOfGhost = false;
+    RectLayout ghostGapRect{0.5f, 0, 0, 200, 600, 56};
     // Shown in every scene, above the widgets, when the game plays without saving; empty hides it.
     std::string storeNotice;
     // A thin line along the top edge, above every scene's labels and panels (the box fits the text).

@@ -39,6 +39,11 @@ ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
 void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                             const HudExtras& extras, const Matrix4& viewProjection,
                             const std::vector<ScreenRect>& covers, std::string_view controlHints) {
+    if (!extras.ghostGap.empty()) {
+        const Color colour = extras.aheadOfGhost ? Color{0.45f, 1, 0.5f, 1} : Color{1, 0.5f, 0.45f, 1};
+        m_text.Draw(list, fonts, layout.TextPixels(44), layout.Place(extras.ghostGapRect), extras.ghostGap,
+                    colour, HudText::Align::Center, true);
+    }
     if (!extras.show)
         return;
     DrawMinimap(list, layout, extras);
@@ -112,6 +117,12 @@ void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
     unsigned white = HudText::ToImColor(Color::White());
     list.AddTriangleFilled(tip, point(-0.55f, 0.5f), notch, white);
     list.AddTriangleFilled(tip, notch, point(-0.55f, -0.5f), white);
+}
+
+void HudExtrasPainter::DrawHints(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                 const HudExtras& extras, std::string_view hints) {
+    m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), hints, {1, 1, 1, 0.8f},
+                HudText::Align::Center, true);
 }
 
 void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,

@@ -22,6 +22,9 @@ class HudExtrasPainter {
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
     // The store notice, drawn over the game's widgets so no panel hides it.
     void DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
+    // One line of hints where the driving hints go (the menus' own, in any scene).
+    void DrawHints(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras,
+                   std::string_view hints);
     // `viewProjection` is the world picture's, `covers` the widgets drawn over it (for the arrow
     // that points to a target they hide), `controlHints` one line of how to drive with the device in
     // use (empty while the on-screen controls show).

@@ -136,6 +136,8 @@ constexpr float kFogStartFraction = 0.3f;
 constexpr int kForgetEveryFrames = 300;
 constexpr int kShadowUnit = 1;
 constexpr int kFacadeUnit = 2;
+// Below this shadow map (the low preset) the street furniture casts no shadow.
+constexpr int kPropShadowMapSize = 1024;
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -203,7 +205,7 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_uShadowModel = m_shadowProgram.Uniform("u_model");
     if (!m_sky.Init(openGlEs, error))
         return false;
-    if (!m_particles.Init(openGlEs, error))
+    if (!m_props.Init(openGlEs, error) || !m_particles.Init(openGlEs, error))
         return false;
     // Where the map cannot be made (or shadows are off) the world is drawn as if all in sunlight.
     m_shadowMap.Resize(m_quality.shadowMapSize);
@@ -427,7 +429,7 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
         if (!d.renderer->unlit && sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
             m_shadowCasters.push_back(&d);
     }
-    m_shadowRedraw = m_shadowSchedule.Due(wanted, m_quality.shadowMapSize, CastersSignature(m_shadowCasters),
+    m_shadowRedraw = m_shadowSchedule.Due(wanted, m_quality.shadowMapSize, CastersSignature(m_shadowCasters, view),
                                           std::max(m_quality.shadowEvery, 1));
     if (!m_shadowRedraw) {
         // Last frame's map still serves, with the frame it was drawn in.
@@ -441,21 +443,26 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
             m_shadowCasterTiles.push_back(&tile);
 }
 
-std::uint64_t WorldRenderer::CastersSignature(const std::vector<const DynamicDraw*>& casters) {
-    // FNV-1a over the casters' meshes and world matrices: any caster that moves, comes or goes
-    // changes it.
+std::uint64_t WorldRenderer::CastersSignature(const std::vector<const DynamicDraw*>& casters, const ViewPose& view) {
+    // FNV-1a over the casters' meshes and world matrices, and the view (the furniture that casts is
+    // the furniture in view): any caster that moves, comes or goes changes it.
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](std::uint64_t v) {
         h ^= v;
         h *= 1099511628211ull;
     };
+    auto mixFloat = [&mix](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    };
+    for (float f : {view.position.x, view.position.y, view.position.z, view.rotation.x, view.rotation.y,
+                    view.rotation.z, view.rotation.w})
+        mixFloat(f);
     for (const DynamicDraw* d : casters) {
         mix(reinterpret_cast<std::uintptr_t>(d->mesh));
-        for (float f : d->world.m) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            mix(bits);
-        }
+        for (float f : d->world.m)
+            mixFloat(f);
     }
     return h;
 }
@@ -493,10 +500,12 @@ void WorldRenderer::DrawShadowMap() {
         ++m_stats.drawCalls;
         m_stats.triangles += d->mesh->indexCount / 3;
     }
+    if (m_quality.shadowMapSize >= kPropShadowMapSize)
+        m_props.DrawShadow(m_shadowFrame.viewProjection());
     glCullFace(GL_BACK);
     m_shadowDrawn = true;
     ++m_stats.shadowMapsDrawn;
-    m_shadowSchedule.Drawn(m_shadowFrame, m_quality.shadowMapSize, CastersSignature(m_shadowCasters));
+    m_shadowSchedule.Drawn(m_shadowFrame, m_quality.shadowMapSize, CastersSignature(m_shadowCasters, m_view));
 }
 
 void WorldRenderer::PrepareStatic(const Frustum& frustum, Vector3 eye) {
@@ -614,6 +623,8 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     cull(m_opaque, m_visibleOpaque);
     cull(m_transparent, m_visibleTransparent);
     PrepareStatic(frustum, m_view.position);
+    // The furniture in view casts into the sun's map too, so it is picked first.
+    m_props.Prepare(engine, frustum, m_view.position, m_view.farClipPlane);
     PrepareShadow(engine, m_view);
     m_particles.Prepare(m_particleField, m_view);
 }
@@ -626,6 +637,7 @@ void WorldRenderer::Submit() {
         UploadStatic();
         m_staticUploadPending = false;
     }
+    m_props.Upload();
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -659,6 +671,7 @@ void WorldRenderer::Submit() {
     for (const DynamicDraw* d : m_visibleOpaque)
         DrawDynamic(*d);
     DrawStatic();
+    m_props.Draw(PropLight());
     // The sky only where the world left the far plane open.
     glDisable(GL_CULL_FACE);
     m_sky.Draw(m_view, m_aspect, kTowardsSun);
@@ -678,6 +691,25 @@ void WorldRenderer::Submit() {
     m_stats.triangles += m_particles.quadCount() * 2;
     glBindVertexArray(0);
     glUseProgram(0);
+    m_stats.drawCalls += m_props.stats().drawCalls;
+    m_stats.triangles += m_props.stats().triangles;
+}
+
+PropRenderer::FrameLight WorldRenderer::PropLight() const {
+    PropRenderer::FrameLight light;
+    light.viewProjection = m_viewProjection;
+    light.towardsSun = kTowardsSun;
+    light.eye = m_view.position;
+    light.haze = SkyPainter::HorizonOf(m_view.backgroundColor);
+    const Color& sky = m_view.backgroundColor;
+    light.skyAmbient = {0.45f + 0.3f * sky.r, 0.45f + 0.3f * sky.g, 0.45f + 0.3f * sky.b};
+    light.fogStart = m_view.farClipPlane * kFogStartFraction;
+    light.fogEnd = m_view.farClipPlane;
+    Matrix4 outside = Matrix4::Scale({0, 0, 0});
+    outside.m[12] = -1;
+    light.shadowMatrix = m_shadowDrawn ? m_shadowFrame.textureMatrix() : outside;
+    light.shadowUnit = kShadowUnit;
+    return light;
 }
 
 void WorldRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height) {

@@ -3,6 +3,7 @@
 #include "app/window/Frustum.hpp"
 #include "app/window/Matrix4.hpp"
 #include "app/window/ParticleRenderer.hpp"
+#include "app/window/PropRenderer.hpp"
 #include "app/window/RenderQuality.hpp"
 #include "app/window/RenderVertex.hpp"
 #include "app/window/ShaderProgram.hpp"
@@ -58,6 +59,8 @@ class WorldRenderer {
     // The projection times the view of a picture of the given size, as the world is drawn with.
     static Matrix4 ViewProjection(const ViewPose& view, int width, int height);
     const Stats& stats() const { return m_stats; }
+    // The street furniture and the people: their share of the frame (also counted in stats()).
+    const PropRenderer::Stats& propStats() const { return m_props.stats(); }
     // Where the sun is seen from anywhere in the world (a unit vector).
     static Vector3 TowardsSun();
     void SetQuality(const RenderQuality& quality) { m_quality = quality; }
@@ -94,11 +97,12 @@ class WorldRenderer {
     Vector3 ShadowFocus(const Engine& engine, const ViewPose& view) const;
     void PrepareShadow(const Engine& engine, const ViewPose& view);
     void DrawShadowMap();
-    static std::uint64_t CastersSignature(const std::vector<const DynamicDraw*>& casters);
+    static std::uint64_t CastersSignature(const std::vector<const DynamicDraw*>& casters, const ViewPose& view);
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
     void UploadFacades();
+    PropRenderer::FrameLight PropLight() const;
 
     ShaderProgram m_program;
     int m_uViewProjection = -1, m_uModel = -1, m_uNormalMatrix = -1, m_uTint = -1, m_uUnlit = -1;
@@ -113,6 +117,7 @@ class WorldRenderer {
     SkyPainter m_sky;
     ParticleRenderer m_particles;
     const ParticleField* m_particleField = nullptr;
+    PropRenderer m_props;
     unsigned m_facades = 0;
     RenderQuality m_quality = RenderQuality::Preset(RenderQuality::Level::Medium);
 

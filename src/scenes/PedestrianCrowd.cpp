@@ -1,0 +1,189 @@
+#include "scenes/PedestrianCrowd.hpp"
+
+#include "core/Time.hpp"
+#include "scenes/CityLayout.hpp"
+#include "scenes/LayoutDraws.hpp"
+#include "scenes/StreetPropPlan.hpp"
+
+#include <cmath>
+
+namespace kerbside {
+namespace {
+
+constexpr float kStrideMetres = 1.4f; // one swing of both legs
+constexpr float kTwoPi = 6.2831853f;
+constexpr int kLooks = 8;
+
+} // namespace
+
+void PedestrianCrowd::Populate(const CityLayout& layout) {
+    m_pavements.clear();
+    m_walkers.clear();
+    for (const CityLayout::Segment& segment : layout.Segments()) {
+        const CityLayout::Street& street = layout.Streets()[static_cast<size_t>(segment.street)];
+        Vector3 a = layout.Junctions()[static_cast<size_t>(segment.from)].position;
+        Vector3 b = layout.Junctions()[static_cast<size_t>(segment.to)].position;
+        Vector3 dir = (b - a).normalized();
+        float length = Vector3::Distance(a, b) - segment.clearFrom - segment.clearTo;
+        if (length < 1)
+            continue;
+        for (float side : {1.f, -1.f}) {
+            Pavement p;
+            p.along = dir;
+            p.outward = CityLayout::RightOf(dir) * side;
+            p.kerbStart = a + dir * segment.clearFrom + p.outward * street.HalfWidth();
+            p.kerbStart.y = layout.KerbHeight();
+            p.length = length;
+            // A dead end's pavement ends at the street's end, with no corner to turn.
+            p.startJunction = segment.clearFrom > 0 ? segment.from : -1;
+            p.endJunction = segment.clearTo > 0 ? segment.to : -1;
+            m_pavements.push_back(p);
+        }
+    }
+    Link(layout);
+
+    const float nearKerb = StreetPropPlan::WalkwayNear(layout), farKerb = StreetPropPlan::WalkwayFar(layout);
+    for (size_t i = 0; i < m_pavements.size(); ++i) {
+        LayoutDraws draw(i + 1, 977);
+        int count = static_cast<int>(m_pavements[i].length / kMetresPerWalker + draw.Next());
+        for (int k = 0; k < count; ++k) {
+            Walker w;
+            w.pavement = static_cast<int>(i);
+            w.forward = draw.Next() < 0.5f;
+            w.along = draw.Next() * m_pavements[i].length;
+            // A body's half width inside the strip on either side.
+            w.fromKerb = nearKerb + 0.25f + (farKerb - nearKerb - 0.5f) * draw.Next();
+            w.speed = 1.0f + 0.6f * draw.Next();
+            w.phase = draw.Next() * kTwoPi;
+            w.look = static_cast<std::uint8_t>(draw.Below(kLooks));
+            // Between the corners, where the walk is the pavement's alone.
+            float first = TurnPoint(w.pavement, false, w.fromKerb), last = TurnPoint(w.pavement, true, w.fromKerb);
+            w.along = first + (last - first) * (w.along / std::fmax(m_pavements[i].length, 1e-3f));
+            m_walkers.push_back(w);
+        }
+    }
+}
+
+void PedestrianCrowd::Link(const CityLayout&) {
+    for (size_t i = 0; i < m_pavements.size(); ++i) {
+        m_pavements[i].nextAtEnd = FindTurn(static_cast<int>(i), true);
+        m_pavements[i].nextAtStart = FindTurn(static_cast<int>(i), false);
+    }
+}
+
+// Arriving at a junction walking along `travel` with the road on one side, the pavement round the
+// corner belongs to the street that leaves the junction on the walker's outer side (away from
+// the road), on its side that faces back the way the walker came.
+int PedestrianCrowd::FindTurn(int from, bool atEnd) const {
+    const Pavement& p = m_pavements[static_cast<size_t>(from)];
+    int junction = atEnd ? p.endJunction : p.startJunction;
+    if (junction < 0)
+        return -1;
+    Vector3 travel = atEnd ? p.along : -p.along;
+    for (size_t i = 0; i < m_pavements.size(); ++i) {
+        const Pavement& q = m_pavements[i];
+        Vector3 away;
+        if (q.startJunction == junction)
+            away = q.along;
+        else if (q.endJunction == junction)
+            away = -q.along;
+        else
+            continue;
+        if (static_cast<int>(i) == from)
+            continue;
+        if (Vector3::Dot(away, p.outward) > 0.7f && Vector3::Dot(q.outward, -travel) > 0.7f)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void PedestrianCrowd::Update() {
+    Advance(Time::deltaTime());
+}
+
+void PedestrianCrowd::Advance(float seconds) {
+    if (seconds <= 0)
+        return;
+    for (Walker& w : m_walkers) {
+        float metres = w.speed * seconds;
+        w.phase = std::fmod(w.phase + metres / kStrideMetres * kTwoPi, kTwoPi);
+        Step(w, metres);
+    }
+}
+
+void PedestrianCrowd::Step(Walker& w, float metres) {
+    if (w.cornering) {
+        float span = Vector3::Distance(w.cornerFrom, w.cornerTo);
+        w.cornerDone += metres;
+        if (w.cornerDone >= span)
+            w.cornering = false;
+        return;
+    }
+    w.along += w.forward ? metres : -metres;
+    if (w.along >= TurnPoint(w.pavement, false, w.fromKerb) && w.along <= TurnPoint(w.pavement, true, w.fromKerb))
+        return;
+    TurnCorner(w);
+}
+
+// Where a walker at this distance from the kerb leaves a pavement at one end: where its line meets
+// the same line of the pavement round the corner, so that the walk round stays on the corner's
+// paving; at the very end where the pavement has no corner to turn.
+float PedestrianCrowd::TurnPoint(int pavement, bool atEnd, float fromKerb) const {
+    const Pavement& p = m_pavements[static_cast<size_t>(pavement)];
+    int next = atEnd ? p.nextAtEnd : p.nextAtStart;
+    float end = atEnd ? p.length : 0.f;
+    if (next < 0)
+        return end;
+    const Pavement& q = m_pavements[static_cast<size_t>(next)];
+    float facing = Vector3::Dot(p.along, q.outward);
+    if (std::fabs(facing) < 0.3f)
+        return end;
+    Vector3 lineStart = p.kerbStart + p.outward * fromKerb - q.kerbStart;
+    float s = (fromKerb - Vector3::Dot(lineStart, q.outward)) / facing;
+    return atEnd ? std::fmin(s, p.length) : std::fmax(s, 0.f);
+}
+
+void PedestrianCrowd::TurnCorner(Walker& w) {
+    const Pavement& p = m_pavements[static_cast<size_t>(w.pavement)];
+    bool atEnd = w.forward;
+    w.along = atEnd ? TurnPoint(w.pavement, true, w.fromKerb) : TurnPoint(w.pavement, false, w.fromKerb);
+    int next = atEnd ? p.nextAtEnd : p.nextAtStart;
+    if (next < 0) {
+        w.forward = !w.forward; // a dead end or no corner: back the way they came
+        return;
+    }
+    const Pavement& q = m_pavements[static_cast<size_t>(next)];
+    int junction = atEnd ? p.endJunction : p.startJunction;
+    bool fromStart = q.startJunction == junction;
+    w.cornerFrom = p.At(w.along, w.fromKerb);
+    w.pavement = next;
+    w.forward = fromStart;
+    w.along = TurnPoint(next, !fromStart, w.fromKerb);
+    w.cornerTo = q.At(w.along, w.fromKerb);
+    w.cornerDone = 0;
+    w.cornering = true;
+}
+
+Vector3 PedestrianCrowd::PositionOf(const Walker& w) const {
+    if (w.cornering) {
+        float span = Vector3::Distance(w.cornerFrom, w.cornerTo);
+        float t = span > 1e-3f ? std::fmin(w.cornerDone / span, 1.f) : 1.f;
+        return Vector3::Lerp(w.cornerFrom, w.cornerTo, t);
+    }
+    return m_pavements[static_cast<size_t>(w.pavement)].At(w.along, w.fromKerb);
+}
+
+FigurePose PedestrianCrowd::PoseOf(const Walker& w) const {
+    FigurePose pose;
+    pose.feet = PositionOf(w);
+    Vector3 facing;
+    if (w.cornering)
+        facing = w.cornerTo - w.cornerFrom;
+    if (!w.cornering || facing.sqrMagnitude() < 1e-6f)
+        facing = m_pavements[static_cast<size_t>(w.pavement)].along * (w.forward ? 1.f : -1.f);
+    pose.heading = CityLayout::HeadingOf(facing);
+    pose.stride = std::sin(w.phase);
+    return pose;
+}
+
+} // namespace kerbside

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Component.hpp"
+#include "core/Vector3.hpp"
+#include "scenes/FigurePose.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace kerbside {
+
+class CityLayout;
+
+// People walking the pavements: each keeps to the walking strip of a pavement, and at the end of
+// it turns the corner onto the pavement of the crossing street on the same side (or turns back at
+// a dead end), so nobody ever steps into a road. They are only seen: no solids, no draws from the
+// game's random numbers, so the simulation plays the same with or without them.
+class PedestrianCrowd : public Component {
+  public:
+    struct Walker {
+        int pavement = 0;
+        bool forward = true; // along the pavement's street direction
+        float along = 0;     // metres from the pavement's start
+        float fromKerb = 2.4f;
+        float speed = 1.3f;  // metres a second
+        float phase = 0;     // of the stride, radians
+        std::uint8_t look = 0;
+        // Going round a corner: a straight walk from one pavement's end to the next one's start.
+        bool cornering = false;
+        Vector3 cornerFrom, cornerTo;
+        float cornerDone = 0;
+    };
+
+    // One per this many metres of pavement.
+    static constexpr float kMetresPerWalker = 38;
+
+    void Populate(const CityLayout& layout);
+    void Update() override;
+    void Advance(float seconds);
+
+    const std::vector<Walker>& walkers() const { return m_walkers; }
+    Vector3 PositionOf(const Walker& w) const;
+    FigurePose PoseOf(const Walker& w) const;
+
+  private:
+    struct Pavement {
+        Vector3 kerbStart;
+        Vector3 along;   // the street's direction along the segment
+        Vector3 outward; // from the road into the pavement
+        float length = 0;
+        int startJunction = -1, endJunction = -1;
+        int nextAtEnd = -1, nextAtStart = -1; // the pavement round the corner, -1 to turn back
+        Vector3 At(float s, float fromKerb) const { return kerbStart + along * s + outward * fromKerb; }
+    };
+
+    void Link(const CityLayout& layout);
+    int FindTurn(int from, bool atEnd) const;
+    void Step(Walker& w, float metres);
+    float TurnPoint(int pavement, bool atEnd, float fromKerb) const;
+    void TurnCorner(Walker& w);
+
+    std::vector<Pavement> m_pavements;
+    std::vector<Walker> m_walkers;
+};
+
+} // namespace kerbside
