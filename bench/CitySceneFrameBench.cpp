@@ -100,9 +100,20 @@ void DrawnCityFrame(benchmark::State& state) {
         drawCalls += window->renderStats().drawCalls;
         triangles += window->renderStats().triangles;
     }
-    // The median frame: a few stalls of a shared machine do not move it as they move the mean.
-    std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-    state.counters["medianFrameMs"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    // The median frame: a few stalls of a shared machine do not move it as they move the mean. The
+    // shadow map may be drawn in every other frame only, so the median of two frames running is
+    // given too (the cost of a frame with its share of the map).
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> pairs;
+    for (size_t i = 1; i < frames.size(); i += 2)
+        pairs.push_back((frames[i - 1] + frames[i]) * 0.5);
+    state.counters["medianFrameMs"] = median(frames);
+    state.counters["medianPairMs"] = median(pairs);
     // Per frame, for the record next to the frame time.
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);

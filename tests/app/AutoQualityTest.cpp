@@ -69,6 +69,14 @@ TEST_F(AutoQualityTest, FramesOnTargetChangeNothing) {
     EXPECT_EQ(automatic.quality(), lowered);
 }
 
+TEST_F(AutoQualityTest, AFewStallsOfASharedMachineAmongFastFramesChangeNothing) {
+    for (int stretch = 0; stretch < 10; ++stretch) {
+        Frames(AutoQuality::kJudgedFrames - 4, 1.0 / 90);
+        Frames(4, 0.1); // the average of the stretch is well over a 60th of a second
+    }
+    EXPECT_EQ(automatic.quality(), medium);
+}
+
 TEST_F(AutoQualityTest, OneSlowFrameAmongFastOnesChangesNothing) {
     Frames(AutoQuality::kJudgedFrames - 2, 1.0 / 90);
     Frames(1, 0.05);

@@ -20,15 +20,12 @@ constexpr float kShortestDrawDistance = 350;
 AutoQuality::AutoQuality(RenderQuality best) : m_best(best), m_quality(best) {}
 
 void AutoQuality::Tick(double now) {
-    if (m_last >= 0 && now > m_last) {
-        m_sum += now - m_last;
-        ++m_frames;
-    }
+    if (m_last >= 0 && now > m_last)
+        m_stretch[static_cast<size_t>(m_frames++)] = now - m_last;
     m_last = now;
     if (m_frames < kJudgedFrames)
         return;
-    double average = m_sum / m_frames;
-    m_sum = 0;
+    double average = Judge();
     m_frames = 0;
     if (average > kSlowFrame) {
         m_fastStretches = 0;
@@ -41,6 +38,15 @@ void AutoQuality::Tick(double now) {
     } else {
         m_fastStretches = 0;
     }
+}
+
+double AutoQuality::Judge() {
+    std::sort(m_stretch.begin(), m_stretch.end());
+    const size_t kept = m_stretch.size() - m_stretch.size() / 5;
+    double sum = 0;
+    for (size_t i = 0; i < kept; ++i)
+        sum += m_stretch[i];
+    return sum / static_cast<double>(kept);
 }
 
 bool AutoQuality::Lower() {
