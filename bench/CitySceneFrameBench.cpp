@@ -100,20 +100,24 @@ void DrawnCityFrame(benchmark::State& state) {
         drawCalls += window->renderStats().drawCalls;
         triangles += window->renderStats().triangles;
     }
-    // The median frame: a few stalls of a shared machine do not move it as they move the mean. The
-    // shadow map may be drawn in every other frame only, so the median of two frames running is
-    // given too (the cost of a frame with its share of the map).
+    // The median frame, and the median of the average frame of each 30 frames running (as a frame
+    // counter shows it): the software renderer draws behind the frame loop, so single frames are
+    // uneven, and a few stalls of a shared machine do not move either median as they move the mean.
     auto median = [](std::vector<double> v) {
         if (v.empty())
             return 0.0;
         std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    std::vector<double> pairs;
-    for (size_t i = 1; i < frames.size(); i += 2)
-        pairs.push_back((frames[i - 1] + frames[i]) * 0.5);
+    std::vector<double> halfSeconds;
+    for (size_t i = 30; i <= frames.size(); i += 30) {
+        double sum = 0;
+        for (size_t j = i - 30; j < i; ++j)
+            sum += frames[j];
+        halfSeconds.push_back(sum / 30);
+    }
     state.counters["medianFrameMs"] = median(frames);
-    state.counters["medianPairMs"] = median(pairs);
+    state.counters["medianOf30Ms"] = median(halfSeconds);
     // Per frame, for the record next to the frame time.
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
