@@ -136,6 +136,11 @@ constexpr float kFogStartFraction = 0.3f;
 constexpr int kForgetEveryFrames = 300;
 constexpr int kShadowUnit = 1;
 constexpr int kFacadeUnit = 2;
+// What moves the sun's map out of date: a caster or the view moved by more than this (metres, and
+// the share of a turn in a rotation's terms), for a caster at least this big (metres of radius).
+constexpr float kSignatureMetres = 0.005f;
+constexpr float kSignatureTurn = 0.0005f;
+constexpr float kSmallestSignedCaster = 0.6f;
 // Below this shadow map (the low preset) the street furniture casts no shadow.
 constexpr int kPropShadowMapSize = 1024;
 
@@ -444,25 +449,26 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
 }
 
 std::uint64_t WorldRenderer::CastersSignature(const std::vector<const DynamicDraw*>& casters, const ViewPose& view) {
-    // FNV-1a over the casters' meshes and world matrices, and the view (the furniture that casts is
-    // the furniture in view): any caster that moves, comes or goes changes it.
+    // FNV-1a over where the casters and the view (the furniture that casts is the furniture in view)
+    // stand, to a few millimetres: a settled car rocking in the last bits of its springs, or a small
+    // spinning thing (a nitro can), does not make the map out of date.
     std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](std::uint64_t v) {
-        h ^= v;
+    auto mix = [&h](float value, float step) {
+        h ^= static_cast<std::uint64_t>(std::llround(value / step));
         h *= 1099511628211ull;
     };
-    auto mixFloat = [&mix](float f) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        mix(bits);
-    };
-    for (float f : {view.position.x, view.position.y, view.position.z, view.rotation.x, view.rotation.y,
-                    view.rotation.z, view.rotation.w})
-        mixFloat(f);
+    for (float f : {view.position.x, view.position.y, view.position.z})
+        mix(f, kSignatureMetres);
+    for (float f : {view.rotation.x, view.rotation.y, view.rotation.z, view.rotation.w})
+        mix(f, kSignatureTurn);
     for (const DynamicDraw* d : casters) {
-        mix(reinterpret_cast<std::uintptr_t>(d->mesh));
-        for (float f : d->world.m)
-            mixFloat(f);
+        if (d->mesh->radius * MaxScale(d->world) < kSmallestSignedCaster)
+            continue;
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                mix(d->world.at(row, column), kSignatureTurn);
+        for (int row = 0; row < 3; ++row)
+            mix(d->world.at(row, 3), kSignatureMetres);
     }
     return h;
 }
