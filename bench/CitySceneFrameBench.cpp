@@ -18,7 +18,7 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"

@@ -4,7 +4,7 @@
 // thread; "Background" leaves the change to the writer thread, as the game does now. One iteration
 // is one game second of 60 frames. The file lies in the folder the benchmark runs in (a real disk,
 // as the player's is), or in $KERBSIDE_BENCH_DIR.
-#include "platform/SqliteSettingsStore.hpp"
+#include "services/SqliteSettingsStore.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 #include "scenes/TrafficBuilder.hpp"
 #include "traffic/NxSpawnManager.hpp"

@@ -1,8 +1,8 @@
 #include "ads/Reclam.hpp"
 
-#include "core/EventLog.hpp"
+#include "ads/AdvertEvents.hpp"
 #include "core/Ref.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 
 namespace kerbside {
 namespace {
@@ -52,7 +52,7 @@ void Reclam::ShowInterstitialAd() {
     bool loaded = Service().IsLoaded(interstitialAd);
     if (loaded)
         Service().Show(interstitialAd);
-    EventLog::Emit("interstitial", {{"shown", loaded}});
+    AdvertEvents::kInterstitial.Emit(loaded);
 }
 
 bool Reclam::IsInterstitialReady() {

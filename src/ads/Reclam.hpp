@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Component.hpp"
-#include "platform/InterstitialService.hpp"
+#include "services/InterstitialService.hpp"
 
 #include <string>
 

@@ -1,13 +1,12 @@
 #include "ads/UnAds.hpp"
 
-#include "core/EventLog.hpp"
-#include "core/Mathf.hpp"
+#include "ads/AdvertEvents.hpp"
 #include "core/Ref.hpp"
-#include "core/SettingsStore.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 
 #include <string>
 
@@ -36,7 +35,7 @@ void UnAds::RewardedVideo() {
 
 long long UnAds::BonusFor(int tripLength) {
     // The reward is computed in 32-bit floating point, as at the delivery.
-    float reward = static_cast<float>(tripLength) * 0.4f;
+    float reward = static_cast<float>(tripLength) * CoinBalance::kCoinsPerMetre;
     return 2LL * static_cast<long long>(reward);
 }
 
@@ -44,16 +43,14 @@ void UnAds::HandleShowResult(ShowResult result) {
     if (result != ShowResult::Finished || !Controller::I) return;
     Controller& hub = *Controller::I;
     int before = hub.coin;
-    hub.coin = Mathf::SaturatingAdd(hub.coin, BonusFor(hub.iSave));
-    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
-    SettingsStore::Current().SetInt("Coin", hub.coin);
+    CoinBalance::Add(hub, BonusFor(hub.iSave));
     if (hub.forButtons) {
         SceneAccess::Hide(hub.forButtons->showVideo);
         SceneAccess::Hide(hub.forButtons->sliderForShowVid);
     }
     // The bonus never exceeds 0.8 of the largest int, so what was added fits an int.
     int added = static_cast<int>(static_cast<long long>(hub.coin) - before);
-    EventLog::Emit("video_reward", {{"added", added}, {"coins", hub.coin}});
+    AdvertEvents::kVideoReward.Emit(added, hub.coin);
 }
 
 } // namespace kerbside

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Component.hpp"
-#include "platform/RewardedVideoService.hpp"
+#include "services/RewardedVideoService.hpp"
 
 #include <string>
 

@@ -129,6 +129,7 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
         {"--quality", [&](const std::string& v) {
              o.quality = v;
+             o.qualityGiven = true;
              return v == "low" || v == "medium" || v == "high" || v == "auto";
          }},
     };

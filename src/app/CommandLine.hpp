@@ -27,6 +27,7 @@ struct RunOptions {
     std::string record;      // the player's input, frame by frame
     std::string replay;      // a recording to play instead of the player
     int camera = -1;         // the car's view to start with (0 chase, 1 orbit, 2 inside); -1 the scene's
+    bool qualityGiven = false;
     std::string quality = "medium"; // graphics: low, medium, high, or auto (medium giving way to hold 60 fps)
     bool help = false;
 };

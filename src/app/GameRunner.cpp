@@ -11,15 +11,19 @@
 #include "app/InputRecorder.hpp"
 #include "app/RecordingFormat.hpp"
 #include "app/PlayLog.hpp"
+#include "app/RunEvents.hpp"
 #include "app/TraceWriter.hpp"
 #include "app/ghost/GhostRace.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/ViewPoint.hpp"
-#include "platform/PlayerCar.hpp"
+#include "hub/SceneNumbers.hpp"
+#include "taxi/TaxiEvents.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "physics/Rigidbody.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/PointerRouter.hpp"
+#include "app/window/PreferredLanguage.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
 #include "scenes/CityLayout.hpp"
@@ -28,15 +32,17 @@
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/Input.hpp"
+#include "core/lang/Texts.hpp"
 #include "core/Log.hpp"
 #include "core/Random.hpp"
 #include "core/Time.hpp"
 #include "core/Transform.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
-#include "platform/CameraSwitcher.hpp"
-#include "platform/OperatorSettings.hpp"
-#include "platform/SqliteSettingsStore.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
+#include "services/GameSettings.hpp"
+#include "services/OperatorSettings.hpp"
+#include "services/SqliteSettingsStore.hpp"
 #include "scenes/AssetError.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
@@ -159,6 +165,8 @@ bool GameRunner::OpenStore(std::string& error) {
                 " is in use by another game; a headless run does not play without saving (give it its own --store)";
         return false;
     }
+    // A new player meets the game in the language of their system; the choice is theirs after that.
+    if (!GameSettings::HasLanguage(*file)) GameSettings::SaveLanguage(*file, PreferredLanguage::OfSystem());
     m_startStore = file->Values();
     m_fileStore = file.get();
     m_store = std::move(file);
@@ -221,11 +229,13 @@ void GameRunner::Prepare() {
     Random::Seed(m_options.seed);
     TrafficStats::Current().Reset();
     SettingsStore::Install(m_store.get());
+    // The first scene is built in the player's language.
+    Texts::SetLanguage(GameSettings::Load(*m_store).language);
 
     m_engine = std::make_unique<Engine>();
     Physics::Install(*m_engine);
     m_eventSink = EventLog::AddSink([this](const EventLog::Event& e) {
-        if (e.name == "delivery") ++m_deliveries;
+        if (TaxiEvents::kDelivery.Is(e)) ++m_deliveries;
         if (m_options.headless) {
             std::string line = PlayLog::LineFor(e, Time::timeAsDouble());
             if (!line.empty()) std::printf("%s\n", line.c_str());
@@ -233,7 +243,7 @@ void GameRunner::Prepare() {
     });
     // Ghosts are kept beside the player's own store; a replay plays on a copy and keeps none.
     m_ghost = std::make_unique<GhostRace>(m_fileStore ? m_fileStore->Path() : std::filesystem::path());
-    m_engine->SetSceneLoadedHook([](int index) { EventLog::Emit("scene_loaded", {{"scene", index}}); });
+    m_engine->SetSceneLoadedHook([](int index) { RunEvents::kSceneLoaded.Emit(index); });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
         m_autopilot->SetRouteFinder([this](Vector3 from, float heading, Vector3 to) {
@@ -371,11 +381,15 @@ int GameRunner::RunWindowed() {
                      error.c_str());
         return kRefused;
     }
-    const std::string& quality = m_options.quality;
-    window->SetQuality(RenderQuality::Preset(quality == "low"    ? RenderQuality::Level::Low
-                                             : quality == "high" ? RenderQuality::Level::High
-                                                                 : RenderQuality::Level::Medium),
-                       quality == "auto");
+    // A preset on the command line holds for this run; otherwise the settings screen's is drawn.
+    if (m_options.qualityGiven) {
+        const std::string& quality = m_options.quality;
+        window->FollowQualitySettings(false);
+        window->SetQuality(RenderQuality::Preset(quality == "low"    ? RenderQuality::Level::Low
+                                                 : quality == "high" ? RenderQuality::Level::High
+                                                                     : RenderQuality::Level::Medium),
+                           quality == "auto");
+    }
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
     // A replay shows what the player did but does not open their browser again.
@@ -385,8 +399,8 @@ int GameRunner::RunWindowed() {
     Clock::time_point start = Clock::now();
     double replayedSeconds = 0;
     HudExtras extras;
-    extras.storeNotice = StoreNotice();
     for (long long shown = 0; !ShouldStop(); ++shown) {
+        if (extras.storeNotice != StoreNotice()) extras.storeNotice = StoreNotice(); // in the language of the moment
         if (m_beforeEvents) m_beforeEvents(shown);
         if (!window->PollEvents()) break;
         double frameSeconds = window->FrameSeconds();
@@ -421,7 +435,7 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     extras.ghostGap = m_ghost->GapText();
     extras.aheadOfGhost = m_ghost->gap() && *m_ghost->gap() < 0;
     int scene = m_engine->activeSceneIndex();
-    extras.show = (scene == 1 || scene == 2) && Controller::I && Controller::I->rb;
+    extras.show = SceneNumbers::IsCity(scene) && Controller::I && Controller::I->rb;
     if (!extras.show) return;
     Controller& hub = *Controller::I;
     Transform& car = hub.rb->gameObject().transform();
@@ -471,11 +485,12 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
     m_trace->Write(now, sample);
 }
 
-std::string GameRunner::StoreNotice() const {
-    if (!m_fileStore) return {};  // a replay plays on a copy and never saves, by design
-    if (m_fileStore->InUseByAnotherGame()) return "Прогресс не будет сохранён: игра уже открыта с этим файлом";
-    if (!m_fileStore->IsSaving()) return "Прогресс не будет сохранён";
-    return {};
+const std::string& GameRunner::StoreNotice() const {
+    static const std::string kNone;
+    if (!m_fileStore) return kNone;  // a replay plays on a copy and never saves, by design
+    if (m_fileStore->InUseByAnotherGame()) return Texts::Get("hud.notSavingInUse");
+    if (!m_fileStore->IsSaving()) return Texts::Get("hud.notSaving");
+    return kNone;
 }
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {

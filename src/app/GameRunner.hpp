@@ -74,7 +74,7 @@ private:
     void FillHudExtras(HudExtras& extras);
     // Writes a line of the trace when one is due; `fill` fills the HUD's state first (headless).
     void TraceFrame(HudExtras& extras, bool fill);
-    std::string StoreNotice() const;
+    const std::string& StoreNotice() const;
 
     RunOptions m_options;
     std::unique_ptr<SettingsStore> m_store;

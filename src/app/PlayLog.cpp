@@ -1,5 +1,9 @@
 #include "app/PlayLog.hpp"
 
+#include "districts/DistrictEvents.hpp"
+#include "snake/SnakeEvents.hpp"
+#include "taxi/TaxiEvents.hpp"
+
 #include <cstdio>
 
 namespace kerbside {
@@ -30,19 +34,23 @@ std::string Format(const char* format, double t, long long a, long long b, long 
 } // namespace
 
 std::string PlayLog::LineFor(const EventLog::Event& e, double t) {
-    if (e.name == "delivery")
-        return Format("%8.1f s  delivered a passenger %lld m: +%lld coins, %lld in all", t, Whole(e, "length"),
-                      Whole(e, "reward"), Whole(e, "coins"));
-    if (e.name == "district_bought")
-        return Format("%8.1f s  bought district %lld for %lld coins (%lld places now)", t, Whole(e, "district"),
-                      Whole(e, "price"), Whole(e, "places"));
-    if (e.name == "power_level")
-        return Format("%8.1f s  the taxi reached power level %lld (top speed %lld km/h)", t, Whole(e, "level"),
-                      Whole(e, "top_speed"), 0);
-    if (e.name == "snake_game_over") {
+    using TaxiEvents::kDelivery, DistrictEvents::kBought, TaxiEvents::kPowerLevel, SnakeEvents::kGameOver;
+    if (kDelivery.Is(e))
+        return Format("%8.1f s  delivered a passenger %lld m: +%lld coins, %lld in all", t,
+                      Whole(e, kDelivery.Key("length")), Whole(e, kDelivery.Key("reward")),
+                      Whole(e, kDelivery.Key("coins")));
+    if (kBought.Is(e))
+        return Format("%8.1f s  bought district %lld for %lld coins (%lld places now)", t,
+                      Whole(e, kBought.Key("district")), Whole(e, kBought.Key("price")),
+                      Whole(e, kBought.Key("places")));
+    if (kPowerLevel.Is(e))
+        return Format("%8.1f s  the taxi reached power level %lld (top speed %lld km/h)", t,
+                      Whole(e, kPowerLevel.Key("level")), Whole(e, kPowerLevel.Key("top_speed")), 0);
+    if (kGameOver.Is(e)) {
         char line[200];
         std::snprintf(line, sizeof line, "%8.1f s  snake run over (%s): score %lld, record %lld, %lld coins", t,
-                      Text(e, "cause").c_str(), Whole(e, "score"), Whole(e, "record"), Whole(e, "coins"));
+                      Text(e, kGameOver.Key("cause")).c_str(), Whole(e, kGameOver.Key("score")),
+                      Whole(e, kGameOver.Key("record")), Whole(e, kGameOver.Key("coins")));
         return line;
     }
     return {};

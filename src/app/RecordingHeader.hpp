@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/MemorySettingsStore.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 
 namespace kerbside {
 

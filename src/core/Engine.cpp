@@ -221,7 +221,6 @@ void Engine::Frame(double frameSeconds) {
     ResumeSequences();
     RunHook(m_lateUpdates, Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     DispatchOnGUI();
-    if (m_renderHook) m_renderHook();
     FlushDestroys();
     Input::EndFrame();
     if (m_pendingScene >= 0) {

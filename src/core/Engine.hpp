@@ -56,12 +56,12 @@ public:
     void EndBuild();
 
     // --- frame loop
+    // One frame of the game, in the order docs/frame-order.md gives. Nothing is drawn inside it:
+    // the window draws after it returns, after the frame's destroys and any scene load.
     void Frame(double frameSeconds);
     std::uint64_t physicsSteps() const { return m_physicsSteps; }
     void SetPhysics(std::unique_ptr<PhysicsSystem> physics) { m_physics = std::move(physics); }
     PhysicsSystem* physics() const { return m_physics.get(); }
-    // Called in the render slot of each frame (after LateUpdate): the window draws here.
-    void SetRenderHook(std::function<void()> hook) { m_renderHook = std::move(hook); }
     void DispatchOnGUI();
 
     // --- scenes
@@ -143,7 +143,6 @@ private:
     std::vector<Ref<Component>> m_flushingComponents;
     std::vector<std::unique_ptr<SequenceRecord>> m_sequences;
     std::unique_ptr<PhysicsSystem> m_physics;
-    std::function<void()> m_renderHook;
     std::function<void(int)> m_sceneLoadedHook;
     std::uint64_t m_nextSequenceId = 1;
     std::uint64_t m_physicsSteps = 0;

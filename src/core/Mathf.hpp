@@ -11,6 +11,8 @@ public:
     static constexpr float Deg2Rad = PI / 180.f;
     static constexpr float Rad2Deg = 180.f / PI;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
+    // Speeds are kept in m/s and shown and tuned in km/h.
+    static constexpr float KmhPerMetrePerSecond = 3.6f;
 
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

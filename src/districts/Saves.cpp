@@ -1,20 +1,21 @@
 #include "districts/Saves.hpp"
 
-#include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
+#include "districts/DistrictEvents.hpp"
 #include "districts/PassengerTableAppend.hpp"
 #include "districts/TriggerforSTOP.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SettingsKeys.hpp"
 
 #include <string>
 
 namespace kerbside {
 
 void Saves::Start() {
-    int startsBefore = SettingsStore::Current().GetInt("textSchet", 0);
+    int startsBefore = SettingsStore::Current().GetInt(SettingsKeys::kCityStarts, 0);
     LoadAdvertSwitch();
     CountStartAndTidyPanel(startsBefore);
     LoadCoins();
@@ -23,25 +24,25 @@ void Saves::Start() {
 
 void Saves::LoadAdvertSwitch() {
     // Switched off for good by the shop; nothing here ever switches adverts back on.
-    if (SettingsStore::Current().GetInt("Reclam", 0) == 1 && Controller::I) Controller::I->isReclamOn = false;
+    if (SettingsStore::Current().GetInt(SettingsKeys::kAdvertsRemoved, 0) == 1 && Controller::I) Controller::I->isReclamOn = false;
 }
 
 void Saves::CountStartAndTidyPanel(int startsBefore) {
     // Counts scene starts, not launches: every return from the menu counts again. A count stored at
     // the largest int stays there rather than wrapping round to a "first start".
     int starts = Mathf::SaturatingAdd(startsBefore, 1);
-    SettingsStore::Current().SetInt("textSchet", starts);
+    SettingsStore::Current().SetInt(SettingsKeys::kCityStarts, starts);
     if (starts >= kStartsWithoutPanel) {
         CloseInformationText();
     } else if (forButtons && forButtons->panelWithText) {
-        EventLog::Emit("info_panel", {{"shown", true}});
+        DistrictEvents::kInfoPanel.Emit(true);
     }
 }
 
 void Saves::LoadCoins() {
     if (!Controller::I) return;
     Controller& hub = *Controller::I;
-    hub.coin = SettingsStore::Current().GetInt("Coin", 10);
+    hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, 10);
     SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
 }
 
@@ -103,7 +104,7 @@ void Saves::DeleteSettingsStore() { SettingsStore::Current().DeleteAll(); }
 void Saves::CloseInformationText() {
     if (!forButtons || !forButtons->panelWithText) return;
     Object::Destroy(&forButtons->panelWithText->gameObject());
-    EventLog::Emit("info_panel", {{"shown", false}});
+    DistrictEvents::kInfoPanel.Emit(false);
 }
 
 } // namespace kerbside

@@ -1,13 +1,15 @@
 #include "districts/TriggerforSTOP.hpp"
 
-#include "core/EventLog.hpp"
+#include "core/Image.hpp"
 #include "core/Log.hpp"
-#include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
+#include "districts/DistrictEvents.hpp"
 #include "districts/DistrictTables.hpp"
 #include "districts/PassengerTableAppend.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Collider.hpp"
 
 #include <string>
@@ -16,13 +18,13 @@ namespace kerbside {
 
 const char* TriggerforSTOP::KeyOf(int district) {
     switch (district) {
-    case 1: return "rayonFirst";
-    case 2: return "rayonSecond";
-    case 3: return "rayonThird";
-    case 4: return "rayonWithBall";
-    case 5: return "rayonMOST";
-    case 6: return "rayonSCYSCRAPERS";
-    case 8: return "nearSkyScrapers";
+    case 1: return SettingsKeys::kDistrictFirst;
+    case 2: return SettingsKeys::kDistrictSecond;
+    case 3: return SettingsKeys::kDistrictThird;
+    case 4: return SettingsKeys::kDistrictWithBall;
+    case 5: return SettingsKeys::kDistrictBridge;
+    case 6: return SettingsKeys::kDistrictSkyscrapers;
+    case 8: return SettingsKeys::kDistrictNearSkyscrapers;
     default: return nullptr;
     }
 }
@@ -97,16 +99,15 @@ void TriggerforSTOP::DeleteStop(int x) {
     TakePayment();
     SceneAccess::Hide(stopImages);
     SceneAccess::Hide(notEnoughMoney);
-    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
     StoreDistrict(x);
     if (variantRayon == VariantRayon::withTheBall) ShowTheBall();
     if (variantRayon == VariantRayon::nearTheScycapers) SceneAccess::Hide(thereIsSecretThing);
     // A second fade on the same overlay: the two together darken and clear it twice as fast.
     StartSequence(Black(0));
-    EventLog::Emit("district_bought", {{"district", x},
-                                       {"price", priceForPlase},
-                                       {"coins", hub.coin},
-                                       {"places", static_cast<int>(hub.positionForPassanger.size())}});
+    DistrictEvents::kBought.Emit(x,
+                                 priceForPlase,
+                                 hub.coin,
+                                 static_cast<int>(hub.positionForPassanger.size()));
 }
 
 bool TriggerforSTOP::RefuseMisconfigured(int x) {
@@ -115,7 +116,7 @@ bool TriggerforSTOP::RefuseMisconfigured(int x) {
     // scene is wrong, and the player keeps the coins.
     Log::Line("district stop \"" + gameObject().name + "\": its buy button passes district " + std::to_string(x) +
               ", which has no key; the purchase is refused");
-    EventLog::Emit("purchase_refused", {{"district", x}, {"price", priceForPlase}, {"coins", Controller::I->coin}});
+    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, Controller::I->coin);
     return true;
 }
 
@@ -124,13 +125,12 @@ void TriggerforSTOP::RefuseShortBalance(int x) {
     SceneAccess::Show(notEnoughMoney);
     SceneAccess::Hide(buy);
     SceneAccess::Show(hub.buyCoins);
-    EventLog::Emit("purchase_refused", {{"district", x}, {"price", priceForPlase}, {"coins", hub.coin}});
+    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, hub.coin);
 }
 
 void TriggerforSTOP::TakePayment() {
     Controller& hub = *Controller::I;
-    hub.coin = Mathf::SaturatingAdd(hub.coin, -static_cast<long long>(priceForPlase));
-    SettingsStore::Current().SetInt("Coin", hub.coin);
+    CoinBalance::Add(hub, -static_cast<long long>(priceForPlase));
 }
 
 void TriggerforSTOP::StoreDistrict(int x) {

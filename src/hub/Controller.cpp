@@ -1,16 +1,23 @@
 #include "hub/Controller.hpp"
 
 #include "core/AudioListener.hpp"
+#include "core/Image.hpp"
 #include "core/SceneManager.hpp"
 #include "core/SingleInstance.hpp"
 #include "core/Time.hpp"
 #include "hub/OfferCountdown.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SceneNumbers.hpp"
 #include "physics/Physics.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <string>
 
 namespace kerbside {
+
+Controller::Controller()
+    : positionForPassanger(PassengerPlaceTables::Positions()),
+      rotationsForPassanger(PassengerPlaceTables::Rotations()) {}
 
 Ref<Controller> Controller::I;
 
@@ -82,7 +89,7 @@ void Controller::Continue() {
 void Controller::ExitMainMenu() {
     Time::SetTimeScale(1);
     AudioListener::SetPause(false);
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(SceneNumbers::kMenu);
 }
 
 TimedSequence Controller::WaitingFor(float x) {

@@ -1,32 +1,34 @@
 #pragma once
 
-#include "core/Button.hpp"
 #include "core/Component.hpp"
-#include "core/Dropdown.hpp"
-#include "core/Image.hpp"
 #include "core/Ref.hpp"
-#include "core/SceneObject.hpp"
-#include "core/Slider.hpp"
 #include "core/Template.hpp"
-#include "core/Text.hpp"
 #include "core/TimedSequence.hpp"
 #include "core/Vector3.hpp"
-#include "physics/Rigidbody.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
 
 #include <vector>
 
 namespace kerbside {
 
+class Button;
+class Dropdown;
 class ForButtons;
+class Image;
 class Reclam;
+class Rigidbody;
+class SceneObject;
+class Slider;
+class Text;
 
 // The hub of a playing scene: the passenger places, the state of the trip, the coins and every
 // widget that more than one component shows or hides. Everyone reaches it through `I`.
 class Controller : public Component {
   public:
-    std::vector<Vector3> positionForPassanger = PassengerPlaceTables::Positions();
-    std::vector<Vector3> rotationsForPassanger = PassengerPlaceTables::Rotations();
+    // The passenger places start as the base district's tables.
+    Controller();
+
+    std::vector<Vector3> positionForPassanger;
+    std::vector<Vector3> rotationsForPassanger;
     Ref<SceneObject> circleAndPassanger;
     Template circleAndPassangerTemplate;
     Ref<SceneObject> destination;

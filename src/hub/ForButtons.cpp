@@ -3,8 +3,8 @@
 #include "core/Time.hpp"
 #include "hub/OfferCountdown.hpp"
 #include "hub/SceneAccess.hpp"
-#include "platform/Browser.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/Browser.hpp"
+#include "services/OperatorSettings.hpp"
 
 namespace kerbside {
 

@@ -1,5 +1,6 @@
 #include "hub/KeyBindingsPanel.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "hub/SceneAccess.hpp"
 
 #include <algorithm>
@@ -63,11 +64,11 @@ void KeyBindingsPanel::Update() {
 void KeyBindingsPanel::WriteLabels(const KeyBindings& keys, const PadBindings& pad) {
     for (int a = 0; a < KeyBindings::ActionCount; ++a)
         if (rows[a])
-            rows[a]->label = std::string(KeyBindings::ActionLabel(a)) + ": " +
+            rows[a]->label = KeyBindings::ActionLabel(a) + ": " +
                              (keys.awaiting == a ? "…" : KeyBindings::KeyName(keys.keys[a]));
     for (int a = 0; a < PadBindings::ActionCount; ++a)
         if (padRows[a])
-            padRows[a]->label = std::string(PadBindings::ActionLabel(a)) + ": " +
+            padRows[a]->label = PadBindings::ActionLabel(a) + ": " +
                                 (pad.awaiting == a ? "…" : PadBindings::ControlName(pad.controls[a]));
     if (prompt)
         prompt->text = PromptText(keys, pad);
@@ -75,17 +76,16 @@ void KeyBindingsPanel::WriteLabels(const KeyBindings& keys, const PadBindings& p
 
 std::string KeyBindingsPanel::PromptText(const KeyBindings& keys, const PadBindings& pad) const {
     if (pad.awaiting != PadBindings::kNoAction) {
-        const std::string cancel = " (" + PadBindings::ControlName(PadBindings::B) + " или Esc — отмена)";
+        const std::string back = PadBindings::ControlName(PadBindings::B);
         if (pad.refused)
-            return "Эта кнопка уже занята — нажмите другую" + cancel;
-        return std::string("Нажмите кнопку геймпада для «") + PadBindings::ActionLabel(pad.awaiting) + "»" +
-               cancel;
+            return Texts::Format("keys.padTaken", {back});
+        return Texts::Format("keys.padPressFor", {PadBindings::ActionLabel(pad.awaiting), back});
     }
     if (keys.awaiting == KeyBindings::kNoAction)
-        return "Выберите действие, чтобы сменить его клавишу или кнопку";
+        return Texts::Get("keys.choose");
     if (keys.refused)
-        return "Эта клавиша уже занята — нажмите другую (Esc — отмена)";
-    return std::string("Нажмите клавишу для «") + KeyBindings::ActionLabel(keys.awaiting) + "» (Esc — отмена)";
+        return Texts::Get("keys.taken");
+    return Texts::Format("keys.pressFor", {KeyBindings::ActionLabel(keys.awaiting)});
 }
 
 } // namespace kerbside

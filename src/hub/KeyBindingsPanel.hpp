@@ -5,8 +5,8 @@
 #include "core/Image.hpp"
 #include "core/Ref.hpp"
 #include "core/Text.hpp"
-#include "platform/KeyBindings.hpp"
-#include "platform/PadBindings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
 
 namespace kerbside {
 

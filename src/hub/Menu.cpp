@@ -3,6 +3,7 @@
 #include "core/Application.hpp"
 #include "core/SceneManager.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SceneNumbers.hpp"
 
 namespace kerbside {
 
@@ -43,11 +44,11 @@ void Menu::ExitAndCloseGame() {
 }
 
 void Menu::WithoutTrafScene() {
-    SceneManager::LoadScene(1);
+    SceneManager::LoadScene(SceneNumbers::kCity);
 }
 
 void Menu::WithTrafScene() {
-    SceneManager::LoadScene(2);
+    SceneManager::LoadScene(SceneNumbers::kCityWithTraffic);
 }
 
 void Menu::Zmeika(int selectRejim) {

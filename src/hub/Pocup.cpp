@@ -1,9 +1,10 @@
 #include "hub/Pocup.hpp"
 
-#include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SettingsKeys.hpp"
 
 #include <string>
 
@@ -25,14 +26,11 @@ int Pocup::CoinsOfPack(int select) {
 void Pocup::CoinPack(int select) {
     if (!Controller::I)
         return;
-    Controller& hub = *Controller::I;
-    hub.coin = Mathf::SaturatingAdd(hub.coin, CoinsOfPack(select));
-    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
-    SettingsStore::Current().SetInt("Coin", hub.coin);
+    CoinBalance::Add(*Controller::I, CoinsOfPack(select));
 }
 
 void Pocup::NoAds() {
-    SettingsStore::Current().SetInt("Reclam", 1);
+    SettingsStore::Current().SetInt(SettingsKeys::kAdvertsRemoved, 1);
     if (Controller::I)
         Controller::I->isReclamOn = false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Button.hpp"
+#include "core/Dropdown.hpp"
+#include "core/Image.hpp"
 #include "core/Ref.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"

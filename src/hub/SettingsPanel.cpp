@@ -1,10 +1,12 @@
 #include "hub/SettingsPanel.hpp"
 
 #include "core/SettingsStore.hpp"
+#include "core/lang/Relabel.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/SceneAccess.hpp"
-#include "platform/GameSettings.hpp"
-#include "platform/KeyBindings.hpp"
-#include "platform/PadBindings.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
 
 namespace kerbside {
 
@@ -12,6 +14,7 @@ void SettingsPanel::Awake() {
     GameSettings::Current() = GameSettings::Load(SettingsStore::Current());
     KeyBindings::Current() = KeyBindings::Load(SettingsStore::Current());
     PadBindings::Current() = PadBindings::Load(SettingsStore::Current());
+    Relabel::ChangeLanguage(GameSettings::Current().language);
 }
 
 void SettingsPanel::Open() {
@@ -24,7 +27,9 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::ResetToDefaults() {
+    const Language kept = GameSettings::Current().language;
     GameSettings::Current() = GameSettings();
+    GameSettings::Current().language = kept;
     KeyBindings::Current() = KeyBindings();
     KeyBindings::Current().Save(SettingsStore::Current());
     PadBindings::Current() = PadBindings();
@@ -63,6 +68,19 @@ void SettingsPanel::NextStartCamera() {
     Changed();
 }
 
+void SettingsPanel::NextQuality() {
+    GameSettings& s = GameSettings::Current();
+    s.quality = (s.quality + 1) % GameSettings::QualityCount;
+    Changed();
+}
+
+void SettingsPanel::NextLanguage() {
+    GameSettings& s = GameSettings::Current();
+    s.language = static_cast<Language>((static_cast<int>(s.language) + 1) % kLanguageCount);
+    Relabel::ChangeLanguage(s.language);
+    Changed();
+}
+
 void SettingsPanel::VolumesChanged() {
     GameSettings& s = GameSettings::Current();
     if (masterVolume)
@@ -80,19 +98,38 @@ void SettingsPanel::SensitivityChanged() {
     Changed();
 }
 
+void SettingsPanel::RenderScaleChanged() {
+    if (renderScale)
+        GameSettings::Current().renderScale = renderScale->value;
+    Changed();
+}
+
 void SettingsPanel::Changed() {
     GameSettings::Current().Save(SettingsStore::Current());
     ShowValues();
 }
 
-std::string SettingsPanel::OnOff(const char* what, bool on) {
-    return std::string(what) + (on ? ": да" : ": нет");
+std::string SettingsPanel::OnOff(const char* whatId, bool on) {
+    return Texts::Format(on ? "settings.on" : "settings.off", {Texts::Get(whatId)});
 }
 
 std::string SettingsPanel::CameraLabel(int camera) {
-    static const char* const names[GameSettings::kCameraCount] = {"сзади", "облёт", "из салона"};
+    static const char* const names[GameSettings::kCameraCount] = {"settings.camera.behind", "settings.camera.around",
+                                                                  "settings.camera.inside"};
     const bool known = camera >= 0 && camera < GameSettings::kCameraCount;
-    return std::string("Камера в начале: ") + (known ? names[camera] : names[0]);
+    return Texts::Format("settings.startCamera", {Texts::Get(known ? names[camera] : names[0])});
+}
+
+std::string SettingsPanel::QualityLabel(int quality) {
+    static const char* const names[GameSettings::QualityCount] = {"settings.quality.low", "settings.quality.medium",
+                                                                  "settings.quality.high", "settings.quality.auto"};
+    const bool known = quality >= 0 && quality < GameSettings::QualityCount;
+    return Texts::Format("settings.quality", {Texts::Get(names[known ? quality : GameSettings::QualityMedium])});
+}
+
+std::string SettingsPanel::LanguageLabel(Language language) {
+    return Texts::Format("settings.language", {Texts::Get(language == Language::English ? "language.english"
+                                                                                        : "language.russian")});
 }
 
 void SettingsPanel::ShowValues() {
@@ -105,18 +142,24 @@ void SettingsPanel::ShowValues() {
         effectsVolume->value = s.effectsVolume;
     if (steeringSensitivity)
         steeringSensitivity->value = s.steeringSensitivity;
+    if (renderScale)
+        renderScale->value = s.renderScale;
     if (mute)
-        mute->label = OnOff("Без звука", s.mute);
+        mute->label = OnOff("settings.mute", s.mute);
     if (frameTimeOverlay)
-        frameTimeOverlay->label = OnOff("Время кадра", s.frameTimeOverlay);
+        frameTimeOverlay->label = OnOff("settings.frameTime", s.frameTimeOverlay);
     if (fullScreen)
-        fullScreen->label = OnOff("Полный экран", s.fullScreen);
+        fullScreen->label = OnOff("settings.fullScreen", s.fullScreen);
     if (verticalSync)
-        verticalSync->label = OnOff("Вертикальная синхронизация", s.verticalSync);
+        verticalSync->label = OnOff("settings.verticalSync", s.verticalSync);
     if (startCamera)
         startCamera->label = CameraLabel(s.startCamera);
     if (snakeGhost)
-        snakeGhost->label = OnOff("Призрак лучшего заезда", s.snakeGhost);
+        snakeGhost->label = OnOff("settings.snakeGhost", s.snakeGhost);
+    if (quality)
+        quality->label = QualityLabel(s.quality);
+    if (language)
+        language->label = LanguageLabel(s.language);
 }
 
 } // namespace kerbside

@@ -5,6 +5,7 @@
 #include "core/Image.hpp"
 #include "core/Ref.hpp"
 #include "core/Slider.hpp"
+#include "core/lang/Language.hpp"
 
 #include <string>
 
@@ -12,14 +13,15 @@ namespace kerbside {
 
 class GameSettings;
 
-// The settings screen of the main menu and the pause menu: sound, picture and controls. Every
-// change goes into the game's settings at once (the window applies them the same frame) and is
-// saved to the settings store; "Сбросить" puts everything back to the defaults.
+// The settings screen of the main menu and the pause menu: sound, picture, controls and language.
+// Every change goes into the game's settings at once (the window applies them the same frame, a new
+// language relabels the whole scene) and is saved to the settings store; the reset button puts
+// everything back to the defaults but the language, which the player may not be able to read.
 class SettingsPanel : public Component {
   public:
     Ref<Image> panel;
-    Ref<Slider> masterVolume, engineVolume, effectsVolume, steeringSensitivity;
-    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera, snakeGhost;
+    Ref<Slider> masterVolume, engineVolume, effectsVolume, steeringSensitivity, renderScale;
+    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera, snakeGhost, quality, language;
 
     // Reads the saved settings and keys into the game when the scene starts.
     void Awake() override;
@@ -31,13 +33,18 @@ class SettingsPanel : public Component {
     void ToggleFullScreen();
     void ToggleVerticalSync();
     void NextStartCamera();
+    void NextQuality();
+    void NextLanguage();
     void ToggleSnakeGhost();
     // The sliders moved by the player.
     void VolumesChanged();
     void SensitivityChanged();
+    void RenderScaleChanged();
 
-    static std::string OnOff(const char* what, bool on);
+    static std::string OnOff(const char* whatId, bool on);
     static std::string CameraLabel(int camera);
+    static std::string QualityLabel(int quality);
+    static std::string LanguageLabel(Language language);
 
   private:
     void Changed();

@@ -1,5 +1,6 @@
 #include "hub/ShopConfirm.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "hub/SceneAccess.hpp"
 
 #include <utility>
@@ -7,7 +8,7 @@
 namespace kerbside {
 
 std::string ShopConfirm::QuestionFor(const std::string& item, const std::string& price) {
-    return "Купить «" + item + "»" + (price.empty() ? "" : " за " + price) + "?";
+    return price.empty() ? Texts::Format("shop.confirmWithoutPrice", {item}) : Texts::Format("shop.confirm", {item, price});
 }
 
 void ShopConfirm::Ask(const std::string& item, const std::string& price, std::function<void()> purchase) {

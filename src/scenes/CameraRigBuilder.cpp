@@ -6,7 +6,7 @@
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Mathf.hpp"
-#include "platform/CameraSwitcher.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
 #include "vehicle/NxFpsCamera.hpp"
 #include "vehicle/NxThirdPersonCamera360.hpp"
 #include "vehicle/NxThirdPersonCarmera.hpp"

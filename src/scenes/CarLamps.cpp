@@ -1,7 +1,7 @@
 #include "scenes/CarLamps.hpp"
 
 #include "core/MeshRenderer.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 

@@ -4,6 +4,7 @@
 
 #include "core/MeshFactory.hpp"
 #include "scenes/BuildingMeshes.hpp"
+#include "scenes/CityGround.hpp"
 
 namespace kerbside {
 namespace {
@@ -65,8 +66,9 @@ void AddSegmentDetails(CityMeshes& m, const CityLayout& layout, const CityLayout
 
 CityMeshes CityMeshes::Build(const CityLayout& layout) {
     CityMeshes m;
-    m.ground = MeshFactory::Quad(4000, 2400, kGrass);
-    for (auto& v : m.ground.vertices) v += Vector3{400, -0.08f, 150};
+    m.ground = MeshFactory::Quad(CityGround::SizeX(), CityGround::SizeZ(), kGrass);
+    // A little below the streets, which are drawn over it.
+    for (auto& v : m.ground.vertices) v += CityGround::Centre() + Vector3{0, -0.08f, 0};
     for (const auto& street : layout.Streets()) AddStreet(m, layout, street);
     for (const auto& segment : layout.Segments()) AddSegmentDetails(m, layout, segment);
     for (size_t i = 0; i < layout.Buildings().size(); ++i) {

@@ -6,6 +6,7 @@
 #include "core/MeshRenderer.hpp"
 #include "hub/Controller.hpp"
 #include "physics/BoxCollider.hpp"
+#include "scenes/CityGround.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CameraRigBuilder.hpp"
 #include "scenes/CityMeshes.hpp"
@@ -51,10 +52,9 @@ void AddWallBox(Engine& engine, SceneObject& parent, Vector3 a, Vector3 b, float
 void BuildSolids(Engine& engine, const CityLayout& layout) {
     SceneObject& solids = engine.CreateObject("CitySolids");
     solids.isStatic = true;
-    // Ground tiles rather than one huge box: wheel rays miss boxes much over a kilometre across.
-    constexpr float kTile = 200;
-    for (float x = -1600; x < 2400; x += kTile)
-        for (float z = -1050; z < 1350; z += kTile)
+    constexpr float kTile = CityGround::kTile;
+    for (float x = CityGround::kMinX; x < CityGround::kMaxX; x += kTile)
+        for (float z = CityGround::kMinZ; z < CityGround::kMaxZ; z += kTile)
             AddBox(engine, solids, {x + kTile / 2, -0.5f, z + kTile / 2}, {kTile, 1, kTile}, 0);
     for (const auto& b : layout.Buildings())
         AddBox(engine, solids, b.centre + Vector3{0, b.height * 0.5f, 0}, {b.sizeX, b.height, b.sizeZ}, b.rotation);

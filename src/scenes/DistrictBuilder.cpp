@@ -1,5 +1,6 @@
 #include "scenes/DistrictBuilder.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "ads/UnAds.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
@@ -12,7 +13,7 @@
 #include "hub/ForButtons.hpp"
 #include "hub/ResetBall.hpp"
 #include "physics/BoxCollider.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "taxi/CarPower.hpp"
 
@@ -155,19 +156,19 @@ private:
         picture.raycastTarget = false;
         stop.stopImages = picture.gameObject();
 
-        stop.needToBuy = AddText("NeedToBuyText", "Новый район! Откройте проезд за монеты:", Centre(0, -150, 1100, 70), inside);
-        stop.notEnoughMoney = AddText("NotEnoughMoneyText", "Не хватает монет", Centre(0, 40, 700, 70), inside);
+        stop.needToBuy = AddText("NeedToBuyText", Texts::Get("district.newDistrict"), Centre(0, -150, 1100, 70), inside);
+        stop.notEnoughMoney = AddText("NotEnoughMoneyText", Texts::Get("district.notEnoughMoney"), Centre(0, 40, 700, 70), inside);
         stop.notEnoughMoney->color = kCoinColor;
         // Only the two special stops hint at a secret, and only the ball's stop sends the player on.
         if (stop.variantRayon != TriggerforSTOP::VariantRayon::regulaly)
             stop.thereIsSecretThing =
-                AddText("ThereIsSecretThingText", "Там вас ждёт кое-что особенное!", Centre(0, 240, 1000, 70), inside);
+                AddText("ThereIsSecretThingText", Texts::Get("district.secret"), Centre(0, 240, 1000, 70), inside);
         if (stop.variantRayon == TriggerforSTOP::VariantRayon::withTheBall)
             stop.moveToTheBall =
-                AddText("MoveToTheBallText", "Мяч ждёт вас на площади!", RectLayout{0.5f, 0, 0, 400, 1000, 70}, inside);
+                AddText("MoveToTheBallText", Texts::Get("district.ballWaits"), RectLayout{0.5f, 0, 0, 400, 1000, 70}, inside);
 
         Button& buy = AddWidget<Button>("BuyDistrictButton", Centre(0, 40, 380, 100), inside);
-        buy.label = "Открыть район";
+        buy.label = Texts::Get("district.open");
         buy.color = kAcceptColor;
         Ref<TriggerforSTOP> stopRef(stop);
         buy.onClick = [stopRef, district] {

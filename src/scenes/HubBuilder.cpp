@@ -1,6 +1,7 @@
 #include "scenes/HubBuilder.hpp"
 
-#include "platform/PlayerCar.hpp"
+#include "core/lang/Texts.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include "ads/Reclam.hpp"
 #include "core/Button.hpp"
@@ -23,10 +24,10 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
-#include "platform/CarControls.hpp"
+#include "vehiclekit/CarControls.hpp"
 #include "scenes/PassengerFigure.hpp"
 #include "scenes/SettingsPanelBuilder.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 
 #include <functional>
@@ -182,7 +183,7 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
         if (hubRef)
             hubRef->Pause();
     });
-    Text& gaugeLabel = make.AddText("PowerGaugeLabel", "Мощность", At(0, 0, 330, 28, 360, 40), 30);
+    Text& gaugeLabel = make.AddText("PowerGaugeLabel", Texts::Get("hub.powerGauge"), At(0, 0, 330, 28, 360, 40), 30);
     gaugeLabel.alignment = Text::Align::Left;
     gaugeLabel.outline = true;
     Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 72, 360, 28), 11);
@@ -203,7 +204,7 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
 void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders) {
     Ref<GetTaxiRequest> ordersRef(orders);
     hub.getRequestBut = make.AddButton(
-        "GetRequestButton", "Взять заказ", At(1, 0, -140, 190, 240, 110),
+        "GetRequestButton", Texts::Get("hub.takeOrder"), At(1, 0, -140, 190, 240, 110),
         [ordersRef] {
             if (ordersRef)
                 ordersRef->GetRequest();
@@ -211,7 +212,7 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
         kAcceptColor);
     hub.getRequestBut->focusFirst = true;  // Tab in the street goes to the trip first
     Button& cancel = make.AddButton(
-        "CancelRequestButton", "Отменить заказ", At(1, 0, -140, 320, 240, 110),
+        "CancelRequestButton", Texts::Get("hub.cancelOrder"), At(1, 0, -140, 320, 240, 110),
         [ordersRef] {
             if (ordersRef)
                 ordersRef->CancelRequest();
@@ -222,11 +223,11 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
 
     // The trip's texts take the top middle (the distance and fare line sits under them) and the
     // bottom middle above the speedometer.
-    Text& toPassenger = make.AddText("GoToTheGruzText", "Езжайте к пассажиру", At(0.5f, 0, 0, 175, 700, 56));
-    Text& deliver = make.AddText("DeliverTheGruzText", "Отвезите пассажира", At(0.5f, 0, 0, 175, 700, 56));
+    Text& toPassenger = make.AddText("GoToTheGruzText", Texts::Get("hub.goToPassenger"), At(0.5f, 0, 0, 175, 700, 56));
+    Text& deliver = make.AddText("DeliverTheGruzText", Texts::Get("hub.deliverPassenger"), At(0.5f, 0, 0, 175, 700, 56));
     Text& reward =
-        make.AddText("NagradaText", "Заработано - 0", At(0.5f, 0, 0, 235, 700, 50), 44, kCoinColor);
-    Text& power = make.AddText("PowerIncreasedText", "Мощность автомобиля увеличена!",
+        make.AddText("NagradaText", Texts::Format("common.earned", {"0"}), At(0.5f, 0, 0, 235, 700, 50), 44, kCoinColor);
+    Text& power = make.AddText("PowerIncreasedText", Texts::Get("hub.powerIncreased"),
                                At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(toPassenger);
     Hide(deliver);
@@ -245,7 +246,7 @@ void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
     hub.priceForPlace = price;
     // The district stops may bind their own offer; opening the shop is what it is for.
     Button& buy = make.AddButton(
-        "BuyCoinsButton", "Купить монеты", At(0.5f, 0.5f, 0, 140, 420, 100),
+        "BuyCoinsButton", Texts::Get("hub.buyCoins"), At(0.5f, 0.5f, 0, 140, 420, 100),
         [shopRef] {
             if (shopRef)
                 shopRef->PlusPanelPocup();
@@ -254,7 +255,7 @@ void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Hide(buy);
     hub.buyCoins = buy;
     Button& resetBall =
-        make.AddButton("ResetBallButton", "Вернуть мяч", At(1, 0, -140, 540, 240, 90), nullptr);
+        make.AddButton("ResetBallButton", Texts::Get("hub.resetBall"), At(1, 0, -140, 540, 240, 90), nullptr);
     Hide(resetBall);
     hub.resetBallBut = resetBall;
 }
@@ -262,7 +263,7 @@ void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
 void BuildVideoOffer(WidgetMaker& make, Controller& hub, ForButtons& widgets) {
     // One offer on screen: the hub's countdown and the delivery offer share the button and slider.
     // Pressing the button asks for the rewarded video; its component binds itself to the button.
-    Button& offer = make.AddButton("ShowVideoButton", "Смотреть видео: награда ×2",
+    Button& offer = make.AddButton("ShowVideoButton", Texts::Get("hub.watchVideo"),
                                    At(0, 0, 140, 470, 240, 120), nullptr, kAcceptColor);
     offer.fontSize = 30;
     Slider& countdown = make.AddSlider("ShowVideoSlider", At(0, 0, 140, 550, 240, 24), 1);
@@ -280,13 +281,11 @@ void BuildInformationPanel(WidgetMaker& make, ForButtons& widgets) {
     Image& panel = make.AddImage("InformationPanel", At(0.5f, 0.5f, 0, 0, 960, 520), kPanelColor);
     Transform* inside = &panel.transform();
     Text& text = make.AddText("InformationText",
-                              "Берите заказы, отвозите пассажиров и зарабатывайте монеты.\n"
-                              "Чем длиннее поездка, тем больше награда.\n"
-                              "За монеты на остановках открываются новые районы города.",
+                              Texts::Get("hub.information"),
                               At(0.5f, 0.5f, 0, -60, 880, 320), 38, Color::White(), inside);
     text.alignment = Text::Align::Center;
     Button& understood = make.AddButton(
-        "CloseInformationButton", "Понятно", At(0.5f, 0.5f, 0, 180, 300, 90),
+        "CloseInformationButton", Texts::Get("hub.understood"), At(0.5f, 0.5f, 0, 180, 300, 90),
         [widgetsRef] {
             if (widgetsRef)
                 widgetsRef->CloseInformationText();
@@ -307,7 +306,7 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
     Hide(curtain);
     hub.imageForPause = curtain;
 
-    Text& caption = make.AddText("TypeUpravlenText", "Тип управления", At(0.5f, 0, 0, 110, 600, 70));
+    Text& caption = make.AddText("TypeUpravlenText", Texts::Get("pause.controlType"), At(0.5f, 0, 0, 110, 600, 70));
     // The car's controls fill in what a choice does; the options are its control types.
     Dropdown& chooser = make.Add<Dropdown>("SelectMobileType", At(0.5f, 0, 0, 190, 420, 80));
     chooser.options = CarControls::TypeNames();
@@ -317,13 +316,13 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
     hub.selectMobileType = chooser;
 
     Button& resume = make.AddButton(
-        "ContinueButton", "Продолжить", At(0.5f, 1, -230, -110, 400, 110),
+        "ContinueButton", Texts::Get("pause.continue"), At(0.5f, 1, -230, -110, 400, 110),
         [hubRef] {
             if (hubRef)
                 hubRef->Continue();
         },
         kAcceptColor);
-    Button& exit = make.AddButton("ExitToMenuButton", "В меню", At(0.5f, 1, 230, -110, 400, 110), [hubRef] {
+    Button& exit = make.AddButton("ExitToMenuButton", Texts::Get("common.toMenu"), At(0.5f, 1, 230, -110, 400, 110), [hubRef] {
         if (hubRef)
             hubRef->ExitMainMenu();
     });
@@ -345,14 +344,14 @@ void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& co
     confirm.question =
         make.AddText("ConfirmPurchaseText", "", At(0.5f, 0.5f, 0, -70, 760, 150), 44, Color::White(), inside);
     make.AddButton(
-        "ConfirmPurchaseYes", "Да", At(0.5f, 0.5f, -170, 100, 280, 100),
+        "ConfirmPurchaseYes", Texts::Get("common.yes"), At(0.5f, 0.5f, -170, 100, 280, 100),
         [confirmRef] {
             if (confirmRef)
                 confirmRef->Yes();
         },
         kAcceptColor, inside);
     Button& no = make.AddButton(
-        "ConfirmPurchaseNo", "Нет", At(0.5f, 0.5f, 170, 100, 280, 100),
+        "ConfirmPurchaseNo", Texts::Get("common.no"), At(0.5f, 0.5f, 170, 100, 280, 100),
         [confirmRef] {
             if (confirmRef)
                 confirmRef->No();
@@ -365,7 +364,7 @@ void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& co
 
 // The item's name, and under it the operator's display price when there is one.
 std::string ShopLabel(const std::string& name, const std::string& price) {
-    return price.empty() ? name : name + "\n" + price;
+    return price.empty() ? name : Texts::Format("shop.itemWithPrice", {name, price});
 }
 
 void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets,
@@ -375,17 +374,18 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
     Ref<ShopConfirm> confirmRef(confirm);
     Image& panel = make.AddImage("PocupPanel", At(0.5f, 0.5f, 0, 40, 1000, 560), kPanelColor);
     Transform* inside = &panel.transform();
-    make.AddText("PocupTitle", "Магазин", At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
+    make.AddText("PocupTitle", Texts::Get("shop.title"), At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
     // Every purchase asks first; the item's button only opens the question.
-    auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& name,
+    // The question names the item in the language of the moment, whichever it was built in.
+    auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& nameId,
                                             const char* priceKey, RectLayout rect,
                                             std::function<void()> purchase) -> Button& {
         const std::string price = OperatorSettings::Current().ShopPrice(priceKey);
         Button& button = make.AddButton(
-            objectName, ShopLabel(name, price), rect,
-            [confirmRef, name, price, purchase] {
+            objectName, ShopLabel(Texts::Get(nameId), price), rect,
+            [confirmRef, nameId, price, purchase] {
                 if (confirmRef)
-                    confirmRef->Ask(name, price, purchase);
+                    confirmRef->Ask(Texts::Get(nameId), price, purchase);
             },
             kShopColor, inside);
         button.fontSize = 32;
@@ -397,8 +397,8 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
         const char* priceKey;
         float x;
     };
-    for (Pack pack : {Pack{1, "15 000 монет", "coinPack1", -320}, Pack{2, "40 000 монет", "coinPack2", 0},
-                      Pack{3, "150 000 монет", "coinPack3", 320}}) {
+    for (Pack pack : {Pack{1, "shop.coinPack1", "coinPack1", -320}, Pack{2, "shop.coinPack2", "coinPack2", 0},
+                      Pack{3, "shop.coinPack3", "coinPack3", 320}}) {
         int select = pack.select;
         item("CoinPack" + std::to_string(select), pack.label, pack.priceKey,
              At(0.5f, 0.5f, pack.x, -80, 290, 110), [shopRef, select] {
@@ -406,24 +406,24 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
                      shopRef->CoinPack(select);
              });
     }
-    item("NoAdsButton", "Без рекламы", "noAds", At(0.5f, 0.5f, -250, 60, 420, 110), [shopRef] {
+    item("NoAdsButton", "shop.noAds", "noAds", At(0.5f, 0.5f, -250, 60, 420, 110), [shopRef] {
         if (shopRef)
             shopRef->NoAds();
     });
-    hub.buttonIncreaseMoshAvto = item("IncreaseMoshAvtoButton", "Максимальная мощность", "increaseMoshAvto",
+    hub.buttonIncreaseMoshAvto = item("IncreaseMoshAvtoButton", "shop.maxPower", "increaseMoshAvto",
                                       At(0.5f, 0.5f, 250, 60, 420, 110), [shopRef] {
                                           if (shopRef)
                                               shopRef->IncreaseMoshAvto();
                                       });
     make.AddButton(
-        "PrivacyPolicyButton", "Политика конфиденциальности", At(0.5f, 0.5f, 0, 190, 620, 80),
+        "PrivacyPolicyButton", Texts::Get("shop.privacyPolicy"), At(0.5f, 0.5f, 0, 190, 620, 80),
         [widgetsRef] {
             if (widgetsRef)
                 widgetsRef->OpenPolit();
         },
         kPlainColor, inside);
     Button& close = make.AddButton(
-        "ClosePocupPanelButton", "Закрыть", At(0.5f, 0.5f, 380, -190, 200, 80),
+        "ClosePocupPanelButton", Texts::Get("common.close"), At(0.5f, 0.5f, 380, -190, 200, 80),
         [shopRef] {
             if (shopRef)
                 shopRef->ClosePocupPanel();
@@ -497,7 +497,7 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
     // Shown and hidden with the pause menu's other buttons.
-    Button& openSettings = make.AddButton("SettingsButton", "Настройки", At(1, 1, -230, -110, 360, 110),
+    Button& openSettings = make.AddButton("SettingsButton", Texts::Get("common.settings"), At(1, 1, -230, -110, 360, 110),
                                           nullptr, kPlainColor, &hub.continueBut->transform());
     BuildShopPanel(make, hub, shop, widgets, confirm);
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
@@ -530,7 +530,7 @@ JustStop& HubBuilder::BuildStopZone(Engine& engine, Vector3 center, Vector3 size
     Image& picture = make.AddImage("StopImage", At(0, 0, 140, 680, 160, 160), Color::White());
     picture.sprite = "stop";
     picture.raycastTarget = false;
-    Text& notice = make.AddText("ThereWillBeManyObjsText", "Осторожно: здесь много машин!",
+    Text& notice = make.AddText("ThereWillBeManyObjsText", Texts::Get("hub.manyCars"),
                                 At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(picture);
     Hide(notice);

@@ -1,5 +1,6 @@
 #include "scenes/MenuSceneBuilder.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
@@ -70,8 +71,7 @@ void BuildFlyover(Engine& engine) {
 }
 
 std::string SnakeDescription(const SnakeSceneBuilder::Variant& variant) {
-    return std::string(variant.description) + " · " + std::to_string(static_cast<int>(variant.nagrada)) +
-           " монет за очко";
+    return Texts::Format("menu.snakeLine", {Texts::Get(variant.description), std::to_string(static_cast<int>(variant.nagrada))});
 }
 
 } // namespace
@@ -98,30 +98,30 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     veil.fullScreen = true;
     veil.color = kVeilColor;
     veil.raycastTarget = false;
-    AddText(engine, ui, "Title", "KERBSIDE · ТАКСИ", kTitleRect, 96);
+    AddText(engine, ui, "Title", Texts::Get("menu.title"), kTitleRect, 96);
 
-    menu.play = AddButton(engine, ui, "PlayButton", "Играть", Centred(0, -20, 520, 140), kMainColor,
+    menu.play = AddButton(engine, ui, "PlayButton", Texts::Get("menu.play"), Centred(0, -20, 520, 140), kMainColor,
                           call(&Menu::Play));
     // On the first view only: it comes and goes with the play button.
-    Button& openSettings = AddButton(engine, menu.play->transform(), "SettingsButton", "Настройки",
+    Button& openSettings = AddButton(engine, menu.play->transform(), "SettingsButton", Texts::Get("common.settings"),
                                      Centred(0, 140, 520, 110), kPlainColor, nullptr);
-    menu.exit = AddButton(engine, ui, "ExitButton", "Выход", Centred(0, 280, 520, 110), kPlainColor,
+    menu.exit = AddButton(engine, ui, "ExitButton", Texts::Get("menu.exit"), Centred(0, 280, 520, 110), kPlainColor,
                           call(&Menu::ExitAndCloseGame));
 
-    Button& city = AddButton(engine, ui, "WithoutTrafficButton", "Город без трафика",
+    Button& city = AddButton(engine, ui, "WithoutTrafficButton", Texts::Get("menu.cityWithoutTraffic"),
                              Centred(0, -170, 640, 120), kChoiceColor, call(&Menu::WithoutTrafScene));
-    Button& traffic = AddButton(engine, ui, "WithTrafficButton", "Город с трафиком",
+    Button& traffic = AddButton(engine, ui, "WithTrafficButton", Texts::Get("menu.cityWithTraffic"),
                                 Centred(0, -20, 640, 120), kChoiceColor, call(&Menu::WithTrafScene));
-    Button& others = AddButton(engine, ui, "OtherRejimsButton", "Другие режимы", Centred(0, 130, 640, 120),
+    Button& others = AddButton(engine, ui, "OtherRejimsButton", Texts::Get("menu.otherModes"), Centred(0, 130, 640, 120),
                                kChoiceColor, call(&Menu::OtherRejims));
     // A line to read under the choices, with nothing to press.
-    Button& notice = AddButton(engine, ui, "TextWorning", "В городе с трафиком нужен мощный телефон",
+    Button& notice = AddButton(engine, ui, "TextWorning", Texts::Get("menu.trafficWarning"),
                                Centred(0, 250, 1100, 70), kNoticeColor, nullptr);
     notice.notice = true;
     notice.fontSize = 30;
     // The city choice's way back rides with its first button, so the menu's own operations show
     // and hide it with the choice.
-    AddButton(engine, city.transform(), "CityChoiceBackButton", "Назад", kBackRect, kPlainColor, [backRef] {
+    AddButton(engine, city.transform(), "CityChoiceBackButton", Texts::Get("common.back"), kBackRect, kPlainColor, [backRef] {
         if (backRef)
             backRef->BackToFirstView();
     });
@@ -136,13 +136,13 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     panel.rect = kPanelRect;
     panel.color = kPanelColor;
     const float panelTop = kPanelRect.y - kPanelRect.height * 0.5f;
-    AddText(engine, panel.transform(), "PanelRejimsTitle", "Другие режимы",
+    AddText(engine, panel.transform(), "PanelRejimsTitle", Texts::Get("menu.otherModes"),
             Centred(0, panelTop + 50, 800, 70), 48);
     for (int scene = kFirstSnakeScene; scene <= kLastSnakeScene; ++scene) {
         const auto& variant = SnakeSceneBuilder::VariantOfScene(scene);
         const float y = panelTop + 150 + 118.f * static_cast<float>(scene - kFirstSnakeScene);
         Button& button = AddButton(engine, panel.transform(), "ZmeikaButton" + std::to_string(scene),
-                                   variant.title, Centred(-440, y, 520, 100), kChoiceColor, [menuRef, scene] {
+                                   Texts::Get(variant.title), Centred(-440, y, 520, 100), kChoiceColor, [menuRef, scene] {
                                        if (menuRef)
                                            menuRef->Zmeika(scene);
                                    });
@@ -154,7 +154,7 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     Hide(panel);
     menu.panelRejims = panel;
     Button& lastMenu =
-        AddButton(engine, ui, "LastMenuButton", "Назад", kBackRect, kPlainColor, call(&Menu::LastMenu));
+        AddButton(engine, ui, "LastMenuButton", Texts::Get("common.back"), kBackRect, kPlainColor, call(&Menu::LastMenu));
     Hide(lastMenu);
     menu.lastMenu = lastMenu;
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Widget.hpp"
+#include "hub/SceneNumbers.hpp"
 
 namespace kerbside {
 
@@ -12,8 +13,8 @@ class Menu;
 // one line of description per snake scene. Esc steps back a view.
 class MenuSceneBuilder {
   public:
-    static constexpr int kFirstSnakeScene = 3;
-    static constexpr int kLastSnakeScene = 7;
+    static constexpr int kFirstSnakeScene = SceneNumbers::kFirstSnake;
+    static constexpr int kLastSnakeScene = SceneNumbers::kLastSnake;
     // The title at the top and the panel of other modes below it.
     static constexpr RectLayout kTitleRect{0.5f, 0, 0, 150, 1400, 130};
     static constexpr RectLayout kPanelRect{0.5f, 0.5f, 0, 60, 1500, 720};

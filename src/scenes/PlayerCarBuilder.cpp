@@ -11,7 +11,7 @@
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
 #include "scenes/CarLamps.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {

@@ -1,5 +1,6 @@
 #include "scenes/SettingsPanelBuilder.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
@@ -7,7 +8,7 @@
 #include "core/Text.hpp"
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/GameSettings.hpp"
 
 #include <functional>
 #include <string>
@@ -22,6 +23,18 @@ constexpr Color kResetColor{0.6f, 0.25f, 0.2f, 0.95f};
 
 RectLayout Centred(float x, float y, float width, float height) {
     return RectLayout{0.5f, 0.5f, x, y, width, height};
+}
+
+// What the screens hold lies on a see-through panel of this size, so that an upright phone shrinks
+// it whole instead of cutting its two columns off at the sides.
+constexpr float kContentWidth = 1320, kContentHeight = 1060;
+
+Transform& AddContent(Engine& engine, Transform& backdrop, const std::string& name) {
+    Image& content = engine.CreateObject(name, &backdrop).AddComponent<Image>();
+    content.rect = Centred(0, 0, kContentWidth, kContentHeight);
+    content.color = Color{0, 0, 0, 0};
+    content.raycastTarget = false;
+    return content.transform();
 }
 
 class Maker {
@@ -78,13 +91,13 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
     Image& panel = engine.CreateObject("KeyBindingsBackdrop", &root.transform()).AddComponent<Image>();
     panel.fullScreen = true;
     panel.color = kBackdropColor;
-    Transform& inside = panel.transform();
+    Transform& inside = AddContent(engine, panel.transform(), "KeyBindingsContent");
     Text& title = engine.CreateObject("KeyBindingsTitle", &inside).AddComponent<Text>();
-    title.text = "Клавиши";
+    title.text = Texts::Get("settings.keys");
     title.rect = Centred(0, -440, 800, 100);
     title.fontSize = 72;
     Text& prompt = engine.CreateObject("KeyBindingsPrompt", &inside).AddComponent<Text>();
-    prompt.rect = Centred(0, -345, 1500, 70);
+    prompt.rect = Centred(0, -345, 1300, 70);
     prompt.fontSize = 40;
     keys.prompt = prompt;
     Ref<KeyBindingsPanel> self(keys);
@@ -101,7 +114,7 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
         keys.rows[a] = row;
     }
     Text& padTitle = engine.CreateObject("PadBindingsTitle", &inside).AddComponent<Text>();
-    padTitle.text = "Геймпад";
+    padTitle.text = Texts::Get("keys.pad");
     padTitle.rect = Centred(0, 120, 800, 60);
     padTitle.fontSize = 44;
     for (int a = 0; a < PadBindings::ActionCount; ++a) {
@@ -116,7 +129,7 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
         keys.padRows[a] = row;
     }
     Button& back = engine.CreateObject("CloseKeyBindingsButton", &inside).AddComponent<Button>();
-    back.label = "Назад";
+    back.label = Texts::Get("common.back");
     back.rect = Centred(0, 420, 400, 90);
     back.color = kPlainColor;
     back.fontSize = 34;
@@ -138,45 +151,52 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
     Image& panel = engine.CreateObject("SettingsBackdrop", &root.transform()).AddComponent<Image>();
     panel.fullScreen = true;
     panel.color = kBackdropColor;
-    Transform& inside = panel.transform();
+    Transform& inside = AddContent(engine, panel.transform(), "SettingsContent");
     Text& title = engine.CreateObject("SettingsTitle", &inside).AddComponent<Text>();
-    title.text = "Настройки";
-    title.rect = Centred(0, -440, 800, 100);
-    title.fontSize = 72;
+    title.text = Texts::Get("common.settings");
+    title.rect = Centred(0, -480, 800, 80);
+    title.fontSize = 64;
 
     Maker make(engine, inside, settings);
     settings.masterVolume =
-        make.AddSliderRow("MasterVolume", "Общая громкость", -330, 0, 1, &SettingsPanel::VolumesChanged);
+        make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -400, 0, 1, &SettingsPanel::VolumesChanged);
     settings.engineVolume =
-        make.AddSliderRow("EngineVolume", "Двигатель", -250, 0, 1, &SettingsPanel::VolumesChanged);
+        make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -340, 0, 1, &SettingsPanel::VolumesChanged);
     settings.effectsVolume =
-        make.AddSliderRow("EffectsVolume", "Эффекты", -170, 0, 1, &SettingsPanel::VolumesChanged);
-    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -80, 600, 90), kToggleColor,
+        make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -280, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -195, 600, 80), kToggleColor,
                                    &SettingsPanel::ToggleMute);
-    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -80, 600, 90),
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -195, 600, 80),
                                                kToggleColor, &SettingsPanel::ToggleFrameTimeOverlay);
-    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 20, 600, 90), kToggleColor,
+    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, -105, 600, 80), kToggleColor,
                                          &SettingsPanel::ToggleFullScreen);
-    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 20, 600, 90), kToggleColor,
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, -105, 600, 80), kToggleColor,
                                            &SettingsPanel::ToggleVerticalSync);
+    settings.quality = make.AddButton("QualityButton", "", Centred(-320, -15, 600, 80), kToggleColor,
+                                      &SettingsPanel::NextQuality);
+    settings.language = make.AddButton("LanguageButton", "", Centred(320, -15, 600, 80), kToggleColor,
+                                       &SettingsPanel::NextLanguage);
+    settings.renderScale =
+        make.AddSliderRow("RenderScale", Texts::Get("settings.renderScale"), 65, GameSettings::kMinRenderScale,
+                          GameSettings::kMaxRenderScale, &SettingsPanel::RenderScaleChanged);
     settings.steeringSensitivity =
-        make.AddSliderRow("SteeringSensitivity", "Чувствительность руля", 115, GameSettings::kMinSensitivity,
+        make.AddSliderRow("SteeringSensitivity", Texts::Get("settings.steeringSensitivity"), 125, GameSettings::kMinSensitivity,
                           GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
-    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 210, 600, 90), kToggleColor,
+    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 210, 600, 80), kToggleColor,
                                           &SettingsPanel::NextStartCamera);
-    settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(-320, 305, 600, 90), kToggleColor,
+    settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(320, 210, 600, 80), kToggleColor,
                                          &SettingsPanel::ToggleSnakeGhost);
-    make.AddButton("ResetSettingsButton", "Сбросить", Centred(-250, 420, 400, 100), kResetColor,
+    make.AddButton("ResetSettingsButton", Texts::Get("settings.reset"), Centred(-250, 410, 400, 90), kResetColor,
                    &SettingsPanel::ResetToDefaults);
-    Button& back = make.AddButton("CloseSettingsButton", "Назад", Centred(250, 420, 400, 100), kPlainColor,
+    Button& back = make.AddButton("CloseSettingsButton", Texts::Get("common.back"), Centred(250, 410, 400, 90), kPlainColor,
                                   &SettingsPanel::Close);
     back.cancel = true;
     settings.panel = panel;
     panel.gameObject().SetActive(false);
 
     Button& openKeys = engine.CreateObject("KeyBindingsButton", &inside).AddComponent<Button>();
-    openKeys.label = "Клавиши";
-    openKeys.rect = Centred(320, 210, 600, 90);
+    openKeys.label = Texts::Get("settings.keys");
+    openKeys.rect = Centred(0, 300, 600, 80);
     openKeys.color = kToggleColor;
     openKeys.fontSize = 34;
     // The keys' own screen, drawn over the settings.

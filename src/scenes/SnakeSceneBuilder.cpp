@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
@@ -38,7 +39,6 @@ constexpr Color kGantryGrey = {0.3f, 0.3f, 0.33f, 1};
 constexpr Color kLineYellow = {1.f, 0.85f, 0.1f, 1};
 constexpr Color kLineWhite = {0.95f, 0.95f, 0.95f, 1};
 constexpr Color kPanelColor = {0.05f, 0.07f, 0.12f, 0.88f};
-constexpr const char* kHowToPlay = "Держите газ и рулите в ворота между столбиками, не задевая их";
 
 std::shared_ptr<const Mesh> Share(Mesh mesh) {
     return std::make_shared<const Mesh>(std::move(mesh));
@@ -173,23 +173,23 @@ void BuildGameOverPanel(SnakeScene& scene) {
     Image& panel = AddWidget<Image>(*scene.canvas, "PanelGameOver", {0.5f, 0.5f, 0, 50, 820, 620});
     panel.color = kPanelColor;
     SceneObject& p = panel.gameObject();
-    AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, "Заезд окончен", 64);
-    run.scoreTxt = AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, "Очки - ", 48);
-    run.earnedCoins = AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, 10, 760, 70}, "Заработано - ", 48);
-    run.recordTxt = AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 90, 760, 70}, GameOver::kRecordPrefix, 48);
+    AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, Texts::Get("snake.over"), 64);
+    run.scoreTxt = AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, Texts::Get("snake.scorePrefix"), 48);
+    run.earnedCoins = AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, 10, 760, 70}, Texts::Get("common.earnedPrefix"), 48);
+    run.recordTxt = AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 90, 760, 70}, Texts::Get("snake.recordPrefix"), 48);
     run.panelGameOver = panel;
 
     Ref<ControllerForZmeika> self(run);
     const int sceneIndex = scene.sceneIndex;
     Button& restart = AddWidget<Button>(p, "RestartButton", {0.5f, 0.5f, -190, 250, 340, 100});
-    restart.label = "Заново";
+    restart.label = Texts::Get("snake.again");
     restart.focusFirst = true;
     restart.onClick = [self, sceneIndex] {
         if (self)
             self->RestartZmeika(sceneIndex);
     };
     Button& menu = AddWidget<Button>(p, "MenuButton", {0.5f, 0.5f, 190, 250, 340, 100});
-    menu.label = "В меню";
+    menu.label = Texts::Get("common.toMenu");
     menu.cancel = true;
     menu.onClick = [self] {
         if (self)
@@ -205,19 +205,19 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
     // How to play, under the countdown and gone with it when the car is let go: one line on a wide
     // screen, two on a portrait one, whose width it is narrowed to; outlined, as it stands over the
     // road and the car.
-    AddRunLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1300, 110}, kHowToPlay, 40);
+    AddRunLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1300, 110}, Texts::Get("snake.howToPlay"), 40);
     // The remaining time and the score stand under the top bar's row, in the middle, where a
     // portrait screen has room for them beside nothing else.
     Text& stay =
-        AddRunLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 150, 600, 70}, TimeOtch::kStayTimePrefix, 48);
+        AddRunLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 150, 600, 70}, Texts::Get("snake.timeLeftPrefix"), 48);
     scene.run->stayTimeTxt = stay;
     stay.gameObject().SetActive(false);
     // The score rides with the remaining time: shown from the moment the car is let go.
     Text& score = AddRunLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 225, 600, 70},
-                           RunScoreLabel::kPrefix + std::string("0"), 48);
+                           Texts::Get("snake.scorePrefix") + std::string("0"), 48);
     score.color = {1, 0.9f, 0.3f, 1};
     stay.gameObject().AddComponent<RunScoreLabel>().label = score;
-    AddRunLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, scene.variant.title, 32).alignment =
+    AddRunLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, Texts::Get(scene.variant.title), 32).alignment =
         Text::Align::Left;
 }
 
@@ -236,14 +236,11 @@ const std::array<SnakeSceneBuilder::Variant, SnakeSceneBuilder::kVariantCount>&
 SnakeSceneBuilder::Variants() {
     using N = GameOver::Nagrada;
     static const std::array<Variant, kVariantCount> variants = {{
-        {N::Zmeyka, 0.25f, false, "Змейка", "Обычная подвеска, без ящиков: для начала"},
-        {N::ZmeykaWithSmallPodvesk, 0.12f, false, "Змейка: низкая подвеска",
-         "Низкая подвеска: машину подбрасывает"},
-        {N::ZmeykaWithVERYSmallPodvesk, 0.05f, false, "Змейка: очень низкая подвеска",
-         "Очень низкая подвеска: жёсткая езда"},
-        {N::ZmeykaWithBox, 0.25f, true, "Змейка с ящиками", "На трассе ящики: объезжайте их"},
-        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "Змейка с ящиками: очень низкая подвеска",
-         "Очень низкая подвеска и ящики"},
+        {N::Zmeyka, 0.25f, false, "snake.plain.title", "snake.plain.about"},
+        {N::ZmeykaWithSmallPodvesk, 0.12f, false, "snake.low.title", "snake.low.about"},
+        {N::ZmeykaWithVERYSmallPodvesk, 0.05f, false, "snake.veryLow.title", "snake.veryLow.about"},
+        {N::ZmeykaWithBox, 0.25f, true, "snake.boxes.title", "snake.boxes.about"},
+        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "snake.veryLowBoxes.title", "snake.veryLowBoxes.about"},
     }};
     return variants;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Vector3.hpp"
+#include "hub/SceneNumbers.hpp"
 #include "snake/GameOver.hpp"
 
 namespace kerbside {
@@ -14,9 +15,9 @@ class Engine;
 // track: the harder a variant drives, the more each point pays.
 class SnakeSceneBuilder {
   public:
-    static constexpr int kFirstSceneIndex = 3;
-    static constexpr int kVariantCount = 5;
-    static constexpr int kMenuSceneIndex = 0;
+    static constexpr int kFirstSceneIndex = SceneNumbers::kFirstSnake;
+    static constexpr int kVariantCount = SceneNumbers::kSnakeCount;
+    static constexpr int kMenuSceneIndex = SceneNumbers::kMenu;
 
     struct Variant {
         GameOver::Nagrada nagrada;
@@ -24,8 +25,8 @@ class SnakeSceneBuilder {
         // small ones bounce over them and can be thrown off line.
         float suspensionDistance;
         bool crashBoxes;
+        // Ids of the variant's name and of one line for the menu: what makes it what it is.
         const char* title;
-        // One line for the menu: what makes the variant what it is.
         const char* description;
     };
     static const std::array<Variant, kVariantCount>& Variants();

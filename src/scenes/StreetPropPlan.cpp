@@ -4,7 +4,7 @@
 #include "core/Quaternion.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/LayoutDraws.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <algorithm>
 #include <cmath>

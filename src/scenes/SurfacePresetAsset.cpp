@@ -6,7 +6,7 @@
 #include "core/Resources.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SmallFileReader.hpp"
-#include "platform/PuffEmitter.hpp"
+#include "vehiclekit/PuffEmitter.hpp"
 #include "scenes/AssetError.hpp"
 #include "vehicle/NxSurfacePreset.hpp"
 

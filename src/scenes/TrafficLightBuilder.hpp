@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Ref.hpp"
-#include "platform/NxTrafficControlPoint.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficControlPoint.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "scenes/RoadNodePlan.hpp"
 #include "traffic/TrafficManager.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "core/Ref.hpp"
 #include "core/Vector3.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside {
 

@@ -31,11 +31,6 @@ constexpr float kDamperPerKg = 3.75f;
 constexpr float kTargetPosition = 0.5f;
 constexpr float kCoreSize = 0.3f;
 
-std::map<int, TrafficVehicleBuilder::Hook>& Hooks() {
-    static std::map<int, TrafficVehicleBuilder::Hook> hooks;
-    return hooks;
-}
-
 // Where the suspension is mounted so that, with the weight on the springs, the wheel's centre is
 // its radius above the ground and the root stands on the ground.
 float MountHeight(const TrafficVehicleBuilder::Model& m) {
@@ -96,16 +91,6 @@ const std::shared_ptr<const Mesh>& SharedWheelMesh(float radius) {
 }
 
 } // namespace
-
-int TrafficVehicleBuilder::AddHook(Hook hook) {
-    static int nextId = 1;
-    Hooks()[nextId] = std::move(hook);
-    return nextId++;
-}
-
-void TrafficVehicleBuilder::RemoveHook(int id) {
-    Hooks().erase(id);
-}
 
 TrafficVehicleBuilder::Model TrafficVehicleBuilder::Car() {
     Model m;
@@ -223,9 +208,6 @@ void TrafficVehicleBuilder::BuildInto(SceneObject& root, const Model& m, int pai
     }
     // Every car of the city has its engine heard, anti-roll bars, and is taken away when it lies flipped.
     VehicleSupport::AttachToTrafficVehicle(root);
-    for (auto& [id, hook] : Hooks())
-        if (hook)
-            hook(root, ai);
 }
 
 } // namespace kerbside

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 
 namespace kerbside {
 
-class NxVehicleAI;
 class SceneObject;
 
 // The traffic's vehicle templates: a car, a van and a bus, each a body on four physics wheels
@@ -42,12 +40,6 @@ class TrafficVehicleBuilder {
         std::vector<Color> paints;
         bool bus = false;
     };
-
-    // Called on every traffic vehicle as it is built, before its components wake: other systems
-    // add their own per-vehicle components here.
-    using Hook = std::function<void(SceneObject& root, NxVehicleAI& ai)>;
-    static int AddHook(Hook hook);
-    static void RemoveHook(int id);
 
     static Model Car();
     static Model Van();

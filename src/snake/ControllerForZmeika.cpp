@@ -12,7 +12,9 @@
 #include "core/Text.hpp"
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 
@@ -46,12 +48,11 @@ void ControllerForZmeika::Start() {
     forArrayTrackObjs = kFirstFreeTrackSlot;
     LoadCoins();
     StartSequence(ShowDueInterstitial());
-    EventLog::Emit("snake_start",
-                   {{"stay_time", stayTime}, {"coins", Controller::I ? Controller::I->coin : 0}});
+    SnakeEvents::kStart.Emit(stayTime, Controller::I ? Controller::I->coin : 0);
 }
 
 void ControllerForZmeika::ApplyAdvertSwitch() {
-    if (SettingsStore::Current().GetInt("Reclam", 0) == 1) {
+    if (SettingsStore::Current().GetInt(SettingsKeys::kAdvertsRemoved, 0) == 1) {
         if (Controller::I)
             Controller::I->isReclamOn = false;
     } else {
@@ -63,7 +64,7 @@ void ControllerForZmeika::LoadCoins() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    hub.coin = SettingsStore::Current().GetInt("Coin", kStartCoins);
+    hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, kStartCoins);
     if (hub.coinTxt)
         hub.coinTxt->text = std::to_string(hub.coin);
 }
@@ -77,7 +78,7 @@ TimedSequence ControllerForZmeika::ShowDueInterstitial() {
         Reclam* adverts = Controller::I->reclam.get();
         if (adverts && adverts->IsInterstitialReady()) {
             adverts->ShowInterstitialAd();
-            SettingsStore::Current().SetInt("canShowIntervalRec", 0);
+            SettingsStore::Current().SetInt(SettingsKeys::kInterstitialDue, 0);
             co_return;
         }
         if (!adverts || Time::timeAsDouble() - askedAt >= kStartAdvertLoadSeconds) {
@@ -90,7 +91,7 @@ TimedSequence ControllerForZmeika::ShowDueInterstitial() {
 
 bool ControllerForZmeika::IsAdvertDue() const {
     return Controller::I && Controller::I->isReclamOn &&
-           SettingsStore::Current().GetInt("canShowIntervalRec", 0) >= 1;
+           SettingsStore::Current().GetInt(SettingsKeys::kInterstitialDue, 0) >= 1;
 }
 
 bool ControllerForZmeika::HoldsTheStartCountdown() const {
@@ -106,12 +107,12 @@ TimedSequence ControllerForZmeika::ForShowReclamInterval() {
         co_await WaitSeconds(1);
         SettingsStore& store = SettingsStore::Current();
         // A damaged store could hold the largest int; the count must not wrap to a negative.
-        forShowRecInterval = Mathf::SaturatingAdd(store.GetInt("ForInter", 0), 1);
+        forShowRecInterval = Mathf::SaturatingAdd(store.GetInt(SettingsKeys::kRunsSinceInterstitial, 0), 1);
         if (forShowRecInterval > kSecondsPerInterstitial - 1) {
             forShowRecInterval = 0;
-            store.SetInt("canShowIntervalRec", 1);
+            store.SetInt(SettingsKeys::kInterstitialDue, 1);
         }
-        store.SetInt("ForInter", forShowRecInterval);
+        store.SetInt(SettingsKeys::kRunsSinceInterstitial, forShowRecInterval);
     }
 }
 

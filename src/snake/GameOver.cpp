@@ -3,16 +3,19 @@
 #include <climits>
 #include <string>
 
+#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Image.hpp"
-#include "core/Mathf.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
 #include "core/Time.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 namespace {
@@ -69,20 +72,16 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
     run->flagCheck = false;
 
     SettingsStore& store = SettingsStore::Current();
-    if (run->score >= store.GetInt("Cord", 0))
-        store.SetInt("Cord", run->score);
-    const int record = store.GetInt("Cord", 0);
+    if (run->score >= store.GetInt(SettingsKeys::kSnakeRecord, 0))
+        store.SetInt(SettingsKeys::kSnakeRecord, run->score);
+    const int record = store.GetInt(SettingsKeys::kSnakeRecord, 0);
     if (run->recordTxt)
-        run->recordTxt->text = kRecordPrefix + std::to_string(record);
+        run->recordTxt->text = Texts::Get("snake.recordPrefix") + std::to_string(record);
 
     const int earned = Earnings(run->score, rewardPerPoint);
     int coins = 0;
     if (Controller* hub = Controller::I.get()) {
-        hub->coin = Mathf::SaturatingAdd(hub->coin, earned);
-        coins = hub->coin;
-        store.SetInt("Coin", hub->coin);
-        if (hub->coinTxt)
-            hub->coinTxt->text = std::to_string(hub->coin);
+        coins = CoinBalance::Add(*hub, earned);
     }
 
     if (run->scoreTxt)
@@ -95,11 +94,7 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
         run->avto->SetConstraints(RigidbodyConstraints::FreezeAll);
     run->stopAllCorutines = true;
 
-    EventLog::Emit("snake_game_over", {{"cause", cause},
-                                       {"score", run->score},
-                                       {"rate", rewardPerPoint},
-                                       {"coins", coins},
-                                       {"record", record}});
+    SnakeEvents::kGameOver.Emit(cause, run->score, rewardPerPoint, coins, record);
 }
 
 } // namespace kerbside

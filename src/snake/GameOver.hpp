@@ -24,7 +24,6 @@ class GameOver : public Component {
     static constexpr std::array<Nagrada, 5> kNagradaMembers = {
         Nagrada::Zmeyka, Nagrada::ZmeykaWithSmallPodvesk, Nagrada::ZmeykaWithVERYSmallPodvesk,
         Nagrada::ZmeykaWithBox, Nagrada::ZmeykaWithVERYSmallPodveskAndBox};
-    static constexpr const char* kRecordPrefix = "Рекорд - ";
     // A run that times out pays this per point, whatever the variant.
     static constexpr int kTimeOutReward = 12;
 

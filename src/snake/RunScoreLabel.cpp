@@ -1,5 +1,6 @@
 #include "snake/RunScoreLabel.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "core/Text.hpp"
 #include "hub/SceneAccess.hpp"
 #include "snake/ControllerForZmeika.hpp"
@@ -10,7 +11,7 @@ namespace kerbside {
 
 void RunScoreLabel::LateUpdate() {
     if (ControllerForZmeika::I)
-        SceneAccess::SetText(label, kPrefix + std::to_string(ControllerForZmeika::I->score));
+        SceneAccess::SetText(label, Texts::Get("snake.scorePrefix") + std::to_string(ControllerForZmeika::I->score));
 }
 
 } // namespace kerbside

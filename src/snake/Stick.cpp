@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SceneObject.hpp"
@@ -10,6 +11,7 @@
 #include "physics/Collision.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/TimeOtch.hpp"
 
 namespace kerbside {
@@ -51,10 +53,10 @@ void Stick::PickUp() {
     const Band band = BandFor(run.score);
     run.stayTime = Mathf::SaturatingAdd(run.stayTime, band.addedTime);
     if (run.stayTimeTxt)
-        run.stayTimeTxt->text = TimeOtch::kStayTimePrefix + std::to_string(run.stayTime);
+        run.stayTimeTxt->text = Texts::Get("snake.timeLeftPrefix") + std::to_string(run.stayTime);
     MoveAlongX(run.triggerLine, band.triggerLineStep);
     MoveAlongX(run.backTriggerLine, band.backTriggerLineStep);
-    EventLog::Emit("snake_pickup", {{"score", run.score}, {"stay_time", run.stayTime}});
+    SnakeEvents::kPickup.Emit(run.score, run.stayTime);
 }
 
 void Stick::OnCollisionEnter(const Collision& collision) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
@@ -10,6 +11,7 @@
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 namespace {
@@ -59,7 +61,7 @@ void TimeOtch::ReleaseCar() {
     if (run && run->stayTimeTxt)
         run->stayTimeTxt->gameObject().SetActive(true);
     StartSequence(StayTime());
-    EventLog::Emit("snake_release", {{"stay_time", run ? run->stayTime : 0}});
+    SnakeEvents::kRelease.Emit(run ? run->stayTime : 0);
 }
 
 TimedSequence TimeOtch::LinesDown() {
@@ -91,7 +93,7 @@ TimedSequence TimeOtch::StayTime() {
         if (run->stayTimeTxt) {
             // Written in place: the label keeps its storage from second to second.
             std::string& shown = run->stayTimeTxt->text;
-            shown.assign(kStayTimePrefix);
+            shown.assign(Texts::Get("snake.timeLeftPrefix"));
             shown += std::to_string(run->stayTime);
         }
         if (run->stayTime <= 0 && run->flagCheck) {

@@ -13,7 +13,6 @@ class Text;
 // of a snake run. It must not sit on the countdown label's object, which it hides.
 class TimeOtch : public Component {
   public:
-    static constexpr const char* kStayTimePrefix = "Осталось времени - ";
 
     Ref<SceneObject> redAndGreenLines;
     Ref<Text> countOfTime;

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/Collider.hpp"
 #include "snake/ControllerForZmeika.hpp"
+#include "snake/SnakeEvents.hpp"
 
 namespace kerbside {
 namespace {
@@ -49,9 +49,7 @@ void TriggerForGeneration::LayNextPiece() {
     run.tracksObjects[storedSlot] = Ref<SceneObject>(piece);
     run.forArrayTrackObjs = ControllerForZmeika::NextTrackSlot(run.forArrayTrackObjs);
 
-    EventLog::Emit("track_piece", {{"stored", storedSlot},
-                                   {"destroyed", hadPiece ? destroyedSlot : -1},
-                                   {"position", run.needPosition}});
+    SnakeEvents::kTrackPiece.Emit(storedSlot, hadPiece ? destroyedSlot : -1, run.needPosition);
 }
 
 } // namespace kerbside

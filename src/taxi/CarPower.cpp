@@ -1,12 +1,15 @@
 #include "taxi/CarPower.hpp"
 
-#include "core/EventLog.hpp"
+#include "core/Button.hpp"
 #include "core/Log.hpp"
 #include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
+#include "core/Slider.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
-#include "platform/PlayerCar.hpp"
+#include "hub/SettingsKeys.hpp"
+#include "taxi/TaxiEvents.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <cmath>
 #include <iterator>
@@ -55,17 +58,17 @@ void CarPower::Awake() {
 int CarPower::StoredLevel() {
     // A level below 0 counts as 0 and one above the top as the top, so "apply n levels" never
     // runs more than the 11 steps a player can own.
-    return Mathf::Clamp(SettingsStore::Current().GetInt("forSwitch", 0), 0, kTopLevel);
+    return Mathf::Clamp(SettingsStore::Current().GetInt(SettingsKeys::kPowerLevel, 0), 0, kTopLevel);
 }
 
 float CarPower::StoredThreshold() {
     // A threshold of 0 or less would hand out a level every frame: it counts as the first one.
-    int stored = SettingsStore::Current().GetInt("Need Metres", kFirstThreshold);
+    int stored = SettingsStore::Current().GetInt(SettingsKeys::kMetresToNextPower, kFirstThreshold);
     return static_cast<float>(stored > 0 ? stored : kFirstThreshold);
 }
 
 float CarPower::StoredDistance() {
-    float stored = SettingsStore::Current().GetFloat("proidDistance", 0.f);
+    float stored = SettingsStore::Current().GetFloat(SettingsKeys::kDeliveredDistance, 0.f);
     return std::isfinite(stored) ? stored : 0.f;
 }
 
@@ -85,7 +88,7 @@ void CarPower::FrameStep() {
 }
 
 void CarPower::ApplyBoost() {
-    SettingsStore::Current().SetInt("forSwitch", kTopLevel);
+    SettingsStore::Current().SetInt(SettingsKeys::kPowerLevel, kTopLevel);
     LoadMoshAvto();
     Controller::I->increaceMoshAvto = false;
     ReportLevel();
@@ -97,16 +100,16 @@ void CarPower::MoshAvto() {
     int threshold = NextThreshold(forSwitch);
     if (threshold > 0) {
         needMetres = static_cast<float>(threshold);
-        store.SetInt("Power AVTO", forSwitch + 1);
-        store.SetInt("Need Metres", threshold);
+        store.SetInt(SettingsKeys::kPowerLevelShown, forSwitch + 1);
+        store.SetInt(SettingsKeys::kMetresToNextPower, threshold);
     }
     SetForSwitch(Mathf::SaturatingAdd(forSwitch, 1));
-    store.SetInt("forSwitch", forSwitch);
+    store.SetInt(SettingsKeys::kPowerLevel, forSwitch);
     if (CarCanGrow()) {
         Controller* hub = Controller::I.get();
         if (hub && hub->slider) hub->slider->value += 1;
         GrowCar();
-        store.SetFloat("proidDistance", 0.f);
+        store.SetFloat(SettingsKeys::kDeliveredDistance, 0.f);
         if (hub) {
             hub->proidDistance = 0;
             SceneAccess::Show(hub->moshUvelichena);
@@ -137,9 +140,9 @@ void CarPower::GrowCar() {
 }
 
 void CarPower::ReportLevel() const {
-    EventLog::Emit("power_level", {{"level", forSwitch},
-                                   {"top_speed", m_car ? static_cast<double>(m_car->maxspeed) : 0.0},
-                                   {"torque", m_car ? static_cast<double>(m_car->maxEngineTorque) : 0.0}});
+    TaxiEvents::kPowerLevel.Emit(forSwitch,
+                                 m_car ? static_cast<double>(m_car->maxspeed) : 0.0,
+                                 m_car ? static_cast<double>(m_car->maxEngineTorque) : 0.0);
 }
 
 } // namespace kerbside

@@ -1,17 +1,19 @@
 #include "taxi/GetTaxiRequest.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "ads/Reclam.hpp"
-#include "core/EventLog.hpp"
 #include "core/Log.hpp"
-#include "core/Mathf.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Random.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
+#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
+#include "hub/SettingsKeys.hpp"
 #include "physics/Collider.hpp"
+#include "taxi/TaxiEvents.hpp"
 
 #include <cmath>
 #include <limits>
@@ -24,7 +26,6 @@ constexpr float kNearestPlace = 20;
 constexpr float kNearRing = 250;
 constexpr float kFarRing = 850;
 constexpr int kShortestTrip = 300;
-constexpr float kRewardPerUnit = 0.4f;
 constexpr float kFadeSpeed = 2;
 constexpr float kFadeStepWait = 0.01f;
 constexpr float kHoldAtBlack = 0.3f;
@@ -77,7 +78,7 @@ void GetTaxiRequest::GetRequest() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    EventLog::Emit("request");
+    TaxiEvents::kRequest.Emit();
     SceneAccess::Hide(hub.nagrada);
     DestroyIfExists(hub.destination);
     hub.flagForTrigger = 0;
@@ -91,7 +92,7 @@ void GetTaxiRequest::CancelRequest() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    EventLog::Emit("cancel");
+    TaxiEvents::kCancel.Emit();
     if (hub.isReclamOn)
         AskForInterstitial();
     SceneAccess::Hide(hub.goToTheGruz);
@@ -116,7 +117,7 @@ void GetTaxiRequest::OnTriggerEnter(Collider& other) {
 }
 
 int GetTaxiRequest::Fare(int tripLength) {
-    return TruncateToInt(static_cast<float>(tripLength) * kRewardPerUnit);
+    return TruncateToInt(static_cast<float>(tripLength) * CoinBalance::kCoinsPerMetre);
 }
 
 void GetTaxiRequest::Deliver() {
@@ -124,24 +125,22 @@ void GetTaxiRequest::Deliver() {
     SceneAccess::FreezeCar(hub.rb);
     StartSequence(Black(kDelivery));
     int reward = Fare(hub.iSave);
-    hub.coin = Mathf::SaturatingAdd(hub.coin, reward);
-    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
+    CoinBalance::Add(hub, reward);
     hub.proidDistance += hub.proidDistancePred;
-    SettingsStore::Current().SetFloat("proidDistance", hub.proidDistance);
+    SettingsStore::Current().SetFloat(SettingsKeys::kDeliveredDistance, hub.proidDistance);
     SceneAccess::Show(hub.nagrada);
-    SceneAccess::SetText(hub.nagrada, "Заработано - " + std::to_string(reward));
+    SceneAccess::SetText(hub.nagrada, Texts::Format("common.earned", {std::to_string(reward)}));
     StartSequence(Waiting(2));
     if (Exists(hub.destination))
         MakeInert(*hub.destination, false);
     SceneAccess::Hide(hub.circleAndPassanger);
     SceneAccess::Hide(hub.arrow);
-    SettingsStore::Current().SetInt("Coin", hub.coin);
-    EventLog::Emit("delivery", {{"length", hub.iSave}, {"reward", reward}, {"coins", hub.coin}});
+    TaxiEvents::kDelivery.Emit(hub.iSave, reward, hub.coin);
 }
 
 void GetTaxiRequest::PickUp() {
     Controller& hub = *Controller::I;
-    EventLog::Emit("pickup", {{"place", hub.saveRandomValues}});
+    TaxiEvents::kPickup.Emit(hub.saveRandomValues);
     if (hub.cancelRequestBut)
         hub.cancelRequestBut->interactable = false;
     StartSequence(Black(kPickUp));
@@ -158,7 +157,7 @@ void GetTaxiRequest::PositionClient() {
         return;
     if (TryPlacePassenger(kNearestPlace, kFarRing))
         return;
-    EventLog::Emit("passenger_not_placed");
+    TaxiEvents::kPassengerNotPlaced.Emit();
 }
 
 bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
@@ -178,8 +177,7 @@ bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
                 Log::Line("the passenger marker has no template; no passenger placed");
                 return false;
             }
-            EventLog::Emit("passenger_placed",
-                           {{"place", hub.saveRandomValues}, {"position", place}, {"car", car}});
+            TaxiEvents::kPassengerPlaced.Emit(hub.saveRandomValues, place, car);
             return true;
         }
     }
@@ -192,7 +190,7 @@ void GetTaxiRequest::PositionNaznacheniya() {
     Controller& hub = *Controller::I;
     int n = static_cast<int>(hub.positionForPassanger.size());
     if (hub.saveRandomValues < 0 || hub.saveRandomValues >= n) {
-        EventLog::Emit("destination_not_placed");
+        TaxiEvents::kDestinationNotPlaced.Emit();
         return;
     }
     Vector3 passengerPlace = hub.positionForPassanger[static_cast<size_t>(hub.saveRandomValues)];
@@ -211,10 +209,10 @@ void GetTaxiRequest::PositionNaznacheniya() {
         }
         hub.iSave = length;
         hub.flagForTrigger = 1;
-        EventLog::Emit("destination_placed", {{"place", b}, {"position", place}, {"length", length}});
+        TaxiEvents::kDestinationPlaced.Emit(b, place, length);
         return;
     }
-    EventLog::Emit("destination_not_placed");
+    TaxiEvents::kDestinationNotPlaced.Emit();
 }
 
 TimedSequence GetTaxiRequest::Black(int x) {

@@ -1,7 +1,7 @@
 #include "traffic/DestroyAi.hpp"
 
-#include "core/EventLog.hpp"
 #include "physics/Collider.hpp"
+#include "traffic/TrafficEvents.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
@@ -11,7 +11,7 @@ void DestroyAi::OnTriggerEnter(Collider& other) {
     if (!object.CompareTag("AIVehicle") || object.isDestroyPending())
         return;
     ++TrafficStats::Current().destroyed;
-    EventLog::Emit("traffic_destroyed", {{"vehicle", object.name}, {"volume", gameObject().name}});
+    TrafficEvents::kDestroyed.Emit(object.name, gameObject().name);
     Object::Destroy(object);
 }
 

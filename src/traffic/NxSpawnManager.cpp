@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/Engine.hpp"
-#include "core/EventLog.hpp"
 #include "core/Random.hpp"
 #include "core/Time.hpp"
 #include "traffic/NxVehicleAI.hpp"
+#include "traffic/TrafficEvents.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
@@ -118,7 +118,7 @@ void NxSpawnManager::PlaceAndShow(SceneObject& vehicle, NxGateWaySpawnSetup& poi
     }
     vehicle.SetActive(true);
     ++TrafficStats::Current().spawned;
-    EventLog::Emit("traffic_spawn", {{"vehicle", vehicle.name}, {"spawn_point", point.gameObject().name}});
+    TrafficEvents::kSpawn.Emit(vehicle.name, point.gameObject().name);
 }
 
 int NxSpawnManager::VehiclesInPlay() const {

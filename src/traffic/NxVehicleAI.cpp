@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/Engine.hpp"
-#include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/Quaternion.hpp"
 #include "core/Random.hpp"
@@ -14,6 +13,7 @@
 #include "physics/Collider.hpp"
 #include "physics/SphereCollider.hpp"
 #include "traffic/NxNodeManager.hpp"
+#include "traffic/TrafficEvents.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
@@ -336,8 +336,7 @@ void NxVehicleAI::ReadTrafficLight() {
         Stop = true;
         if (!wasStopped) {
             ++TrafficStats::Current().stopsAtRed;
-            EventLog::Emit("traffic_red_stop",
-                           {{"vehicle", gameObject().name}, {"light", trafficlightctrl->gameObject().name}});
+            TrafficEvents::kRedStop.Emit(gameObject().name, trafficlightctrl->gameObject().name);
         }
     } else if (trafficlightctrl->green) {
         callsensor = false;
@@ -345,8 +344,7 @@ void NxVehicleAI::ReadTrafficLight() {
         Stop = false;
         if (wasStopped) {
             ++TrafficStats::Current().goesAtGreen;
-            EventLog::Emit("traffic_green_go",
-                           {{"vehicle", gameObject().name}, {"light", trafficlightctrl->gameObject().name}});
+            TrafficEvents::kGreenGo.Emit(gameObject().name, trafficlightctrl->gameObject().name);
         }
     }
 }
@@ -457,9 +455,7 @@ void NxVehicleAI::StopBrakingFor(NxVehicleAI& other) {
 
 // The vehicle let go from a deadlock drives on and ignores the one in its way until it is past.
 void NxVehicleAI::DriveOnPast(NxVehicleAI& other) {
-    EventLog::Emit("traffic_deadlock", {{"vehicle", gameObject().name},
-                                        {"drives_past", other.gameObject().name},
-                                        {"waited_s", m_standstillSeconds}});
+    TrafficEvents::kDeadlock.Emit(gameObject().name, other.gameObject().name, m_standstillSeconds);
     StopBrakingFor(other);
     m_backsOff = false;
     m_backingOffSeconds = 0;
@@ -506,7 +502,7 @@ void NxVehicleAI::LeavePlay(const char* why) {
     gameObject().SetActive(false);
     TrafficStats& stats = TrafficStats::Current();
     ++(std::string(why) == "far" ? stats.hiddenFar : stats.hiddenDeadEnd);
-    EventLog::Emit("traffic_hidden", {{"vehicle", gameObject().name}, {"why", std::string(why)}});
+    TrafficEvents::kHidden.Emit(gameObject().name, std::string(why));
 }
 
 // ---------------------------------------------------------------- trigger contacts

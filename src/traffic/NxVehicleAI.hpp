@@ -8,7 +8,7 @@
 #include "core/Vector3.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/Ref.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
-#include "platform/TrafficLightGroup.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/TrafficLightGroup.hpp"
 
 namespace kerbside {
 

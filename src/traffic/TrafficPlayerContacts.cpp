@@ -1,9 +1,9 @@
 #include "traffic/TrafficPlayerContacts.hpp"
 
-#include "core/EventLog.hpp"
 #include "core/Time.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Collision.hpp"
+#include "traffic/TrafficEvents.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside {
@@ -20,7 +20,7 @@ void TrafficPlayerContacts::OnCollisionEnter(const Collision& collision) {
     if (sameBump)
         return;
     ++TrafficStats::Current().collisionsWithPlayer;
-    EventLog::Emit("traffic_player_collision", {{"vehicle", gameObject().name}});
+    TrafficEvents::kPlayerCollision.Emit(gameObject().name);
 }
 
 } // namespace kerbside

@@ -4,9 +4,9 @@
 
 #include "core/Component.hpp"
 #include "core/Ref.hpp"
-#include "platform/Gearbox.hpp"
-#include "platform/InterfaceRef.hpp"
-#include "platform/VehicleController.hpp"
+#include "vehiclekit/Gearbox.hpp"
+#include "vehiclekit/InterfaceRef.hpp"
+#include "vehiclekit/VehicleController.hpp"
 
 namespace kerbside {
 

@@ -5,7 +5,7 @@
 
 #include "core/GuiOverlay.hpp"
 #include "core/Time.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/GameSettings.hpp"
 
 namespace kerbside {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Component.hpp"
-#include "platform/NitroPickup.hpp"
+#include "vehiclekit/NitroPickup.hpp"
 
 namespace kerbside {
 

@@ -5,7 +5,7 @@
 
 #include "core/Ref.hpp"
 #include "core/Template.hpp"
-#include "platform/SurfaceTable.hpp"
+#include "vehiclekit/SurfaceTable.hpp"
 
 namespace kerbside {
 

@@ -1,6 +1,6 @@
 #include "core/AdvertCard.hpp"
 #include "core/Log.hpp"
-#include "platform/LocalInterstitialService.hpp"
+#include "services/LocalInterstitialService.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 #include "support/TempDir.hpp"
 

@@ -1,6 +1,7 @@
+#include "ads/AdvertEvents.hpp"
 #include "ads/Reclam.hpp"
 #include "core/AdvertCard.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "support/HubFixture.hpp"
 
 #include <string>
@@ -13,7 +14,7 @@ class ReclamTest : public HubFixture {
   protected:
     Reclam& Adverts() const { return *hub().reclam; }
     bool LastInterstitialShown() const {
-        const EventLog::Event* e = Last("interstitial");
+        const EventLog::Event* e = Last(AdvertEvents::kInterstitial.Name());
         return e && std::get<bool>(*e->Find("shown"));
     }
     // Runs until the scene's advert has had time to load.
@@ -60,7 +61,7 @@ TEST_F(ReclamTest, WithAdvertsOffNothingIsAskedFor) {
     hub().isReclamOn = false;
     PickUpPassenger();
     Press(hub().cancelRequestBut);
-    EXPECT_EQ(Count("interstitial"), 0);
+    EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 0);
     EXPECT_FALSE(AdvertCard::showing());
     EXPECT_EQ(adverts.timesShown(), 0);
 }
@@ -69,7 +70,7 @@ TEST_F(ReclamTest, AskingBeforeTheAdvertIsLoadedShowsNothingAndChangesNothing) {
     auto ad = Adverts().interstitialAd;
     Adverts().ShowInterstitialAd();
     EXPECT_FALSE(AdvertCard::showing());
-    EXPECT_EQ(Count("interstitial"), 1);
+    EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 1);
     EXPECT_FALSE(LastInterstitialShown());
     EXPECT_EQ(Adverts().interstitialAd, ad);
     EXPECT_EQ(adverts.loadsStarted(), 1);
@@ -103,7 +104,7 @@ TEST_F(ReclamTest, AFailedLoadLeavesTheSceneWithoutInterstitials) {
     LetTheAdvertLoad();
     PickUpPassenger();
     EXPECT_FALSE(AdvertCard::showing());
-    ASSERT_GE(Count("interstitial"), 1);
+    ASSERT_GE(Count(AdvertEvents::kInterstitial.Name()), 1);
     EXPECT_FALSE(LastInterstitialShown());
     EXPECT_EQ(adverts.timesShown(), 0);
 }

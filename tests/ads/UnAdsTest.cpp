@@ -1,3 +1,4 @@
+#include "ads/AdvertEvents.hpp"
 #include "ads/UnAds.hpp"
 
 #include "core/AdvertCard.hpp"
@@ -56,9 +57,9 @@ TEST_F(UnAdsTest, AFinishedVideoPaysTwiceTheTripRewardAgain) {
         EXPECT_EQ(store.GetInt("Coin", -1), 1000 + c.added);
         EXPECT_FALSE(Shown(widgets().showVideo));
         EXPECT_FALSE(Shown(widgets().sliderForShowVid));
-        ASSERT_TRUE(Last("video_reward"));
-        EXPECT_EQ(std::get<int>(*Last("video_reward")->Find("added")), c.added);
-        EXPECT_EQ(std::get<int>(*Last("video_reward")->Find("coins")), 1000 + c.added);
+        ASSERT_TRUE(Last(AdvertEvents::kVideoReward.Name()));
+        EXPECT_EQ(std::get<int>(*Last(AdvertEvents::kVideoReward.Name())->Find("added")), c.added);
+        EXPECT_EQ(std::get<int>(*Last(AdvertEvents::kVideoReward.Name())->Find("coins")), 1000 + c.added);
         // The next video loads before it can be offered again.
         RunFor(video.loadSeconds + 0.1);
     }
@@ -73,7 +74,7 @@ TEST_F(UnAdsTest, ASkippedVideoPaysNothingAndLeavesTheOffer) {
     EXPECT_EQ(hub().coin, 50);
     EXPECT_FALSE(store.HasKey("Coin"));
     EXPECT_TRUE(Shown(widgets().showVideo));
-    EXPECT_EQ(Count("video_reward"), 0);
+    EXPECT_EQ(Count(AdvertEvents::kVideoReward.Name()), 0);
 }
 
 TEST_F(UnAdsTest, AFailedVideoPaysNothingAndLeavesTheOffer) {
@@ -83,7 +84,7 @@ TEST_F(UnAdsTest, AFailedVideoPaysNothingAndLeavesTheOffer) {
     EXPECT_FALSE(AdvertCard::showing());
     EXPECT_EQ(hub().coin, 50);
     EXPECT_TRUE(Shown(widgets().showVideo));
-    EXPECT_EQ(Count("video_reward"), 0);
+    EXPECT_EQ(Count(AdvertEvents::kVideoReward.Name()), 0);
     // The player may try again while the offer lasts.
     Press(widgets().showVideo);
     EXPECT_TRUE(AdvertCard::showing());
@@ -111,7 +112,7 @@ TEST_F(UnAdsTest, TheRewardSaturatesAtTheLargestBalance) {
     WatchOffer(1000);
     ASSERT_TRUE(RunUntil([] { return !AdvertCard::showing(); }, 10));
     EXPECT_EQ(hub().coin, INT_MAX);
-    EXPECT_EQ(std::get<int>(*Last("video_reward")->Find("added")), 100);
+    EXPECT_EQ(std::get<int>(*Last(AdvertEvents::kVideoReward.Name())->Find("added")), 100);
 }
 
 TEST(LocalRewardedVideoService, AGameIdentifierOtherThanSevenDigitsLoadsNothing) {

@@ -21,10 +21,10 @@
 #include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "physics/Physics.hpp"
-#include "platform/CameraSwitcher.hpp"
-#include "platform/OperatorSettings.hpp"
-#include "platform/PlayerCar.hpp"
-#include "platform/SkidMarks.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
+#include "services/OperatorSettings.hpp"
+#include "vehiclekit/PlayerCar.hpp"
+#include "vehiclekit/SkidMarks.hpp"
 #include "scenes/GameScenes.hpp"
 
 namespace kerbside {

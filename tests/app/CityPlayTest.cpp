@@ -18,8 +18,9 @@
 #include "districts/TriggerforSTOP.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
-#include "platform/OperatorSettings.hpp"
-#include "platform/PlayerCar.hpp"
+#include "physics/Rigidbody.hpp"
+#include "services/OperatorSettings.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/GameScenes.hpp"
 
 namespace kerbside {

@@ -5,7 +5,7 @@
 #include "core/AdvertCard.hpp"
 #include "core/Input.hpp"
 #include "physics/Physics.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 
 namespace kerbside {

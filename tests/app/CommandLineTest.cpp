@@ -43,9 +43,11 @@ TEST(CommandLine, ReadsTheGraphicsQuality) {
         auto o = CommandLine::Parse({"--quality", quality}, error);
         ASSERT_TRUE(o) << error;
         EXPECT_EQ(o->quality, quality);
+        EXPECT_TRUE(o->qualityGiven) << "it wins over the settings screen for the run";
     }
     std::string error;
     EXPECT_EQ(CommandLine::Parse({}, error)->quality, "medium");
+    EXPECT_FALSE(CommandLine::Parse({}, error)->qualityGiven) << "the settings screen's preset is drawn";
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {

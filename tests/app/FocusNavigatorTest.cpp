@@ -4,7 +4,7 @@
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Slider.hpp"
-#include "platform/KeyBindings.hpp"
+#include "services/KeyBindings.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -13,7 +13,8 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
-#include "platform/KeyBindings.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
 #include "AllocationCounter.hpp"
 #include "scenes/BuildingMeshes.hpp"
 #include "support/TempDir.hpp"
@@ -794,6 +795,39 @@ TEST(GameWindowOpenTest, FailsCleanlyWithoutAVideoDevice) {
         EXPECT_EQ(window, nullptr);
         EXPECT_NE(error.find("no video device"), std::string::npos) << error;
     }
+}
+
+// The preset and render scale chosen on the settings screen are drawn from the next frame on.
+TEST_F(GameWindowTest, TheWindowDrawsTheQualityChosenInTheSettings) {
+    BuildStreet();
+    GameSettings& settings = GameSettings::Current();
+    struct Case {
+        int quality;
+        float renderScale;
+        RenderQuality::Level level;
+    };
+    for (Case c : {Case{GameSettings::QualityHigh, 1, RenderQuality::Level::High},
+                   Case{GameSettings::QualityLow, 0.6f, RenderQuality::Level::Low},
+                   Case{GameSettings::QualityMedium, 0.8f, RenderQuality::Level::Medium}}) {
+        SCOPED_TRACE(c.quality);
+        settings.quality = c.quality;
+        settings.renderScale = c.renderScale;
+        window->Render(engine);
+        EXPECT_EQ(window->quality(), RenderQuality::Preset(c.level, c.renderScale));
+    }
+    GameSettings::Current() = GameSettings();
+}
+
+// A preset given on the command line holds for the run whatever the settings say.
+TEST_F(GameWindowTest, AQualityFixedForTheRunIgnoresTheSettings) {
+    BuildStreet();
+    window->FollowQualitySettings(false);
+    window->SetQuality(RenderQuality::Preset(RenderQuality::Level::Low), false);
+    GameSettings::Current().quality = GameSettings::QualityHigh;
+    GameSettings::Current().renderScale = 0.5f;
+    window->Render(engine);
+    EXPECT_EQ(window->quality(), RenderQuality::Preset(RenderQuality::Level::Low));
+    GameSettings::Current() = GameSettings();
 }
 
 } // namespace

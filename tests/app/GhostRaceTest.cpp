@@ -15,7 +15,7 @@
 #include "physics/Collider.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/GameSettings.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
 #include "snake/ControllerForZmeika.hpp"

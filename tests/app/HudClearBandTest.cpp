@@ -6,10 +6,12 @@
 #include "core/GuiOverlay.hpp"
 #include "core/Input.hpp"
 #include "core/Slider.hpp"
+#include "core/Text.hpp"
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
-#include "platform/PlayerCar.hpp"
+#include "physics/Rigidbody.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "vehicle/NxGameManager.hpp"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "core/MeshRenderer.hpp"
 #include "core/Quaternion.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/CameraSwitcher.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
 
 namespace kerbside {
 namespace {

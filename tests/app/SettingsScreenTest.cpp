@@ -4,11 +4,12 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Slider.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
-#include "platform/KeyBindings.hpp"
-#include "platform/PadBindings.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
+#include "services/GameSettings.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ class SettingsScreenTest : public testing::Test {
         ASSERT_NE(settings, nullptr);
     }
     void TearDown() override {
+        Texts::SetLanguage(Language::Russian);
         SettingsStore::Install(nullptr);
         GameSettings::Current() = GameSettings();
         KeyBindings::Current() = KeyBindings();
@@ -72,6 +74,7 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         {"FullScreenButton", [](const GameSettings& s) { return s.fullScreen; }, "fullScreen"},
         {"VerticalSyncButton", [](const GameSettings& s) { return !s.verticalSync; }, "verticalSync"},
         {"StartCameraButton", [](const GameSettings& s) { return s.startCamera == 1; }, "startCamera"},
+        {"QualityButton", [](const GameSettings& s) { return s.quality == GameSettings::QualityHigh; }, "quality"},
         {"SnakeGhostButton", [](const GameSettings& s) { return !s.snakeGhost; }, "snakeGhost"},
     };
     for (const Case& c : cases) {
@@ -84,10 +87,14 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
     }
     Named<Slider>("MasterVolume").Drag(0.4f);
     Named<Slider>("SteeringSensitivity").Drag(1.8f);
+    Named<Slider>("RenderScale").Drag(0.7f);
+    EXPECT_FLOAT_EQ(GameSettings::Current().renderScale, 0.7f);
+    EXPECT_FLOAT_EQ(GameSettings::Load(store).renderScale, 0.7f);
     EXPECT_FLOAT_EQ(GameSettings::Current().masterVolume, 0.4f);
     EXPECT_FLOAT_EQ(GameSettings::Load(store).masterVolume, 0.4f);
     EXPECT_FLOAT_EQ(GameSettings::Load(store).steeringSensitivity, 1.8f);
 
+    ASSERT_TRUE(Press("LanguageButton"));
     ASSERT_TRUE(Press("ResetSettingsButton"));
     const GameSettings d;
     for (const GameSettings& s : {GameSettings::Current(), GameSettings::Load(store)}) {
@@ -98,7 +105,11 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         EXPECT_EQ(s.snakeGhost, d.snakeGhost);
         EXPECT_EQ(s.masterVolume, d.masterVolume);
         EXPECT_EQ(s.steeringSensitivity, d.steeringSensitivity);
+        EXPECT_EQ(s.quality, d.quality);
+        EXPECT_EQ(s.renderScale, d.renderScale);
+        EXPECT_EQ(s.language, Language::English) << "a player who cannot read the defaults' language keeps theirs";
     }
+    EXPECT_EQ(Named<Button>("CloseSettingsButton").label, "Back");
     EXPECT_FLOAT_EQ(Named<Slider>("MasterVolume").value, d.masterVolume) << "the sliders show the defaults";
 }
 

@@ -2,7 +2,7 @@
 #include "core/Button.hpp"
 #include "core/Text.hpp"
 #include "hub/Controller.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "support/HubFixture.hpp"
 
 #include <functional>

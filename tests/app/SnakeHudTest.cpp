@@ -13,7 +13,7 @@
 #include "physics/Physics.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 
 #include <gtest/gtest.h>

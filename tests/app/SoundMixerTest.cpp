@@ -1,5 +1,5 @@
 #include "app/window/SoundMixer.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/GameSettings.hpp"
 
 #include "core/AudioListener.hpp"
 #include "core/AudioSource.hpp"

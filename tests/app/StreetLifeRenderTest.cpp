@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/PropRenderer.hpp"
+#include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "hub/Controller.hpp"

@@ -8,7 +8,7 @@
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
 #include "physics/PhysicsWorld.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"

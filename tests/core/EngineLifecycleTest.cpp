@@ -123,20 +123,18 @@ TEST_F(Lifecycle, AFrameRunsInTheDocumentedOrder) {
         journal.push_back("scene5.build");
         e.CreateObject("c").AddComponent<HookProbe>("c", journal);
     });
-    Ref<HookProbe> toB = &b;
-    engine.SetRenderHook([&] {
-        journal.push_back("render");
-        if (toB)
-            Object::Destroy(&toB->gameObject());
+    // The last OnGUI of the frame destroys its own object and asks for another scene: the destroy
+    // comes after every hook, and the scene loads after the destroys.
+    b.onGUI = [](HookProbe& self) {
+        Object::Destroy(&self.gameObject());
         SceneManager::LoadScene(5);
-    });
+    };
     size_t mark = journal.size();
     engine.Frame(0.02);
     EXPECT_EQ(Since(mark),
               (Lines{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "physics.Step", "a.Update",
                      "b.Update", "sequence.resumed", "a.LateUpdate", "b.LateUpdate", "a.OnGUI", "b.OnGUI",
-                     "render", "b.OnDestroy", "a.OnDestroy", "scene5.build", "c.Awake"}));
-    engine.SetRenderHook(nullptr);
+                     "b.OnDestroy", "a.OnDestroy", "scene5.build", "c.Awake"}));
     mark = journal.size();
     engine.Frame(0.02);
     EXPECT_EQ(Since(mark),

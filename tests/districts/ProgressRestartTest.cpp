@@ -1,7 +1,7 @@
 #include "core/AdvertCard.hpp"
 #include "districts/DistrictTables.hpp"
 #include "hub/ForButtons.hpp"
-#include "platform/SqliteSettingsStore.hpp"
+#include "services/SqliteSettingsStore.hpp"
 #include "support/CityProgressFixture.hpp"
 #include "support/TempDir.hpp"
 

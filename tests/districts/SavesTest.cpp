@@ -1,10 +1,11 @@
+#include "districts/DistrictEvents.hpp"
 #include "districts/Saves.hpp"
 
 #include "core/Mathf.hpp"
 #include "districts/DistrictTables.hpp"
 #include "hub/ForButtons.hpp"
 #include "support/CityProgressFixture.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST_F(SavesTest, FirstStartHasTenCoinsAdvertsOnThePanelAndNoDistrict) {
     EXPECT_FALSE(Shown(hub().resetBallBut));
     EXPECT_FALSE(Shown(hub().spoiler));
     EXPECT_TRUE(districts.fencing);
-    ASSERT_TRUE(Last("info_panel"));
-    EXPECT_EQ(std::get<bool>(*Last("info_panel")->Find("shown")), true);
+    ASSERT_TRUE(Last(DistrictEvents::kInfoPanel.Name()));
+    EXPECT_EQ(std::get<bool>(*Last(DistrictEvents::kInfoPanel.Name())->Find("shown")), true);
 }
 
 TEST_F(SavesTest, TheInformationPanelGoesFromTheThirdStartOn) {
@@ -73,8 +74,8 @@ TEST_F(SavesTest, TheInformationPanelGoesFromTheThirdStartOn) {
         StartCity();
         EXPECT_EQ(store.GetInt("textSchet", -1), c.start);
         EXPECT_EQ(static_cast<bool>(hub().forButtons->panelWithText), c.panelKept);
-        ASSERT_TRUE(Last("info_panel"));
-        EXPECT_EQ(std::get<bool>(*Last("info_panel")->Find("shown")), c.panelKept);
+        ASSERT_TRUE(Last(DistrictEvents::kInfoPanel.Name()));
+        EXPECT_EQ(std::get<bool>(*Last(DistrictEvents::kInfoPanel.Name())->Find("shown")), c.panelKept);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "districts/DistrictEvents.hpp"
+#include "core/Image.hpp"
 #include "districts/TriggerforSTOP.hpp"
 
 #include "districts/DistrictTables.hpp"
@@ -84,7 +86,7 @@ TEST_F(TriggerforSTOPTest, ExactlyThePriceBuysTheDistrictAndLeavesNoCoin) {
     for (int k = 0; k < 54; ++k) EXPECT_EQ(hub().positionForPassanger[kBasePlaces + k], DistrictTables::Positions(1)[k]);
     EXPECT_FALSE(Shown(stop.stopImages));
     EXPECT_FALSE(Shown(hub().priceForPlace));
-    const EventLog::Event* bought = Last("district_bought");
+    const EventLog::Event* bought = Last(DistrictEvents::kBought.Name());
     ASSERT_TRUE(bought);
     EXPECT_EQ(std::get<int>(*bought->Find("district")), 1);
     EXPECT_EQ(std::get<int>(*bought->Find("price")), stop.priceForPlase);
@@ -114,9 +116,9 @@ TEST_F(TriggerforSTOPTest, OneCoinShortShowsTheShortBalanceAndChangesNothing) {
     EXPECT_FALSE(Shown(stop.buy));
     EXPECT_TRUE(Shown(hub().buyCoins));
     EXPECT_EQ(hub().blackColorImage->color.a, 0.f);
-    ASSERT_TRUE(Last("purchase_refused"));
-    EXPECT_EQ(std::get<int>(*Last("purchase_refused")->Find("coins")), stop.priceForPlase - 1);
-    EXPECT_EQ(Count("district_bought"), 0);
+    ASSERT_TRUE(Last(DistrictEvents::kPurchaseRefused.Name()));
+    EXPECT_EQ(std::get<int>(*Last(DistrictEvents::kPurchaseRefused.Name())->Find("coins")), stop.priceForPlase - 1);
+    EXPECT_EQ(Count(DistrictEvents::kBought.Name()), 0);
 
     // The buy-coins button opens the shop from the stop.
     Press(hub().buyCoins);
@@ -223,13 +225,13 @@ TEST_F(TriggerforSTOPTest, AStopBoundToANumberWithoutAKeyRefusesAndKeepsTheCoins
         EXPECT_EQ(hub().blackColorImage->color.a, 0.f);
         EXPECT_FALSE(hub().blackColorImage->raycastTarget);
         EXPECT_TRUE(Logged("has no key"));
-        ASSERT_TRUE(Last("purchase_refused"));
-        EXPECT_EQ(std::get<int>(*Last("purchase_refused")->Find("district")), x);
+        ASSERT_TRUE(Last(DistrictEvents::kPurchaseRefused.Name()));
+        EXPECT_EQ(std::get<int>(*Last(DistrictEvents::kPurchaseRefused.Name())->Find("district")), x);
         RunFor(1);
         EXPECT_TRUE(Shown(stop.stopCollider));
         LeaveStop();
     }
-    EXPECT_EQ(Count("district_bought"), 0);
+    EXPECT_EQ(Count(DistrictEvents::kBought.Name()), 0);
 }
 
 TEST_F(TriggerforSTOPTest, TheBalanceSaturatesInsteadOfWrapping) {

@@ -1,8 +1,14 @@
+#include "ads/AdvertEvents.hpp"
+#include "core/Image.hpp"
+#include "core/Slider.hpp"
+#include "core/Text.hpp"
 #include "core/Time.hpp"
 #include "physics/Physics.hpp"
+#include "places/PassengerPlaceTables.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "support/HubFixture.hpp"
 #include "taxi/GetTaxiRequest.hpp"
+#include "taxi/TaxiEvents.hpp"
 
 #include <string>
 
@@ -164,7 +170,7 @@ TEST_F(ControllerTest, ARequestWithoutTheCarPlacesNoPassenger) {
     hub().blackColorImage.reset();
     Press(hub().getRequestBut);
     RunFor(1);
-    EXPECT_EQ(Count("passenger_not_placed"), 1);
+    EXPECT_EQ(Count(TaxiEvents::kPassengerNotPlaced.Name()), 1);
     EXPECT_FALSE(hub().circleAndPassanger);
     EXPECT_TRUE(Shown(hub().cancelRequestBut));
 }
@@ -174,17 +180,17 @@ TEST_F(ControllerTest, ATripWithoutAdvertComponentsStillRunsToTheEnd) {
     hub().reclam.reset();
     hub().forButtons.reset();
     PickUpPassenger();
-    EXPECT_EQ(Count("interstitial"), 0);
+    EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 0);
     ASSERT_TRUE(hub().destination);
     DriveInto(hub().destination);
-    EXPECT_EQ(Count("delivery"), 1);
+    EXPECT_EQ(Count(TaxiEvents::kDelivery.Name()), 1);
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 3));
     EXPECT_FALSE(Shown(hub().showVideo));
     Press(hub().getRequestBut);
     RunFor(1.5);
     Press(hub().cancelRequestBut);
-    EXPECT_EQ(Count("cancel"), 1);
-    EXPECT_EQ(Count("interstitial"), 0);
+    EXPECT_EQ(Count(TaxiEvents::kCancel.Name()), 1);
+    EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 0);
 }
 
 TEST_F(ControllerTest, AMarkerDestroyedUnderneathIsNotReferredTo) {

@@ -1,7 +1,7 @@
 #include "core/Application.hpp"
 #include "hub/ForButtons.hpp"
-#include "platform/Browser.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/Browser.hpp"
+#include "services/OperatorSettings.hpp"
 #include "support/HubFixture.hpp"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/MeshRenderer.hpp"
 #include "hub/MenuFlyover.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "support/HubFixture.hpp"

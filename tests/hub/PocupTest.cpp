@@ -1,4 +1,6 @@
+#include "ads/AdvertEvents.hpp"
 #include "core/Button.hpp"
+#include "core/Text.hpp"
 #include "hub/Pocup.hpp"
 #include "support/HubFixture.hpp"
 
@@ -73,14 +75,14 @@ TEST_F(PocupTest, NoAdsStoresTheSwitchAndTakesEffectAtOnce) {
     EXPECT_FALSE(hub().isReclamOn);
     RunFor(2); // an advert would be loaded by now
     PickUpPassenger();
-    EXPECT_EQ(Count("interstitial"), 0) << "no interstitial is asked for at the pick-up";
+    EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 0) << "no interstitial is asked for at the pick-up";
     DriveInto(hub().destination);
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 3));
     EXPECT_FALSE(Shown(hub().showVideo)) << "no video offer after the delivery";
     Press(hub().getRequestBut);
     RunFor(1.5);
     Press(hub().cancelRequestBut);
-    EXPECT_EQ(Count("interstitial"), 0) << "no interstitial is asked for at a cancel";
+    EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 0) << "no interstitial is asked for at a cancel";
 }
 
 TEST_F(PocupTest, TheBoostButtonRaisesTheRequestFlag) {

@@ -11,7 +11,7 @@
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/CameraSwitcher.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"

@@ -8,7 +8,7 @@
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 #include "support/HeadlessCityFixture.hpp"
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/SqliteSettingsStore.hpp"
+#include "services/SqliteSettingsStore.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TempDir.hpp"
 

@@ -5,7 +5,7 @@
 #include "core/MeshRenderer.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "districts/DistrictTables.hpp"
 #include "scenes/CityLayoutError.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/MeshRenderer.hpp"
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 
 #include <gtest/gtest.h>

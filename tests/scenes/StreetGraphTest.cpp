@@ -1,7 +1,7 @@
 #include "scenes/StreetGraph.hpp"
 
 #include "districts/DistrictTables.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "districts/DistrictTables.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/StreetGraph.hpp"
-#include "taxi/PassengerPlaceTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,13 @@
 #include "core/Text.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/LocalInterstitialService.hpp"
-#include "platform/OperatorSettings.hpp"
-#include "platform/SqliteSettingsStore.hpp"
+#include "services/LocalInterstitialService.hpp"
+#include "services/OperatorSettings.hpp"
+#include "services/SqliteSettingsStore.hpp"
 #include "scenes/GameScenes.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/TimeOtch.hpp"
 #include "support/TempDir.hpp"
 
@@ -216,7 +217,7 @@ TEST_F(SnakeAdvertInterval, TheStartCountdownWaitsForTheAdvertToClose) {
         ASSERT_TRUE(restart);
         ASSERT_TRUE(restart->GetComponent<Button>()->Press());
         Frames(2); // the scene comes back at the end of the first, and starts in the second
-        const std::size_t releasesBefore = Events("snake_release").size();
+        const std::size_t releasesBefore = Events(SnakeEvents::kRelease.Name()).size();
 
         Text& count = *Countdown().countOfTime;
         const long long start = frame();
@@ -236,7 +237,7 @@ TEST_F(SnakeAdvertInterval, TheStartCountdownWaitsForTheAdvertToClose) {
         }
         EXPECT_EQ(adverts.timesShown(), c.shown ? 1 : 0);
         EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), c.shown ? 0 : 1);
-        const auto released = Events("snake_release");
+        const auto released = Events(SnakeEvents::kRelease.Name());
         ASSERT_EQ(released.size(), releasesBefore + 1);
         // Held on "3" until the advert closed, or for the two seconds of waiting for one to load.
         EXPECT_NEAR(static_cast<double>(heldUntil - start), c.shown ? 4 * 60 : 2 * 60, 1);

@@ -6,6 +6,7 @@
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/TimeOtch.hpp"
 
 namespace kerbside {
@@ -53,7 +54,7 @@ TEST_F(SnakeCountdown, ShowsTwoThenOneAndLetsTheCarGoTwoSecondsAfterTheStart) {
         EXPECT_EQ(StayLabel().gameObject().activeSelf(), c.stayShown);
         EXPECT_EQ(StayLabel().text, c.stay);
     }
-    auto released = Events("snake_release");
+    auto released = Events(SnakeEvents::kRelease.Name());
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0].frame, kReleaseFrame);
     EXPECT_EQ(IntField(released[0].event, "stay_time"), 8);
@@ -77,7 +78,7 @@ TEST_F(SnakeCountdown, StayTimeDropsEverySecondAndTimesOutEightSecondsAfterTheRe
         EXPECT_EQ(StayLabel().text, kStay + std::to_string(c.stayTime));
         EXPECT_EQ(Run().flagCheck, c.running);
     }
-    auto over = Events("snake_game_over");
+    auto over = Events(SnakeEvents::kGameOver.Name());
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(over[0].frame, kReleaseFrame + 8 * 60);
     EXPECT_EQ(StringField(over[0].event, "cause"), "timeout");

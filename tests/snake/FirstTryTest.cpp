@@ -12,6 +12,7 @@
 #include "scenes/SnakeTrackPiece.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
 #include "snake/ControllerForZmeika.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/Stick.hpp"
 
 namespace kerbside {
@@ -112,8 +113,8 @@ TEST_F(SnakeFirstTry, TheFirstStickComesAboutTwoSecondsAfterTheGo) {
             Frames(1);
         }
         Input::Reset();
-        const auto released = Events("snake_release");
-        const auto taken = Events("snake_pickup");
+        const auto released = Events(SnakeEvents::kRelease.Name());
+        const auto taken = Events(SnakeEvents::kPickup.Name());
         ASSERT_FALSE(released.empty());
         ASSERT_FALSE(taken.empty());
         const double seconds = (taken.back().frame - released.back().frame) * kFrameSeconds;

@@ -11,6 +11,7 @@
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/Stick.hpp"
 #include "snake/TimeOtch.hpp"
 
@@ -63,7 +64,7 @@ TEST_F(SnakeGameOver, PaysScoreTimesTheVariantsRewardOrTwelveOnATimeOut) {
         EXPECT_EQ(Run().avto->constraints(), RigidbodyConstraints::FreezeAll);
         EXPECT_FALSE(Run().flagCheck);
         EXPECT_TRUE(Run().stopAllCorutines);
-        auto over = Events("snake_game_over");
+        auto over = Events(SnakeEvents::kGameOver.Name());
         ASSERT_FALSE(over.empty());
         EXPECT_EQ(StringField(over.back().event, "cause"), c.timeOut ? "timeout" : "crash");
         EXPECT_EQ(IntField(over.back().event, "rate"), c.rate);
@@ -88,7 +89,7 @@ TEST_F(SnakeGameOver, ARunIsSettledOnlyOnce) {
     EXPECT_EQ(Store().GetInt("Coin", -1), 10 + 45);
     EXPECT_EQ(Run().scoreTxt->text, "Очки - 3");
     EXPECT_EQ(Run().earnedCoins->text, "Заработано - 45");
-    EXPECT_EQ(Events("snake_game_over").size(), 1u);
+    EXPECT_EQ(Events(SnakeEvents::kGameOver.Name()).size(), 1u);
 }
 
 TEST_F(SnakeGameOver, TheRecordIsWrittenWhenTheScoreReachesIt) {
@@ -152,7 +153,7 @@ TEST_F(SnakeGameOver, TiltTimeAddsUpOverTheRunAndEndsItPastTwoSeconds) {
     Frames(9); // 2.1 s in all
     EXPECT_FALSE(Run().flagCheck);
     EXPECT_LT(Over().accumulatedRollTime(), 0.2f) << "started over when it ended the run";
-    auto over = Events("snake_game_over");
+    auto over = Events(SnakeEvents::kGameOver.Name());
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(StringField(over[0].event, "cause"), "rollover");
     EXPECT_EQ(IntField(over[0].event, "rate"), 13);
@@ -160,7 +161,7 @@ TEST_F(SnakeGameOver, TiltTimeAddsUpOverTheRunAndEndsItPastTwoSeconds) {
 
     // Lying on, it keeps counting, but the run is over.
     Frames(200);
-    EXPECT_EQ(Events("snake_game_over").size(), 1u);
+    EXPECT_EQ(Events(SnakeEvents::kGameOver.Name()).size(), 1u);
     EXPECT_EQ(Hub().coin, 10 + 26);
 }
 

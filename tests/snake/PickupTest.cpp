@@ -12,6 +12,7 @@
 #include "scenes/SnakeTrackQuery.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/Stick.hpp"
 #include "snake/TrigBox.hpp"
 
@@ -89,7 +90,7 @@ TEST_F(SnakePickup, EachBandAddsItsTimeAndMovesTheTwoLines) {
         EXPECT_FLOAT_EQ(backLineNow.x, backLine.x + c.backLineStep);
         EXPECT_FLOAT_EQ(backLineNow.y, backLine.y);
         EXPECT_FLOAT_EQ(backLineNow.z, backLine.z);
-        auto picked = Events("snake_pickup");
+        auto picked = Events(SnakeEvents::kPickup.Name());
         ASSERT_FALSE(picked.empty());
         EXPECT_EQ(IntField(picked.back().event, "score"), c.newScore);
         EXPECT_EQ(IntField(picked.back().event, "stay_time"), stayBefore + c.addedTime);
@@ -111,7 +112,7 @@ TEST_F(SnakePickup, OnlyTheCarsTaggedColliderCounts) {
     auto* crate = m_engine->FindComponent<TrigBox>();
     EXPECT_EQ(crate, nullptr) << "scene 3 has no crates";
     EXPECT_TRUE(Run().flagCheck);
-    EXPECT_TRUE(Events("snake_game_over").empty());
+    EXPECT_TRUE(Events(SnakeEvents::kGameOver.Name()).empty());
 }
 
 TEST_F(SnakePickup, DrivingThroughAGateTakesItsStick) {
@@ -134,7 +135,7 @@ TEST_F(SnakePickup, HittingAStickEndsTheRun) {
     ASSERT_TRUE(SendCarIntoTheInnerPost(0.9f, 8).has_value());
     RunWhileGoing(120);
     ASSERT_FALSE(Run().flagCheck);
-    auto over = Events("snake_game_over");
+    auto over = Events(SnakeEvents::kGameOver.Name());
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(StringField(over[0].event, "cause"), "crash");
     EXPECT_EQ(Run().score, 0);
@@ -156,11 +157,11 @@ TEST_P(SnakePickupAfterTheEnd, TheGateOfAStickHitAtItsPostGivesNothing) {
     Frames(120);
 
     EXPECT_EQ(Run().score, 0);
-    EXPECT_TRUE(Events("snake_pickup").empty());
+    EXPECT_TRUE(Events(SnakeEvents::kPickup.Name()).empty());
     EXPECT_LE(Run().stayTime, stayAtTheEnd) << "no time is added after the end";
     EXPECT_EQ(SnakeTrackQuery::SticksAhead(*m_engine, *post + Vector3{10, 0, 0}, 20).size(), 1u)
         << "the stick stays where it stands";
-    auto over = Events("snake_game_over");
+    auto over = Events(SnakeEvents::kGameOver.Name());
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(StringField(over[0].event, "cause"), "crash");
     EXPECT_EQ(IntField(over[0].event, "score"), 0);
@@ -181,7 +182,7 @@ TEST_F(SnakePickup, DrivingIntoACrateEndsTheRunAtTheVariantsRate) {
     SendCar({crate.x + 6, 0.1f, crate.z}, 8);
     RunWhileGoing(120);
     ASSERT_FALSE(Run().flagCheck);
-    auto over = Events("snake_game_over");
+    auto over = Events(SnakeEvents::kGameOver.Name());
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(StringField(over[0].event, "cause"), "crash");
     EXPECT_EQ(IntField(over[0].event, "rate"), 15);

@@ -10,7 +10,7 @@
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/MemorySettingsStore.hpp"
-#include "platform/InterstitialService.hpp"
+#include "services/InterstitialService.hpp"
 
 namespace kerbside {
 

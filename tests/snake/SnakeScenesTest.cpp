@@ -15,6 +15,7 @@
 #include "scenes/SnakeTrackQuery.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/Stick.hpp"
 #include "snake/TimeOtch.hpp"
 #include "snake/TrigBox.hpp"
@@ -93,7 +94,7 @@ TEST_F(SnakeScenes, ARunStartsHeldOnTheFirstOfThreeStretches) {
     EXPECT_EQ(run.avto->gameObject().tag, "Player");
     ASSERT_TRUE(TriggersForCheck::I);
     EXPECT_EQ(TriggersForCheck::I->triggersForCheck.size(), 2u);
-    EXPECT_EQ(Events("snake_start").size(), 1u);
+    EXPECT_EQ(Events(SnakeEvents::kStart.Name()).size(), 1u);
     // The car stands on the road, behind the first gate.
     auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position(), 1e5f, 0);
     ASSERT_EQ(gates.size(), 12u);

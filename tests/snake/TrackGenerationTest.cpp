@@ -9,6 +9,7 @@
 #include "scenes/SnakeTrackQuery.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeEvents.hpp"
 #include "snake/Stick.hpp"
 #include "snake/TriggerForGeneration.hpp"
 
@@ -74,7 +75,7 @@ TEST_F(SnakeTrackGeneration, SevenStepsGoRoundTheRingOfSixSlots) {
         EXPECT_EQ(placed->GetComponentsInChildren<TriggerForGeneration>().size(), 1u);
         EXPECT_EQ(Run().forArrayTrackObjs, (step.stored + 1) % 6);
         EXPECT_EQ(Run().forArrayTrackObjsForDelete, (step.destroyed + 1) % 6);
-        auto laid = Events("track_piece");
+        auto laid = Events(SnakeEvents::kTrackPiece.Name());
         ASSERT_EQ(laid.size(), static_cast<size_t>(n));
         EXPECT_EQ(IntField(laid.back().event, "stored"), step.stored);
         EXPECT_EQ(IntField(laid.back().event, "destroyed"), step.destroyed);
@@ -95,14 +96,14 @@ TEST_F(SnakeTrackGeneration, AnyColliderButTheCarsLeavesTheTriggerStanding) {
     trigger->OnTriggerEnter(StrangerCollider());
     EXPECT_EQ(Run().needPosition, before);
     EXPECT_TRUE(trigger->gameObject().activeSelf());
-    EXPECT_TRUE(Events("track_piece").empty());
+    EXPECT_TRUE(Events(SnakeEvents::kTrackPiece.Name()).empty());
     EXPECT_FALSE(Run().tracksObjects[3]);
 }
 
 TEST_F(SnakeTrackGeneration, GoesOnAfterTheRunHasEnded) {
     Over().Finish();
     NextTrigger()->OnTriggerEnter(CarCollider());
-    EXPECT_EQ(Events("track_piece").size(), 1u);
+    EXPECT_EQ(Events(SnakeEvents::kTrackPiece.Name()).size(), 1u);
     EXPECT_TRUE(Run().tracksObjects[3]);
 }
 
@@ -113,13 +114,13 @@ TEST_F(SnakeTrackGeneration, TheCarReachingTheNextStretchLaysAnother) {
     const Vector3 at = trigger->transform().position();
     Car().transform().SetPosition({at.x + 4, 0.1f, 0});
     Run().avto->SetVelocity(SnakeTrackQuery::TravelDirection() * 8);
-    for (int i = 0; i < 90 && Events("track_piece").empty(); ++i)
+    for (int i = 0; i < 90 && Events(SnakeEvents::kTrackPiece.Name()).empty(); ++i)
         Frames(1);
-    ASSERT_EQ(Events("track_piece").size(), 1u);
+    ASSERT_EQ(Events(SnakeEvents::kTrackPiece.Name()).size(), 1u);
     const Vector3 next = SnakeSceneBuilder::TemplatePosition() + Vector3{-216, 0, 0};
     EXPECT_EQ(Run().needPosition, next);
     Frames(30);
-    EXPECT_EQ(Events("track_piece").size(), 1u) << "each trigger fires once";
+    EXPECT_EQ(Events(SnakeEvents::kTrackPiece.Name()).size(), 1u) << "each trigger fires once";
 }
 
 // The slalom must be drivable: gates stay on the road, never jump too far sideways from one to

@@ -1,10 +1,11 @@
 #include "support/CityProgressFixture.hpp"
 
 #include "core/Engine.hpp"
+#include "core/Image.hpp"
 #include "core/MeshFactory.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
-#include "platform/RewardedVideoService.hpp"
+#include "services/RewardedVideoService.hpp"
 #include "scenes/HubBuilder.hpp"
 
 #include <stdexcept>

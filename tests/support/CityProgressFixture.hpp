@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LocalRewardedVideoService.hpp"
-#include "platform/PlayerCar.hpp"
+#include "services/LocalRewardedVideoService.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/DistrictBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"

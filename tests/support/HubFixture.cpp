@@ -9,10 +9,11 @@
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "physics/Physics.hpp"
-#include "platform/InterstitialService.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/InterstitialService.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
+#include "taxi/TaxiEvents.hpp"
 
 #include <cmath>
 
@@ -125,9 +126,9 @@ void HubFixture::PickUpPassenger() {
         }
     }
     ASSERT_TRUE(hub().circleAndPassanger) << "no passenger was placed";
-    int pickUps = Count("pickup");
+    int pickUps = Count(TaxiEvents::kPickup.Name());
     DriveInto(hub().circleAndPassanger);
-    ASSERT_EQ(Count("pickup"), pickUps + 1) << "driving into the passenger marker picked nobody up";
+    ASSERT_EQ(Count(TaxiEvents::kPickup.Name()), pickUps + 1) << "driving into the passenger marker picked nobody up";
     ASSERT_TRUE(
         RunUntil([this] { return hub().cancelRequestBut && hub().cancelRequestBut->interactable; }, 10))
         << "the pick-up fade did not end";

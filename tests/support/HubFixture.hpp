@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/Button.hpp"
+#include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
+#include "core/Image.hpp"
 #include "core/MemorySettingsStore.hpp"
+#include "core/Slider.hpp"
+#include "core/Text.hpp"
 #include "hub/Controller.hpp"
-#include "platform/LocalInterstitialService.hpp"
+#include "services/LocalInterstitialService.hpp"
 #include "support/StandInCar.hpp"
 
 #include <gtest/gtest.h>

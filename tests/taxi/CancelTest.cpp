@@ -1,5 +1,7 @@
+#include "ads/AdvertEvents.hpp"
 #include "hub/ForButtons.hpp"
 #include "support/HubFixture.hpp"
+#include "taxi/TaxiEvents.hpp"
 
 #include <functional>
 #include <string>
@@ -25,11 +27,11 @@ TEST_P(CancelTest, EndsTheTripAndOffersANewRequest) {
     ASSERT_FALSE(HasFatalFailure());
     Ref<SceneObject> passenger = hub().circleAndPassanger;
     Ref<SceneObject> destination = hub().destination;
-    int interstitialsAsked = Count("interstitial");
+    int interstitialsAsked = Count(AdvertEvents::kInterstitial.Name());
 
     Press(hub().cancelRequestBut);
-    EXPECT_EQ(Count("cancel"), 1);
-    EXPECT_EQ(Count("interstitial"), interstitialsAsked + 1)
+    EXPECT_EQ(Count(TaxiEvents::kCancel.Name()), 1);
+    EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), interstitialsAsked + 1)
         << "a cancel asks for an interstitial first thing";
     EXPECT_FALSE(Shown(hub().goToTheGruz));
     EXPECT_FALSE(Shown(hub().deliverTheGruz));
@@ -71,7 +73,7 @@ TEST_F(CancelDuringDeliveryTest, KeepsTheRewardAndTheRewardTextButEndsAsACancel)
     hub().coin = 10;
     int reward = static_cast<int>(static_cast<float>(hub().iSave) * 0.4f);
     DriveInto(hub().destination);
-    ASSERT_EQ(Count("delivery"), 1);
+    ASSERT_EQ(Count(TaxiEvents::kDelivery.Name()), 1);
     RunFor(0.2);
     ASSERT_TRUE(Shown(hub().cancelRequestBut))
         << "within the first half second the cancel button is still there";

@@ -1,7 +1,8 @@
 #include "taxi/CarPower.hpp"
 
 #include "core/Slider.hpp"
-#include "platform/PlayerCar.hpp"
+#include "taxi/TaxiEvents.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "support/CityProgressFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,10 @@ TEST_F(CarPowerTest, ANewGameGainsLevelOneAtAThousandUnits) {
     EXPECT_EQ(store.GetInt("forSwitch", -1), 1);
     EXPECT_EQ(store.GetInt("Need Metres", -1), 3000);
     EXPECT_EQ(store.GetInt("Power AVTO", -1), 1);
-    ASSERT_TRUE(Last("power_level"));
-    EXPECT_EQ(std::get<int>(*Last("power_level")->Find("level")), 1);
-    EXPECT_EQ(std::get<double>(*Last("power_level")->Find("top_speed")), kBaseSpeed + 10);
-    EXPECT_EQ(std::get<double>(*Last("power_level")->Find("torque")), kBaseTorque + 50);
+    ASSERT_TRUE(Last(TaxiEvents::kPowerLevel.Name()));
+    EXPECT_EQ(std::get<int>(*Last(TaxiEvents::kPowerLevel.Name())->Find("level")), 1);
+    EXPECT_EQ(std::get<double>(*Last(TaxiEvents::kPowerLevel.Name())->Find("top_speed")), kBaseSpeed + 10);
+    EXPECT_EQ(std::get<double>(*Last(TaxiEvents::kPowerLevel.Name())->Find("torque")), kBaseTorque + 50);
 
     // The notice stays five seconds.
     EXPECT_TRUE(Shown(hub().moshUvelichena));
@@ -177,8 +178,8 @@ TEST_F(CarPowerTest, TheBoostAppliesElevenStepsOnTopAndLocksItsButton) {
     EXPECT_EQ(playerCar().maxEngineTorque, kBaseTorque + 700);
     EXPECT_EQ(gauge(), 14.f);
     EXPECT_FALSE(hub().buttonIncreaseMoshAvto->interactable);
-    ASSERT_TRUE(Last("power_level"));
-    EXPECT_EQ(std::get<int>(*Last("power_level")->Find("level")), 11);
+    ASSERT_TRUE(Last(TaxiEvents::kPowerLevel.Name()));
+    EXPECT_EQ(std::get<int>(*Last(TaxiEvents::kPowerLevel.Name())->Find("level")), 11);
 
     // The next start rebuilds the car from its scene values.
     StartCity();

@@ -1,10 +1,12 @@
 #include "core/MeshRenderer.hpp"
+#include "core/Text.hpp"
 #include "core/Time.hpp"
 #include "hub/ForButtons.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "support/HubFixture.hpp"
 #include "taxi/GetTaxiRequest.hpp"
+#include "taxi/TaxiEvents.hpp"
 
 #include <climits>
 #include <cmath>
@@ -53,16 +55,16 @@ class TripTest : public HubFixture {
 
     void Deliver() {
         ASSERT_TRUE(hub().destination) << "no destination to deliver to";
-        int deliveries = Count("delivery");
+        int deliveries = Count(TaxiEvents::kDelivery.Name());
         DriveInto(hub().destination);
-        ASSERT_EQ(Count("delivery"), deliveries + 1);
+        ASSERT_EQ(Count(TaxiEvents::kDelivery.Name()), deliveries + 1);
     }
 };
 
 TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
     hub().flagForTrigger = 1;
     Press(hub().getRequestBut);
-    EXPECT_EQ(Count("request"), 1);
+    EXPECT_EQ(Count(TaxiEvents::kRequest.Name()), 1);
     EXPECT_EQ(hub().flagForTrigger, 0);
     EXPECT_TRUE(CarFrozen());
     EXPECT_FALSE(Shown(hub().getRequestBut));
@@ -82,9 +84,9 @@ TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
     EXPECT_GE(Overlay().color.a, 1);
     EXPECT_TRUE(Shown(hub().shashka));
     ASSERT_TRUE(hub().circleAndPassanger);
-    ASSERT_EQ(Count("passenger_placed"), 1);
-    EXPECT_EQ(Field<int>(Last("passenger_placed"), "place"), hub().saveRandomValues);
-    EXPECT_LT(Vector3::Distance(Field<Vector3>(Last("passenger_placed"), "car"), kCarStart), 1e-3f);
+    ASSERT_EQ(Count(TaxiEvents::kPassengerPlaced.Name()), 1);
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kPassengerPlaced.Name()), "place"), hub().saveRandomValues);
+    EXPECT_LT(Vector3::Distance(Field<Vector3>(Last(TaxiEvents::kPassengerPlaced.Name()), "car"), kCarStart), 1e-3f);
 }
 
 TEST_F(TripTest, TheScreenStaysBlackForExactlyThreeTenthsOfASecond) {
@@ -139,8 +141,8 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
     Vector3 passengerPlace = hub().positionForPassanger[static_cast<size_t>(place)];
 
     DriveInto(passenger);
-    ASSERT_EQ(Count("pickup"), 1);
-    EXPECT_EQ(Field<int>(Last("pickup"), "place"), place);
+    ASSERT_EQ(Count(TaxiEvents::kPickup.Name()), 1);
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kPickup.Name()), "place"), place);
     EXPECT_TRUE(Shown(hub().cancelRequestBut));
     EXPECT_FALSE(hub().cancelRequestBut->interactable);
     EXPECT_TRUE(CarFrozen());
@@ -150,7 +152,7 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
     EXPECT_GE(distance, 300);
     EXPECT_EQ(hub().iSave, static_cast<int>(distance));
     EXPECT_EQ(hub().proidDistancePred, static_cast<float>(hub().iSave));
-    EXPECT_EQ(Field<int>(Last("destination_placed"), "length"), hub().iSave);
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kDestinationPlaced.Name()), "length"), hub().iSave);
     EXPECT_FALSE(Shown(hub().yashik)) << "the box appears at full black";
 
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().yashik); }, 2));
@@ -186,7 +188,7 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     EXPECT_FLOAT_EQ(hub().proidDistance, 50.f + static_cast<float>(length));
     EXPECT_TRUE(Shown(hub().nagrada));
     EXPECT_EQ(hub().nagrada->text, "Заработано - " + std::to_string(reward));
-    const EventLog::Event* delivery = Last("delivery");
+    const EventLog::Event* delivery = Last(TaxiEvents::kDelivery.Name());
     EXPECT_EQ(Field<int>(delivery, "length"), length);
     EXPECT_EQ(Field<int>(delivery, "reward"), reward);
     EXPECT_EQ(Field<int>(delivery, "coins"), 10 + reward);
@@ -242,7 +244,7 @@ TEST_F(TripTest, CollidersNotTaggedPChangeNothing) {
         intruder.AddComponent<Rigidbody>().useGravity = false;
         intruder.AddComponent<BoxCollider>().size = {2, 2, 2};
         RunFor(0.2);
-        EXPECT_EQ(Count("pickup"), 0);
+        EXPECT_EQ(Count(TaxiEvents::kPickup.Name()), 0);
         EXPECT_EQ(hub().flagForTrigger, 0);
         EXPECT_TRUE(hub().cancelRequestBut->interactable);
         EXPECT_FALSE(CarFrozen());
@@ -290,7 +292,7 @@ TEST_F(TripTest, PlacesNearerThan300AreNeverADestination) {
     PickUpPassenger();
     EXPECT_EQ(hub().flagForTrigger, 0);
     EXPECT_FALSE(hub().destination);
-    EXPECT_EQ(Count("destination_placed"), 0);
+    EXPECT_EQ(Count(TaxiEvents::kDestinationPlaced.Name()), 0);
 }
 
 TEST_F(TripTest, TheLastPlaceIsAPassengerPlaceButNeverADestination) {
@@ -301,9 +303,9 @@ TEST_F(TripTest, TheLastPlaceIsAPassengerPlaceButNeverADestination) {
     SCOPED_TRACE("passenger at the last place");
     UsePlaces({far, near});
     PickUpPassenger();
-    EXPECT_EQ(Field<int>(Last("pickup"), "place"), 1);
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kPickup.Name()), "place"), 1);
     EXPECT_EQ(hub().flagForTrigger, 1);
-    EXPECT_EQ(Field<int>(Last("destination_placed"), "place"), 0);
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kDestinationPlaced.Name()), "place"), 0);
 }
 
 TEST_F(TripTest, WithOnlyTheLastPlaceFarEnoughNoDestinationIsFound) {
@@ -312,10 +314,10 @@ TEST_F(TripTest, WithOnlyTheLastPlaceFarEnoughNoDestinationIsFound) {
     MoveCarTo(near + Vector3{-100, 0, 0});
     UsePlaces({near, far});
     PickUpPassenger();
-    EXPECT_EQ(Field<int>(Last("pickup"), "place"), 0);
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kPickup.Name()), "place"), 0);
     EXPECT_EQ(hub().flagForTrigger, 0);
     EXPECT_FALSE(hub().destination);
-    EXPECT_EQ(Count("destination_not_placed"), 1);
+    EXPECT_EQ(Count(TaxiEvents::kDestinationNotPlaced.Name()), 1);
     // The pick-up fade still completes: the box is on, and the arrow keeps to the passenger.
     EXPECT_TRUE(Shown(hub().yashik));
     EXPECT_FALSE(CarFrozen());
@@ -327,8 +329,8 @@ TEST_F(TripTest, WithOnlyTheLastPlaceFarEnoughNoDestinationIsFound) {
 TEST_F(TripTest, NoPlaceWithin850OfTheCarPlacesNoPassenger) {
     MoveCarTo({5000, 0.3f, 5000});
     TakeRequest();
-    EXPECT_EQ(Count("passenger_not_placed"), 1);
-    EXPECT_EQ(Count("passenger_placed"), 0);
+    EXPECT_EQ(Count(TaxiEvents::kPassengerNotPlaced.Name()), 1);
+    EXPECT_EQ(Count(TaxiEvents::kPassengerPlaced.Name()), 0);
     EXPECT_FALSE(hub().circleAndPassanger);
     EXPECT_TRUE(Shown(hub().arrow)) << "shown, with nothing to point at";
     EXPECT_TRUE(Shown(hub().cancelRequestBut));

@@ -3,7 +3,8 @@
 #include "TrafficFixture.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/SphereCollider.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "traffic/TrafficEvents.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -144,13 +145,13 @@ TEST_F(Braking, ARedLightStopsTheVehicleAndGreenLetsItGo) {
     RunFrames(1);
     EXPECT_TRUE(ai().Trafficlightbraking);
     EXPECT_EQ(ai().topspeed, 0.f);
-    EXPECT_EQ(Count("traffic_red_stop"), 1);
+    EXPECT_EQ(Count(TrafficEvents::kRedStop.Name()), 1);
 
     light.ctrl->simulate = true;
     light.ctrl->slowdowntime = 10;
     RunFrames(2);
     EXPECT_FALSE(ai().Stop);
-    EXPECT_EQ(Count("traffic_green_go"), 1);
+    EXPECT_EQ(Count(TrafficEvents::kGreenGo.Name()), 1);
     RunSeconds(1);
     EXPECT_FALSE(ai().Trafficlightbraking);
     EXPECT_EQ(ai().topspeed, 50.f);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TrafficFixture.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "traffic/TrafficEvents.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/TrafficStats.hpp"
 
 #include <ostream>
@@ -94,8 +95,8 @@ TEST_P(Deadlock, TwoVehiclesHoldingEachOtherGetGoingWellWithinTheLimit) {
     ExpectBothDrivenOn();
     EXPECT_LT(TrafficStats::Current().longestStandstillSeconds, kLongestStandstill);
     EXPECT_GT(TrafficStats::Current().longestStandstillSeconds, kSeenHolding) << "they did stand for a while";
-    EXPECT_GE(Count("traffic_deadlock"), 1);
-    EXPECT_EQ(TrafficStats::Current().deadlocksBroken, Count("traffic_deadlock"));
+    EXPECT_GE(Count(TrafficEvents::kDeadlock.Name()), 1);
+    EXPECT_EQ(TrafficStats::Current().deadlocksBroken, Count(TrafficEvents::kDeadlock.Name()));
 }
 
 // With the car stopped at its light, the two holding each other are a queue at the light.
@@ -115,7 +116,7 @@ TEST_P(DeadlockAtARedLight, TheVehicleAtTheLightIsNotLetGoAndBothGoOnceItIsGreen
     EXPECT_LT(Vector3::Distance(car->transform().position(), carAt), 0.5f);
     EXPECT_LT(Vector3::Distance(bus->transform().position(), busAt), 0.5f);
     EXPECT_TRUE(AiOf(*car).Stop);
-    EXPECT_EQ(Count("traffic_deadlock"), 0);
+    EXPECT_EQ(Count(TrafficEvents::kDeadlock.Name()), 0);
     EXPECT_EQ(TrafficStats::Current().longestStandstillSeconds, 0) << "waiting for a red light is no standstill";
 
     light.simulate = true;

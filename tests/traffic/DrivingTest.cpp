@@ -6,7 +6,8 @@
 #include "core/Mathf.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "traffic/TrafficEvents.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/TrafficStats.hpp"
 
 namespace kerbside::test {
@@ -191,7 +192,7 @@ TEST_F(Driving, FarFromThePlayerACarLeavesPlay) {
         Object::Destroy(player);
         RunFrames(1);
     }
-    ASSERT_EQ(Count("traffic_hidden"), 1);
+    ASSERT_EQ(Count(TrafficEvents::kHidden.Name()), 1);
 }
 
 TEST_F(Driving, ACarLeavesPlayFiveMetresBeforeADeadEnd) {
@@ -201,7 +202,7 @@ TEST_F(Driving, ACarLeavesPlayFiveMetresBeforeADeadEnd) {
     RunSeconds(20);
     EXPECT_FALSE(car.activeSelf());
     EXPECT_NEAR(car.transform().position().z, 55, 1.f);
-    ASSERT_EQ(Count("traffic_hidden"), 1);
+    ASSERT_EQ(Count(TrafficEvents::kHidden.Name()), 1);
     EXPECT_EQ(TrafficStats::Current().hiddenDeadEnd, 1);
 }
 
@@ -253,13 +254,13 @@ TEST_F(Driving, ACarStopsAtARedLightsZoneAndDrivesOnAtGreen) {
     EXPECT_NEAR(front, 58, 1.f) << "it stops as it enters the zone";
     EXPECT_LT(Speed(car), 0.1f);
     EXPECT_TRUE(AiOf(car).Stop);
-    EXPECT_EQ(Count("traffic_red_stop"), 1);
+    EXPECT_EQ(Count(TrafficEvents::kRedStop.Name()), 1);
     EXPECT_GT(TrafficStats::Current().stoppedAtRedSeconds, 5);
     light.simulate = true;
     light.slowdowntime = 30;
     RunSeconds(6);
     EXPECT_GT(car.transform().position().z, 80) << "green: it drives on";
-    EXPECT_EQ(Count("traffic_green_go"), 1);
+    EXPECT_EQ(Count(TrafficEvents::kGreenGo.Name()), 1);
     EXPECT_EQ(light.LastVeh.get(), &car) << "leaving the zone it leaves itself with the light";
 }
 

@@ -6,7 +6,8 @@
 #include "core/Mathf.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "traffic/TrafficEvents.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/DestroyAi.hpp"
 #include "traffic/NxGateWaySpawnSetup.hpp"
 #include "traffic/NxSpawnManager.hpp"
@@ -86,7 +87,7 @@ TEST_F(Spawning, TheFirstTickComesAfterTheStartTime) {
     EXPECT_EQ(Shown(manager), 0) << "just before 1.5 s after the start";
     RunFrames(1);
     EXPECT_EQ(Shown(manager), 1) << "1.5 s after the start";
-    EXPECT_EQ(Count("traffic_spawn"), 1);
+    EXPECT_EQ(Count(TrafficEvents::kSpawn.Name()), 1);
     EXPECT_EQ(TrafficStats::Current().spawned, 1);
 }
 
@@ -152,7 +153,7 @@ TEST_F(Spawning, WithTheWholePoolInPlayTicksSpawnNothing) {
         vehicle->SetActive(true);
     for (int i = 0; i < 20; ++i)
         manager.ManageSpawnAI();
-    EXPECT_EQ(Count("traffic_spawn"), 0);
+    EXPECT_EQ(Count(TrafficEvents::kSpawn.Name()), 0);
 }
 
 TEST_F(Spawning, ATickThatDrawsAVehicleInPlaySpawnsNoneThoughOthersWait) {
@@ -238,7 +239,7 @@ TEST_F(Spawning, ARemovalVolumeDestroysOnlyTrafficColliders) {
     RunFrames(1);
     EXPECT_FALSE(traffic);
     EXPECT_TRUE(other);
-    EXPECT_EQ(Count("traffic_destroyed"), 1);
+    EXPECT_EQ(Count(TrafficEvents::kDestroyed.Name()), 1);
     EXPECT_EQ(TrafficStats::Current().destroyed, 1);
 }
 
@@ -251,7 +252,7 @@ TEST_F(Spawning, ADestroyedPoolEntryIsNeverShownAgain) {
     for (int i = 0; i < 5; ++i)
         manager.ManageSpawnAI();
     EXPECT_EQ(manager.SpawnedVeh.size(), 1u);
-    EXPECT_EQ(Count("traffic_spawn"), 0);
+    EXPECT_EQ(Count(TrafficEvents::kSpawn.Name()), 0);
 }
 
 // Mends: the spawn cycle of a scene without templates, or with a spawn point that names no first
@@ -262,7 +263,7 @@ TEST_F(Spawning, AnEmptyTemplateListGivesAnEmptyPoolAndQuietTicks) {
     EXPECT_TRUE(manager.SpawnedVeh.empty());
     RunSeconds(3);
     manager.ManageSpawnAI();
-    EXPECT_EQ(Count("traffic_spawn"), 0);
+    EXPECT_EQ(Count(TrafficEvents::kSpawn.Name()), 0);
 }
 
 TEST_F(Spawning, ATickWithNoSpawnPointNearSpawnsNothing) {

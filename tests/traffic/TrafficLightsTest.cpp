@@ -4,8 +4,8 @@
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Time.hpp"
-#include "platform/NxTrafficControlPoint.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficControlPoint.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/TrafficManager.hpp"
 
 namespace kerbside::test {

@@ -2,7 +2,7 @@
 
 #include "TrafficFixture.hpp"
 #include "physics/BoxCollider.hpp"
-#include "platform/NxTrafficLghtCtrl.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "scenes/TrafficQuery.hpp"
 
 namespace kerbside::test {

@@ -14,8 +14,8 @@
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
-#include "platform/NxTrafficControlPoint.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "vehiclekit/NxTrafficControlPoint.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
 #include "scenes/RoadNodePlan.hpp"
@@ -221,17 +221,6 @@ TEST_F(TrafficScene, EverySpawnPointSendsItsVehiclesToANodeAheadOnItsRoad) {
         EXPECT_GT(ahead.magnitude(), 8.f) << "beyond where it would count as reached at once";
         EXPECT_LT(Vector3::Angle(point->transform().forward(), ahead), 1.f);
     }
-}
-
-TEST_F(TrafficScene, ABuiltVehicleIsHandedToEveryHook) {
-    int seen = 0;
-    const int hook = TrafficVehicleBuilder::AddHook([&](SceneObject& root, NxVehicleAI& ai) {
-        EXPECT_EQ(root.GetComponent<NxVehicleAI>(), &ai);
-        ++seen;
-    });
-    Load();
-    TrafficVehicleBuilder::RemoveHook(hook);
-    EXPECT_EQ(seen, manager->MaxAllowedVehicles);
 }
 
 TEST_F(TrafficScene, ThePoolSizeIsSceneDataAToolMayChange) {

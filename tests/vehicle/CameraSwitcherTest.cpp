@@ -1,4 +1,4 @@
-#include "platform/CameraSwitcher.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
 
 #include <gtest/gtest.h>
 

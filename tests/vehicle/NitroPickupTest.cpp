@@ -4,7 +4,7 @@
 
 #include "core/AudioSource.hpp"
 #include "core/Input.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/NitroPickupBuilder.hpp"
 #include "vehicle/VehicleWorld.hpp"
 

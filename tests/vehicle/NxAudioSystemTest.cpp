@@ -6,8 +6,8 @@
 
 #include "core/AudioSource.hpp"
 #include "core/Input.hpp"
-#include "platform/Gearbox.hpp"
-#include "platform/VehicleController.hpp"
+#include "vehiclekit/Gearbox.hpp"
+#include "vehiclekit/VehicleController.hpp"
 #include "vehicle/VehicleWorld.hpp"
 
 namespace kerbside {

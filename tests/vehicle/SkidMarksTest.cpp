@@ -1,9 +1,9 @@
-#include "platform/SkidMarks.hpp"
+#include "vehiclekit/SkidMarks.hpp"
 
 #include <gtest/gtest.h>
 
 #include "core/Input.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "vehicle/VehicleWorld.hpp"
 
 namespace kerbside {

@@ -1,4 +1,4 @@
-#include "platform/SurfaceSystem.hpp"
+#include "vehiclekit/SurfaceSystem.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "core/AudioSource.hpp"
 #include "core/Input.hpp"
 #include "core/Resources.hpp"
-#include "platform/PuffEmitter.hpp"
-#include "platform/SurfaceTable.hpp"
+#include "vehiclekit/PuffEmitter.hpp"
+#include "vehiclekit/SurfaceTable.hpp"
 #include "scenes/SurfacePresetAsset.hpp"
 #include "vehicle/VehicleWorld.hpp"
 

@@ -13,7 +13,7 @@
 #include "core/Time.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
-#include "platform/PlayerCar.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 
 namespace kerbside::test {

@@ -2,7 +2,7 @@
 
 #include "app/Crc32.hpp"
 #include "core/Log.hpp"
-#include "platform/KeptCopy.hpp"
+#include "services/KeptCopy.hpp"
 
 #include <charconv>
 #include <cstdio>

@@ -7,8 +7,9 @@
 #include "core/Quaternion.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
+#include "core/lang/Texts.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/GameSettings.hpp"
+#include "services/GameSettings.hpp"
 #include "scenes/GhostCarBuilder.hpp"
 #include "snake/ControllerForZmeika.hpp"
 
@@ -119,9 +120,9 @@ void GhostRace::MeasureGap(const GhostPath::Pose& car) {
 std::string GhostRace::GapText() const {
     if (!m_gap)
         return {};
-    char text[64];
-    std::snprintf(text, sizeof text, kGapFormat, *m_gap);
-    return text;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%+.1f", *m_gap);
+    return Texts::Formatted("ghost.gap", {seconds});
 }
 
 } // namespace kerbside

@@ -22,8 +22,6 @@ class SceneObject;
 // only; it takes no part in the simulation.
 class GhostRace {
   public:
-    static constexpr const char* kGapFormat = "Призрак %+.1f с";
-
     // `storeFile` is the settings store the ghosts are kept beside; an empty one (a replay, which
     // never saves) neither reads nor keeps any.
     explicit GhostRace(std::filesystem::path storeFile);

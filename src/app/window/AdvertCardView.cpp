@@ -1,6 +1,8 @@
 #include "app/window/AdvertCardView.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "app/window/HudFonts.hpp"
+#include "app/window/ScreenRectCorners.hpp"
 #include "core/AdvertCard.hpp"
 
 #include <imgui.h>
@@ -11,13 +13,6 @@
 
 namespace kerbside {
 namespace {
-
-ImVec2 TopLeft(const ScreenRect& r) {
-    return {r.x, r.y};
-}
-ImVec2 BottomRight(const ScreenRect& r) {
-    return {r.right(), r.bottom()};
-}
 
 const Color kCardColor{0.07f, 0.09f, 0.15f, 1};
 const Color kCloseColor{0.2f, 0.55f, 0.25f, 1};
@@ -37,13 +32,26 @@ ScreenRect AdvertCardView::ProgressBar(const HudLayout& layout) {
     return layout.Place({0.5f, 1, 0, -230, 1400, 26});
 }
 
+ScreenRect AdvertCardView::CornerLabel(const HudLayout& layout) {
+    return layout.Place({0, 0, 220, 70, 360, 60});
+}
+
+ScreenRect AdvertCardView::Title(const HudLayout& layout) {
+    return layout.Place({0.5f, 0.42f, 0, 0, 1600, 260});
+}
+
+ScreenRect AdvertCardView::Caption(const HudLayout& layout) {
+    const ScreenRect bar = ProgressBar(layout);
+    return {bar.x, bar.y - layout.Pixels(70), bar.width, layout.Pixels(50)};
+}
+
 void AdvertCardView::DrawButton(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                                 const ScreenRect& r, const char* label, Color fill) {
     float rounding = r.height * 0.2f;
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor(fill), rounding);
     list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.5f}), rounding, 0,
                  std::max(1.f, layout.Pixels(3)));
-    m_text.Draw(list, fonts, layout.TextPixels(42), r, label, Color::White(), HudText::Align::Center, false);
+    m_text.Draw(list, fonts, layout.TextPixels(kButtonPixels), r, label, Color::White(), HudText::Align::Center, false);
 }
 
 void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout) {
@@ -52,19 +60,19 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
     const AdvertCard::State& card = AdvertCard::current();
     ScreenRect screen = layout.Screen();
     list.AddRectFilled(TopLeft(screen), BottomRight(screen), HudText::ToImColor(kCardColor));
-    m_text.Draw(list, fonts, layout.TextPixels(34), layout.Place({0, 0, 220, 70, 360, 60}), "Реклама",
+    m_text.Draw(list, fonts, layout.TextPixels(kCornerPixels), CornerLabel(layout), Texts::Get("ads.advert"),
                 {0.7f, 0.72f, 0.8f, 1}, HudText::Align::Left, false);
-    std::string title = card.title.empty() ? std::string("Реклама") : card.title;
-    m_text.Draw(list, fonts, layout.TextPixels(76), layout.Place({0.5f, 0.42f, 0, 0, 1600, 260}), title,
+    std::string title = card.title.empty() ? Texts::Get("ads.advert") : card.title;
+    m_text.Draw(list, fonts, layout.TextPixels(kTitlePixels), Title(layout), title,
                 Color::White(), HudText::Align::Center, true);
 
     if (card.kind == AdvertCard::Kind::Interstitial) {
         if (AdvertCard::canClose()) {
-            DrawButton(list, fonts, layout, CloseButton(layout), "Закрыть", kCloseColor);
+            DrawButton(list, fonts, layout, CloseButton(layout), Texts::Get("common.close").c_str(), kCloseColor);
         } else {
             int wait = static_cast<int>(std::ceil(card.closableAfter - card.shownSeconds));
-            m_text.Draw(list, fonts, layout.TextPixels(34), CloseButton(layout),
-                        "Закрыть через " + std::to_string(std::max(wait, 1)) + " с", {0.8f, 0.82f, 0.9f, 1},
+            m_text.Draw(list, fonts, layout.TextPixels(kCountdownPixels), CloseButton(layout),
+                        Texts::Formatted("ads.closeIn", {std::to_string(std::max(wait, 1))}), {0.8f, 0.82f, 0.9f, 1},
                         HudText::Align::Center, false);
         }
         return;
@@ -78,16 +86,16 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
     if (done.width > 0)
         list.AddRectFilled(TopLeft(done), BottomRight(done), HudText::ToImColor({0.95f, 0.75f, 0.1f, 1}),
                            bar.height * 0.5f);
-    ScreenRect caption{bar.x, bar.y - layout.Pixels(70), bar.width, layout.Pixels(50)};
+    const ScreenRect caption = Caption(layout);
     if (AdvertCard::canClose()) {
-        m_text.Draw(list, fonts, layout.TextPixels(38), caption, "Видео просмотрено — награда ваша",
+        m_text.Draw(list, fonts, layout.TextPixels(kCaptionPixels), caption, Texts::Get("ads.watched"),
                     Color::White(), HudText::Align::Center, false);
-        DrawButton(list, fonts, layout, CloseButton(layout), "Закрыть", kCloseColor);
+        DrawButton(list, fonts, layout, CloseButton(layout), Texts::Get("common.close").c_str(), kCloseColor);
     } else {
-        m_text.Draw(list, fonts, layout.TextPixels(38), caption,
-                    "Досмотрите видео до конца, чтобы получить награду", {0.85f, 0.87f, 0.95f, 1},
+        m_text.Draw(list, fonts, layout.TextPixels(kCaptionPixels), caption,
+                    Texts::Get("ads.watchToTheEnd"), {0.85f, 0.87f, 0.95f, 1},
                     HudText::Align::Center, false);
-        DrawButton(list, fonts, layout, SkipButton(layout), "Пропустить", kSkipColor);
+        DrawButton(list, fonts, layout, SkipButton(layout), Texts::Get("ads.skip").c_str(), kSkipColor);
     }
 }
 

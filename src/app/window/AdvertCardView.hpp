@@ -28,6 +28,14 @@ class AdvertCardView {
     static ScreenRect CloseButton(const HudLayout& layout);
     static ScreenRect SkipButton(const HudLayout& layout);
     static ScreenRect ProgressBar(const HudLayout& layout);
+    // Where the card's words go, and their sizes in reference pixels: the small "advert" in the
+    // corner, the title, the line over the progress bar, the wait before the close button and the
+    // buttons' labels.
+    static ScreenRect CornerLabel(const HudLayout& layout);
+    static ScreenRect Title(const HudLayout& layout);
+    static ScreenRect Caption(const HudLayout& layout);
+    static constexpr float kCornerPixels = 34, kTitlePixels = 76, kCaptionPixels = 38, kCountdownPixels = 34,
+                           kButtonPixels = 42;
 
   private:
     void DrawButton(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const ScreenRect& r,

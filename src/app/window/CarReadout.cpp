@@ -1,5 +1,6 @@
 #include "app/window/CarReadout.hpp"
 
+#include "core/Mathf.hpp"
 #include "core/Transform.hpp"
 #include "scenes/CityLayout.hpp"
 
@@ -10,7 +11,7 @@ float CarReadout::HeadingDegrees(const Transform& car) {
 }
 
 float CarReadout::SignedSpeedKmh(Vector3 velocity, Vector3 forward) {
-    float kmh = velocity.magnitude() * 3.6f;
+    float kmh = velocity.magnitude() * Mathf::KmhPerMetrePerSecond;
     return Vector3::Dot(velocity, forward) < 0 ? -kmh : kmh;
 }
 

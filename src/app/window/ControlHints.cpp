@@ -1,12 +1,12 @@
 #include "app/window/ControlHints.hpp"
 
+#include "core/lang/Texts.hpp"
+
 #include <algorithm>
 #include <iterator>
 
 namespace kerbside {
 namespace {
-
-constexpr const char* kGap = "   ";
 
 std::string Key(int action) {
     return KeyBindings::KeyName(KeyBindings::Current().keys[action]);
@@ -21,6 +21,7 @@ std::string Pad(int action) {
 void ControlHints::Refresh(int padStyle) {
     Inputs now;
     now.padStyle = padStyle;
+    now.language = Texts::language();
     std::copy(std::begin(KeyBindings::Current().keys), std::end(KeyBindings::Current().keys), now.keys);
     std::copy(std::begin(PadBindings::Current().controls), std::end(PadBindings::Current().controls),
               now.controls);
@@ -36,20 +37,18 @@ void ControlHints::Refresh(int padStyle) {
 std::string ControlHints::DrivingText(bool gamepad) {
     if (gamepad) {
         using P = PadBindings;
-        return Pad(P::Throttle) + "/" + Pad(P::Brake) + " газ/тормоз" + kGap + "Стик руль" + kGap +
-               Pad(P::Handbrake) + " ручник" + kGap + Pad(P::Nitro) + " нитро" + kGap + Pad(P::Camera) +
-               " камера";
+        return Texts::Formatted("hud.padHints", {Pad(P::Throttle), Pad(P::Brake), Pad(P::Handbrake),
+                                                 Pad(P::Nitro), Pad(P::Camera)});
     }
     using K = KeyBindings;
-    return "↑↓ газ/тормоз" + std::string(kGap) + "←→ руль" + kGap + Key(K::Handbrake) + " ручник" + kGap +
-           Key(K::Nitro) + " нитро" + kGap + Key(K::Camera) + " камера";
+    return Texts::Formatted("hud.keyHints", {Key(K::Handbrake), Key(K::Nitro), Key(K::Camera)});
 }
 
 std::string ControlHints::MenuText(bool gamepad) {
     if (gamepad)
-        return "Крестовина выбор" + std::string(kGap) + PadBindings::ControlName(PadBindings::A) + " нажать" +
-               kGap + PadBindings::ControlName(PadBindings::B) + " назад";
-    return "↑↓←→ выбор" + std::string(kGap) + "Enter нажать" + kGap + "Esc назад";
+        return Texts::Formatted("hud.padMenuHints", {PadBindings::ControlName(PadBindings::A),
+                                                     PadBindings::ControlName(PadBindings::B)});
+    return Texts::Get("hud.keyMenuHints");
 }
 
 } // namespace kerbside

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/KeyBindings.hpp"
-#include "platform/PadBindings.hpp"
+#include "core/lang/Language.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
 
 #include <string>
 
@@ -9,7 +10,8 @@ namespace kerbside {
 
 // The one-line hints along the bottom of the screen, for the device the player used last: the
 // player's own keys or pad buttons (in the pad's glyphs), so a rebinding shows at once. The texts
-// are made again only when a binding or the pad changes, so a frame allocates nothing for them.
+// are made again only when a binding, the pad or the language changes, so a frame allocates
+// nothing for them.
 class ControlHints {
   public:
     // `padStyle` tells pads apart whose buttons are named differently.
@@ -25,6 +27,7 @@ class ControlHints {
   private:
     struct Inputs {
         int padStyle = -1;
+        Language language = Language::Russian;
         int keys[KeyBindings::ActionCount] = {};
         int controls[PadBindings::ActionCount] = {};
         bool operator==(const Inputs&) const = default;

@@ -1,9 +1,9 @@
 #include "app/window/ControlInput.hpp"
 
 #include "core/Input.hpp"
-#include "platform/GameSettings.hpp"
-#include "platform/KeyBindings.hpp"
-#include "platform/PadBindings.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
 
 #include <SDL.h>
 

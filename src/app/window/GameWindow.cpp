@@ -12,10 +12,10 @@
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
 #include "core/SettingsStore.hpp"
-#include "platform/GameSettings.hpp"
-#include "platform/KeyBindings.hpp"
-#include "platform/PadBindings.hpp"
-#include "platform/PlayerCar.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -131,6 +131,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     m_renderer = std::make_unique<WorldRenderer>();
     if (!m_renderer->Init(m_openGlEs, error))
         return false;
+    ApplyQualitySettings(GameSettings::Current());
     m_target = std::make_unique<FrameTarget>();
     m_keepFrames = options.keepFrames;
 
@@ -378,6 +379,26 @@ void GameWindow::ApplyPictureSettings() {
         if (!vsync || SDL_GL_SetSwapInterval(-1) != 0)
             SDL_GL_SetSwapInterval(vsync);
     }
+    ApplyQualitySettings(settings);
+}
+
+void GameWindow::ApplyQualitySettings(const GameSettings& settings) {
+    if (!m_followQuality || !m_renderer ||
+        (settings.quality == m_appliedQuality && settings.renderScale == m_appliedRenderScale))
+        return;
+    m_appliedQuality = settings.quality;
+    m_appliedRenderScale = settings.renderScale;
+    using Level = RenderQuality::Level;
+    const Level level = settings.quality == GameSettings::QualityLow    ? Level::Low
+                        : settings.quality == GameSettings::QualityHigh ? Level::High
+                                                                        : Level::Medium;
+    SetQuality(RenderQuality::Preset(level, settings.renderScale), settings.quality == GameSettings::QualityAuto);
+}
+
+void GameWindow::FollowQualitySettings(bool follow) {
+    m_followQuality = follow;
+    m_appliedQuality = -1;
+    ApplyQualitySettings(GameSettings::Current());
 }
 
 void GameWindow::Render(Engine& engine) {

@@ -32,6 +32,7 @@ namespace kerbside {
 
 class Engine;
 class FrameTarget;
+class GameSettings;
 class Widget;
 
 // The game's window: an SDL window with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all
@@ -81,6 +82,9 @@ class GameWindow {
     // A fixed graphics preset, or (automatic) one that gives way from this preset to hold 60 fps.
     void SetQuality(const RenderQuality& quality, bool automatic);
     const RenderQuality& quality() const { return m_renderer->quality(); }
+    // Whether the preset and render scale follow the settings screen (not when the command line
+    // chose a preset for the run).
+    void FollowQualitySettings(bool follow);
 
     // Size in window coordinates (what the HUD is laid out on and pointers report).
     int width() const;
@@ -110,6 +114,8 @@ class GameWindow {
     bool CatchPadControl(const SDL_Event& event);
     // Full screen and vertical sync as the player set them, changed only when they change.
     void ApplyPictureSettings();
+    // The preset and render scale of the settings screen, changed only when they change.
+    void ApplyQualitySettings(const GameSettings& settings);
     // Enter, Space or A on an advert card press the button it shows.
     bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
@@ -125,6 +131,9 @@ class GameWindow {
     bool m_closed = false;
     bool m_keepFrames = false;
     std::optional<AutoQuality> m_autoQuality;
+    bool m_followQuality = true;
+    int m_appliedQuality = -1;
+    float m_appliedRenderScale = -1;
     std::unique_ptr<WorldRenderer> m_renderer;
     std::unique_ptr<FrameTarget> m_target;
     HudFonts m_fonts;

@@ -1,6 +1,8 @@
 #include "app/window/HudExtrasPainter.hpp"
 
+#include "core/lang/Texts.hpp"
 #include "app/window/HudFonts.hpp"
+#include "app/window/ScreenRectCorners.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/RouteDistance.hpp"
 #include "core/Mathf.hpp"
@@ -15,13 +17,6 @@ namespace kerbside {
 namespace {
 
 constexpr float kGaugeTopSpeed = 200; // km/h at the end of the dial
-
-ImVec2 TopLeft(const ScreenRect& r) {
-    return {r.x, r.y};
-}
-ImVec2 BottomRight(const ScreenRect& r) {
-    return {r.right(), r.bottom()};
-}
 
 // Keeps a point inside the map, on the ray from its centre (the target when it is off the map).
 ImVec2 ClampToMap(const ScreenRect& map, float x, float y, float margin) {
@@ -77,10 +72,10 @@ std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
     if (!extras.hasTarget)
         return {};
     float metres = RouteDistance::Remaining(extras.route, extras.carPosition, extras.targetPosition);
-    std::string text = (extras.targetIsDestination ? "До места: " : "До пассажира: ") +
-                       std::to_string(static_cast<int>(std::lround(metres))) + " м";
+    std::string text = Texts::Formatted(extras.targetIsDestination ? "hud.toDestination" : "hud.toPassenger",
+                                     {std::to_string(static_cast<int>(std::lround(metres)))});
     if (extras.fare >= 0)
-        text += "   Оплата: " + std::to_string(extras.fare);
+        text += Texts::Formatted("hud.fare", {std::to_string(extras.fare)});
     return text;
 }
 
@@ -229,7 +224,7 @@ void HudExtrasPainter::DrawSpeedometer(ImDrawList& list, const HudFonts& fonts, 
     m_text.Draw(list, fonts, layout.TextPixels(64), digits, number, Color::White(), HudText::Align::Center,
                 true);
     ScreenRect unit{r.x, r.y + r.height * 0.66f, r.width, r.height * 0.3f};
-    m_text.Draw(list, fonts, layout.TextPixels(30), unit, "км/ч", {0.85f, 0.85f, 0.85f, 1},
+    m_text.Draw(list, fonts, layout.TextPixels(30), unit, Texts::Get("hud.kmh"), {0.85f, 0.85f, 0.85f, 1},
                 HudText::Align::Center, false);
 }
 

@@ -50,6 +50,19 @@ void HudText::BreakLines(ImFont& font, float pixels, float wrapWidth, std::strin
     }
 }
 
+std::pair<float, float> HudText::MeasureWrapped(const HudFonts& fonts, float pixels, float wrapWidth,
+                                                std::string_view text) {
+    if (text.empty())
+        return {0, 0};
+    ImFont* font = fonts.Pick(pixels);
+    BreakLines(*font, pixels, wrapWidth, text);
+    float widest = 0;
+    for (auto [begin, end] : m_lines)
+        widest = std::max(widest, font->CalcTextSizeA(pixels, 1e9f, 0, begin, end).x);
+    // Drawn one text size apart, as Draw lays them.
+    return {widest, pixels * static_cast<float>(m_lines.size())};
+}
+
 void HudText::Draw(ImDrawList& list, const HudFonts& fonts, float pixels, const ScreenRect& rect,
                    std::string_view text, Color color, Align align, bool outline) {
     if (text.empty() || pixels < 1 || color.a <= 0)

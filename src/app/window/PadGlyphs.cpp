@@ -1,6 +1,6 @@
 #include "app/window/PadGlyphs.hpp"
 
-#include "platform/PadBindings.hpp"
+#include "services/PadBindings.hpp"
 
 #include <SDL.h>
 

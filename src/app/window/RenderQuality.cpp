@@ -1,5 +1,7 @@
 #include "app/window/RenderQuality.hpp"
 
+#include <algorithm>
+
 namespace kerbside {
 
 RenderQuality RenderQuality::Preset(Level level) {
@@ -12,6 +14,12 @@ RenderQuality RenderQuality::Preset(Level level) {
     default:
         return {1, 1024, 55, 1000, 2};
     }
+}
+
+RenderQuality RenderQuality::Preset(Level level, float scaleShare) {
+    RenderQuality q = Preset(level);
+    q.renderScale *= std::clamp(scaleShare, 0.25f, 1.f);
+    return q;
 }
 
 } // namespace kerbside

@@ -18,6 +18,8 @@ struct RenderQuality {
     int shadowEvery = 1;
 
     static RenderQuality Preset(Level level);
+    // A preset drawn with a share of its pixels (the player's render scale, 0.25..1).
+    static RenderQuality Preset(Level level, float scaleShare);
     bool operator==(const RenderQuality&) const = default;
 };
 

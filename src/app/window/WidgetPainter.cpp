@@ -1,6 +1,7 @@
 #include "app/window/WidgetPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/ScreenRectCorners.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/GuiOverlay.hpp"
@@ -15,13 +16,6 @@
 
 namespace kerbside {
 namespace {
-
-ImVec2 TopLeft(const ScreenRect& r) {
-    return {r.x, r.y};
-}
-ImVec2 BottomRight(const ScreenRect& r) {
-    return {r.right(), r.bottom()};
-}
 
 Color Scaled(Color c, float factor) {
     return {c.r * factor, c.g * factor, c.b * factor, c.a};
@@ -76,9 +70,25 @@ void WidgetPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayou
         DrawDropdownList(list, fonts, layout, *openDropdown);
 }
 
+ScreenRect WidgetPainter::TextRect(const HudLayout& layout, const Widget& widget) {
+    const ScreenRect r = layout.RectOf(widget);
+    // A chooser's choice keeps clear of its arrow at the right.
+    if (dynamic_cast<const Dropdown*>(&widget)) {
+        const float arrow = r.height * 0.22f;
+        return {r.x + layout.Pixels(16), r.y, r.width - layout.Pixels(32) - arrow * 2, r.height};
+    }
+    auto* button = dynamic_cast<const Button*>(&widget);
+    if (!button)
+        return r;
+    // A notice's words keep clear of its coloured bar.
+    if (button->notice)
+        return {r.x + layout.Pixels(24), r.y, r.width - layout.Pixels(32), r.height};
+    return {r.x + layout.Pixels(8), r.y, r.width - layout.Pixels(16), r.height};
+}
+
 void WidgetPainter::DrawText(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                              const Text& text) {
-    m_text.Draw(list, fonts, layout.TextPixelsOf(text, text.fontSize), layout.RectOf(text), text.text,
+    m_text.Draw(list, fonts, layout.TextPixelsOf(text, text.fontSize), TextRect(layout, text), text.text,
                 text.color, ToAlign(text.alignment), text.outline);
 }
 
@@ -90,8 +100,8 @@ void WidgetPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const Hu
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.5f}), layout.Pixels(4));
     ScreenRect bar{r.x, r.y, std::max(2.f, layout.Pixels(8)), r.height};
     list.AddRectFilled(TopLeft(bar), BottomRight(bar), HudText::ToImColor(notice.color));
-    ScreenRect inner{r.x + layout.Pixels(24), r.y, r.width - layout.Pixels(32), r.height};
-    m_text.Draw(list, fonts, layout.TextPixelsOf(notice, notice.fontSize), inner, notice.label, notice.color,
+    m_text.Draw(list, fonts, layout.TextPixelsOf(notice, notice.fontSize), TextRect(layout, notice), notice.label,
+                notice.color,
                 HudText::Align::Center, false);
 }
 
@@ -112,8 +122,8 @@ void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const Hu
     Color label = button.textColor;
     if (disabled)
         label.a *= 0.45f;
-    ScreenRect inner{r.x + layout.Pixels(8), r.y, r.width - layout.Pixels(16), r.height};
-    m_text.Draw(list, fonts, layout.TextPixelsOf(button, button.fontSize), inner, button.label, label,
+    m_text.Draw(list, fonts, layout.TextPixelsOf(button, button.fontSize), TextRect(layout, button), button.label,
+                label,
                 HudText::Align::Center, false);
 }
 
@@ -183,7 +193,7 @@ void WidgetPainter::DrawDropdown(ImDrawList& list, const HudFonts& fonts, const 
             ? &dropdown.options[static_cast<size_t>(dropdown.value)]
             : nullptr;
     float arrow = r.height * 0.22f;
-    ScreenRect labelRect{r.x + layout.Pixels(16), r.y, r.width - layout.Pixels(32) - arrow * 2, r.height};
+    ScreenRect labelRect = TextRect(layout, dropdown);
     if (current)
         m_text.Draw(list, fonts, r.height * 0.5f, labelRect, *current, {1, 1, 1, usable ? 1.f : 0.5f},
                     HudText::Align::Left, false);

@@ -27,6 +27,8 @@ class WidgetPainter {
 
     // Whether the button is drawn greyed (it would not respond).
     static bool LooksDisabled(const Button& button);
+    // Where a label's or a text's words are drawn: inside the button's edges, or the text's own rect.
+    static ScreenRect TextRect(const HudLayout& layout, const Widget& widget);
 
   private:
     void DrawText(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const Text& text);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Ref.hpp"
+#include "vehiclekit/TrafficLightGroup.hpp"
+
+namespace kerbside {
+
+// The controller of one junction: it gives the green turn to one light group at a time. A group
+// keeps its turn for `greenTime` of green and `yellowTime` of yellow; then the controller waits
+// until the vehicles that last passed the group's lights have cleared the junction before it
+// hands the turn to the next group. A stream of late vehicles cannot hold the turn for ever:
+// after `maxClearWait` seconds of waiting the turn moves on anyway.
+class NxTrafficControlPoint : public Component {
+  public:
+    std::vector<Ref<TrafficLightGroup>> managers;
+    float greenTime = 12;
+    float yellowTime = 3;
+    float maxClearWait = 10;
+    // The group that starts with the turn.
+    int firstGroup = 0;
+
+    void Start() override;
+    void Update() override;
+
+    int currentGroup() const { return m_current; }
+    bool waitingForClearance() const { return m_phase == Phase::Clearing; }
+
+  private:
+    enum class Phase { Turn, Clearing };
+
+    void GiveTurnTo(int group);
+    bool TurnOver(double now) const;
+
+    int m_current = 0;
+    Phase m_phase = Phase::Turn;
+    double m_phaseSince = 0;
+};
+
+} // namespace kerbside

@@ -1,0 +1,389 @@
+#include "vehiclekit/PlayerCar.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/AudioSource.hpp"
+#include "core/Dropdown.hpp"
+#include "core/Input.hpp"
+#include "core/Mathf.hpp"
+#include "core/Quaternion.hpp"
+#include "core/SettingsStore.hpp"
+#include "core/Time.hpp"
+#include "vehiclekit/NitroPickup.hpp"
+#include "physics/Collider.hpp"
+#include "physics/Rigidbody.hpp"
+#include "physics/WheelCollider.hpp"
+
+namespace kerbside {
+namespace {
+
+// Below this the car counts as standing: the brake pedal then backs it up.
+constexpr float kStandstillKmh = 1.5f;
+// How quickly the engine's revs follow their target (per second).
+constexpr float kRpmResponse = 12;
+constexpr float kDefaultWheelRadius = 0.34f;
+
+} // namespace
+
+void PlayerCar::Awake() {
+    m_body = GetComponent<Rigidbody>();
+}
+
+void PlayerCar::Start() {
+    if (onStart)
+        onStart();
+    if (!m_body)
+        m_body = GetComponent<Rigidbody>();
+    if (m_body)
+        m_body->SetCenterOfMass(centerOfMass);
+    fuel = Mathf::Clamp(fuel, 0.f, fuelCapacity);
+    m_engineRpm = minRPM;
+    m_gear = 0;
+    controls.SetType(RememberedControlType(controls.type));
+    MoveWheelMeshes();
+}
+
+void PlayerCar::Update() {
+    if (onBeforeUpdate)
+        onBeforeUpdate();
+    if (!m_body)
+        return;
+    float deltaTime = Time::deltaTime();
+    m_inputs = controls.Read(deltaTime);
+    if (isFrozen()) {
+        HoldStill();
+        UpdateEngine(deltaTime);
+        MoveWheelMeshes();
+        return;
+    }
+    float speedKmh = forwardSpeed();
+    ChooseDirection(speedKmh);
+    ShiftGears(deltaTime);
+    UpdateEngine(deltaTime);
+    UpdateSteering(deltaTime);
+    ApplyWheelTorques(speedKmh, deltaTime);
+    HoldTopSpeed();
+    UseFuel(deltaTime);
+    MoveWheelMeshes();
+}
+
+// ---------------------------------------------------------------- controls
+
+void PlayerCar::SetControlType(MobileControlType type) {
+    controls.SetType(type);
+    SettingsStore::Current().SetInt(kControlTypeKey, static_cast<int>(type));
+}
+
+MobileControlType PlayerCar::RememberedControlType(MobileControlType fallback) {
+    int stored = SettingsStore::Current().GetInt(kControlTypeKey, static_cast<int>(fallback));
+    int count = static_cast<int>(CarControls::TypeNames().size());
+    // A value from another version or a damaged file keeps the car's own choice.
+    return stored >= 0 && stored < count ? static_cast<MobileControlType>(stored) : fallback;
+}
+
+void PlayerCar::BindControlChooser(Dropdown& chooser) {
+    chooser.options = CarControls::TypeNames();
+    chooser.value = static_cast<int>(RememberedControlType(controls.type));
+    chooser.onValueChanged = [car = Ref<PlayerCar>(this)](int index) {
+        if (car)
+            car->SetControlType(static_cast<MobileControlType>(index));
+    };
+}
+
+void PlayerCar::BuildOnScreenControls(Engine& engine) {
+    controls.BuildWidgets(engine);
+}
+
+bool PlayerCar::TakeNitro(float amount, const std::string& pickUpSound) {
+    if (nitro >= maxNitro)
+        return false;
+    nitro = std::min(maxNitro, nitro + amount);
+    if (nitroPickupSound) {
+        if (!pickUpSound.empty())
+            nitroPickupSound->clip = pickUpSound;
+        nitroPickupSound->Play();
+    }
+    return true;
+}
+
+void PlayerCar::OnTriggerEnter(Collider& other) {
+    auto* pickup = other.gameObject().GetComponentInParent<NitroPickup>();
+    auto* can = dynamic_cast<Component*>(pickup);
+    // Each of the car's colliders may enter the same can within one step: it is taken once.
+    if (!can || can->gameObject().isDestroyPending())
+        return;
+    if (TakeNitro(pickup->nitroAmount(), pickup->pickUpClip()))
+        Object::Destroy(can->gameObject());
+}
+
+// ---------------------------------------------------------------- read-only state
+
+float PlayerCar::speed() const {
+    return m_body ? m_body->velocity().magnitude() * Mathf::KmhPerMetrePerSecond : 0.f;
+}
+
+float PlayerCar::forwardSpeed() const {
+    return m_body ? Vector3::Dot(m_body->velocity(), transform().forward()) * Mathf::KmhPerMetrePerSecond : 0.f;
+}
+
+float PlayerCar::steerLimit() const {
+    return Mathf::Lerp(maxSteerAngle, highSpeedSteerAngle, speed() / highSpeedSteerAt);
+}
+
+float PlayerCar::wheelRpm() const {
+    float sum = 0;
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!Drives(i) || !wheels[i])
+            continue;
+        sum += wheels[i]->rpm();
+        ++count;
+    }
+    return count ? sum / count : 0.f;
+}
+
+float PlayerCar::forwardSlip() const {
+    float sum = 0;
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        WheelHit hit;
+        if (!Drives(i) || !wheels[i] || !wheels[i]->GetGroundHit(hit))
+            continue;
+        sum += hit.forwardSlip;
+        ++count;
+    }
+    return count ? sum / count : 0.f;
+}
+
+bool PlayerCar::isFrozen() const {
+    return m_body && HasFlag(m_body->constraints(), RigidbodyConstraints::FreezePosition);
+}
+
+// ---------------------------------------------------------------- drivetrain
+
+bool PlayerCar::Drives(int wheel) const {
+    switch (driveType) {
+    case DriveType::FrontWheels:
+        return wheel == FrontLeft || wheel == FrontRight;
+    case DriveType::RearWheels:
+        return wheel == RearLeft || wheel == RearRight;
+    case DriveType::AllWheels:
+        return true;
+    }
+    return false;
+}
+
+float PlayerCar::DriveShare(int wheel) const {
+    if (!Drives(wheel))
+        return 0;
+    if (driveType != DriveType::AllWheels)
+        return 0.5f;
+    return Steers(wheel) ? frontTorqueShare * 0.5f : (1 - frontTorqueShare) * 0.5f;
+}
+
+float PlayerCar::GearRatio(int gearNumber) const {
+    if (gearNumber < 0)
+        return reverseRatio;
+    if (gearNumber == 0 || gearNumber > gearCount())
+        return 0;
+    return gearRatios[gearNumber - 1];
+}
+
+float PlayerCar::WheelRadius() const {
+    for (const auto& wheel : wheels)
+        if (wheel)
+            return wheel->radius;
+    return kDefaultWheelRadius;
+}
+
+float PlayerCar::EffectiveFinalDrive() const {
+    // A top speed raised past what the gears reach lengthens the final drive, so the top gear
+    // still gets there just under the limiter.
+    if (gearRatios.empty())
+        return finalDrive;
+    float wheelRpmAtTop = maxspeed * 1.05f / Mathf::KmhPerMetrePerSecond / (2 * Mathf::PI * WheelRadius()) * 60;
+    float reachable = 0.97f * maxRPM / (wheelRpmAtTop * gearRatios.back());
+    return std::min(finalDrive, reachable);
+}
+
+float PlayerCar::EngineRpmAt(float wheelRpmValue, int gearNumber) const {
+    return std::fabs(wheelRpmValue) * GearRatio(gearNumber) * EffectiveFinalDrive();
+}
+
+float PlayerCar::TorqueCurve(float rpm) const {
+    // Share of the peak torque: 65 % at idle, the peak at 60 % of the rev range, 80 % at the top.
+    float x = Mathf::Clamp01((rpm - minRPM) / std::max(1.f, maxRPM - minRPM));
+    constexpr float kPeakAt = 0.6f;
+    if (x < kPeakAt)
+        return Mathf::Lerp(0.65f, 1.f, x / kPeakAt);
+    return Mathf::Lerp(1.f, 0.8f, (x - kPeakAt) / (1 - kPeakAt));
+}
+
+void PlayerCar::ChooseDirection(float speedKmh) {
+    bool standing = std::fabs(speedKmh) < kStandstillKmh;
+    bool gas = m_inputs.gas > 0, brake = m_inputs.brake > 0;
+    if (standing && !gas && !brake) {
+        m_gear = 0;
+    } else if (m_gear >= 0) {
+        if (standing && brake && !gas)
+            m_gear = -1;
+        else if (m_gear == 0 && (gas || speedKmh > kStandstillKmh))
+            m_gear = 1;
+    } else if (gas && speedKmh > -kStandstillKmh) {
+        m_gear = 1;
+    }
+    // Backing up swaps the pedals' roles: the brake pedal drives, the gas pedal brakes.
+    m_throttle = m_gear < 0 ? m_inputs.brake : m_inputs.gas;
+    m_braking = m_gear < 0 ? m_inputs.gas : m_inputs.brake;
+}
+
+void PlayerCar::ShiftGears(float deltaTime) {
+    if (m_shiftTimer > 0) {
+        m_shiftTimer = std::max(0.f, m_shiftTimer - deltaTime);
+        return;
+    }
+    if (m_gear <= 0)
+        return;
+    float wheels = wheelRpm();
+    float rpm = EngineRpmAt(wheels, m_gear);
+    if (m_gear < gearCount() && rpm > upShiftRPM) {
+        ++m_gear;
+        m_shiftTimer = shiftTime;
+    } else if (m_gear > 1 && rpm < downShiftRPM && EngineRpmAt(wheels, m_gear - 1) < upShiftRPM) {
+        --m_gear;
+        m_shiftTimer = shiftTime;
+    }
+}
+
+void PlayerCar::UpdateEngine(float deltaTime) {
+    float target;
+    if (isTankEmpty()) {
+        target = 0;
+    } else if (m_gear == 0) {
+        target = minRPM + m_throttle * (maxRPM - minRPM) * 0.8f;
+    } else {
+        float fromWheels = EngineRpmAt(wheelRpm(), m_gear);
+        target = Mathf::Clamp(std::max(fromWheels, minRPM + m_throttle * launchRPM), minRPM, maxRPM);
+    }
+    m_engineRpm = Mathf::Lerp(m_engineRpm, target, 1 - std::exp(-kRpmResponse * deltaTime));
+}
+
+float PlayerCar::digitalSteerLimit() const {
+    float limit = steerLimit();
+    if (m_inputs.handbrake)
+        return limit;
+    float metresPerSecond = speed() / Mathf::KmhPerMetrePerSecond;
+    if (metresPerSecond < 0.5f)
+        return limit;
+    float gripLock =
+        std::atan(wheelBase * digitalGrip / (metresPerSecond * metresPerSecond)) * Mathf::Rad2Deg;
+    return std::min(limit, gripLock);
+}
+
+void PlayerCar::UpdateSteering(float deltaTime) {
+    float target = m_inputs.steer;
+    float rate = steerSpeed;
+    if (m_inputs.digitalSteer) {
+        float limit = std::max(steerLimit(), 1e-3f);
+        target = m_inputs.steer * digitalSteerLimit() / limit;
+        bool easingIn = target * m_steer >= 0 && std::fabs(target) > std::fabs(m_steer);
+        if (easingIn) {
+            float rampTime =
+                Mathf::Lerp(digitalRampTime, digitalFastRampTime, speed() / std::max(fastRampAt, 1.f));
+            rate = std::fabs(target) / std::max(rampTime, 1e-3f);
+        }
+    }
+    m_steer = Mathf::MoveTowards(m_steer, target, rate * deltaTime);
+    m_steerAngle = m_steer * steerLimit();
+    for (int i = 0; i < 4; ++i)
+        if (Steers(i) && wheels[i])
+            wheels[i]->steerAngle = m_steerAngle;
+}
+
+float PlayerCar::EngineTorqueNow(float speedKmh, float deltaTime) {
+    m_nitroOn = Input::GetButton("Nitro") && nitro > 0 && m_throttle > 0 && m_gear > 0;
+    if (m_nitroOn)
+        nitro = std::max(0.f, nitro - nitroPerSecond * deltaTime);
+    if (m_gear == 0 || isShifting() || isTankEmpty() || m_throttle <= 0 || m_engineRpm >= maxRPM)
+        return 0;
+    float torque = maxEngineTorque * TorqueCurve(m_engineRpm) * m_throttle;
+    if (m_nitroOn)
+        torque *= nitroTorqueFactor;
+    // The drive fades out just below the top speed, so the car settles at it rather than bumping.
+    float headroom = m_gear > 0 ? maxspeed - speedKmh : maxReverseSpeed + speedKmh;
+    return torque * Mathf::Clamp01(headroom / std::max(0.1f, speedLimitFade));
+}
+
+void PlayerCar::ApplyWheelTorques(float speedKmh, float deltaTime) {
+    float engineTorque = EngineTorqueNow(speedKmh, deltaTime);
+    float direction = m_gear < 0 ? -1.f : 1.f;
+    float axleTorque =
+        direction * engineTorque * GearRatio(m_gear) * EffectiveFinalDrive() * drivetrainEfficiency;
+    bool idle = std::fabs(speedKmh) < kStandstillKmh && m_inputs.gas == 0 && m_inputs.brake == 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!wheels[i])
+            continue;
+        bool rear = !Steers(i);
+        float brake = 0;
+        if (m_braking > 0)
+            brake = m_braking * brakeTorque * (rear ? rearBrakeShare : 1.f);
+        else if (m_throttle == 0 && m_gear != 0 && Drives(i))
+            brake = engineBrakeTorque;
+        if (idle)
+            brake = std::max(brake, holdBrakeTorque);
+        if (rear && m_inputs.handbrake)
+            brake = std::max(brake, handbrakeTorque);
+        // A wheel under drive ignores its brake in the physics, so a braked wheel gets no drive.
+        wheels[i]->motorTorque = brake > 0 ? 0.f : axleTorque * DriveShare(i);
+        wheels[i]->brakeTorque = brake;
+    }
+}
+
+void PlayerCar::HoldTopSpeed() {
+    Vector3 forward = transform().forward();
+    Vector3 velocity = m_body->velocity();
+    float along = Vector3::Dot(velocity, forward);
+    float top = maxspeed / Mathf::KmhPerMetrePerSecond, back = -maxReverseSpeed / Mathf::KmhPerMetrePerSecond;
+    if (along > top)
+        velocity -= forward * (along - top);
+    else if (along < back)
+        velocity -= forward * (along - back);
+    else
+        return;
+    m_body->SetVelocity(velocity);
+}
+
+void PlayerCar::HoldStill() {
+    m_gear = 0;
+    m_shiftTimer = 0;
+    m_throttle = m_inputs.gas;
+    m_braking = 0;
+    for (const auto& wheel : wheels) {
+        if (!wheel)
+            continue;
+        wheel->motorTorque = 0;
+        wheel->brakeTorque = holdBrakeTorque;
+    }
+}
+
+void PlayerCar::UseFuel(float deltaTime) {
+    if (!useFuel || fuel <= 0)
+        return;
+    fuel = std::max(0.f, fuel - fuelPerSecond * (0.1f + 0.9f * m_throttle) * deltaTime);
+}
+
+void PlayerCar::MoveWheelMeshes() {
+    for (int i = 0; i < 4; ++i) {
+        if (!wheels[i] || !wheelMeshes[i])
+            continue;
+        Vector3 position;
+        Quaternion rotation;
+        wheels[i]->GetWorldPose(position, rotation);
+        Transform& mesh = wheelMeshes[i]->transform();
+        mesh.SetPosition(position);
+        mesh.SetRotation(rotation);
+    }
+}
+
+} // namespace kerbside
