@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Autopilot.hpp"
+#include "app/feedback/GameFeedbackSource.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/WorldRenderer.hpp"
 #include "core/AdvertCard.hpp"
@@ -82,6 +83,9 @@ void DrawnCityFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // As in the game: knocks and deliveries show in the picture.
+    GameFeedbackSource feedback;
+    window->SetFeedbackSource(&feedback);
     // Argument 0: the medium preset; 1: the automatic mode starting from it; 2: the medium preset
     // with its shadow map drawn in every frame, as the high preset does.
     RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);

@@ -1,5 +1,7 @@
 #include "CityWindowFixture.hpp"
 
+#include "app/feedback/GameFeedbackSource.hpp"
+
 #include <gtest/gtest.h>
 
 #include "core/AdvertCard.hpp"
@@ -15,6 +17,18 @@ namespace {
 // short of the destination, and rolls into it.
 class CityDeliveryFeedback : public CityWindowFixture {
   protected:
+    void SetUp() override {
+        CityWindowFixture::SetUp();
+        if (window)
+            window->SetFeedbackSource(&source);
+    }
+    void TearDown() override {
+        if (window)
+            window->SetFeedbackSource(nullptr);
+        CityWindowFixture::TearDown();
+    }
+    GameFeedbackSource source;
+
     void AfterFrame() override {
         // The interstitial after the pick-up is closed as soon as it lets a player close it.
         if (!AdvertCard::showing())

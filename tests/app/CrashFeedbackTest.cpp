@@ -1,3 +1,4 @@
+#include "app/feedback/GameFeedbackSource.hpp"
 #include "app/window/GameWindow.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Camera.hpp"
@@ -9,7 +10,7 @@
 #include "districts/Saves.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "platform/OperatorSettings.hpp"
+#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ class CrashFeedbackTest : public testing::Test {
 
     Run Crash(bool drawn) {
         Run run;
+        GameFeedbackSource source;
         MemorySettingsStore store;
         SettingsStore::Install(&store);
         Input::Reset();
@@ -71,6 +73,7 @@ class CrashFeedbackTest : public testing::Test {
             }
             // The test holds the throttle, not the (absent) player's keys.
             window->SetPlayerInput(false);
+            window->SetFeedbackSource(&source);
         }
         auto frame = [&] {
             if (window)

@@ -1,4 +1,5 @@
-#include "app/feedback/FeedbackEffects.hpp"
+#include "app/feedback/GameFeedbackSource.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
 #include "app/window/WorldRenderer.hpp"
 #include "support/HubFixture.hpp"
 
@@ -38,6 +39,12 @@ class DeliveryFeedbackTest : public HubFixture {
         ASSERT_EQ(Count("delivery"), 1);
     }
 
+    void SetUp() override {
+        HubFixture::SetUp();
+        effects.SetSource(&source);
+    }
+
+    GameFeedbackSource source;
     FeedbackEffects effects;
     RewardFlight::Point balance{1180, 40};
 };

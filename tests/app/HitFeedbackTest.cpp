@@ -1,5 +1,6 @@
-#include "app/feedback/FeedbackEffects.hpp"
-#include "app/feedback/HitFeedback.hpp"
+#include "app/feedback/GameFeedbackSource.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
+#include "app/window/feedback/HitFeedback.hpp"
 #include "core/Engine.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/BoxCollider.hpp"
@@ -38,7 +39,7 @@ TEST(HitFeedbackTest, HowHardAKnockIsComesFromTheSpeedIntoTheObstacle) {
     };
     for (const ClassifyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CarHitProbe::Hit hit;
+        CarHit hit;
         hit.normal = c.normal;
         hit.closingSpeed = c.closing;
         hit.slidingSpeed = c.sliding;
@@ -51,6 +52,7 @@ TEST(HitFeedbackTest, HowHardAKnockIsComesFromTheSpeedIntoTheObstacle) {
 class KnockScene : public testing::Test {
   protected:
     void SetUp() override {
+        effects.SetSource(&source);
         engine = std::make_unique<Engine>();
         Physics::Install(*engine);
         SceneObject& wall = engine->CreateObject("Wall");
@@ -99,6 +101,7 @@ class KnockScene : public testing::Test {
     }
 
     std::unique_ptr<Engine> engine;
+    GameFeedbackSource source;
     FeedbackEffects effects;
     SceneObject* carObject = nullptr;
     Rigidbody* body = nullptr;

@@ -7,7 +7,7 @@
 namespace kerbside {
 
 void CarHitProbe::OnCollisionEnter(const Collision& collision) {
-    Hit hit;
+    CarHit hit;
     hit.point = collision.point;
     hit.normal = collision.normal;
     // The obstacle's velocity relative to the car: along the normal (which points at the car) it is
@@ -19,7 +19,7 @@ void CarHitProbe::OnCollisionEnter(const Collision& collision) {
     m_hits.push_back(hit);
 }
 
-void CarHitProbe::TakeHits(std::vector<Hit>& hits) {
+void CarHitProbe::TakeHits(std::vector<CarHit>& hits) {
     hits.swap(m_hits);
     m_hits.clear();
 }

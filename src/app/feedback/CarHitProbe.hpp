@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/window/feedback/CarHit.hpp"
 #include "core/Component.hpp"
-#include "core/Vector3.hpp"
 
 #include <vector>
 
@@ -11,20 +11,12 @@ namespace kerbside {
 // sparks, a shaken view). It only listens: nothing in the game reads it, and it changes nothing.
 class CarHitProbe : public Component {
   public:
-    struct Hit {
-        Vector3 point;
-        Vector3 normal;        // out of the obstacle, toward the car
-        float closingSpeed = 0; // how fast the car and the obstacle came together, m/s
-        float slidingSpeed = 0; // how fast they slid along each other, m/s
-        bool againstVehicle = false;
-    };
-
     void OnCollisionEnter(const Collision& collision) override;
     // Moves the hits heard since the last call into `hits` (cleared first), oldest first.
-    void TakeHits(std::vector<Hit>& hits);
+    void TakeHits(std::vector<CarHit>& hits);
 
   private:
-    std::vector<Hit> m_hits;
+    std::vector<CarHit> m_hits;
 };
 
 } // namespace kerbside

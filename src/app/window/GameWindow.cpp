@@ -10,7 +10,6 @@
 #include "core/Log.hpp"
 #include "core/Text.hpp"
 #include "core/Widget.hpp"
-#include "hub/Controller.hpp"
 #include "core/SettingsStore.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
@@ -493,9 +492,9 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-ScreenRect GameWindow::BalanceRect(const HudLayout& layout) {
-    if (Controller::I && Controller::I->coinTxt)
-        return layout.RectOf(*Controller::I->coinTxt);
+ScreenRect GameWindow::BalanceRect(const HudLayout& layout) const {
+    if (const Widget* label = m_feedback.source() ? m_feedback.source()->BalanceLabel() : nullptr)
+        return layout.RectOf(*label);
     const ScreenRect screen = layout.Screen();
     return {screen.right() - layout.Pixels(200), layout.Pixels(20), layout.Pixels(180), layout.Pixels(60)};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/feedback/FeedbackEffects.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/AutoQuality.hpp"
 #include "app/window/ControlHints.hpp"
@@ -94,6 +94,8 @@ class GameWindow {
     const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
     // The dust, sparks, shake and flying fares laid over the game's picture.
     const FeedbackEffects& feedback() const { return m_feedback; }
+    // Where the effects hear of knocks and deliveries (the game runner gives one; none: idle).
+    void SetFeedbackSource(FeedbackSource* source) { m_feedback.SetSource(source); }
     const PropRenderer::Stats& propStats() const { return m_renderer->propStats(); }
 
   private:
@@ -120,7 +122,7 @@ class GameWindow {
     bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
     // Where the balance label is (the top right corner in a scene without one).
-    static ScreenRect BalanceRect(const HudLayout& layout);
+    ScreenRect BalanceRect(const HudLayout& layout) const;
 
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;

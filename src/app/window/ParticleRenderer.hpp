@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/feedback/ParticleField.hpp"
+#include "app/window/feedback/ParticleField.hpp"
 #include "app/window/Matrix4.hpp"
 #include "app/window/ShaderProgram.hpp"
 #include "app/window/ViewPoint.hpp"

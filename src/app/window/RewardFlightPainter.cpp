@@ -1,6 +1,6 @@
 #include "app/window/RewardFlightPainter.hpp"
 
-#include "app/feedback/FeedbackEffects.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
 #include "app/window/HudFonts.hpp"
 
 #include <imgui.h>

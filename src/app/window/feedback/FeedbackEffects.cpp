@@ -1,15 +1,11 @@
-#include "app/feedback/FeedbackEffects.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
 
 #include "core/Engine.hpp"
-#include "core/EventLog.hpp"
-#include "core/Image.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
-#include "hub/Controller.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace kerbside {
 namespace {
@@ -19,33 +15,14 @@ constexpr float kLongestStep = 0.1f;
 const Color kGold{1.f, 0.8f, 0.18f, 1.f};
 const Color kGlint{1.f, 0.93f, 0.55f, 1.f};
 
-int WholeOf(const EventLog::Value* value) {
-    if (!value)
-        return 0;
-    if (auto* i = std::get_if<int>(value))
-        return *i;
-    if (auto* l = std::get_if<long long>(value))
-        return static_cast<int>(*l);
-    if (auto* d = std::get_if<double>(value))
-        return static_cast<int>(std::lround(*d));
-    return 0;
-}
-
 } // namespace
 
 FeedbackEffects::FeedbackEffects() {
     m_hits.reserve(16);
+    m_rewards.reserve(4);
     m_flights.reserve(4);
     m_waiting.reserve(4);
     m_deliveries.reserve(4);
-    m_sink = EventLog::AddSink([this](const EventLog::Event& e) {
-        if (e.name == "delivery")
-            m_waiting.push_back({WholeOf(e.Find("reward"))});
-    });
-}
-
-FeedbackEffects::~FeedbackEffects() {
-    EventLog::RemoveSink(m_sink);
 }
 
 void FeedbackEffects::Advance(Engine& engine) {
@@ -66,21 +43,26 @@ void FeedbackEffects::Advance(Engine& engine, float seconds) {
     if (m_flights.size() < flying)
         m_sinceLanding = 0;
 
-    Listen(engine);
-    ShowHits();
-    StartDeliveries(seconds);
+    if (!m_source)
+        return;
+    ShowHits(engine);
+    m_source->TakeDeliveries(m_rewards);
+    for (int reward : m_rewards)
+        m_waiting.push_back({reward});
+    StartDeliveries(engine, seconds);
 }
 
-void FeedbackEffects::StartDeliveries(float seconds) {
-    const Image* fade = Controller::I && Controller::I->blackColorImage ? Controller::I->blackColorImage.get() : nullptr;
-    const float opacity = fade && fade->gameObject().activeInHierarchy() ? fade->color.a : 0.f;
+void FeedbackEffects::StartDeliveries(Engine& engine, float seconds) {
+    const std::optional<float> fade = m_source->FadeOpacity();
+    const float opacity = fade.value_or(0.f);
     for (Waiting& w : m_waiting) {
         w.waited += seconds;
         w.darkened = w.darkened || opacity >= 0.9f;
         bool clear = opacity < kClearEnough && (w.darkened || !fade);
         if (!clear && w.waited < kLongestWait)
             continue;
-        Vector3 at = m_car ? m_car->transform().position() : Vector3::zero();
+        SceneObject* car = engine.FindWithTag("Player");
+        Vector3 at = car ? car->transform().position() : Vector3::zero();
         BurstCoins(at);
         m_deliveries.push_back({w.reward, at});
         w.started = true;
@@ -88,26 +70,12 @@ void FeedbackEffects::StartDeliveries(float seconds) {
     std::erase_if(m_waiting, [](const Waiting& w) { return w.started; });
 }
 
-void FeedbackEffects::Listen(Engine& engine) {
-    SceneObject* car = engine.FindWithTag("Player");
-    if (car != m_car.get()) {
-        m_car = car;
-        m_probe = nullptr;
-    }
-    if (car && !m_probe) {
-        CarHitProbe* probe = car->GetComponent<CarHitProbe>();
-        m_probe = probe ? probe : &car->AddComponent<CarHitProbe>();
-    }
-}
-
-void FeedbackEffects::ShowHits() {
-    if (!m_probe)
-        return;
-    m_probe->TakeHits(m_hits);
+void FeedbackEffects::ShowHits(Engine& engine) {
+    m_source->TakeHits(engine, m_hits);
     m_hitsHeard += static_cast<int>(m_hits.size());
     // The car's several colliders may all report one knock: only the hardest of a frame counts.
-    const CarHitProbe::Hit* hardest = nullptr;
-    for (const CarHitProbe::Hit& hit : m_hits)
+    const CarHit* hardest = nullptr;
+    for (const CarHit& hit : m_hits)
         if (!hardest || hit.closingSpeed + 0.1f * hit.slidingSpeed > hardest->closingSpeed + 0.1f * hardest->slidingSpeed)
             hardest = &hit;
     if (hardest)

@@ -1,4 +1,4 @@
-#include "app/feedback/CameraShake.hpp"
+#include "app/window/feedback/CameraShake.hpp"
 
 #include <algorithm>
 #include <cmath>

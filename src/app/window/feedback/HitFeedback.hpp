@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/feedback/CarHitProbe.hpp"
-#include "app/feedback/ParticleField.hpp"
+#include "app/window/feedback/CarHit.hpp"
+#include "app/window/feedback/ParticleField.hpp"
 
 #include <random>
 
@@ -19,14 +19,14 @@ class HitFeedback {
     static constexpr float kScrapeSpeed = 3.f;
     static constexpr float kCrashSpeed = 7.f;
 
-    static Strength Classify(const CarHitProbe::Hit& hit);
+    static Strength Classify(const CarHit& hit);
     // Throws the hit's dust and sparks into the field; returns how hard the view should shake, from 0
     // (not at all) to 1.
-    float Show(const CarHitProbe::Hit& hit, ParticleField& field);
+    float Show(const CarHit& hit, ParticleField& field);
 
   private:
-    void Dust(const CarHitProbe::Hit& hit, int count, ParticleField& field);
-    void Sparks(const CarHitProbe::Hit& hit, int count, ParticleField& field);
+    void Dust(const CarHit& hit, int count, ParticleField& field);
+    void Sparks(const CarHit& hit, int count, ParticleField& field);
     float Between(float low, float high);
     Vector3 Scatter(Vector3 normal, float spread);
 

@@ -1,4 +1,4 @@
-#include "app/feedback/HitFeedback.hpp"
+#include "app/window/feedback/HitFeedback.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ const Color kSpark{1.f, 0.58f, 0.18f, 1.f};
 
 } // namespace
 
-HitFeedback::Strength HitFeedback::Classify(const CarHitProbe::Hit& hit) {
+HitFeedback::Strength HitFeedback::Classify(const CarHit& hit) {
     if (std::fabs(hit.normal.y) > kGroundNormalY)
         return Strength::Touch;
     if (hit.closingSpeed >= kCrashSpeed)
@@ -24,7 +24,7 @@ HitFeedback::Strength HitFeedback::Classify(const CarHitProbe::Hit& hit) {
     return Strength::Touch;
 }
 
-float HitFeedback::Show(const CarHitProbe::Hit& hit, ParticleField& field) {
+float HitFeedback::Show(const CarHit& hit, ParticleField& field) {
     switch (Classify(hit)) {
     case Strength::Touch:
         return 0;
@@ -40,7 +40,7 @@ float HitFeedback::Show(const CarHitProbe::Hit& hit, ParticleField& field) {
     return std::clamp(0.4f + over / 12, 0.4f, 1.f);
 }
 
-void HitFeedback::Dust(const CarHitProbe::Hit& hit, int count, ParticleField& field) {
+void HitFeedback::Dust(const CarHit& hit, int count, ParticleField& field) {
     for (int i = 0; i < count; ++i) {
         ParticleField::Particle p;
         p.kind = ParticleField::Kind::Dust;
@@ -55,7 +55,7 @@ void HitFeedback::Dust(const CarHitProbe::Hit& hit, int count, ParticleField& fi
     }
 }
 
-void HitFeedback::Sparks(const CarHitProbe::Hit& hit, int count, ParticleField& field) {
+void HitFeedback::Sparks(const CarHit& hit, int count, ParticleField& field) {
     float speed = std::max(hit.closingSpeed, kCrashSpeed);
     for (int i = 0; i < count; ++i) {
         ParticleField::Particle p;

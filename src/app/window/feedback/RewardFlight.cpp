@@ -1,4 +1,4 @@
-#include "app/feedback/RewardFlight.hpp"
+#include "app/window/feedback/RewardFlight.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/feedback/CameraShake.hpp"
-#include "app/feedback/CarHitProbe.hpp"
-#include "app/feedback/HitFeedback.hpp"
-#include "app/feedback/ParticleField.hpp"
-#include "app/feedback/RewardFlight.hpp"
+#include "app/window/feedback/CameraShake.hpp"
+#include "app/window/feedback/CarHit.hpp"
+#include "app/window/feedback/FeedbackSource.hpp"
+#include "app/window/feedback/HitFeedback.hpp"
+#include "app/window/feedback/ParticleField.hpp"
+#include "app/window/feedback/RewardFlight.hpp"
 #include "app/window/Matrix4.hpp"
-#include "core/Ref.hpp"
 
 #include <random>
 #include <vector>
@@ -17,18 +17,20 @@ class Engine;
 
 // What the window adds to the picture so the game's moments are felt: dust and sparks where the car
 // hits something, a jolt of the view on a hard crash, and on a delivery a burst of coins at the car
-// and the fare flying into the balance. All of it is for the eye: it listens to the car's knocks and
-// to the delivery event, and nothing it does reaches the game, its physics or its event file.
+// and the fare flying into the balance. All of it is for the eye: it hears of the car's knocks and
+// of deliveries from its source, and nothing it does reaches the game, its physics or its event file.
 class FeedbackEffects {
   public:
     FeedbackEffects();
-    ~FeedbackEffects();
     FeedbackEffects(const FeedbackEffects&) = delete;
     FeedbackEffects& operator=(const FeedbackEffects&) = delete;
 
-    // Once a frame before the world is drawn: hooks the listener onto the player's car, turns the
-    // knocks and deliveries since the last call into effects and moves them on by the game time that
-    // passed (so they stand still while the game is paused or an advert holds it).
+    // Where the knocks and deliveries come from (none: the effects stay idle).
+    void SetSource(FeedbackSource* source) { m_source = source; }
+    FeedbackSource* source() const { return m_source; }
+    // Once a frame before the world is drawn: turns the knocks and deliveries since the last call
+    // into effects and moves them on by the game time that passed (so they stand still while the
+    // game is paused or an advert holds it).
     void Advance(Engine& engine);
     // The same with a given step of time.
     void Advance(Engine& engine, float seconds);
@@ -66,16 +68,14 @@ class FeedbackEffects {
         bool started = false;
     };
 
-    void Listen(Engine& engine);
-    void ShowHits();
+    void ShowHits(Engine& engine);
     void BurstCoins(Vector3 at);
-    void StartDeliveries(float seconds);
+    void StartDeliveries(Engine& engine, float seconds);
     float Between(float low, float high);
 
-    int m_sink = 0;
-    Ref<SceneObject> m_car;
-    Ref<CarHitProbe> m_probe;
-    std::vector<CarHitProbe::Hit> m_hits;
+    FeedbackSource* m_source = nullptr;
+    std::vector<CarHit> m_hits;
+    std::vector<int> m_rewards;
     std::vector<Waiting> m_waiting;
     std::vector<Delivery> m_deliveries;
     HitFeedback m_hitFeedback;

@@ -1,4 +1,4 @@
-#include "app/feedback/ParticleField.hpp"
+#include "app/window/feedback/ParticleField.hpp"
 
 #include <algorithm>
 #include <cmath>
