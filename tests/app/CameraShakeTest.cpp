@@ -13,7 +13,8 @@ ViewPose StreetView() {
 }
 
 float MovedBy(const ViewPose& a, const ViewPose& b) {
-    return (a.position - b.position).magnitude() + (a.rotation * Vector3::up() - b.rotation * Vector3::up()).magnitude();
+    return (a.position - b.position).magnitude() +
+           (a.rotation * Vector3::up() - b.rotation * Vector3::up()).magnitude();
 }
 
 TEST(CameraShakeTest, AHardCrashJoltsTheViewAndTheJoltDiesAwayWithinItsTime) {
@@ -26,7 +27,8 @@ TEST(CameraShakeTest, AHardCrashJoltsTheViewAndTheJoltDiesAwayWithinItsTime) {
         largest = std::max(largest, MovedBy(shake.Apply(view), view));
     }
     EXPECT_GT(largest, 0.05f) << "a crash must be seen";
-    EXPECT_LE(largest, 2 * CameraShake::kMaxOffset + 0.1f) << "the eye is thrown a little, not across the street";
+    EXPECT_LE(largest, 2 * CameraShake::kMaxOffset + 0.1f)
+        << "the eye is thrown a little, not across the street";
 
     float before = shake.amplitude();
     shake.Advance(CameraShake::kDuration * 0.25f);

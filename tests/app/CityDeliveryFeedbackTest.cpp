@@ -65,10 +65,13 @@ TEST_F(CityDeliveryFeedback, ADeliveryShowsTheCoinsAndTheFareFlyingIntoTheBalanc
     if (Saves* saves = engine->FindComponent<Saves>())
         saves->CloseInformationText();
     ASSERT_TRUE(hub.getRequestBut->Press());
-    ASSERT_TRUE(FramesUntil([&] { return hub.circleAndPassanger && hub.cancelRequestBut->gameObject().activeInHierarchy(); }, 5));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return hub.circleAndPassanger && hub.cancelRequestBut->gameObject().activeInHierarchy(); }, 5));
     PutCarAt(*hub.circleAndPassanger, 0, 0);
     ASSERT_TRUE(FramesUntil([&] { return hub.flagForTrigger == 1 && hub.destination; }, 20)) << "no pick-up";
-    ASSERT_TRUE(FramesUntil([&] { return !AdvertCard::showing() && hub.rb->constraints() != RigidbodyConstraints::FreezeAll; }, 20));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return !AdvertCard::showing() && hub.rb->constraints() != RigidbodyConstraints::FreezeAll; },
+        20));
     Frames(30);
     const int coinsBefore = hub.coin;
 

@@ -10,8 +10,8 @@
 #include "districts/Saves.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
+#include "services/OperatorSettings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ class CrashFeedbackTest : public testing::Test {
                 if (sparks > 0)
                     ++run.framesWithSparks;
                 // KERBSIDE_PICTURES keeps a picture of the sparks flying a moment after the crash.
-                if (const char* folder = std::getenv("KERBSIDE_PICTURES"); folder && run.framesWithSparks == 6)
+                if (const char* folder = std::getenv("KERBSIDE_PICTURES");
+                    folder && run.framesWithSparks == 6)
                     window->SaveScreenshot(std::string(folder) + "/crash-sparks.png");
                 run.mostSparks = std::max(run.mostSparks, sparks);
             }
@@ -126,7 +127,8 @@ class CrashFeedbackTest : public testing::Test {
         for (int heading = 0; heading < 360; heading += 15) {
             Vector3 along = Quaternion::Euler(0, static_cast<float>(heading), 0) * Vector3::forward();
             RaycastHit hit;
-            if (Physics::RaycastScenery(from, along, hit, 40) && hit.distance > 8 && hit.distance < bestDistance) {
+            if (Physics::RaycastScenery(from, along, hit, 40) && hit.distance > 8 &&
+                hit.distance < bestDistance) {
                 bestDistance = hit.distance;
                 bestHeading = static_cast<float>(heading);
             }

@@ -1,6 +1,6 @@
 #include "app/feedback/GameFeedbackSource.hpp"
-#include "app/window/feedback/FeedbackEffects.hpp"
 #include "app/window/WorldRenderer.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
 #include "support/HubFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,8 @@ TEST_F(DeliveryFeedbackTest, ADeliveryBurstsCoinsAtTheCarAndFliesTheFareIntoTheB
     EXPECT_GT(effects.balanceFlash(), 0.5f) << "the balance flashes as it lands";
 
     Frames(90);
-    EXPECT_EQ(effects.particles().Count(ParticleField::Kind::Coin), 0) << "the coins are gone after their fall";
+    EXPECT_EQ(effects.particles().Count(ParticleField::Kind::Coin), 0)
+        << "the coins are gone after their fall";
     EXPECT_EQ(effects.balanceFlash(), 0);
 }
 

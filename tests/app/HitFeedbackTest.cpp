@@ -1,6 +1,6 @@
+#include "app/window/feedback/HitFeedback.hpp"
 #include "app/feedback/GameFeedbackSource.hpp"
 #include "app/window/feedback/FeedbackEffects.hpp"
-#include "app/window/feedback/HitFeedback.hpp"
 #include "core/Engine.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/BoxCollider.hpp"

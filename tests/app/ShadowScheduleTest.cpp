@@ -73,7 +73,8 @@ TEST(ShadowScheduleTest, ANewMapSizeOrRadiusOrALostMapIsDrawnAtOnce) {
     ShadowFrame frame = FrameAt({0, 0, 0});
     schedule.Drawn(frame, kMap, 1);
     EXPECT_FALSE(schedule.Due(frame, kMap, 1, 4));
-    EXPECT_TRUE(schedule.Due(FrameAt({0, 0, 0}, kRadius, 512), 512, 1, 4)) << "the automatic mode halved the map";
+    EXPECT_TRUE(schedule.Due(FrameAt({0, 0, 0}, kRadius, 512), 512, 1, 4))
+        << "the automatic mode halved the map";
     EXPECT_TRUE(schedule.Due(FrameAt({0, 0, 0}, kRadius * 0.8f), kMap, 1, 4)) << "and narrowed it";
     schedule.Forget();
     EXPECT_TRUE(schedule.Due(frame, kMap, 1, 4)) << "the city was rebuilt";

@@ -88,17 +88,21 @@ bool ParticleRenderer::Init(bool openGlEs, std::string& error) {
     glGenBuffers(1, &m_indexBuffer);
     glBindVertexArray(m_array);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, corner)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, corner)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, look)));
     glBindVertexArray(0);
@@ -139,8 +143,8 @@ void ParticleRenderer::Prepare(const ParticleField* field, const ViewPose& view)
                 AddQuad(p.position, right * half, up * half, color, 1);
                 break;
             }
-            AddQuad(p.position - trail * 0.5f, side.normalized() * half, trail * 0.5f + trail.normalized() * half,
-                    color, 1);
+            AddQuad(p.position - trail * 0.5f, side.normalized() * half,
+                    trail * 0.5f + trail.normalized() * half, color, 1);
             break;
         }
         case ParticleField::Kind::Coin: {
@@ -164,7 +168,8 @@ void ParticleRenderer::AddQuad(Vector3 centre, Vector3 across, Vector3 along, Co
         Vertex v{};
         v.position[0] = at.x, v.position[1] = at.y, v.position[2] = at.z;
         v.corner[0] = c[0], v.corner[1] = c[1];
-        v.color[0] = Byte(color.r), v.color[1] = Byte(color.g), v.color[2] = Byte(color.b), v.color[3] = Byte(color.a);
+        v.color[0] = Byte(color.r), v.color[1] = Byte(color.g), v.color[2] = Byte(color.b),
+        v.color[3] = Byte(color.a);
         v.look = look;
         m_vertices.push_back(v);
     }
@@ -177,7 +182,8 @@ int ParticleRenderer::Draw(const Matrix4& viewProjection) {
     glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, viewProjection.m);
     glBindVertexArray(m_array);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), m_vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
+                    m_vertices.data());
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

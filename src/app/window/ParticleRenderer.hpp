@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/window/feedback/ParticleField.hpp"
 #include "app/window/Matrix4.hpp"
 #include "app/window/ShaderProgram.hpp"
 #include "app/window/ViewPoint.hpp"
+#include "app/window/feedback/ParticleField.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/window/RewardFlightPainter.hpp"
 
-#include "app/window/feedback/FeedbackEffects.hpp"
 #include "app/window/HudFonts.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
 
 #include <imgui.h>
 
@@ -19,8 +19,10 @@ void RewardFlightPainter::Draw(ImDrawList& list, const HudFonts& fonts, const Hu
                                const FeedbackEffects& effects, const ScreenRect& balance) {
     if (float flash = effects.balanceFlash(); flash > 0) {
         float grow = layout.Pixels(10) * (1 - flash);
-        list.AddRect(ImVec2(balance.x - grow, balance.y - grow), ImVec2(balance.right() + grow, balance.bottom() + grow),
-                     HudText::ToImColor(kFigureColor, flash), layout.Pixels(12), 0, std::max(2.f, layout.Pixels(5)));
+        list.AddRect(ImVec2(balance.x - grow, balance.y - grow),
+                     ImVec2(balance.right() + grow, balance.bottom() + grow),
+                     HudText::ToImColor(kFigureColor, flash), layout.Pixels(12), 0,
+                     std::max(2.f, layout.Pixels(5)));
     }
     const float height = layout.Screen().height;
     for (const RewardFlight& flight : effects.flights()) {
@@ -34,7 +36,8 @@ void RewardFlightPainter::Draw(ImDrawList& list, const HudFonts& fonts, const Hu
         ScreenRect rect{at.x - total * 0.5f, at.y - textHeight * 0.5f, textWidth + 4, textHeight};
         m_text.Draw(list, fonts, pixels, rect, flight.text(), color, HudText::Align::Left, true);
         ImVec2 centre(rect.x + textWidth + coin * 1.5f, at.y);
-        list.AddCircleFilled(centre, coin + std::max(1.5f, coin * 0.18f), HudText::ToImColor({0.25f, 0.16f, 0.f, 0.9f}, color.a));
+        list.AddCircleFilled(centre, coin + std::max(1.5f, coin * 0.18f),
+                             HudText::ToImColor({0.25f, 0.16f, 0.f, 0.9f}, color.a));
         list.AddCircleFilled(centre, coin, HudText::ToImColor({1.f, 0.78f, 0.15f, 1.f}, color.a));
         list.AddCircle(centre, coin * 0.68f, HudText::ToImColor({0.78f, 0.5f, 0.05f, 1.f}, color.a), 0,
                        std::max(1.f, coin * 0.14f));

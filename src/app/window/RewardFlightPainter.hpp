@@ -14,8 +14,8 @@ class HudFonts;
 // balance label as one lands.
 class RewardFlightPainter {
   public:
-    void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const FeedbackEffects& effects,
-              const ScreenRect& balance);
+    void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+              const FeedbackEffects& effects, const ScreenRect& balance);
 
   private:
     HudText m_text;

@@ -30,7 +30,8 @@ ViewPose CameraShake::Apply(const ViewPose& view) const {
     // A few sines at unrelated rates read as a rattle rather than a sway, and repeat exactly.
     float t = m_age;
     Vector3 local{std::sin(t * 71.f) * 0.8f + std::sin(t * 113.f) * 0.2f,
-                  std::sin(t * 89.f + 1.3f) * 0.8f + std::sin(t * 131.f) * 0.2f, std::sin(t * 59.f + 2.1f) * 0.3f};
+                  std::sin(t * 89.f + 1.3f) * 0.8f + std::sin(t * 131.f) * 0.2f,
+                  std::sin(t * 59.f + 2.1f) * 0.3f};
     ViewPose shaken = view;
     shaken.position = view.position + view.rotation * (local * (kMaxOffset * a));
     float roll = std::sin(t * 67.f + 0.7f) * kMaxRollDegrees * a;

@@ -76,7 +76,8 @@ void FeedbackEffects::ShowHits(Engine& engine) {
     // The car's several colliders may all report one knock: only the hardest of a frame counts.
     const CarHit* hardest = nullptr;
     for (const CarHit& hit : m_hits)
-        if (!hardest || hit.closingSpeed + 0.1f * hit.slidingSpeed > hardest->closingSpeed + 0.1f * hardest->slidingSpeed)
+        if (!hardest ||
+            hit.closingSpeed + 0.1f * hit.slidingSpeed > hardest->closingSpeed + 0.1f * hardest->slidingSpeed)
             hardest = &hit;
     if (hardest)
         m_shake.Kick(m_hitFeedback.Show(*hardest, m_particles));
@@ -113,7 +114,8 @@ void FeedbackEffects::BurstCoins(Vector3 at) {
     }
 }
 
-void FeedbackEffects::Aim(const Matrix4& viewProjection, float width, float height, RewardFlight::Point balance) {
+void FeedbackEffects::Aim(const Matrix4& viewProjection, float width, float height,
+                          RewardFlight::Point balance) {
     m_balance = balance;
     for (const Delivery& d : m_deliveries) {
         float w = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/window/Matrix4.hpp"
 #include "app/window/feedback/CameraShake.hpp"
 #include "app/window/feedback/CarHit.hpp"
 #include "app/window/feedback/FeedbackSource.hpp"
 #include "app/window/feedback/HitFeedback.hpp"
 #include "app/window/feedback/ParticleField.hpp"
 #include "app/window/feedback/RewardFlight.hpp"
-#include "app/window/Matrix4.hpp"
 
 #include <random>
 #include <vector>

@@ -58,7 +58,8 @@ void ParticleField::Move(Particle& p, float seconds) {
 }
 
 int ParticleField::Count(Kind kind) const {
-    return static_cast<int>(std::count_if(m_live.begin(), m_live.end(), [kind](const Particle& p) { return p.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(m_live.begin(), m_live.end(), [kind](const Particle& p) { return p.kind == kind; }));
 }
 
 float ParticleField::SizeOf(const Particle& p) {

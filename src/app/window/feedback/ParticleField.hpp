@@ -23,8 +23,8 @@ class ParticleField {
         float endSize = 0.3f; // metres across at the end of its life
         float life = 1;       // seconds
         float age = 0;
-        float spin = 0;       // coins: the turn about their upright axis, in radians
-        float spinSpeed = 0;  // radians per second
+        float spin = 0;      // coins: the turn about their upright axis, in radians
+        float spinSpeed = 0; // radians per second
     };
 
     static constexpr int kCapacity = 768;

@@ -36,7 +36,8 @@ RewardFlight::Point RewardFlight::Position(Point to, float windowHeight) const {
 
 float RewardFlight::Scale() const {
     if (m_age <= kRiseSeconds)
-        return 0.6f + 0.9f * SmoothStep(m_age / (kRiseSeconds * 0.6f)) - 0.2f * SmoothStep(m_age / kRiseSeconds);
+        return 0.6f + 0.9f * SmoothStep(m_age / (kRiseSeconds * 0.6f)) -
+               0.2f * SmoothStep(m_age / kRiseSeconds);
     float t = (m_age - kRiseSeconds) / kFlightSeconds;
     return 1.3f - 0.6f * SmoothStep(t);
 }
