@@ -2,10 +2,14 @@
 //   build/release/bench/CitySceneFrameBench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 #include "app/Autopilot.hpp"
+#include "app/feedback/GameFeedbackSource.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/WorldRenderer.hpp"
 #include "core/AdvertCard.hpp"
@@ -86,29 +90,60 @@ void DrawnCityFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // As in the game: knocks and deliveries show in the picture.
+    GameFeedbackSource feedback;
+    window->SetFeedbackSource(&feedback);
     // Argument 0: the medium preset; 1: the automatic mode starting from it; 2: the medium preset
-    // without the street furniture and people, to set against 0 in the same run.
-    window->SetQuality(RenderQuality::Preset(RenderQuality::Level::Medium), state.range(0) == 1);
+    // without the street furniture and people, to set against 0 in the same run; 3: the medium
+    // preset with its shadow map drawn in every frame, as the high preset does.
+    RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);
+    if (state.range(0) == 3)
+        quality.shadowEvery = 1;
+    window->SetQuality(quality, state.range(0) == 1);
     if (state.range(0) == 2)
         HideStreetLife(*city.engine);
     double drawCalls = 0, triangles = 0, props = 0, figures = 0;
+    std::vector<double> frames;
+    frames.reserve(20000);
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         window->PollEvents();
         city.Step();
         window->Render(*city.engine);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         drawCalls += window->renderStats().drawCalls;
         triangles += window->renderStats().triangles;
         props += window->propStats().props;
         figures += window->propStats().figures;
     }
+    // The median frame, and the median of the average frame of each 30 frames running (as a frame
+    // counter shows it): the software renderer draws behind the frame loop, so single frames are
+    // uneven, and a few stalls of a shared machine do not move either median as they move the mean.
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> halfSeconds;
+    for (size_t i = 30; i <= frames.size(); i += 30) {
+        double sum = 0;
+        for (size_t j = i - 30; j < i; ++j)
+            sum += frames[j];
+        halfSeconds.push_back(sum / 30);
+    }
+    state.counters["medianFrameMs"] = median(frames);
+    state.counters["medianOf30Ms"] = median(halfSeconds);
     // Per frame, for the record next to the frame time.
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["renderScale"] = window->quality().renderScale;
     state.counters["props"] = benchmark::Counter(props, benchmark::Counter::kAvgIterations);
     state.counters["people"] = benchmark::Counter(figures, benchmark::Counter::kAvgIterations);
+    // Shadow maps drawn per frame.
+    state.counters["shadowMaps"] = benchmark::Counter(window->renderStats().shadowMapsDrawn, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The renderer's own processor work for one of those frames (the scene walk, culling, sorting,
 // the sun's view), without the GL: it must stay well under a millisecond.

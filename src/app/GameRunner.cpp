@@ -1,5 +1,7 @@
 #include "app/GameRunner.hpp"
 
+#include "app/feedback/GameFeedbackSource.hpp"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -390,6 +392,9 @@ int GameRunner::RunWindowed() {
                                                                      : RenderQuality::Level::Medium),
                            quality == "auto");
     }
+    // Dust, sparks and flying fares: the window hears of the game's knocks and deliveries from here.
+    GameFeedbackSource feedback;
+    window->SetFeedbackSource(&feedback);
     SoundMixer sound;
     if (!sound.Open(error)) Log::Line("no sound: " + error);
     // A replay shows what the player did but does not open their browser again.

@@ -99,6 +99,7 @@ private:
         slots.fill(kNoSlot);
         return slots;
     }
+    std::uint64_t m_creationSerial = 0;
     bool m_awoken = false;
     bool m_started = false;
     bool m_destroyPending = false;

@@ -34,4 +34,27 @@ void ComponentList::Compact() {
     m_holes = 0;
 }
 
+void ComponentList::InsertInCreationOrder(const std::vector<Component*>& started) {
+    if (started.empty()) return;
+    Compact();
+    std::size_t kept = m_items.size();
+    m_items.resize(kept + started.size());
+    // Merged from the back, so that each component moves at most once.
+    std::size_t write = m_items.size();
+    std::size_t from = started.size();
+    std::size_t firstMoved = m_items.size();
+    while (from > 0) {
+        Component* next = started[from - 1];
+        if (kept > 0 && m_items[kept - 1]->m_creationSerial > next->m_creationSerial) {
+            m_items[--write] = m_items[--kept];
+        } else {
+            m_items[--write] = next;
+            --from;
+        }
+        firstMoved = write;
+    }
+    for (std::size_t i = firstMoved; i < m_items.size(); ++i)
+        m_items[i]->m_listSlots[m_id] = static_cast<std::uint32_t>(i);
+}
+
 } // namespace kerbside

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     bool Contains(const Component& component) const;
     // Drops the empty places; call only when no walk over the list is under way.
     void Compact();
+    // Puts components in their places by creation order, into a compacted list kept in that
+    // order; `started` is in creation order too. The newest go on the end without moving others.
+    void InsertInCreationOrder(const std::vector<Component*>& started);
+    // Keeps room for `count` components, so that later inserts do not allocate in play.
+    void KeepRoomFor(std::size_t count) {
+        if (m_items.capacity() < count) m_items.reserve(std::max(count, 2 * m_items.capacity()));
+    }
 
     std::size_t size() const { return m_items.size(); }
     Component* operator[](std::size_t i) const { return m_items[i]; }

@@ -28,16 +28,20 @@ constexpr double kClockEpsilon = 1e-7;
 
 Engine::Engine() : m_previous(g_current) {
     g_current = this;
+    ++s_componentsChanged; // a new engine may stand where an old one stood
     // Destroys are queued every few frames in play: the queues keep room for them from the start.
     constexpr size_t kDestroysPerFrame = 64;
     for (auto* queue : {&m_destroyObjects, &m_flushingObjects}) queue->reserve(kDestroysPerFrame);
     for (auto* queue : {&m_destroyComponents, &m_flushingComponents}) queue->reserve(kDestroysPerFrame);
+    constexpr size_t kStartsPerFrame = 256;
+    m_startedThisPass.reserve(kStartsPerFrame);
     Time::state() = Time::State{};
 }
 
 Engine::~Engine() {
     DestroyAllObjects();
     m_physics.reset();
+    ++s_componentsChanged;
     g_current = m_previous;
 }
 
@@ -106,8 +110,14 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) con
 }
 
 void Engine::RegisterComponent(Component& component) {
-    // A component stays on a hook's list until its first call shows it does not override the hook.
-    for (ComponentList* list : Lists()) list->Add(component);
+    // It goes on the hook lists when it starts, and stays on a hook's list until its first call
+    // shows it does not override the hook.
+    component.m_creationSerial = m_nextComponentSerial++;
+    ++s_componentsChanged;
+    m_components.Add(component);
+    m_pendingStart.Add(component);
+    for (ComponentList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis})
+        list->KeepRoomFor(m_components.size());
     if (m_buildDepth > 0)
         m_pendingAwake.push_back(&component);
     else
@@ -161,6 +171,7 @@ void Engine::DestroyComponentNow(Component& component) {
         }
     }
     for (ComponentList* list : Lists()) list->Remove(component);
+    ++s_componentsChanged;
     std::erase(m_pendingAwake, &component);
 }
 
@@ -252,10 +263,15 @@ void Engine::StartPendingComponents() {
         if (!c->gameObject().activeInHierarchy()) continue;
         c->m_started = true;
         m_pendingStart.Remove(*c);
+        m_startedThisPass.push_back(c);
         c->Start();
     }
     --m_hookPassDepth;
     CompactListsIfIdle();
+    // Until it starts no hook calls a component: the hook passes do not walk past it meanwhile.
+    for (ComponentList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis})
+        list->InsertInCreationOrder(m_startedThisPass);
+    m_startedThisPass.clear();
 }
 
 template <class Hook>

@@ -44,6 +44,9 @@ public:
     template <class T>
     T* FindComponent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
+    // Goes up whenever a component is added to or taken from any engine: what was found among
+    // the components stays true while it stands still.
+    static std::uint64_t componentsChanged() { return s_componentsChanged; }
     // How many objects have been made so far.
     std::uint64_t createdObjects() const { return m_nextObjectSerial - 1; }
     // How many timed sequences have been started so far.
@@ -103,6 +106,11 @@ private:
         bool running = false;
     };
 
+    template <class T>
+    const std::vector<T*>& ComponentsOfType() const;
+    // Goes up whenever a component is added to or taken from any engine.
+    static inline std::uint64_t s_componentsChanged = 0;
+
     void AdvanceClocks(double frameSeconds);
     void StartPendingComponents();
     void RunFixedSteps();
@@ -137,6 +145,8 @@ private:
     std::vector<Component*> m_pendingAwake;
     std::unordered_map<std::string, std::vector<SceneObject*>> m_tagged;  // each in creation order
     std::uint64_t m_nextObjectSerial = 1;
+    std::uint64_t m_nextComponentSerial = 1;
+    std::vector<Component*> m_startedThisPass;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     std::vector<Ref<SceneObject>> m_flushingObjects;
@@ -156,22 +166,43 @@ private:
 };
 
 template <class T>
+const std::vector<T*>& Engine::ComponentsOfType() const {
+    // Kept per type until a component anywhere comes or goes, so that a search made every frame
+    // casts each component once per change, not once per search.
+    thread_local struct {
+        const Engine* engine = nullptr;
+        std::uint64_t seen = 0;
+        std::vector<T*> found;
+    } cache;
+    if (cache.engine != this || cache.seen != s_componentsChanged) {
+        cache.engine = this;
+        cache.seen = s_componentsChanged;
+        cache.found.clear();
+        for (Component* c : m_components.items())
+            if (auto* t = c ? dynamic_cast<T*>(c) : nullptr) cache.found.push_back(t);
+    }
+    return cache.found;
+}
+
+template <class T>
 std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> found;
-    for (Component* c : m_components.items()) {
-        if (!c || c->isDestroyPending()) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    for (T* t : ComponentsOfType<T>()) {
+        const Component& c = *t;
+        if (c.isDestroyPending()) continue;
+        if (!includeInactive && !c.gameObject().activeInHierarchy()) continue;
+        found.push_back(t);
     }
     return found;
 }
 
 template <class T>
 T* Engine::FindComponent(bool includeInactive) const {
-    for (Component* c : m_components.items()) {
-        if (!c || c->isDestroyPending()) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (T* t : ComponentsOfType<T>()) {
+        const Component& c = *t;
+        if (c.isDestroyPending()) continue;
+        if (!includeInactive && !c.gameObject().activeInHierarchy()) continue;
+        return t;
     }
     return nullptr;
 }

@@ -16,8 +16,24 @@ void Transform::NoticeMove() {
     physics->TransformMoved(*m_owner);
 }
 
+void Transform::KnowWorldPosition() const {
+    if (m_parent) {
+        m_parent->rotation(); // so that a move of the parent reaches this one
+        m_worldPosition = m_parent->TransformPoint(m_localPosition);
+    } else {
+        m_worldPosition = m_localPosition;
+    }
+    m_worldPositionKnown = true;
+}
+
+void Transform::KnowWorldRotation() const {
+    m_worldRotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    m_worldRotationKnown = true;
+}
+
 Vector3 Transform::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    if (!m_worldPositionKnown) KnowWorldPosition();
+    return m_worldPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -25,7 +41,8 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    if (!m_worldRotationKnown) KnowWorldRotation();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -72,7 +89,7 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(Vector3 eulerDegrees) { SetLocalRotation(m_localRotation * Quaternion::Euler(eulerDegrees)); }
+void Transform::RotateBy(Quaternion turn) { SetLocalRotation(m_localRotation * turn); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this) return;

@@ -47,7 +47,9 @@ public:
 
     // Turns the forward axis toward a world point.
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
-    void Rotate(Vector3 eulerDegrees);
+    void Rotate(Vector3 eulerDegrees) { RotateBy(Quaternion::Euler(eulerDegrees)); }
+    // Turns by `turn` about the transform's own axes.
+    void RotateBy(Quaternion turn);
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
 
     Transform* parent() const { return m_parent; }
@@ -68,9 +70,20 @@ public:
 private:
     void Touch() {
         ++m_version;
+        ForgetWorldPose();
         if (!m_moveNoticed) NoticeMove();
     }
     void NoticeMove();
+    // The world position and rotation are worked out on first use after a move and kept until
+    // this transform or one above it moves again. A transform keeps either only while its parent
+    // keeps its rotation, so forgetting stops at the first transform that has nothing to forget.
+    void KnowWorldPosition() const;
+    void KnowWorldRotation() const;
+    void ForgetWorldPose() {
+        if (!m_worldPositionKnown && !m_worldRotationKnown) return;
+        m_worldPositionKnown = m_worldRotationKnown = false;
+        for (Transform* child : m_children) child->ForgetWorldPose();
+    }
 
     SceneObject* m_owner;
     Transform* m_parent = nullptr;
@@ -80,6 +93,10 @@ private:
     Vector3 m_localScale = Vector3::one();
     std::uint64_t m_version = 0;
     bool m_moveNoticed = false;  // told to the physics and not yet acknowledged
+    mutable bool m_worldPositionKnown = false;
+    mutable bool m_worldRotationKnown = false;
+    mutable Vector3 m_worldPosition;
+    mutable Quaternion m_worldRotation;
 };
 
 } // namespace kerbside

@@ -76,6 +76,12 @@ struct Collider::Impl {
     std::uint64_t seenVersion = 0;
     std::uint64_t seenBodiesEpoch = 0;
     bool dirty = false; // on the world's list of colliders to sync at the next step
+    // The shape's bounds at the pose the broadphase last had them from (standalone objects):
+    // a standing collider that turns without changing them (a spinning sphere) is not filed
+    // again, so the broadphase keeps it among the things that stand still.
+    bool boundsFiled = false;
+    btVector3 filedMin{0, 0, 0};
+    btVector3 filedMax{0, 0, 0};
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;

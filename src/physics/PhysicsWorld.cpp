@@ -313,6 +313,8 @@ void PhysicsWorld::RefilterIfLayersChanged() {
     btCollisionObjectArray& objects = m_world->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
         m_world->refreshBroadphaseProxy(objects[i]);
+    for (Collider::Impl* c : m_colliders)
+        c->boundsFiled = false;
 }
 
 void PhysicsWorld::TakeOutHiddenBodies() {
@@ -396,6 +398,7 @@ void PhysicsWorld::PutIn(Collider::Impl& c, Role role, Rigidbody::Impl* body) {
         InsertBySerial(body->triggers, c);
     }
     m_world->addCollisionObject(&object, GroupOf(role), MaskOf(role));
+    c.boundsFiled = false;
 }
 
 void PhysicsWorld::TakeOut(Collider::Impl& c) {
@@ -432,7 +435,7 @@ void PhysicsWorld::Place(Collider::Impl& c) {
     case Role::Static:
     case Role::StaticTrigger:
         c.object->setWorldTransform(world);
-        m_world->updateSingleAabb(c.object.get());
+        RefileBoundsIfChanged(c);
         break;
     case Role::BodyTrigger:
         c.poseInBody = c.body->InBodyFrame(world);
@@ -448,12 +451,26 @@ void PhysicsWorld::Place(Collider::Impl& c) {
     c.builtCenter = c.collider.center;
 }
 
+void PhysicsWorld::RefileBoundsIfChanged(Collider::Impl& c) {
+    btVector3 min, max;
+    c.shape->getAabb(c.object->getWorldTransform(), min, max);
+    if (c.boundsFiled && min == c.filedMin && max == c.filedMax)
+        return;
+    m_world->updateSingleAabb(c.object.get());
+    c.boundsFiled = true;
+    c.filedMin = min;
+    c.filedMax = max;
+}
+
 void PhysicsWorld::UpdateLayer(btCollisionObject& object, CollisionOwner& owner, int layer) {
     if (owner.layer == layer)
         return;
     owner.layer = layer;
-    if (object.getBroadphaseHandle())
-        m_world->refreshBroadphaseProxy(&object);
+    if (!object.getBroadphaseHandle())
+        return;
+    m_world->refreshBroadphaseProxy(&object);
+    if (owner.collider && !owner.isCompound)
+        owner.collider->boundsFiled = false;
 }
 
 void PhysicsWorld::SyncWheel(WheelCollider::Impl& w) {

@@ -95,6 +95,8 @@ class PhysicsWorld final : public PhysicsSystem {
     void TakeOut(Collider::Impl& c);
     void Place(Collider::Impl& c);
     void UpdateLayer(btCollisionObject& object, CollisionOwner& owner, int layer);
+    // Tells the broadphase a standing collider's new bounds, unless they are the ones it has.
+    void RefileBoundsIfChanged(Collider::Impl& c);
 
     void AddToWorld(Rigidbody::Impl& b);
     void RemoveFromWorld(Rigidbody::Impl& b);

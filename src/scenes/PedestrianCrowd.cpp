@@ -120,7 +120,12 @@ void PedestrianCrowd::Step(Walker& w, float metres) {
         return;
     }
     w.along += w.forward ? metres : -metres;
-    if (w.along >= TurnPoint(w.pavement, false, w.fromKerb) && w.along <= TurnPoint(w.pavement, true, w.fromKerb))
+    if (w.turnsFor != w.pavement) {
+        w.turnFrom = TurnPoint(w.pavement, false, w.fromKerb);
+        w.turnTo = TurnPoint(w.pavement, true, w.fromKerb);
+        w.turnsFor = w.pavement;
+    }
+    if (w.along >= w.turnFrom && w.along <= w.turnTo)
         return;
     TurnCorner(w);
 }

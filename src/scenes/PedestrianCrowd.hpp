@@ -29,6 +29,9 @@ class PedestrianCrowd : public Component {
         bool cornering = false;
         Vector3 cornerFrom, cornerTo;
         float cornerDone = 0;
+        // Where this walker turns off its pavement at each end, worked out once per pavement.
+        int turnsFor = -1;
+        float turnFrom = 0, turnTo = 0;
     };
 
     // One per this many metres of pavement.

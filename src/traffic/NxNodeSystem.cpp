@@ -2,11 +2,20 @@
 
 #include <string>
 
+#include "core/Engine.hpp"
+
 namespace kerbside {
 
 void NxNodeSystem::Update() {
+    if (NodesUnchanged()) {
+        for (const Ref<MeshRenderer>& renderer : m_renderers)
+            if (renderer)
+                renderer->enabled = false;
+        return;
+    }
     if (m_markers.size() != nodelist.size())
         m_markers.resize(nodelist.size());
+    m_renderers.clear();
     for (std::size_t i = 0; i < nodelist.size(); ++i) {
         const SceneObject* node = nodelist[i].get();
         if (!node)
@@ -14,9 +23,21 @@ void NxNodeSystem::Update() {
         Marker& marker = m_markers[i];
         if (marker.node != node || marker.components != node->components().size())
             LookUpMarker(marker, *node);
-        if (marker.renderer)
+        if (marker.renderer) {
             marker.renderer->enabled = false;
+            m_renderers.push_back(marker.renderer);
+        }
     }
+    m_looked = true;
+    m_seenComponentsChanged = Engine::componentsChanged();
+    m_seenRefreshes = m_refreshes;
+    m_seenNodes = nodelist.data();
+    m_seenNodeCount = nodelist.size();
+}
+
+bool NxNodeSystem::NodesUnchanged() const {
+    return m_looked && m_seenComponentsChanged == Engine::componentsChanged() && m_seenRefreshes == m_refreshes &&
+           m_seenNodes == nodelist.data() && m_seenNodeCount == nodelist.size();
 }
 
 void NxNodeSystem::LookUpMarker(Marker& marker, const SceneObject& node) {
@@ -35,6 +56,7 @@ void NxNodeSystem::CollectActiveBelow(Transform& parent, std::vector<Ref<SceneOb
 }
 
 void NxNodeSystem::RefreshOverlay() {
+    ++m_refreshes;
     nodelist.clear();
     CollectActiveBelow(transform(), nodelist);
     const int counted = static_cast<int>(nodelist.size()) + 1; // the road's own transform too

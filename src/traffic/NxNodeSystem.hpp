@@ -11,7 +11,7 @@
 namespace kerbside {
 
 // One road: the active objects below it are its nodes, in hierarchy order. In play it keeps the
-// node markers hidden, every frame.
+// node markers hidden, every frame. `nodelist` is rebuilt by RefreshOverlay or replaced whole.
 class NxNodeSystem : public Component {
   public:
     enum class AlignAxis { X = 0, Z = 1, free = 2 };
@@ -43,7 +43,18 @@ class NxNodeSystem : public Component {
     static void CollectActiveBelow(Transform& parent, std::vector<Ref<SceneObject>>& found);
     void LookUpMarker(Marker& marker, const SceneObject& node);
 
+    bool NodesUnchanged() const;
+
     std::vector<Marker> m_markers;
+    // What the last full look saw: while no component anywhere came or went and the node list
+    // was neither refreshed nor replaced, only the markers found then need hiding again.
+    std::uint64_t m_seenComponentsChanged = 0;
+    std::uint64_t m_refreshes = 0;
+    std::uint64_t m_seenRefreshes = 0;
+    const Ref<SceneObject>* m_seenNodes = nullptr;
+    std::size_t m_seenNodeCount = 0;
+    bool m_looked = false;
+    std::vector<Ref<MeshRenderer>> m_renderers;
 };
 
 } // namespace kerbside

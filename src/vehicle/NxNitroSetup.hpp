@@ -1,8 +1,10 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "core/Component.hpp"
+#include "core/Quaternion.hpp"
 #include "vehiclekit/NitroPickup.hpp"
 
 namespace kerbside {
@@ -21,6 +23,10 @@ public:
 
     float nitroAmount() const override { return NitroValue; }
     std::string pickUpClip() const override { return PickUpSound; }
+
+private:
+    float m_turnSpeed = std::numeric_limits<float>::quiet_NaN();
+    Quaternion m_turn;
 };
 
 } // namespace kerbside

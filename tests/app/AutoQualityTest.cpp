@@ -32,7 +32,27 @@ TEST_F(AutoQualityTest, FramesStillSlowAtTheLowestScaleCostShadowsThenDistance) 
     EXPECT_FLOAT_EQ(q.renderScale, AutoQuality::kLowestScale);
     EXPECT_LT(q.shadowMapSize, medium.shadowMapSize);
     EXPECT_GT(q.shadowMapSize, 0) << "the car keeps its shadow";
+    EXPECT_GT(q.shadowEvery, medium.shadowEvery) << "which follows the car less often";
     EXPECT_LT(q.drawDistance, medium.drawDistance);
+}
+
+TEST_F(AutoQualityTest, TheShadowMapShrinksBeforeItFollowsTheCarLessOftenAndBothBeforeTheDistance) {
+    RenderQuality previous = automatic.quality();
+    bool sawRarerShadow = false;
+    for (int stretch = 0; stretch < 40; ++stretch) {
+        Frames(AutoQuality::kJudgedFrames, 1.0 / 20);
+        const RenderQuality& q = automatic.quality();
+        if (q.shadowEvery != previous.shadowEvery) {
+            EXPECT_FLOAT_EQ(q.renderScale, AutoQuality::kLowestScale) << "only once the scale is at its lowest";
+            EXPECT_LT(q.shadowMapSize, medium.shadowMapSize) << "and the map is smaller";
+            sawRarerShadow = true;
+        }
+        if (q.drawDistance != previous.drawDistance) {
+            EXPECT_TRUE(sawRarerShadow) << "the distance goes last";
+        }
+        previous = q;
+    }
+    EXPECT_TRUE(sawRarerShadow);
 }
 
 TEST_F(AutoQualityTest, FastFramesGiveTheQualityBackUpToThePreset) {
@@ -47,6 +67,14 @@ TEST_F(AutoQualityTest, FramesOnTargetChangeNothing) {
     ASSERT_LT(lowered.renderScale, medium.renderScale);
     Frames(AutoQuality::kJudgedFrames * 50, 1.0 / 60);
     EXPECT_EQ(automatic.quality(), lowered);
+}
+
+TEST_F(AutoQualityTest, AFewStallsOfASharedMachineAmongFastFramesChangeNothing) {
+    for (int stretch = 0; stretch < 10; ++stretch) {
+        Frames(AutoQuality::kJudgedFrames - 4, 1.0 / 90);
+        Frames(4, 0.1); // the average of the stretch is well over a 60th of a second
+    }
+    EXPECT_EQ(automatic.quality(), medium);
 }
 
 TEST_F(AutoQualityTest, OneSlowFrameAmongFastOnesChangesNothing) {

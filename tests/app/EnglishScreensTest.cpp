@@ -242,14 +242,16 @@ TEST_F(WindowLinesFitTest, TheKeptHintsFollowARebindAndTheLanguage) {
     KeyBindings::Current() = KeyBindings();
     ControlHints hints;
     hints.Refresh(0);
-    EXPECT_EQ(hints.Driving(false), "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Left Shift нитро   C камера");
+    EXPECT_EQ(hints.Driving(false), "↑↓ W/S газ/тормоз   ←→ A/D руль   Пробел ручник   Left Shift нитро   C камера");
     ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::Camera, SDL_SCANCODE_V));
+    ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::SteerLeft, SDL_SCANCODE_J));
+    ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::SteerRight, SDL_SCANCODE_L));
     hints.Refresh(0);
-    EXPECT_EQ(hints.Driving(false), "↑↓ газ/тормоз   ←→ руль   Пробел ручник   Left Shift нитро   V камера");
+    EXPECT_EQ(hints.Driving(false), "↑↓ W/S газ/тормоз   ←→ J/L руль   Пробел ручник   Left Shift нитро   V камера");
     Texts::SetLanguage(Language::English);
     hints.Refresh(0);
     EXPECT_EQ(hints.Driving(false),
-              "↑↓ gas/brake   ←→ steer   Space handbrake   Left Shift nitro   V camera");
+              "↑↓ W/S gas/brake   ←→ J/L steer   Space handbrake   Left Shift nitro   V camera");
     EXPECT_EQ(hints.Menu(false), "↑↓←→ choose   Enter press   Esc back");
     KeyBindings::Current() = KeyBindings();
 }

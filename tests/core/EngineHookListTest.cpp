@@ -22,7 +22,9 @@ TEST_F(HookLists, ComponentsThatOverrideNothingLeaveEveryPassAfterTheirFirstFram
         engine.CreateObject("idle " + std::to_string(i)).AddComponent<Component>();
     AddProbe("probe");
     engine.CreateObject("ticker").AddComponent<Ticker>(journal, "ticker");
-    EXPECT_EQ(engine.ListedComponents(ComponentList::kUpdate), 202u);
+    // Until they start they wait on the start list only: no hook pass walks past them.
+    EXPECT_EQ(engine.ListedComponents(ComponentList::kPendingStart), 202u);
+    EXPECT_EQ(engine.ListedComponents(ComponentList::kUpdate), 0u);
 
     RunFrames(1, 0.02);
     EXPECT_EQ(engine.ListedComponents(ComponentList::kAll), 202u);
@@ -69,6 +71,23 @@ TEST_F(HookLists, AComponentThatWaitsHiddenStaysListedUntilItRuns) {
     parent.SetActive(true);
     RunFrames(1);
     EXPECT_EQ(journal, Lines{"t"});
+}
+
+TEST_F(HookLists, ComponentsThatStartLateTakeTheirPlaceInCreationOrder) {
+    std::vector<SceneObject*> holders;
+    for (int i = 0; i < 5; ++i) {
+        holders.push_back(&engine.CreateObject("holder"));
+        engine.CreateObject("t", &holders.back()->transform()).AddComponent<Ticker>(journal, "t" + std::to_string(i));
+    }
+    for (int i : {0, 2, 4}) holders[static_cast<size_t>(i)]->SetActive(false);
+    RunFrames(1);
+    holders[2]->SetActive(true);
+    RunFrames(1);
+    holders[0]->SetActive(true);
+    holders[4]->SetActive(true);
+    engine.CreateObject("late").AddComponent<Ticker>(journal, "t5");
+    RunFrames(1);
+    EXPECT_EQ(journal, (Lines{"t1", "t3", "t1", "t2", "t3", "t0", "t1", "t2", "t3", "t4", "t5"}));
 }
 
 struct ActivityCase {
@@ -163,6 +182,43 @@ TEST_F(TagIndex, FindingByTagFollowsEveryWriteOfTheTagInCreationOrder) {
     SceneObject& late = engine.CreateObject("late");
     late.tag = "Particles";
     EXPECT_EQ(engine.FindObjectsWithTag("Particles"), (std::vector<SceneObject*>{made[1], made[4], &late}));
+}
+
+} // namespace
+} // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+using ComponentSearch = RuntimeFixture;
+
+class Marker : public Component {};
+class SpecialMarker : public Marker {};
+
+// Searches by type are answered from what the engine remembers between searches: every search
+// must still see each component added or destroyed since the one before, in creation order.
+TEST_F(ComponentSearch, FindingByTypeFollowsComponentsAddedAndDestroyedBetweenSearches) {
+    Marker& first = engine.CreateObject("a").AddComponent<Marker>();
+    EXPECT_EQ(engine.FindComponents<Marker>(), (std::vector<Marker*>{&first}));
+    EXPECT_TRUE(engine.FindComponents<SpecialMarker>().empty());
+    SpecialMarker& special = engine.CreateObject("b").AddComponent<SpecialMarker>();
+    Marker& third = engine.CreateObject("c").AddComponent<Marker>();
+    EXPECT_EQ(engine.FindComponents<Marker>(), (std::vector<Marker*>{&first, &special, &third}));
+    EXPECT_EQ(engine.FindComponent<SpecialMarker>(), &special);
+    third.gameObject().SetActive(false);
+    EXPECT_EQ(engine.FindComponents<Marker>(), (std::vector<Marker*>{&first, &special}));
+    EXPECT_EQ(engine.FindComponents<Marker>(true), (std::vector<Marker*>{&first, &special, &third}));
+    Object::Destroy(&first);
+    EXPECT_EQ(engine.FindComponent<Marker>(), &special) << "one being destroyed is not found";
+    RunFrames(1);
+    EXPECT_EQ(engine.FindComponents<Marker>(true), (std::vector<Marker*>{&special, &third}));
+    {
+        Engine other;
+        EXPECT_TRUE(other.FindComponents<Marker>().empty()) << "another engine has its own";
+        Marker& there = other.CreateObject("d").AddComponent<Marker>();
+        EXPECT_EQ(other.FindComponents<Marker>(), (std::vector<Marker*>{&there}));
+    }
+    EXPECT_EQ(engine.FindComponents<Marker>(true), (std::vector<Marker*>{&special, &third}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kerbside {
@@ -81,6 +83,49 @@ TEST_F(TransformChain, RefusesToHangAnObjectUnderItsOwnChild) {
     EXPECT_EQ(child->parent(), parent);
     EXPECT_EQ(logLines.size(), 1u);
     ExpectNear(child->position(), {22, 0, 0});
+}
+
+// The world pose worked out along the chain, without anything kept from earlier reads.
+Vector3 FreshPosition(const Transform& t) {
+    return t.parent() ? t.parent()->TransformPoint(t.localPosition()) : t.localPosition();
+}
+
+Quaternion FreshRotation(const Transform& t) {
+    return t.parent() ? FreshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+TEST_F(TransformChain, AWorldPoseReadBeforeAMoveAboveItFollowsTheMove) {
+    Transform* uncle = &engine.CreateObject("uncle", grandparent).transform();
+    uncle->SetLocalPosition({-3, 1, 0});
+    uncle->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    const std::vector<std::pair<std::string, std::function<void()>>> moves = {
+        {"grandparent moves", [&] { grandparent->SetPosition({-4, 2, 7}); }},
+        {"grandparent turns", [&] { grandparent->Rotate({0, 15, 5}); }},
+        {"grandparent grows", [&] { grandparent->SetLocalScale({1, 3, 0.5f}); }},
+        {"parent moves locally", [&] { parent->SetLocalPosition({2, -1, 4}); }},
+        {"parent goes under the uncle, keeping its pose", [&] { parent->SetParent(uncle, true); }},
+        {"parent goes under the uncle as it stands", [&] { parent->SetParent(uncle, false); }},
+        {"parent leaves the hierarchy", [&] { parent->SetParent(nullptr, false); }},
+        {"child turns on its own", [&] { child->SetLocalRotation(Quaternion::Euler(10, 20, 30)); }},
+    };
+    for (const auto& [what, move] : moves) {
+        SCOPED_TRACE(what);
+        for (Transform* t : {grandparent, parent, child, uncle}) {
+            t->position();
+            t->rotation();
+        }
+        move();
+        for (Transform* t : {grandparent, parent, child, uncle}) {
+            SCOPED_TRACE(t->gameObject().name);
+            // Exactly the same arithmetic, so exactly the same numbers.
+            const Vector3 p = t->position();
+            const Vector3 fresh = FreshPosition(*t);
+            EXPECT_EQ(p.x, fresh.x);
+            EXPECT_EQ(p.y, fresh.y);
+            EXPECT_EQ(p.z, fresh.z);
+            EXPECT_EQ(t->rotation(), FreshRotation(*t));
+        }
+    }
 }
 
 } // namespace

@@ -75,5 +75,34 @@ TEST_F(RaycastTest, FindsAStaticColliderWhereItWasMovedTo) {
     EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
 }
 
+// Turns its object about y by a few degrees every physics step.
+class TurnEveryStep : public Component {
+  public:
+    float degrees = 2;
+    int stepsLeft = 45;
+    void FixedUpdate() override {
+        if (stepsLeft-- > 0)
+            transform().Rotate({0, degrees, 0});
+    }
+};
+
+// A long, thin standing box turned a quarter round in steps now lies across a ray it used to
+// miss, and no longer across one it used to block.
+TEST_F(RaycastTest, FindsAStandingBoxTurnedToLieWhereItDidNot) {
+    SceneObject& beam = engine.CreateObject("Beam");
+    beam.AddComponent<BoxCollider>().size = {10, 2, 0.2f};
+    RunSteps(1);
+    RaycastHit hit;
+    const Vector3 acrossTheTurnedBeam{-10, 0, 3};
+    const Vector3 acrossTheBeamAsItWas{3, 0, -10};
+    ASSERT_FALSE(Physics::Raycast(acrossTheTurnedBeam, Vector3::right(), hit));
+    ASSERT_TRUE(Physics::Raycast(acrossTheBeamAsItWas, Vector3::forward(), hit));
+    beam.AddComponent<TurnEveryStep>();
+    RunSteps(46);
+    ASSERT_TRUE(Physics::Raycast(acrossTheTurnedBeam, Vector3::right(), hit));
+    EXPECT_NEAR(hit.distance, 9.9f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(acrossTheBeamAsItWas, Vector3::forward(), hit));
+}
+
 } // namespace
 } // namespace kerbside::test

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "PhysicsScene.hpp"
 
@@ -280,6 +281,42 @@ TEST_F(TriggerTest, ABodyDestroyedUnderItsCollidersLeavesThemStanding) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit));
     EXPECT_EQ(hit.collider, car.hull->GetComponent<Collider>()) << "now a static collider";
+}
+
+// Turns its object a little about every axis each physics step, as a nitro can spins.
+class SpinEveryStep : public Component {
+  public:
+    void FixedUpdate() override { transform().Rotate({7, 11, 13}); }
+};
+
+// A body passes through two standing trigger spheres, one spinning on the spot and one still: a
+// sphere turned about its centre covers the same space, so both tell the same story, step by step.
+TEST_F(TriggerTest, ASpinningTriggerSphereReportsWhatAStillOneDoes) {
+    ContactLog spinning, still;
+    for (auto [name, log, x] : {std::tuple{"Spinning", &spinning, -3.f}, std::tuple{"Still", &still, 3.f}}) {
+        SceneObject& can = engine.CreateObject(name);
+        can.transform().SetPosition({x, 0.5f, 10});
+        auto& sphere = can.AddComponent<SphereCollider>();
+        sphere.isTrigger = true;
+        sphere.radius = 0.9f;
+        can.AddComponent<ContactRecorder>(*log);
+        if (log == &spinning)
+            can.AddComponent<SpinEveryStep>();
+    }
+    SceneObject& pair = engine.CreateObject("Pair");
+    pair.AddComponent<Rigidbody>().useGravity = false;
+    for (float x : {-3.f, 3.f}) {
+        SceneObject& hull = engine.CreateObject("Hull", &pair.transform());
+        hull.transform().SetLocalPosition({x, 0.5f, 0});
+        hull.AddComponent<BoxCollider>().size = {1.8f, 1, 4};
+    }
+    pair.GetComponent<Rigidbody>()->SetVelocity({0, 0, 8});
+    RunSeconds(3);
+    ASSERT_EQ(still.Count("enter"), 1);
+    ASSERT_EQ(still.Count("exit"), 1);
+    EXPECT_EQ(spinning.Steps("enter"), still.Steps("enter"));
+    EXPECT_EQ(spinning.Steps("stay"), still.Steps("stay"));
+    EXPECT_EQ(spinning.Steps("exit"), still.Steps("exit"));
 }
 
 } // namespace

@@ -76,6 +76,21 @@ TEST_F(NodeGraph, TheRoadHidesEveryNodeMarkerInEveryFrame) {
     auto& late = bare.AddComponent<MeshRenderer>(marker);
     RunFrames(1);
     EXPECT_FALSE(late.enabled);
+    // A node that joins the list at a refresh (here in the place of one that left it, so the list
+    // keeps its length), with no component made or destroyed meanwhile.
+    SceneObject& spare = Node({0, 0, 20});
+    spare.transform().SetParent(&road.transform());
+    auto& spareRenderer = spare.AddComponent<MeshRenderer>(marker);
+    spare.SetActive(false);
+    system.RefreshOverlay();
+    RunFrames(2);
+    spareRenderer.enabled = true;
+    bare.SetActive(false);
+    spare.SetActive(true);
+    system.RefreshOverlay();
+    ASSERT_EQ(system.nodelist.size(), 2u);
+    RunFrames(1);
+    EXPECT_FALSE(spareRenderer.enabled);
 }
 
 TEST_F(NodeGraph, RefreshListsNodesAtEveryDepthInOrderAndNamesThem) {

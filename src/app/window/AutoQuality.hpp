@@ -2,12 +2,16 @@
 
 #include "app/window/RenderQuality.hpp"
 
+#include <array>
+
 namespace kerbside {
 
 // Holds the frame rate by trading picture for speed: when frames run slow it first draws fewer
-// pixels (the render scale), then a smaller shadow map and a shorter draw distance; with time to
-// spare it gives them back in the opposite order, up to the preset it started from. It judges the
-// average over a stretch of frames and waits after each step, so one slow frame changes nothing.
+// pixels (the render scale), then a smaller shadow map, then a shadow map that follows the car
+// less often, then a shorter draw distance; with time to
+// spare it gives them back in the opposite order, up to the preset it started from. It judges a
+// stretch of frames by the average of all but its slowest fifth, and waits after each step, so the
+// odd stall (another program taking the processor, a file being written) changes nothing.
 class AutoQuality {
   public:
     explicit AutoQuality(RenderQuality best);
@@ -25,9 +29,11 @@ class AutoQuality {
     bool Lower();
     bool Raise();
 
+    double Judge();
+
     RenderQuality m_best, m_quality;
     double m_last = -1;
-    double m_sum = 0;
+    std::array<double, kJudgedFrames> m_stretch{};
     int m_frames = 0;
     int m_fastStretches = 0;
 };

@@ -429,7 +429,10 @@ void GameWindow::Render(Engine& engine) {
         m_target->Bind();
     else
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ViewPose view = m_renderer->ChooseView(engine);
+    // The effects' shake is laid over the view the camera rig chose; the camera itself is left be.
+    m_feedback.Advance(engine);
+    m_renderer->SetParticles(&m_feedback.particles());
+    ViewPose view = m_feedback.Shake(m_renderer->ChooseView(engine));
     m_renderer->Draw(engine, view, worldWidth, worldHeight);
     // The HUD points at targets with the world's own projection (the same aspect at any scale).
     const Matrix4 viewProjection = WorldRenderer::ViewProjection(view, drawableWidth, drawableHeight);
@@ -479,12 +482,23 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     m_painter.DrawOverlayBoxes(list, m_fonts);
     if (menuHints)
         m_extrasPainter.DrawHints(list, m_fonts, layout, m_extras, m_hints.Menu(m_gamepadInUse));
+    const ScreenRect balance = BalanceRect(layout);
+    m_feedback.Aim(viewProjection, layout.Screen().width, layout.Screen().height,
+                   {balance.centreX(), balance.centreY()});
+    m_flightPainter.Draw(list, m_fonts, layout, m_feedback, balance);
     m_extrasPainter.DrawNotice(list, m_fonts, layout, m_extras);
     m_card.Draw(list, m_fonts, layout);
     DrawFocusRing(list, layout);
     ImGui::Render();
     glViewport(0, 0, drawableWidth, drawableHeight);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+ScreenRect GameWindow::BalanceRect(const HudLayout& layout) const {
+    if (const Widget* label = m_feedback.source() ? m_feedback.source()->BalanceLabel() : nullptr)
+        return layout.RectOf(*label);
+    const ScreenRect screen = layout.Screen();
+    return {screen.right() - layout.Pixels(200), layout.Pixels(20), layout.Pixels(180), layout.Pixels(60)};
 }
 
 void GameWindow::DrawFocusRing(ImDrawList& list, const HudLayout& layout) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/feedback/FeedbackEffects.hpp"
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/AutoQuality.hpp"
 #include "app/window/ControlHints.hpp"
@@ -10,6 +11,7 @@
 #include "app/window/HudFonts.hpp"
 #include "app/window/PadGlyphs.hpp"
 #include "app/window/PointerRouter.hpp"
+#include "app/window/RewardFlightPainter.hpp"
 #include "app/window/WidgetPainter.hpp"
 #include "app/window/WidgetPointer.hpp"
 #include "app/window/WindowOptions.hpp"
@@ -90,6 +92,10 @@ class GameWindow {
     bool isOpenGlEs() const { return m_openGlEs; }
     std::string rendererName() const;
     const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
+    // The dust, sparks, shake and flying fares laid over the game's picture.
+    const FeedbackEffects& feedback() const { return m_feedback; }
+    // Where the effects hear of knocks and deliveries (the game runner gives one; none: idle).
+    void SetFeedbackSource(FeedbackSource* source) { m_feedback.SetSource(source); }
     const PropRenderer::Stats& propStats() const { return m_renderer->propStats(); }
 
   private:
@@ -115,6 +121,8 @@ class GameWindow {
     // Enter, Space or A on an advert card press the button it shows.
     bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
+    // Where the balance label is (the top right corner in a scene without one).
+    ScreenRect BalanceRect(const HudLayout& layout) const;
 
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
@@ -133,6 +141,8 @@ class GameWindow {
     HudFonts m_fonts;
     WidgetPainter m_painter;
     HudExtrasPainter m_extrasPainter;
+    FeedbackEffects m_feedback;
+    RewardFlightPainter m_flightPainter;
     AdvertCardView m_card;
     PointerRouter m_router;
     bool m_livePlayer = true;

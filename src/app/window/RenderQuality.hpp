@@ -5,7 +5,8 @@
 namespace kerbside {
 
 // How much the renderer spends on a frame: the share of the window's pixels drawn, the shadow map
-// and the shadowed area around the car, and how far the world is drawn.
+// and the shadowed area around the car, how often the map follows what moves, and how far the world is
+// drawn.
 struct RenderQuality {
     enum class Level { Low, Medium, High };
 
@@ -13,6 +14,8 @@ struct RenderQuality {
     int shadowMapSize = 1024;
     float shadowRadius = 55;
     float drawDistance = 1500;
+    // While things move the shadow map is drawn again at most every this many frames.
+    int shadowEvery = 1;
 
     static RenderQuality Preset(Level level);
     // A preset drawn with a share of its pixels (the player's render scale, 0.25..1).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace kerbside {
 namespace {
@@ -135,6 +136,11 @@ constexpr float kFogStartFraction = 0.3f;
 constexpr int kForgetEveryFrames = 300;
 constexpr int kShadowUnit = 1;
 constexpr int kFacadeUnit = 2;
+// What moves the sun's map out of date: a caster or the view moved by more than this (metres, and
+// the share of a turn in a rotation's terms), for a caster at least this big (metres of radius).
+constexpr float kSignatureMetres = 0.005f;
+constexpr float kSignatureTurn = 0.0005f;
+constexpr float kSmallestSignedCaster = 0.6f;
 // Below this shadow map (the low preset) the street furniture casts no shadow.
 constexpr int kPropShadowMapSize = 1024;
 
@@ -204,7 +210,7 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     m_uShadowModel = m_shadowProgram.Uniform("u_model");
     if (!m_sky.Init(openGlEs, error))
         return false;
-    if (!m_props.Init(openGlEs, error))
+    if (!m_props.Init(openGlEs, error) || !m_particles.Init(openGlEs, error))
         return false;
     // Where the map cannot be made (or shadows are off) the world is drawn as if all in sunlight.
     m_shadowMap.Resize(m_quality.shadowMapSize);
@@ -417,25 +423,66 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
     m_shadowCasterTiles.clear();
     m_shadowCasters.clear();
     m_shadowWanted = m_quality.shadowMapSize > 0;
+    m_shadowRedraw = false;
     if (!m_shadowWanted)
         return;
-    m_shadowFrame =
+    ShadowFrame wanted =
         ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius, m_quality.shadowMapSize);
-    Frustum sunView = Frustum::FromViewProjection(m_shadowFrame.viewProjection());
-    for (const StaticGeometry::Tile& tile : m_static.tiles())
-        if (sunView.Intersects(tile.min, tile.max))
-            m_shadowCasterTiles.push_back(&tile);
+    Frustum sunView = Frustum::FromViewProjection(wanted.viewProjection());
     for (const DynamicDraw& d : m_opaque) {
         Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
         if (!d.renderer->unlit && sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
             m_shadowCasters.push_back(&d);
     }
+    m_shadowRedraw = m_shadowSchedule.Due(wanted, m_quality.shadowMapSize, CastersSignature(m_shadowCasters, view),
+                                          std::max(m_quality.shadowEvery, 1));
+    if (!m_shadowRedraw) {
+        // Last frame's map still serves, with the frame it was drawn in.
+        m_shadowCasters.clear();
+        m_shadowFrame = m_shadowSchedule.drawn();
+        return;
+    }
+    m_shadowFrame = wanted;
+    for (const StaticGeometry::Tile& tile : m_static.tiles())
+        if (sunView.Intersects(tile.min, tile.max))
+            m_shadowCasterTiles.push_back(&tile);
+}
+
+std::uint64_t WorldRenderer::CastersSignature(const std::vector<const DynamicDraw*>& casters, const ViewPose& view) {
+    // FNV-1a over where the casters and the view (the furniture that casts is the furniture in view)
+    // stand, to a few millimetres: a settled car rocking in the last bits of its springs, or a small
+    // spinning thing (a nitro can), does not make the map out of date.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](float value, float step) {
+        h ^= static_cast<std::uint64_t>(std::llround(value / step));
+        h *= 1099511628211ull;
+    };
+    for (float f : {view.position.x, view.position.y, view.position.z})
+        mix(f, kSignatureMetres);
+    for (float f : {view.rotation.x, view.rotation.y, view.rotation.z, view.rotation.w})
+        mix(f, kSignatureTurn);
+    for (const DynamicDraw* d : casters) {
+        if (d->mesh->radius * MaxScale(d->world) < kSmallestSignedCaster)
+            continue;
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                mix(d->world.at(row, column), kSignatureTurn);
+        for (int row = 0; row < 3; ++row)
+            mix(d->world.at(row, 3), kSignatureMetres);
+    }
+    return h;
 }
 
 void WorldRenderer::DrawShadowMap() {
     m_shadowDrawn = false;
-    if (!m_shadowWanted || !m_shadowMap.Resize(m_quality.shadowMapSize))
+    if (!m_shadowWanted || !m_shadowMap.Resize(m_quality.shadowMapSize)) {
+        m_shadowSchedule.Forget();
         return;
+    }
+    if (!m_shadowRedraw && m_shadowSchedule.valid()) {
+        m_shadowDrawn = true;
+        return;
+    }
     m_shadowMap.BeginDrawing();
     // Only faces turned away from the sun go into the map (its eye space is not mirrored): surfaces
     // lit by the sun then never compare against themselves.
@@ -463,6 +510,8 @@ void WorldRenderer::DrawShadowMap() {
         m_props.DrawShadow(m_shadowFrame.viewProjection());
     glCullFace(GL_BACK);
     m_shadowDrawn = true;
+    ++m_stats.shadowMapsDrawn;
+    m_shadowSchedule.Drawn(m_shadowFrame, m_quality.shadowMapSize, CastersSignature(m_shadowCasters, m_view));
 }
 
 void WorldRenderer::PrepareStatic(const Frustum& frustum, Vector3 eye) {
@@ -549,6 +598,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
         m_shadowCasterTiles.reserve(m_static.tiles().size());
         m_staticUploadPending = true;
         m_staticBuilt = true;
+        m_shadowSchedule.Forget();
         ++m_stats.staticRebuilds;
     }
     m_visibleOpaque.clear();
@@ -557,6 +607,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     m_shadowCasterTiles.clear();
     m_shadowCasters.clear();
     m_shadowWanted = false;
+    m_shadowRedraw = false;
     if (width <= 0 || height <= 0)
         return;
 
@@ -581,6 +632,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     PrepareShadow(engine, m_view);
     m_props.Prepare(engine, frustum, m_view.position, m_view.farClipPlane,
                     m_quality.shadowMapSize >= kPropShadowMapSize ? m_quality.shadowRadius : 0.f);
+    m_particles.Prepare(m_particleField, m_view);
 }
 
 void WorldRenderer::Submit() {
@@ -641,6 +693,8 @@ void WorldRenderer::Submit() {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    m_stats.drawCalls += m_particles.Draw(m_viewProjection);
+    m_stats.triangles += m_particles.quadCount() * 2;
     glBindVertexArray(0);
     glUseProgram(0);
     m_stats.drawCalls += m_props.stats().drawCalls;

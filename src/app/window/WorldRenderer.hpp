@@ -2,12 +2,14 @@
 
 #include "app/window/Frustum.hpp"
 #include "app/window/Matrix4.hpp"
+#include "app/window/ParticleRenderer.hpp"
 #include "app/window/PropRenderer.hpp"
 #include "app/window/RenderQuality.hpp"
 #include "app/window/RenderVertex.hpp"
 #include "app/window/ShaderProgram.hpp"
 #include "app/window/ShadowFrame.hpp"
 #include "app/window/ShadowMap.hpp"
+#include "app/window/ShadowSchedule.hpp"
 #include "app/window/SkyPainter.hpp"
 #include "app/window/StaticGeometry.hpp"
 #include "app/window/ViewPoint.hpp"
@@ -36,6 +38,7 @@ class WorldRenderer {
         int staticRebuilds = 0;
         int uploadedMeshes = 0;
         int culledObjects = 0;
+        int shadowMapsDrawn = 0; // since the start
     };
 
     WorldRenderer() = default;
@@ -61,6 +64,8 @@ class WorldRenderer {
     // Where the sun is seen from anywhere in the world (a unit vector).
     static Vector3 TowardsSun();
     void SetQuality(const RenderQuality& quality) { m_quality = quality; }
+    // Dust, sparks and coins drawn over the world from now on (null: none).
+    void SetParticles(const ParticleField* particles) { m_particleField = particles; }
     const RenderQuality& quality() const { return m_quality; }
 
   private:
@@ -92,6 +97,7 @@ class WorldRenderer {
     Vector3 ShadowFocus(const Engine& engine, const ViewPose& view) const;
     void PrepareShadow(const Engine& engine, const ViewPose& view);
     void DrawShadowMap();
+    static std::uint64_t CastersSignature(const std::vector<const DynamicDraw*>& casters, const ViewPose& view);
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
@@ -106,7 +112,11 @@ class WorldRenderer {
     ShadowMap m_shadowMap;
     ShadowFrame m_shadowFrame;
     bool m_shadowDrawn = false;
+    ShadowSchedule m_shadowSchedule;
+    bool m_shadowRedraw = false;
     SkyPainter m_sky;
+    ParticleRenderer m_particles;
+    const ParticleField* m_particleField = nullptr;
     PropRenderer m_props;
     unsigned m_facades = 0;
     RenderQuality m_quality = RenderQuality::Preset(RenderQuality::Level::Medium);

@@ -101,7 +101,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"hud.toPassenger", "To the passenger: {1} m"},
         {"hud.fare", "   Fare: {1}"},
         {"hud.kmh", "km/h"},
-        {"hud.keyHints", "↑↓ gas/brake   ←→ steer   {1} handbrake   {2} nitro   {3} camera"},
+        {"hud.keyHints", "↑↓ {1}/{2} gas/brake   ←→ {3}/{4} steer   {5} handbrake   {6} nitro   {7} camera"},
         {"hud.padHints", "{1}/{2} gas/brake   Stick steer   {3} handbrake   {4} nitro   {5} camera"},
         {"hud.keyMenuHints", "↑↓←→ choose   Enter press   Esc back"},
         {"hud.padMenuHints", "D-pad choose   {1} press   {2} back"},

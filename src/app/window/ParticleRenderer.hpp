@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/window/Matrix4.hpp"
+#include "app/window/ShaderProgram.hpp"
+#include "app/window/ViewPoint.hpp"
+#include "app/window/feedback/ParticleField.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kerbside {
+
+// Draws every live particle of a field in one call: each is a small quad facing the eye (sparks
+// stretched along their flight, coins narrowed as they spin), written afresh each frame into one
+// vertex buffer, farthest first, and blended over the world without writing depth.
+class ParticleRenderer {
+  public:
+    struct Vertex {
+        float position[3];
+        float corner[2]; // -1..1 across the quad
+        std::uint8_t color[4];
+        float look; // 0 dust, 1 spark, 2 coin
+    };
+
+    ParticleRenderer() = default;
+    ~ParticleRenderer();
+    ParticleRenderer(const ParticleRenderer&) = delete;
+    ParticleRenderer& operator=(const ParticleRenderer&) = delete;
+
+    // Needs the GL context current.
+    bool Init(bool openGlEs, std::string& error);
+    // The quads of this frame's particles as seen from the view (no GL; nothing when field is null).
+    void Prepare(const ParticleField* field, const ViewPose& view);
+    // Draws what Prepare left into the bound framebuffer, over its depth; returns the draw calls made.
+    int Draw(const Matrix4& viewProjection);
+    int quadCount() const { return static_cast<int>(m_vertices.size() / 4); }
+    const std::vector<Vertex>& vertices() const { return m_vertices; }
+
+  private:
+    void AddQuad(Vector3 centre, Vector3 across, Vector3 along, Color color, float look);
+
+    ShaderProgram m_program;
+    int m_uViewProjection = -1;
+    unsigned m_array = 0, m_vertexBuffer = 0, m_indexBuffer = 0;
+    std::vector<Vertex> m_vertices;
+    std::vector<std::uint32_t> m_order;
+    std::vector<float> m_distances;
+};
+
+} // namespace kerbside
