@@ -9,14 +9,14 @@
 namespace kerbside {
 namespace {
 
-TEST(SystemLanguageTest, ARussianLocaleGivesRussianAnyOtherEnglish) {
+TEST(SystemLanguageTest, ARussianOrCLocaleGivesRussianAnyOtherEnglish) {
     const std::pair<const char*, Language> cases[] = {
         {"ru", Language::Russian},          {"ru_RU.UTF-8", Language::Russian},
         {"ru-RU", Language::Russian},       {"ru_UA", Language::Russian},
         {"RU_ru", Language::Russian},       {"ru@latin", Language::Russian},
         {"en_US.UTF-8", Language::English}, {"de_DE", Language::English},
-        {"C", Language::English},           {"POSIX", Language::English},
-        {"C.UTF-8", Language::English},     {"", Language::English},
+        {"C", Language::Russian},           {"POSIX", Language::Russian},
+        {"C.UTF-8", Language::Russian},     {"", Language::Russian},
         {"rus", Language::English},         {"uk_UA", Language::English},
         {"run", Language::English},
     };
@@ -36,7 +36,7 @@ TEST(SystemLanguageTest, TheEnvironmentIsReadInTheCLibrarysOrder) {
         {{{"LANG", "ru_RU.UTF-8"}}, Language::Russian},
         {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, Language::English},
         {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, Language::Russian},
-        {{{"LC_MESSAGES", "ru_RU.UTF-8"}, {"LC_ALL", "C"}}, Language::English},
+        {{{"LC_MESSAGES", "en_GB.UTF-8"}, {"LC_ALL", "C"}}, Language::Russian},
         {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}}, Language::Russian},
         {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}}, Language::Russian},
     };

@@ -29,7 +29,7 @@ int LanguageAfterAStart(const TempDir& dir, const std::string& locale) {
 TEST(FirstStartLanguage, ANewPlayerGetsTheLanguageOfTheirSystem) {
     for (auto [locale, language] : {std::pair{"ru_RU.UTF-8", Language::Russian},
                                     {"en_GB.UTF-8", Language::English},
-                                    {"C", Language::English}}) {
+                                    {"C", Language::Russian}}) {
         SCOPED_TRACE(locale);
         TempDir dir;
         EXPECT_EQ(LanguageAfterAStart(dir, locale), static_cast<int>(language));

@@ -13,7 +13,7 @@ Language PreferredLanguage::OfSystem() {
     if (std::optional<Language> fromEnvironment =
             SystemLanguage::FromEnvironment([](const char* name) { return std::getenv(name); }))
         return *fromEnvironment;
-    Language preferred = Language::English;
+    Language preferred = Language::Russian;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         if (locales[0].language)
             preferred = SystemLanguage::FromLocaleName(locales[0].language);
