@@ -65,6 +65,9 @@ TimedSequence Controller::ForPause() {
             break;
     }
     Time::SetTimeScale(0);
+    // A pause taken during a pick-up or delivery fade shows its menu, not the black: the fade,
+    // stopped with the time, is put away until the play goes on.
+    SceneAccess::Hide(blackColorImage);
     SceneAccess::Show(panelPocup);
     SceneAccess::Show(typeUpravlen);
     SceneAccess::Show(selectMobileType);
@@ -84,6 +87,7 @@ void Controller::Continue() {
     SceneAccess::Hide(exitToTheMainMenu);
     SceneAccess::Show(pauseBut);
     SceneAccess::Hide(imageForPause);
+    SceneAccess::Show(blackColorImage);
 }
 
 void Controller::ExitMainMenu() {

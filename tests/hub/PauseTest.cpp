@@ -195,3 +195,23 @@ TEST_F(PauseTest, AnEscWhileTheCurtainComesDownGoesOnAsSoonAsTheMenuIsUp) {
 
 } // namespace
 } // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// A pause taken while a pick-up or delivery fade has the screen dark: the menu is not drawn under
+// the black. The fade is away while paused and back, as dark as it was, when the play goes on.
+TEST_F(PauseTest, APauseDuringTheFadeShowsTheMenuAndTheFadeComesBackAfter) {
+    Image& fade = *hub().blackColorImage;
+    fade.color = {0, 0, 0, 1};
+    PauseFully();
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueBut); }, 1));
+    EXPECT_FALSE(Shown(hub().blackColorImage)) << "the menu shows, not the black";
+
+    Press(hub().continueBut);
+    EXPECT_TRUE(Shown(hub().blackColorImage));
+    EXPECT_EQ(fade.color.a, 1) << "the fade goes on from where it stopped";
+}
+
+} // namespace
+} // namespace kerbside
