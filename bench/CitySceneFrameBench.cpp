@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "app/Autopilot.hpp"
 #include "app/feedback/GameFeedbackSource.hpp"
@@ -19,10 +19,10 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "services/OperatorSettings.hpp"
 
 namespace kerbside {
 namespace {
@@ -45,8 +45,10 @@ struct DrivingCity {
         engine = std::make_unique<Engine>();
         Physics::Install(*engine);
         engine->LoadSceneNow(1);
-        autopilot.SetRouteFinder([this](Vector3 from, float heading, Vector3 to) { return routes.Find(from, to, heading); });
-        for (int i = 0; i < 60 * 60; ++i) Step();
+        autopilot.SetRouteFinder(
+            [this](Vector3 from, float heading, Vector3 to) { return routes.Find(from, to, heading); });
+        for (int i = 0; i < 60 * 60; ++i)
+            Step();
     }
     ~DrivingCity() {
         engine.reset();
@@ -72,7 +74,8 @@ void HideStreetLife(Engine& engine) {
 
 void HeadlessCityFrame(benchmark::State& state) {
     DrivingCity city;
-    for (auto _ : state) city.Step();
+    for (auto _ : state)
+        city.Step();
 }
 BENCHMARK(HeadlessCityFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -110,7 +113,8 @@ void DrawnCityFrame(benchmark::State& state) {
         window->PollEvents();
         city.Step();
         window->Render(*city.engine);
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         drawCalls += window->renderStats().drawCalls;
         triangles += window->renderStats().triangles;
         props += window->propStats().props;
@@ -141,9 +145,18 @@ void DrawnCityFrame(benchmark::State& state) {
     state.counters["props"] = benchmark::Counter(props, benchmark::Counter::kAvgIterations);
     state.counters["people"] = benchmark::Counter(figures, benchmark::Counter::kAvgIterations);
     // Shadow maps drawn per frame.
-    state.counters["shadowMaps"] = benchmark::Counter(window->renderStats().shadowMapsDrawn, benchmark::Counter::kAvgIterations);
+    state.counters["shadowMaps"] =
+        benchmark::Counter(window->renderStats().shadowMapsDrawn, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(DrawnCityFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawnCityFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // The renderer's own processor work for one of those frames (the scene walk, culling, sorting,
 // the sun's view), without the GL: it must stay well under a millisecond.

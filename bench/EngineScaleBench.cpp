@@ -36,13 +36,16 @@ void AddIdleBox(Engine& engine, int i) {
 }
 
 void AddTickers(Engine& engine, int count) {
-    for (int i = 0; i < count; ++i) engine.CreateObject("ticker " + std::to_string(i)).AddComponent<Ticker>();
+    for (int i = 0; i < count; ++i)
+        engine.CreateObject("ticker " + std::to_string(i)).AddComponent<Ticker>();
 }
 
 void RunFrames(benchmark::State& state, Engine& engine, int active) {
-    for (int i = 0; i < 3; ++i) engine.Frame(kFrame);  // every Start and first sync out of the way
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(kFrame); // every Start and first sync out of the way
     const long long ticksBefore = Ticker::ticks;
-    for (auto _ : state) engine.Frame(kFrame);
+    for (auto _ : state)
+        engine.Frame(kFrame);
     // Shows that every active component really ran on every frame that was timed.
     state.counters["updates_per_frame"] =
         static_cast<double>(Ticker::ticks - ticksBefore) / static_cast<double>(state.iterations());
@@ -55,7 +58,8 @@ void IdleComponents(benchmark::State& state) {
     Engine engine;
     Physics::Install(engine);
     const int idle = static_cast<int>(state.range(0));
-    for (int i = 0; i < idle; ++i) engine.CreateObject("idle " + std::to_string(i)).AddComponent<Component>();
+    for (int i = 0; i < idle; ++i)
+        engine.CreateObject("idle " + std::to_string(i)).AddComponent<Component>();
     AddTickers(engine, kActive);
     state.SetComplexityN(idle);
     RunFrames(state, engine, kActive);
@@ -67,7 +71,8 @@ void IdleColliders(benchmark::State& state) {
     Engine engine;
     Physics::Install(engine);
     const int idle = static_cast<int>(state.range(0));
-    for (int i = 0; i < idle / 2; ++i) AddIdleBox(engine, i);
+    for (int i = 0; i < idle / 2; ++i)
+        AddIdleBox(engine, i);
     AddTickers(engine, kActive);
     state.SetComplexityN(idle);
     RunFrames(state, engine, kActive);
@@ -84,12 +89,33 @@ void ActiveUpdates(benchmark::State& state) {
     RunFrames(state, engine, active);
 }
 
-BENCHMARK(IdleComponents)->ArgName("idle")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)
-    ->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(IdleColliders)->ArgName("idle")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ActiveUpdates)->ArgName("active")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleComponents)
+    ->ArgName("idle")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Complexity(benchmark::o1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleColliders)
+    ->ArgName("idle")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ActiveUpdates)
+    ->ArgName("active")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kerbside

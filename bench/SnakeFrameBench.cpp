@@ -18,8 +18,8 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
+#include "services/OperatorSettings.hpp"
 
 namespace kerbside {
 namespace {

@@ -15,9 +15,9 @@
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 #include "scenes/TrafficBuilder.hpp"
+#include "services/OperatorSettings.hpp"
 #include "traffic/NxSpawnManager.hpp"
 
 namespace kerbside {

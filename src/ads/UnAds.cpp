@@ -14,22 +14,27 @@ namespace kerbside {
 
 namespace {
 
-RewardedVideoService& Service() { return RewardedVideoService::Current(); }
+RewardedVideoService& Service() {
+    return RewardedVideoService::Current();
+}
 
 } // namespace
 
 void UnAds::Awake() {
-    if (!Service().IsSupported()) return;
+    if (!Service().IsSupported())
+        return;
     Service().Initialize(OperatorSettings::Current().rewardedVideoGameId, false);
 }
 
 void UnAds::RewardedVideo() {
-    if (!Service().IsReady(rewardedType)) return;
+    if (!Service().IsReady(rewardedType))
+        return;
     RewardedVideoService::PlacementContent content = Service().GetPlacementContent(rewardedType);
     // The service reports when it likes; by then this scene may be gone.
     Ref<UnAds> self(this);
     Service().Show(content, [self](ShowResult result) {
-        if (self) self->HandleShowResult(result);
+        if (self)
+            self->HandleShowResult(result);
     });
 }
 
@@ -40,7 +45,8 @@ long long UnAds::BonusFor(int tripLength) {
 }
 
 void UnAds::HandleShowResult(ShowResult result) {
-    if (result != ShowResult::Finished || !Controller::I) return;
+    if (result != ShowResult::Finished || !Controller::I)
+        return;
     Controller& hub = *Controller::I;
     int before = hub.coin;
     CoinBalance::Add(hub, BonusFor(hub.iSave));

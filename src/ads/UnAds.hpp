@@ -11,7 +11,7 @@ namespace kerbside {
 // shows the video when the offer button is pressed and the video is ready, and pays twice the
 // trip's reward again when the video was watched to its end.
 class UnAds : public Component {
-public:
+  public:
     using ShowResult = RewardedVideoService::ShowResult;
 
     std::string rewardedType = "rewardedVideo";

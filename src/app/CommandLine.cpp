@@ -25,8 +25,7 @@ bool FollowsNumberGrammar(const std::string& text, bool fractionAllowed) {
     return digitsOnly(whole) && digitsOnly(fraction);
 }
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
+template <class T> bool ParseNumber(const std::string& text, T& out) {
     if (!FollowsNumberGrammar(text, std::is_floating_point_v<T>))
         return false;
     const char* end = text.data() + text.size();
@@ -86,7 +85,8 @@ bool CheckReplayCombination(const RunOptions& o, std::string& error) {
                                                           {!o.config.empty(), "--config"}};
     for (const auto& [given, name] : fromRecording)
         if (given) {
-            error = std::string("kerbside: ") + name + " cannot be used with --replay (the recording sets it)";
+            error =
+                std::string("kerbside: ") + name + " cannot be used with --replay (the recording sets it)";
             return false;
         }
     return true;
@@ -113,21 +113,55 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
     RunOptions o;
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> valued = {
-        {"--scene", [&](const std::string& v) { return o.sceneGiven = ParseNumber(v, o.scene) && o.scene >= 0; }},
+        {"--scene",
+         [&](const std::string& v) { return o.sceneGiven = ParseNumber(v, o.scene) && o.scene >= 0; }},
         {"--trips", [&](const std::string& v) { return ParseNumber(v, o.trips) && o.trips > 0; }},
         {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
         {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0; }},
         {"--seed", [&](const std::string& v) { return o.seedGiven = ParseNumber(v, o.seed); }},
-        {"--store", [&](const std::string& v) { o.store = v; return !v.empty(); }},
-        {"--config", [&](const std::string& v) { o.config = v; return !v.empty(); }},
-        {"--events", [&](const std::string& v) { o.events = v; return !v.empty(); }},
-        {"--report", [&](const std::string& v) { o.report = v; return !v.empty(); }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
-        {"--trace", [&](const std::string& v) { o.trace = v; return !v.empty(); }},
-        {"--record", [&](const std::string& v) { o.record = v; return !v.empty(); }},
-        {"--replay", [&](const std::string& v) { o.replay = v; return !v.empty(); }},
+        {"--store",
+         [&](const std::string& v) {
+             o.store = v;
+             return !v.empty();
+         }},
+        {"--config",
+         [&](const std::string& v) {
+             o.config = v;
+             return !v.empty();
+         }},
+        {"--events",
+         [&](const std::string& v) {
+             o.events = v;
+             return !v.empty();
+         }},
+        {"--report",
+         [&](const std::string& v) {
+             o.report = v;
+             return !v.empty();
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+        {"--trace",
+         [&](const std::string& v) {
+             o.trace = v;
+             return !v.empty();
+         }},
+        {"--record",
+         [&](const std::string& v) {
+             o.record = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             o.replay = v;
+             return !v.empty();
+         }},
         {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
-        {"--quality", [&](const std::string& v) {
+        {"--quality",
+         [&](const std::string& v) {
              o.quality = v;
              o.qualityGiven = true;
              return v == "low" || v == "medium" || v == "high" || v == "auto";

@@ -35,9 +35,8 @@ bool EventWriter::Open(const std::string& path, std::string& error) {
         return false;
     }
     m_path = path;
-    m_sink = EventLog::AddSink([this](const EventLog::Event& e) {
-        Write(ToJsonLine(e, Time::timeAsDouble(), Time::frameCount()));
-    });
+    m_sink = EventLog::AddSink(
+        [this](const EventLog::Event& e) { Write(ToJsonLine(e, Time::timeAsDouble(), Time::frameCount())); });
     return true;
 }
 
@@ -51,14 +50,16 @@ void EventWriter::Write(const std::string& line) {
 
 void EventWriter::Failed(int error) {
     m_failed = true;
-    std::fprintf(stderr, "kerbside: writing the events file %s failed (%s)\n", CommandLine::Quoted(m_path).c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "kerbside: writing the events file %s failed (%s)\n",
+                 CommandLine::Quoted(m_path).c_str(), std::strerror(error));
 }
 
 bool EventWriter::Close() {
-    if (m_sink) EventLog::RemoveSink(m_sink);
+    if (m_sink)
+        EventLog::RemoveSink(m_sink);
     m_sink = 0;
-    if (!m_file) return true;
+    if (!m_file)
+        return true;
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
     if (!closed && !m_failed)
@@ -66,14 +67,17 @@ bool EventWriter::Close() {
     return !m_failed;
 }
 
-EventWriter::~EventWriter() { Close(); }
+EventWriter::~EventWriter() {
+    Close();
+}
 
 std::string EventWriter::ToJsonLine(const EventLog::Event& event, double gameSeconds, long long frame) {
     nlohmann::ordered_json j;
     j["t"] = std::round(gameSeconds * 1000.0) / 1000.0;
     j["frame"] = frame;
     j["event"] = event.name;
-    for (const EventLog::Field& f : event.fields) j[f.key] = ToJson(f.value);
+    for (const EventLog::Field& f : event.fields)
+        j[f.key] = ToJson(f.value);
     return j.dump();
 }
 

@@ -10,7 +10,7 @@ namespace kerbside {
 // Writes every game event as one JSON line, flushed when the event happens:
 //   {"t": 41.52, "frame": 2491, "event": "delivery", "length": 812, ...}
 class EventWriter {
-public:
+  public:
     // Returns false (with the file not opened, and `error` one line saying why) when the path
     // cannot be written.
     bool Open(const std::string& path, std::string& error);
@@ -20,7 +20,7 @@ public:
     ~EventWriter();
     static std::string ToJsonLine(const EventLog::Event& event, double gameSeconds, long long frame);
 
-private:
+  private:
     void Write(const std::string& line);
     void Failed(int error);
 

@@ -11,46 +11,46 @@
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
 #include "app/InputRecorder.hpp"
-#include "app/RecordingFormat.hpp"
 #include "app/PlayLog.hpp"
+#include "app/RecordingFormat.hpp"
 #include "app/RunEvents.hpp"
 #include "app/TraceWriter.hpp"
 #include "app/ghost/GhostRace.hpp"
-#include "app/window/MinimapProjection.hpp"
-#include "app/window/ViewPoint.hpp"
-#include "hub/SceneNumbers.hpp"
-#include "taxi/TaxiEvents.hpp"
-#include "vehiclekit/PlayerCar.hpp"
-#include "physics/Rigidbody.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/MinimapProjection.hpp"
 #include "app/window/PointerRouter.hpp"
 #include "app/window/PreferredLanguage.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
-#include "scenes/CityLayout.hpp"
+#include "app/window/ViewPoint.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Application.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/Input.hpp"
-#include "core/lang/Texts.hpp"
 #include "core/Log.hpp"
 #include "core/Random.hpp"
 #include "core/Time.hpp"
 #include "core/Transform.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/Controller.hpp"
+#include "hub/SceneNumbers.hpp"
 #include "physics/Physics.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
-#include "services/GameSettings.hpp"
-#include "services/OperatorSettings.hpp"
-#include "services/SqliteSettingsStore.hpp"
+#include "physics/Rigidbody.hpp"
 #include "scenes/AssetError.hpp"
+#include "scenes/CityLayout.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "services/GameSettings.hpp"
+#include "services/OperatorSettings.hpp"
+#include "services/SqliteSettingsStore.hpp"
 #include "taxi/GetTaxiRequest.hpp"
+#include "taxi/TaxiEvents.hpp"
 #include "traffic/TrafficStats.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -87,7 +87,8 @@ nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
 GameRunner::GameRunner(RunOptions options) : m_options(std::move(options)) {}
 
 GameRunner::~GameRunner() {
-    if (m_eventSink) EventLog::RemoveSink(m_eventSink);
+    if (m_eventSink)
+        EventLog::RemoveSink(m_eventSink);
     m_recorder.reset();
     m_ghost.reset();
     m_autopilot.reset();
@@ -117,7 +118,8 @@ bool GameRunner::CheckOutputFile(const std::string& option, const std::string& p
 bool GameRunner::CheckInputs(std::string& error) {
     GameScenes::RegisterAll();
     if (!Engine::SceneExists(m_options.scene)) {
-        error = "kerbside: there is no scene " + std::to_string(m_options.scene) + " (" + GameScenes::Describe() + ")";
+        error = "kerbside: there is no scene " + std::to_string(m_options.scene) + " (" +
+                GameScenes::Describe() + ")";
         return false;
     }
     if (m_options.headless && !m_options.screenshot.empty()) {
@@ -130,7 +132,8 @@ bool GameRunner::CheckInputs(std::string& error) {
         !CheckOutputFile("--trace", m_options.trace, error) ||
         !CheckOutputFile("--record", m_options.record, error))
         return false;
-    std::string configPath = m_options.config.empty() ? GameScenes::DefaultOperatorSettingsPath() : m_options.config;
+    std::string configPath =
+        m_options.config.empty() ? GameScenes::DefaultOperatorSettingsPath() : m_options.config;
     if (m_replay) {
         OperatorSettings::SetCurrent(m_replay->header().operatorSettings);
     } else if (!OperatorSettings::Load(configPath, error)) {
@@ -160,15 +163,18 @@ bool GameRunner::OpenStore(std::string& error) {
         m_store = std::move(memory);
         return true;
     }
-    auto file = std::make_unique<SqliteSettingsStore>(
-        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store));
+    auto file = std::make_unique<SqliteSettingsStore>(m_options.store.empty()
+                                                          ? SqliteSettingsStore::DefaultPath()
+                                                          : std::filesystem::path(m_options.store));
     if (file->InUseByAnotherGame() && m_options.headless) {
         error = "kerbside: " + file->Path().string() +
-                " is in use by another game; a headless run does not play without saving (give it its own --store)";
+                " is in use by another game; a headless run does not play without saving (give it its own "
+                "--store)";
         return false;
     }
     // A new player meets the game in the language of their system; the choice is theirs after that.
-    if (!GameSettings::HasLanguage(*file)) GameSettings::SaveLanguage(*file, PreferredLanguage::OfSystem());
+    if (!GameSettings::HasLanguage(*file))
+        GameSettings::SaveLanguage(*file, PreferredLanguage::OfSystem());
     m_startStore = file->Values();
     m_fileStore = file.get();
     m_store = std::move(file);
@@ -180,8 +186,8 @@ bool GameRunner::LoadReplay() {
     m_replay = InputRecording::Load(m_options.replay, error);
     if (!m_replay) {
         std::fprintf(stderr, "%s\n",
-                     CommandLine::OneLine("kerbside: cannot replay " + CommandLine::Quoted(m_options.replay) + ": " +
-                                          error)
+                     CommandLine::OneLine("kerbside: cannot replay " + CommandLine::Quoted(m_options.replay) +
+                                          ": " + error)
                          .c_str());
         return false;
     }
@@ -204,9 +210,10 @@ bool GameRunner::StartRecording() {
     m_recorder = std::make_unique<InputRecorder>();
     if (m_recorder->Open(m_options.record, header))
         return true;
-    std::fprintf(stderr, "%s\n",
-                 CommandLine::OneLine("kerbside: cannot write the recording " + CommandLine::Quoted(m_options.record))
-                     .c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        CommandLine::OneLine("kerbside: cannot write the recording " + CommandLine::Quoted(m_options.record))
+            .c_str());
     return false;
 }
 
@@ -221,9 +228,11 @@ double GameRunner::FeedReplayFrame(PointerRouter& pointers) {
 }
 
 void GameRunner::RecordFrame(double frameSeconds, const PointerRouter* pointers) {
-    if (!m_recorder) return;
+    if (!m_recorder)
+        return;
     FrameInput frame{frameSeconds, Input::Capture(), {}};
-    if (pointers) frame.pointers = pointers->frameEvents();
+    if (pointers)
+        frame.pointers = pointers->frameEvents();
     m_recorder->Write(frame);
 }
 
@@ -237,10 +246,12 @@ void GameRunner::Prepare() {
     m_engine = std::make_unique<Engine>();
     Physics::Install(*m_engine);
     m_eventSink = EventLog::AddSink([this](const EventLog::Event& e) {
-        if (TaxiEvents::kDelivery.Is(e)) ++m_deliveries;
+        if (TaxiEvents::kDelivery.Is(e))
+            ++m_deliveries;
         if (m_options.headless) {
             std::string line = PlayLog::LineFor(e, Time::timeAsDouble());
-            if (!line.empty()) std::printf("%s\n", line.c_str());
+            if (!line.empty())
+                std::printf("%s\n", line.c_str());
         }
     });
     // Ghosts are kept beside the player's own store; a replay plays on a copy and keeps none.
@@ -259,7 +270,8 @@ int GameRunner::Run() {
     // they were.
     std::string error;
     // A recording is checked whole first: it says which scene and seed the run plays.
-    if (!m_options.replay.empty() && !LoadReplay()) return kRefused;
+    if (!m_options.replay.empty() && !LoadReplay())
+        return kRefused;
     if (!CheckInputs(error) || !OpenStore(error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
@@ -280,7 +292,8 @@ int GameRunner::Run() {
         }
     }
     Prepare();
-    if (!m_options.record.empty() && !StartRecording()) return kRefused;
+    if (!m_options.record.empty() && !StartRecording())
+        return kRefused;
     if (m_recorder) {
         // Stopped from outside (Ctrl+C, kill), the game still ends its recording properly.
         std::signal(SIGINT, StopOnSignal);
@@ -293,9 +306,11 @@ int GameRunner::Run() {
     int code = m_options.headless ? RunHeadless() : RunWindowed();
     if (m_recorder && !m_recorder->Finish()) {
         std::fprintf(stderr, "%s\n",
-                     CommandLine::OneLine("kerbside: cannot write the recording " + CommandLine::Quoted(m_options.record))
+                     CommandLine::OneLine("kerbside: cannot write the recording " +
+                                          CommandLine::Quoted(m_options.record))
                          .c_str());
-        if (code == 0) code = kOutputFailed;
+        if (code == 0)
+            code = kOutputFailed;
     }
     if (code == kRefused)
         return code; // no window: nothing was played, so nothing to report
@@ -306,12 +321,18 @@ int GameRunner::Run() {
 }
 
 bool GameRunner::ShouldStop() const {
-    if (Application::quitRequested() || g_stopSignal) return true;
-    if (m_options.frames > 0 && m_frames >= m_options.frames) return true;
-    if (m_options.seconds > 0 && Time::timeAsDouble() + 1e-9 >= m_options.seconds) return true;
-    if (m_options.trips > 0 && m_deliveries >= m_options.trips) return true;
-    if (m_autopilot && m_autopilot->finished()) return true;
-    if (m_replay && m_replayNext >= m_replay->frames().size()) return true;
+    if (Application::quitRequested() || g_stopSignal)
+        return true;
+    if (m_options.frames > 0 && m_frames >= m_options.frames)
+        return true;
+    if (m_options.seconds > 0 && Time::timeAsDouble() + 1e-9 >= m_options.seconds)
+        return true;
+    if (m_options.trips > 0 && m_deliveries >= m_options.trips)
+        return true;
+    if (m_autopilot && m_autopilot->finished())
+        return true;
+    if (m_replay && m_replayNext >= m_replay->frames().size())
+        return true;
     return false;
 }
 
@@ -330,7 +351,8 @@ void GameRunner::StepFrame(double frameSeconds) {
             AdvertCard::Close();
         return;
     }
-    if (m_autopilot) m_autopilot->Drive(*m_engine);
+    if (m_autopilot)
+        m_autopilot->Drive(*m_engine);
     m_engine->Frame(frameSeconds);
     m_ghost->AfterFrame(*m_engine);
     ++m_frames;
@@ -358,10 +380,11 @@ int GameRunner::RunHeadless() {
         // A safety net for runs without any stop condition, the autopilot's too: in a scene it
         // has nothing to do in (the menu) it would drive for ever.
         if (!HasStopCondition() && Time::timeAsDouble() > kSafetyNetSeconds) {
-            std::fprintf(stderr,
-                         "kerbside: stopped after %.0f s of game time: nothing ended the run (give --seconds, "
-                         "--frames or --trips)\n",
-                         kSafetyNetSeconds);
+            std::fprintf(
+                stderr,
+                "kerbside: stopped after %.0f s of game time: nothing ended the run (give --seconds, "
+                "--frames or --trips)\n",
+                kSafetyNetSeconds);
             break;
         }
     }
@@ -379,7 +402,8 @@ int GameRunner::RunWindowed() {
     windowOptions.keepFrames = !m_options.screenshot.empty();
     std::unique_ptr<GameWindow> window = GameWindow::Open(windowOptions, error);
     if (!window) {
-        std::fprintf(stderr, "kerbside: cannot open a window (%s); try --headless or SDL_VIDEODRIVER=offscreen\n",
+        std::fprintf(stderr,
+                     "kerbside: cannot open a window (%s); try --headless or SDL_VIDEODRIVER=offscreen\n",
                      error.c_str());
         return kRefused;
     }
@@ -396,18 +420,23 @@ int GameRunner::RunWindowed() {
     GameFeedbackSource feedback;
     window->SetFeedbackSource(&feedback);
     SoundMixer sound;
-    if (!sound.Open(error)) Log::Line("no sound: " + error);
+    if (!sound.Open(error))
+        Log::Line("no sound: " + error);
     // A replay shows what the player did but does not open their browser again.
-    if (!m_replay) Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
+    if (!m_replay)
+        Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
     window->SetPlayerInput(!m_replay);
 
     Clock::time_point start = Clock::now();
     double replayedSeconds = 0;
     HudExtras extras;
     for (long long shown = 0; !ShouldStop(); ++shown) {
-        if (extras.storeNotice != StoreNotice()) extras.storeNotice = StoreNotice(); // in the language of the moment
-        if (m_beforeEvents) m_beforeEvents(shown);
-        if (!window->PollEvents()) break;
+        if (extras.storeNotice != StoreNotice())
+            extras.storeNotice = StoreNotice(); // in the language of the moment
+        if (m_beforeEvents)
+            m_beforeEvents(shown);
+        if (!window->PollEvents())
+            break;
         double frameSeconds = window->FrameSeconds();
         if (m_replay) {
             frameSeconds = FeedReplayFrame(window->pointers());
@@ -441,7 +470,8 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     extras.aheadOfGhost = m_ghost->gap() && *m_ghost->gap() < 0;
     int scene = m_engine->activeSceneIndex();
     extras.show = SceneNumbers::IsCity(scene) && Controller::I && Controller::I->rb;
-    if (!extras.show) return;
+    if (!extras.show)
+        return;
     Controller& hub = *Controller::I;
     Transform& car = hub.rb->gameObject().transform();
     extras.carPosition = car.position();
@@ -451,17 +481,21 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     // The target the arrow points at, and the street route to it.
     Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;
     extras.hasTarget = target && target->activeInHierarchy() && hub.arrow && hub.arrow->activeInHierarchy();
-    if (extras.hasTarget) extras.targetPosition = target->transform().position();
+    if (extras.hasTarget)
+        extras.targetPosition = target->transform().position();
     extras.targetIsDestination = hub.flagForTrigger != 0;
     extras.fare = hub.flagForTrigger != 0 && hub.destination ? GetTaxiRequest::Fare(hub.iSave) : -1;
     if (m_autopilot) {
         extras.route = m_autopilot->route();
     } else if (extras.hasTarget && Time::unscaledTimeAsDouble() - m_playerRouteAt > 1.0) {
-        m_playerRoute = m_cityRoutes->Find(extras.carPosition, extras.targetPosition, extras.carHeadingDegrees);
+        m_playerRoute =
+            m_cityRoutes->Find(extras.carPosition, extras.targetPosition, extras.carHeadingDegrees);
         m_playerRouteAt = Time::unscaledTimeAsDouble();
     }
-    if (!m_autopilot) extras.route = extras.hasTarget ? m_playerRoute : std::vector<Vector3>{};
-    extras.route = MinimapProjection::RouteFromCar(extras.route, extras.carPosition, extras.carHeadingDegrees);
+    if (!m_autopilot)
+        extras.route = extras.hasTarget ? m_playerRoute : std::vector<Vector3>{};
+    extras.route =
+        MinimapProjection::RouteFromCar(extras.route, extras.carPosition, extras.carHeadingDegrees);
 
     if (extras.streets.empty())
         for (const auto& street : m_cityRoutes->layout().Streets())
@@ -471,8 +505,10 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
 // Headless runs draw no map, but the trace records the arrow the window would draw.
 void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
     double now = Time::timeAsDouble();
-    if (!m_trace || !m_trace->Due(now)) return;
-    if (fill) FillHudExtras(extras);
+    if (!m_trace || !m_trace->Due(now))
+        return;
+    if (fill)
+        FillHudExtras(extras);
     TraceSample sample;
     if (SceneObject* player = m_engine->FindWithTag("Player")) {
         const Transform& car = player->transform();
@@ -481,20 +517,26 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
         state.heading = CarReadout::HeadingDegrees(car);
         if (auto* body = player->GetComponent<Rigidbody>())
             state.speedKmh = CarReadout::SignedSpeedKmh(body->velocity(), car.forward());
-        if (auto* driven = player->GetComponent<PlayerCar>()) state.steer = driven->steerPosition();
+        if (auto* driven = player->GetComponent<PlayerCar>())
+            state.steer = driven->steerPosition();
         sample.car = state;
     }
     sample.camera = ViewPoint::Choose(*m_engine, {}, 0).position;
-    if (extras.show && extras.hasTarget) sample.target = extras.targetPosition;
-    if (extras.show) sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
+    if (extras.show && extras.hasTarget)
+        sample.target = extras.targetPosition;
+    if (extras.show)
+        sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
     m_trace->Write(now, sample);
 }
 
 const std::string& GameRunner::StoreNotice() const {
     static const std::string kNone;
-    if (!m_fileStore) return kNone;  // a replay plays on a copy and never saves, by design
-    if (m_fileStore->InUseByAnotherGame()) return Texts::Get("hud.notSavingInUse");
-    if (!m_fileStore->IsSaving()) return Texts::Get("hud.notSaving");
+    if (!m_fileStore)
+        return kNone; // a replay plays on a copy and never saves, by design
+    if (m_fileStore->InUseByAnotherGame())
+        return Texts::Get("hud.notSavingInUse");
+    if (!m_fileStore->IsSaving())
+        return Texts::Get("hud.notSaving");
     return kNone;
 }
 
@@ -504,16 +546,19 @@ int GameRunner::CoinsIfHub(bool& hasHub) const {
 }
 
 bool GameRunner::WriteReport() {
-    if (m_options.report.empty()) return true;
+    if (m_options.report.empty())
+        return true;
     bool hasHub = false;
     int coins = CoinsIfHub(hasHub);
-    if (m_autopilot) m_autopilot->FillReport(m_report.extra());
+    if (m_autopilot)
+        m_autopilot->FillReport(m_report.extra());
     // Where the taxi ended up: two runs of the same input end in the same place, to the bit.
     if (Controller::I && Controller::I->rb) {
         Vector3 p = Controller::I->rb->gameObject().transform().position();
         m_report.extra()["car_position"] = {p.x, p.y, p.z};
     }
-    if (TrafficStats::Current().active) m_report.extra()["traffic"] = TrafficSection(TrafficStats::Current());
+    if (TrafficStats::Current().active)
+        m_report.extra()["traffic"] = TrafficSection(TrafficStats::Current());
     auto json = m_report.ToJson(m_frames, Time::timeAsDouble(), m_wallSeconds, m_engine->physicsSteps(),
                                 m_engine->activeSceneIndex(), hasHub ? &coins : nullptr);
     std::string why;

@@ -31,7 +31,7 @@ struct HudExtras;
 // One run of the game: sets up the store, the engine and the first scene, then runs frames
 // headless (fixed 1/60 s, as fast as it can) or in a window until a stop condition holds.
 class GameRunner {
-public:
+  public:
     explicit GameRunner(RunOptions options);
     ~GameRunner();
 
@@ -45,7 +45,7 @@ public:
     // (tests push a player's key presses and clicks here).
     void SetBeforeEvents(std::function<void(long long shown)> hook) { m_beforeEvents = std::move(hook); }
 
-private:
+  private:
     // How long a headless run with no stop condition may play.
     static constexpr double kSafetyNetSeconds = 600;
 
@@ -78,7 +78,7 @@ private:
 
     RunOptions m_options;
     std::unique_ptr<SettingsStore> m_store;
-    SqliteSettingsStore* m_fileStore = nullptr;  // the store when it is the player's file
+    SqliteSettingsStore* m_fileStore = nullptr; // the store when it is the player's file
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<CityRoutes> m_cityRoutes;

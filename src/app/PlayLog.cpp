@@ -11,10 +11,14 @@ namespace {
 
 long long Whole(const EventLog::Event& e, const char* key) {
     const EventLog::Value* v = e.Find(key);
-    if (!v) return 0;
-    if (auto* i = std::get_if<int>(v)) return *i;
-    if (auto* l = std::get_if<long long>(v)) return *l;
-    if (auto* d = std::get_if<double>(v)) return static_cast<long long>(*d);
+    if (!v)
+        return 0;
+    if (auto* i = std::get_if<int>(v))
+        return *i;
+    if (auto* l = std::get_if<long long>(v))
+        return *l;
+    if (auto* d = std::get_if<double>(v))
+        return static_cast<long long>(*d);
     return 0;
 }
 
@@ -48,19 +52,20 @@ std::string PlayLog::LineFor(const EventLog::Event& e, double t) {
                       Whole(e, kPowerLevel.Key("level")), Whole(e, kPowerLevel.Key("top_speed")), 0);
     if (kGameOver.Is(e)) {
         char line[200];
-        std::snprintf(line, sizeof line, "%8.1f s  snake run over (%s): score %lld, record %lld, %lld coins", t,
-                      Text(e, kGameOver.Key("cause")).c_str(), Whole(e, kGameOver.Key("score")),
+        std::snprintf(line, sizeof line, "%8.1f s  snake run over (%s): score %lld, record %lld, %lld coins",
+                      t, Text(e, kGameOver.Key("cause")).c_str(), Whole(e, kGameOver.Key("score")),
                       Whole(e, kGameOver.Key("record")), Whole(e, kGameOver.Key("coins")));
         return line;
     }
     return {};
 }
 
-std::string PlayLog::Summary(int deliveries, int coins, bool hasCoins, double gameSeconds, double wallSeconds) {
+std::string PlayLog::Summary(int deliveries, int coins, bool hasCoins, double gameSeconds,
+                             double wallSeconds) {
     char line[200];
     if (hasCoins)
-        std::snprintf(line, sizeof line, "%d deliveries, %d coins, %.0f s of play in %.1f s", deliveries, coins,
-                      gameSeconds, wallSeconds);
+        std::snprintf(line, sizeof line, "%d deliveries, %d coins, %.0f s of play in %.1f s", deliveries,
+                      coins, gameSeconds, wallSeconds);
     else
         std::snprintf(line, sizeof line, "%.0f s of play in %.1f s", gameSeconds, wallSeconds);
     return line;

@@ -90,7 +90,8 @@ OrderedJson ChangesBetween(const FrameInput& previous, const FrameInput& frame) 
 }
 
 void ApplyChanges(const Json& changes, FrameInput& out) {
-    static const std::set<std::string> kKeys = {"axes", "axes_gone", "down", "up", "tilt", "touch", "pointers"};
+    static const std::set<std::string> kKeys = {"axes", "axes_gone", "down",    "up",
+                                                "tilt", "touch",     "pointers"};
     for (const auto& [key, value] : changes.items())
         if (!kKeys.count(key))
             throw std::domain_error("an unknown field \"" + key + "\"");

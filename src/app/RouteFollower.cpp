@@ -8,7 +8,9 @@
 namespace kerbside {
 namespace {
 
-Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
 } // namespace
 
@@ -17,7 +19,8 @@ void RouteFollower::SetRoute(std::vector<Vector3> waypoints) {
     m_segment = 0;
     m_along = 0;
     m_remaining = 0;
-    for (size_t i = 1; i < m_route.size(); ++i) m_remaining += Vector3::Distance(Flat(m_route[i - 1]), Flat(m_route[i]));
+    for (size_t i = 1; i < m_route.size(); ++i)
+        m_remaining += Vector3::Distance(Flat(m_route[i - 1]), Flat(m_route[i]));
 }
 
 float RouteFollower::SignedAngleOnGround(Vector3 forward, Vector3 direction) {
@@ -59,7 +62,8 @@ Vector3 RouteFollower::PointAhead(float distance) const {
     for (size_t s = m_segment; s + 1 < m_route.size(); ++s) {
         Vector3 a = m_route[s], b = m_route[s + 1];
         float len = Vector3::Distance(Flat(a), Flat(b));
-        if (left <= len && len > 0) return Vector3::Lerp(a, b, left / len);
+        if (left <= len && len > 0)
+            return Vector3::Lerp(a, b, left / len);
         left -= len;
     }
     return m_route.back();
@@ -70,14 +74,17 @@ float RouteFollower::BendAheadDegrees(float within) const {
     float worst = 0, travelled = -m_along;
     for (size_t s = m_segment; s + 2 < m_route.size(); ++s) {
         travelled += Vector3::Distance(Flat(m_route[s]), Flat(m_route[s + 1]));
-        if (travelled > within) break;
-        float bend = std::fabs(SignedAngleOnGround(m_route[s + 1] - m_route[s], m_route[s + 2] - m_route[s + 1]));
+        if (travelled > within)
+            break;
+        float bend =
+            std::fabs(SignedAngleOnGround(m_route[s + 1] - m_route[s], m_route[s + 2] - m_route[s + 1]));
         worst = std::max(worst, bend);
     }
     return worst;
 }
 
-DriveCommand RouteFollower::Update(Vector3 carPosition, Vector3 carForward, float speedKmh, float speedCapKmh) {
+DriveCommand RouteFollower::Update(Vector3 carPosition, Vector3 carForward, float speedKmh,
+                                   float speedCapKmh) {
     DriveCommand command;
     if (!hasRoute()) {
         command.vertical = speedKmh > 1 ? -1.f : 0.f;
@@ -94,8 +101,10 @@ DriveCommand RouteFollower::Update(Vector3 carPosition, Vector3 carForward, floa
     // Target speed: cruise, slower before bends and when the end is near, slow while turning hard.
     float targetKmh = cruiseKmh;
     float bend = BendAheadDegrees(std::max(25.f, speed * 0.9f));
-    if (bend > 25) targetKmh = std::min(targetKmh, Mathf::Lerp(cruiseKmh, cornerKmh, (bend - 25) / 50));
-    if (std::fabs(angle) > 30) targetKmh = std::min(targetKmh, cornerKmh);
+    if (bend > 25)
+        targetKmh = std::min(targetKmh, Mathf::Lerp(cruiseKmh, cornerKmh, (bend - 25) / 50));
+    if (std::fabs(angle) > 30)
+        targetKmh = std::min(targetKmh, cornerKmh);
     targetKmh = std::min(targetKmh, arriveKmh + m_remaining * 1.2f);
     targetKmh = std::min(targetKmh, speedCapKmh);
 
@@ -105,7 +114,8 @@ DriveCommand RouteFollower::Update(Vector3 carPosition, Vector3 carForward, floa
     else if (error < -4)
         command.vertical = Mathf::Clamp(error / 12.f, -1.f, 0.f);
     // Stopping for something ahead: keep the brake on at a standstill rather than reversing.
-    if (targetKmh < 0.5f && speed < 2) command.vertical = 0;
+    if (targetKmh < 0.5f && speed < 2)
+        command.vertical = 0;
     command.handbrake = targetKmh < 0.5f && speed < 2;
     return command;
 }

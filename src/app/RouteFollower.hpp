@@ -8,15 +8,15 @@ namespace kerbside {
 
 // What the autopilot does with the controls this frame: the same axes a player's keys give.
 struct DriveCommand {
-    float vertical = 0;    // +1 full throttle, -1 full brake (reverse when stopped)
-    float horizontal = 0;  // +1 full right
+    float vertical = 0;   // +1 full throttle, -1 full brake (reverse when stopped)
+    float horizontal = 0; // +1 full right
     bool handbrake = false;
 };
 
 // Follows a polyline of waypoints on the ground: steers toward a point a little ahead on the route
 // and holds a speed that suits the next bend and the distance left.
 class RouteFollower {
-public:
+  public:
     float cruiseKmh = 55;
     float cornerKmh = 22;
     float arriveKmh = 14;
@@ -34,14 +34,14 @@ public:
     // The signed angle in degrees from the car's heading to a direction on the ground: positive to the right.
     static float SignedAngleOnGround(Vector3 forward, Vector3 direction);
 
-private:
+  private:
     void AdvanceAlongRoute(Vector3 carPosition);
     Vector3 PointAhead(float distance) const;
     float BendAheadDegrees(float within) const;
 
     std::vector<Vector3> m_route;
-    size_t m_segment = 0;     // index of the segment the car is on
-    float m_along = 0;        // metres along that segment
+    size_t m_segment = 0; // index of the segment the car is on
+    float m_along = 0;    // metres along that segment
     float m_remaining = 0;
 };
 

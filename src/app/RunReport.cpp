@@ -1,15 +1,16 @@
 #include "app/RunReport.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace kerbside {
 
 double RunReport::Percentile(std::vector<double> samples, double p) {
-    if (samples.empty()) return 0;
+    if (samples.empty())
+        return 0;
     std::sort(samples.begin(), samples.end());
     double rank = p / 100.0 * static_cast<double>(samples.size() - 1);
     auto lo = static_cast<size_t>(std::floor(rank));
@@ -28,11 +29,13 @@ nlohmann::ordered_json RunReport::ToJson(long long frames, double gameSeconds, d
     j["scene"] = scene;
     j["coins"] = coins ? nlohmann::ordered_json(*coins) : nlohmann::ordered_json(nullptr);
     j["frame_ms"] = {{"median", m_frameMs.Percentile(50)}, {"p99", m_frameMs.Percentile(99)}};
-    for (auto& [key, value] : m_extra.items()) j[key] = value;
+    for (auto& [key, value] : m_extra.items())
+        j[key] = value;
     return j;
 }
 
-bool RunReport::Write(const std::string& path, const nlohmann::ordered_json& report, std::string& error) const {
+bool RunReport::Write(const std::string& path, const nlohmann::ordered_json& report,
+                      std::string& error) const {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
         error = std::strerror(errno);

@@ -9,16 +9,16 @@ namespace kerbside {
 // draws it (or, headless, the autopilot reacts to it) and reports the player's choice back.
 // While a card is up the world does not advance, as on a phone where the game sits behind it.
 class AdvertCard {
-public:
+  public:
     enum class Kind { None, Interstitial, RewardedVideo };
     struct State {
         Kind kind = Kind::None;
         std::string title;
-        double shownSeconds = 0;    // real time the card has been up
-        double closableAfter = 2;   // the close button appears after this long
-        double videoLength = 0;     // rewarded video: it finishes after this long
-        std::function<void()> onClose;   // interstitial closed, or video closed after finishing
-        std::function<void()> onSkip;    // rewarded video skipped before its end
+        double shownSeconds = 0;       // real time the card has been up
+        double closableAfter = 2;      // the close button appears after this long
+        double videoLength = 0;        // rewarded video: it finishes after this long
+        std::function<void()> onClose; // interstitial closed, or video closed after finishing
+        std::function<void()> onSkip;  // rewarded video skipped before its end
     };
 
     static bool showing() { return state().kind != Kind::None; }
@@ -35,7 +35,7 @@ public:
     static bool Skip();
     static void Clear() { state() = State{}; }
 
-private:
+  private:
     static State& state();
 };
 

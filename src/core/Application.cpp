@@ -17,9 +17,15 @@ AppState& State() {
 
 } // namespace
 
-void Application::Quit() { State().quit = true; }
-bool Application::quitRequested() { return State().quit; }
-void Application::ResetQuit() { State().quit = false; }
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::quitRequested() {
+    return State().quit;
+}
+void Application::ResetQuit() {
+    State().quit = false;
+}
 
 void Application::OpenURL(const std::string& address) {
     if (State().opener)
@@ -28,6 +34,8 @@ void Application::OpenURL(const std::string& address) {
         Log::Line("no browser here to open " + address);
 }
 
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { State().opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    State().opener = std::move(opener);
+}
 
 } // namespace kerbside

@@ -7,7 +7,7 @@ namespace kerbside {
 
 // What the game asks of the application around it: quitting and opening a web address.
 class Application {
-public:
+  public:
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();

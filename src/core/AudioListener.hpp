@@ -4,7 +4,7 @@ namespace kerbside {
 
 // The global audio switch: while paused, no source is heard.
 class AudioListener {
-public:
+  public:
     static bool pause();
     static void SetPause(bool paused);
     static float volume();

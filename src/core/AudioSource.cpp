@@ -3,7 +3,8 @@
 namespace kerbside {
 
 void AudioSource::Awake() {
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
 void AudioSource::Play() {
@@ -12,6 +13,8 @@ void AudioSource::Play() {
     ++m_playCount;
 }
 
-void AudioSource::Stop() { m_playing = false; }
+void AudioSource::Stop() {
+    m_playing = false;
+}
 
 } // namespace kerbside

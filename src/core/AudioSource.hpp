@@ -9,7 +9,7 @@ namespace kerbside {
 // A sound source: the window's mixer plays its clip at its pitch and volume while it is playing,
 // its object is active and the listener is not paused. Clips are names of sounds the mixer makes.
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     float volume = 1;
     float pitch = 1;
@@ -30,7 +30,7 @@ public:
     // How many times Play() has been called: a one-shot clip restarts on each.
     int playCount() const { return m_playCount; }
 
-private:
+  private:
     bool m_playing = false;
     bool m_paused = false;
     int m_playCount = 0;

@@ -11,7 +11,7 @@ namespace kerbside {
 // A button bound to one operation of the game. A button that is not interactable, disabled or
 // hidden does nothing when pressed.
 class Button : public Widget {
-public:
+  public:
     bool interactable = true;
     std::string label;
     float fontSize = 36;

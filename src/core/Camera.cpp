@@ -5,10 +5,12 @@
 namespace kerbside {
 
 Camera* Camera::Active() {
-    if (!Engine::HasCurrent()) return nullptr;
+    if (!Engine::HasCurrent())
+        return nullptr;
     Camera* best = nullptr;
     for (Camera* c : Engine::Current().FindComponents<Camera>())
-        if (c->enabled && (!best || c->depth > best->depth)) best = c;
+        if (c->enabled && (!best || c->depth > best->depth))
+            best = c;
     return best;
 }
 

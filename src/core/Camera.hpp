@@ -8,8 +8,8 @@ namespace kerbside {
 // A view of the world from its object's pose. The window draws through the enabled, active camera
 // with the highest depth.
 class Camera : public Component {
-public:
-    float fieldOfView = 60;  // vertical, degrees
+  public:
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1500;
     float depth = 0;

@@ -10,19 +10,29 @@ namespace kerbside {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_object->transform(); }
+Transform& Component::transform() const {
+    return m_object->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled && m_object->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled && m_object->activeInHierarchy();
+}
 
 std::uint64_t Component::StartSequence(TimedSequence sequence) {
     return m_object->engine().StartSequence(*this, std::move(sequence));
 }
 
-void Component::StopAllSequences() { m_object->engine().StopSequences(*this, false); }
+void Component::StopAllSequences() {
+    m_object->engine().StopSequences(*this, false);
+}
 
-void Component::StopSequence(std::uint64_t id) { m_object->engine().StopSequence(id); }
+void Component::StopSequence(std::uint64_t id) {
+    m_object->engine().StopSequence(id);
+}
 
-int Component::runningSequenceCount() const { return m_object->engine().SequenceCount(*this); }
+int Component::runningSequenceCount() const {
+    return m_object->engine().SequenceCount(*this);
+}
 
 namespace {
 

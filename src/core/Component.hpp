@@ -19,7 +19,7 @@ struct Collision;
 // A piece of behaviour on a scene object. The engine calls the hooks at fixed moments of the frame
 // (see docs/frame-order.md); every hook does nothing unless overridden.
 class Component : public Object {
-public:
+  public:
     WatchedField<bool, Component> enabled{this, true};
 
     ~Component() override;
@@ -55,30 +55,27 @@ public:
     void Invoke(std::function<void()> call, float delay);
     void CancelInvoke();
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // What the component is to the physics: the step tells bodies and colliders apart by this
     // rather than by a dynamic_cast on every component it walks past.
     enum class PhysicsPart : std::uint8_t { kNone, kBody, kCollider };
     PhysicsPart physicsPart() const { return m_physicsPart; }
 
-protected:
+  protected:
     void SetPhysicsPart(PhysicsPart part) { m_physicsPart = part; }
 
     // Told when something that decides what this component takes part in changed: its enabled flag
     // or another watched field, its object's activity or layer, or a destroy mark. Colliders re-sync.
     virtual void OnStateChanged() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     friend class ComponentList;
-    template <class, class>
-    friend class WatchedField;
+    template <class, class> friend class WatchedField;
 
-    template <class Field>
-    void OnWatchedFieldWritten(const Field&) { OnStateChanged(); }
+    template <class Field> void OnWatchedFieldWritten(const Field&) { OnStateChanged(); }
 
     static constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
@@ -90,7 +87,7 @@ private:
     };
 
     SceneObject* m_object = nullptr;
-    std::uint8_t m_idleHooks = 0;  // hooks found not overridden
+    std::uint8_t m_idleHooks = 0; // hooks found not overridden
     PhysicsPart m_physicsPart = PhysicsPart::kNone;
     std::array<std::uint32_t, ComponentList::kCount> m_listSlots = MakeNoSlots();
 

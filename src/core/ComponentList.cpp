@@ -5,13 +5,15 @@
 namespace kerbside {
 
 void ComponentList::Add(Component& component) {
-    if (Contains(component)) return;
+    if (Contains(component))
+        return;
     component.m_listSlots[m_id] = static_cast<std::uint32_t>(m_items.size());
     m_items.push_back(&component);
 }
 
 void ComponentList::Remove(Component& component) {
-    if (!Contains(component)) return;
+    if (!Contains(component))
+        return;
     m_items[component.m_listSlots[m_id]] = nullptr;
     component.m_listSlots[m_id] = Component::kNoSlot;
     ++m_holes;
@@ -23,10 +25,12 @@ bool ComponentList::Contains(const Component& component) const {
 }
 
 void ComponentList::Compact() {
-    if (m_holes == 0) return;
+    if (m_holes == 0)
+        return;
     std::size_t kept = 0;
     for (Component* c : m_items) {
-        if (!c) continue;
+        if (!c)
+            continue;
         c->m_listSlots[m_id] = static_cast<std::uint32_t>(kept);
         m_items[kept++] = c;
     }
@@ -35,7 +39,8 @@ void ComponentList::Compact() {
 }
 
 void ComponentList::InsertInCreationOrder(const std::vector<Component*>& started) {
-    if (started.empty()) return;
+    if (started.empty())
+        return;
     Compact();
     std::size_t kept = m_items.size();
     m_items.resize(kept + started.size());

@@ -13,7 +13,7 @@ class Component;
 // start, those that override a hook). Taking one out is O(1): its place reads empty until the list
 // is next compacted, which happens only between passes so that an index-based walk stays valid.
 class ComponentList {
-public:
+  public:
     // Which of a component's slots this list uses.
     enum Id : std::uint8_t { kAll, kPendingStart, kFixedUpdate, kUpdate, kLateUpdate, kOnGUI, kCount };
 
@@ -29,7 +29,8 @@ public:
     void InsertInCreationOrder(const std::vector<Component*>& started);
     // Keeps room for `count` components, so that later inserts do not allocate in play.
     void KeepRoomFor(std::size_t count) {
-        if (m_items.capacity() < count) m_items.reserve(std::max(count, 2 * m_items.capacity()));
+        if (m_items.capacity() < count)
+            m_items.reserve(std::max(count, 2 * m_items.capacity()));
     }
 
     std::size_t size() const { return m_items.size(); }
@@ -37,7 +38,7 @@ public:
     const std::vector<Component*>& items() const { return m_items; }
     std::size_t liveCount() const { return m_items.size() - m_holes; }
 
-private:
+  private:
     std::vector<Component*> m_items;
     std::size_t m_holes = 0;
     Id m_id;

@@ -10,7 +10,7 @@ namespace kerbside {
 
 // A drop-down chooser of one option.
 class Dropdown : public Widget {
-public:
+  public:
     std::vector<std::string> options;
     int value = 0;
     bool interactable = true;

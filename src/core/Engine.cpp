@@ -31,8 +31,10 @@ Engine::Engine() : m_previous(g_current) {
     ++s_componentsChanged; // a new engine may stand where an old one stood
     // Destroys are queued every few frames in play: the queues keep room for them from the start.
     constexpr size_t kDestroysPerFrame = 64;
-    for (auto* queue : {&m_destroyObjects, &m_flushingObjects}) queue->reserve(kDestroysPerFrame);
-    for (auto* queue : {&m_destroyComponents, &m_flushingComponents}) queue->reserve(kDestroysPerFrame);
+    for (auto* queue : {&m_destroyObjects, &m_flushingObjects})
+        queue->reserve(kDestroysPerFrame);
+    for (auto* queue : {&m_destroyComponents, &m_flushingComponents})
+        queue->reserve(kDestroysPerFrame);
     constexpr size_t kStartsPerFrame = 256;
     m_startedThisPass.reserve(kStartsPerFrame);
     Time::state() = Time::State{};
@@ -53,7 +55,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -62,7 +66,8 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
     SceneObject& object = *m_objects.back();
     object.m_serial = m_nextObjectSerial++;
     Retag(object);
-    if (parent) object.transform().SetParent(parent, false);
+    if (parent)
+        object.transform().SetParent(parent, false);
     return object;
 }
 
@@ -70,18 +75,22 @@ void Engine::Retag(SceneObject& object) {
     Unindex(object);
     object.m_indexedTag = object.tag;
     std::vector<SceneObject*>& bucket = m_tagged[object.m_indexedTag];
-    auto at = std::lower_bound(bucket.begin(), bucket.end(), object.m_serial,
-                               [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
+    auto at =
+        std::lower_bound(bucket.begin(), bucket.end(), object.m_serial,
+                         [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
     bucket.insert(at, &object);
 }
 
 void Engine::Unindex(SceneObject& object) {
     auto bucket = m_tagged.find(object.m_indexedTag);
-    if (bucket == m_tagged.end()) return;
+    if (bucket == m_tagged.end())
+        return;
     std::vector<SceneObject*>& list = bucket->second;
-    auto at = std::lower_bound(list.begin(), list.end(), object.m_serial,
-                               [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
-    if (at != list.end() && *at == &object) list.erase(at);
+    auto at =
+        std::lower_bound(list.begin(), list.end(), object.m_serial,
+                         [](const SceneObject* o, std::uint64_t serial) { return o->m_serial < serial; });
+    if (at != list.end() && *at == &object)
+        list.erase(at);
 }
 
 const std::vector<SceneObject*>& Engine::TaggedObjects(const std::string& tag) const {
@@ -92,20 +101,23 @@ const std::vector<SceneObject*>& Engine::TaggedObjects(const std::string& tag) c
 
 SceneObject* Engine::Find(const std::string& name) const {
     for (auto& o : m_objects)
-        if (!o->isDestroyPending() && o->activeInHierarchy() && o->name == name) return o.get();
+        if (!o->isDestroyPending() && o->activeInHierarchy() && o->name == name)
+            return o.get();
     return nullptr;
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
     for (SceneObject* o : TaggedObjects(tag))
-        if (!o->isDestroyPending() && o->activeInHierarchy()) return o;
+        if (!o->isDestroyPending() && o->activeInHierarchy())
+            return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
     for (SceneObject* o : TaggedObjects(tag))
-        if (!o->isDestroyPending() && o->activeInHierarchy()) found.push_back(o);
+        if (!o->isDestroyPending() && o->activeInHierarchy())
+            found.push_back(o);
     return found;
 }
 
@@ -125,26 +137,32 @@ void Engine::RegisterComponent(Component& component) {
 }
 
 void Engine::AwakeNow(Component& component) {
-    if (component.m_awoken || component.m_destroyPending) return;
+    if (component.m_awoken || component.m_destroyPending)
+        return;
     component.m_awoken = true;
     component.Awake();
 }
 
 void Engine::EndBuild() {
-    if (m_buildDepth == 0 || --m_buildDepth > 0) return;
+    if (m_buildDepth == 0 || --m_buildDepth > 0)
+        return;
     std::vector<Component*> pending;
     pending.swap(m_pendingAwake);
-    for (Component* c : pending) AwakeNow(*c);
+    for (Component* c : pending)
+        AwakeNow(*c);
 }
 
 void Engine::Destroy(Object* object) {
-    if (!object || !object->IsAlive()) return;
+    if (!object || !object->IsAlive())
+        return;
     if (auto* so = dynamic_cast<SceneObject*>(object)) {
-        if (so->m_destroyPending) return;
+        if (so->m_destroyPending)
+            return;
         MarkObjectForDestroy(*so);
         m_destroyObjects.emplace_back(so);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (c->m_destroyPending) return;
+        if (c->m_destroyPending)
+            return;
         c->m_destroyPending = true;
         c->OnStateChanged();
         StopSequences(*c, true);
@@ -159,7 +177,8 @@ void Engine::MarkObjectForDestroy(SceneObject& object) {
         c->OnStateChanged();
         StopSequences(*c, true);
     }
-    for (Transform* child : object.transform().children()) MarkObjectForDestroy(child->gameObject());
+    for (Transform* child : object.transform().children())
+        MarkObjectForDestroy(child->gameObject());
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -170,7 +189,8 @@ void Engine::DestroyComponentNow(Component& component) {
             record.reset();
         }
     }
-    for (ComponentList* list : Lists()) list->Remove(component);
+    for (ComponentList* list : Lists())
+        list->Remove(component);
     ++s_componentsChanged;
     std::erase(m_pendingAwake, &component);
 }
@@ -178,7 +198,8 @@ void Engine::DestroyComponentNow(Component& component) {
 void Engine::DestroyObjectNow(SceneObject& object) {
     while (!object.transform().children().empty())
         DestroyObjectNow(object.transform().children().back()->gameObject());
-    for (auto& c : object.m_components) DestroyComponentNow(*c);
+    for (auto& c : object.m_components)
+        DestroyComponentNow(*c);
     object.m_components.clear();
     object.transform().SetParent(nullptr, false);
     Unindex(object);
@@ -194,17 +215,21 @@ void Engine::FlushDestroys() {
         components.swap(m_destroyComponents);
         for (const Ref<Component>& ref : components) {
             Component* c = ref.get();
-            if (!c) continue;
+            if (!c)
+                continue;
             SceneObject& owner = c->gameObject();
-            if (owner.m_destroyPending) continue;  // goes with its object below
+            if (owner.m_destroyPending)
+                continue; // goes with its object below
             DestroyComponentNow(*c);
-            std::erase_if(owner.m_components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(owner.m_components,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         components.clear();
         std::vector<Ref<SceneObject>>& objects = m_flushingObjects;
         objects.swap(m_destroyObjects);
         for (const Ref<SceneObject>& ref : objects)
-            if (SceneObject* o = ref.get()) DestroyObjectNow(*o);
+            if (SceneObject* o = ref.get())
+                DestroyObjectNow(*o);
         objects.clear();
         std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     }
@@ -243,14 +268,16 @@ void Engine::Frame(double frameSeconds) {
 
 void Engine::AdvanceClocks(double frameSeconds) {
     Time::State& s = Time::state();
-    if (!std::isfinite(frameSeconds) || frameSeconds < 0) frameSeconds = 0;
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0)
+        frameSeconds = 0;
     s.unscaledDeltaTime = static_cast<float>(frameSeconds);
     s.unscaledTime += frameSeconds;
     double scaled = frameSeconds * s.timeScale;
     m_scaledFrameSeconds = scaled;
     s.deltaTime = static_cast<float>(scaled);
     s.time += scaled;
-    s.smoothDeltaTime = s.frameCount == 0 ? s.deltaTime : s.smoothDeltaTime + (s.deltaTime - s.smoothDeltaTime) * 0.2f;
+    s.smoothDeltaTime =
+        s.frameCount == 0 ? s.deltaTime : s.smoothDeltaTime + (s.deltaTime - s.smoothDeltaTime) * 0.2f;
     ++s.frameCount;
 }
 
@@ -259,8 +286,10 @@ void Engine::StartPendingComponents() {
     size_t n = m_pendingStart.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_pendingStart[i];
-        if (!c || c->m_started || c->m_destroyPending || !c->enabled) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;
+        if (!c || c->m_started || c->m_destroyPending || !c->enabled)
+            continue;
+        if (!c->gameObject().activeInHierarchy())
+            continue;
         c->m_started = true;
         m_pendingStart.Remove(*c);
         m_startedThisPass.push_back(c);
@@ -274,24 +303,28 @@ void Engine::StartPendingComponents() {
     m_startedThisPass.clear();
 }
 
-template <class Hook>
-void Engine::RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook) {
+template <class Hook> void Engine::RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook) {
     ++m_hookPassDepth;
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->m_started || c->m_destroyPending || !c->enabled) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;
+        if (!c || !c->m_started || c->m_destroyPending || !c->enabled)
+            continue;
+        if (!c->gameObject().activeInHierarchy())
+            continue;
         hook(*c);
-        if (c->m_idleHooks & idleBit) list.Remove(*c);
+        if (c->m_idleHooks & idleBit)
+            list.Remove(*c);
     }
     --m_hookPassDepth;
     CompactListsIfIdle();
 }
 
 void Engine::CompactListsIfIdle() {
-    if (m_hookPassDepth > 0) return;
-    for (ComponentList* list : Lists()) list->Compact();
+    if (m_hookPassDepth > 0)
+        return;
+    for (ComponentList* list : Lists())
+        list->Compact();
 }
 
 void Engine::RunFixedSteps() {
@@ -302,7 +335,8 @@ void Engine::RunFixedSteps() {
     while (m_fixedAccumulator + kClockEpsilon >= Time::kFixedStep && steps < kMaxFixedStepsPerFrame) {
         s.inFixedStep = true;
         RunHook(m_fixedUpdates, Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
-        if (m_physics) m_physics->Step(static_cast<float>(Time::kFixedStep));
+        if (m_physics)
+            m_physics->Step(static_cast<float>(Time::kFixedStep));
         s.inFixedStep = false;
         s.fixedTime += Time::kFixedStep;
         m_fixedAccumulator -= Time::kFixedStep;
@@ -310,8 +344,10 @@ void Engine::RunFixedSteps() {
         ++steps;
     }
     // A long stall is not caught up: the world runs slower instead of spiralling.
-    if (m_fixedAccumulator >= Time::kFixedStep) m_fixedAccumulator = 0;
-    if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
+    if (m_fixedAccumulator >= Time::kFixedStep)
+        m_fixedAccumulator = 0;
+    if (m_fixedAccumulator < 0)
+        m_fixedAccumulator = 0;
 }
 
 void Engine::DispatchOnGUI() {
@@ -322,12 +358,15 @@ void Engine::DispatchOnGUI() {
 
 std::uint64_t Engine::StartSequence(Component& owner, TimedSequence sequence, bool isInvoke) {
     if (owner.m_destroyPending || !owner.gameObject().activeInHierarchy()) {
-        Log::Line("a timed sequence cannot start on the hidden or destroyed object \"" + owner.gameObject().name + "\"");
+        Log::Line("a timed sequence cannot start on the hidden or destroyed object \"" +
+                  owner.gameObject().name + "\"");
         return 0;
     }
     TimedSequence::Handle handle = sequence.Release();
-    if (!handle) return 0;
-    m_sequences.push_back(std::make_unique<SequenceRecord>(SequenceRecord{handle, &owner, m_nextSequenceId++, isInvoke}));
+    if (!handle)
+        return 0;
+    m_sequences.push_back(
+        std::make_unique<SequenceRecord>(SequenceRecord{handle, &owner, m_nextSequenceId++, isInvoke}));
     SequenceRecord* record = m_sequences.back().get();
     std::uint64_t id = record->id;
     Resume(*record);
@@ -342,11 +381,15 @@ void Engine::Resume(SequenceRecord& record) {
 
 bool Engine::WaitIsOver(const SequenceWait& wait) const {
     const Time::State& s = Time::state();
-    if (s.frameCount <= wait.startFrame) return false;
+    if (s.frameCount <= wait.startFrame)
+        return false;
     switch (wait.kind) {
-    case SequenceWait::Kind::ScaledSeconds: return s.time + kClockEpsilon >= wait.until;
-    case SequenceWait::Kind::RealtimeSeconds: return s.unscaledTime + kClockEpsilon >= wait.until;
-    default: return true;
+    case SequenceWait::Kind::ScaledSeconds:
+        return s.time + kClockEpsilon >= wait.until;
+    case SequenceWait::Kind::RealtimeSeconds:
+        return s.unscaledTime + kClockEpsilon >= wait.until;
+    default:
+        return true;
     }
 }
 
@@ -354,20 +397,23 @@ void Engine::ResumeSequences() {
     size_t n = m_sequences.size();
     for (size_t i = 0; i < n; ++i) {
         SequenceRecord* record = m_sequences[i].get();
-        if (!record || record->cancelled || record->handle.done()) continue;
+        if (!record || record->cancelled || record->handle.done())
+            continue;
         // Hiding stops an object's sequences; so does being moved under a hidden parent.
         if (!record->owner->gameObject().activeInHierarchy()) {
             record->cancelled = true;
             continue;
         }
-        if (WaitIsOver(record->handle.promise().wait)) Resume(*record);
+        if (WaitIsOver(record->handle.promise().wait))
+            Resume(*record);
     }
     CompactSequences();
 }
 
 void Engine::CompactSequences() {
     for (auto& record : m_sequences) {
-        if (!record || record->running) continue;
+        if (!record || record->running)
+            continue;
         if (record->cancelled || record->handle.done()) {
             record->handle.destroy();
             record.reset();
@@ -378,37 +424,48 @@ void Engine::CompactSequences() {
 
 void Engine::StopSequences(Component& owner, bool includeInvokes) {
     for (auto& record : m_sequences)
-        if (record && record->owner == &owner && (includeInvokes || !record->isInvoke)) record->cancelled = true;
+        if (record && record->owner == &owner && (includeInvokes || !record->isInvoke))
+            record->cancelled = true;
 }
 
 void Engine::StopInvokes(Component& owner) {
     for (auto& record : m_sequences)
-        if (record && record->owner == &owner && record->isInvoke) record->cancelled = true;
+        if (record && record->owner == &owner && record->isInvoke)
+            record->cancelled = true;
 }
 
 void Engine::StopSequence(std::uint64_t id) {
     for (auto& record : m_sequences)
-        if (record && record->id == id) record->cancelled = true;
+        if (record && record->id == id)
+            record->cancelled = true;
 }
 
 int Engine::SequenceCount(const Component& owner) const {
     int count = 0;
     for (auto& record : m_sequences)
-        if (record && record->owner == &owner && !record->cancelled && !record->handle.done()) ++count;
+        if (record && record->owner == &owner && !record->cancelled && !record->handle.done())
+            ++count;
     return count;
 }
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(int index, SceneBuilder builder) { SceneRegistry()[index] = std::move(builder); }
+void Engine::RegisterScene(int index, SceneBuilder builder) {
+    SceneRegistry()[index] = std::move(builder);
+}
 
-bool Engine::SceneExists(int index) { return SceneRegistry().count(index) > 0; }
+bool Engine::SceneExists(int index) {
+    return SceneRegistry().count(index) > 0;
+}
 
-void Engine::ClearSceneRegistry() { SceneRegistry().clear(); }
+void Engine::ClearSceneRegistry() {
+    SceneRegistry().clear();
+}
 
 bool Engine::RequestSceneLoad(int index) {
     if (!SceneExists(index)) {
-        Log::Line("scene " + std::to_string(index) + " does not exist; staying in scene " + std::to_string(m_sceneIndex));
+        Log::Line("scene " + std::to_string(index) + " does not exist; staying in scene " +
+                  std::to_string(m_sceneIndex));
         return false;
     }
     m_pendingScene = index;
@@ -428,7 +485,8 @@ void Engine::LoadSceneNow(int index) {
     BeginBuild();
     it->second(*this);
     EndBuild();
-    if (m_sceneLoadedHook) m_sceneLoadedHook(index);
+    if (m_sceneLoadedHook)
+        m_sceneLoadedHook(index);
 }
 
 } // namespace kerbside

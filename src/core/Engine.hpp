@@ -19,7 +19,7 @@ namespace kerbside {
 // The runtime: owns the scene objects of the loaded scene, runs the frame loop (docs/frame-order.md),
 // the timed sequences, destroys at the end of the frame and loads scenes by index.
 class Engine {
-public:
+  public:
     using SceneBuilder = std::function<void(Engine&)>;
     static constexpr int kMaxFixedStepsPerFrame = 5;
 
@@ -39,10 +39,8 @@ public:
     std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
     // Every object with the tag, in creation order, hidden and destroyed ones too; no copy is made.
     const std::vector<SceneObject*>& TaggedObjects(const std::string& tag) const;
-    template <class T>
-    std::vector<T*> FindComponents(bool includeInactive = false) const;
-    template <class T>
-    T* FindComponent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const;
+    template <class T> T* FindComponent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
     // Goes up whenever a component is added to or taken from any engine: what was found among
     // the components stays true while it stands still.
@@ -96,7 +94,7 @@ public:
         return Lists()[list]->liveCount();
     }
 
-private:
+  private:
     struct SequenceRecord {
         TimedSequence::Handle handle;
         Component* owner;
@@ -106,8 +104,7 @@ private:
         bool running = false;
     };
 
-    template <class T>
-    const std::vector<T*>& ComponentsOfType() const;
+    template <class T> const std::vector<T*>& ComponentsOfType() const;
     // Goes up whenever a component is added to or taken from any engine.
     static inline std::uint64_t s_componentsChanged = 0;
 
@@ -116,8 +113,7 @@ private:
     void RunFixedSteps();
     // Calls the hook of every started, enabled, active component on the list, and drops from the
     // list those whose hook turns out not to be overridden.
-    template <class Hook>
-    void RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook);
+    template <class Hook> void RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook);
     void CompactListsIfIdle();
     std::array<ComponentList*, ComponentList::kCount> Lists() {
         return {&m_components, &m_pendingStart, &m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis};
@@ -143,7 +139,7 @@ private:
     ComponentList m_guis{ComponentList::kOnGUI};
     int m_hookPassDepth = 0;
     std::vector<Component*> m_pendingAwake;
-    std::unordered_map<std::string, std::vector<SceneObject*>> m_tagged;  // each in creation order
+    std::unordered_map<std::string, std::vector<SceneObject*>> m_tagged; // each in creation order
     std::uint64_t m_nextObjectSerial = 1;
     std::uint64_t m_nextComponentSerial = 1;
     std::vector<Component*> m_startedThisPass;
@@ -165,8 +161,7 @@ private:
     Engine* m_previous = nullptr;
 };
 
-template <class T>
-const std::vector<T*>& Engine::ComponentsOfType() const {
+template <class T> const std::vector<T*>& Engine::ComponentsOfType() const {
     // Kept per type until a component anywhere comes or goes, so that a search made every frame
     // casts each component once per change, not once per search.
     thread_local struct {
@@ -179,29 +174,32 @@ const std::vector<T*>& Engine::ComponentsOfType() const {
         cache.seen = s_componentsChanged;
         cache.found.clear();
         for (Component* c : m_components.items())
-            if (auto* t = c ? dynamic_cast<T*>(c) : nullptr) cache.found.push_back(t);
+            if (auto* t = c ? dynamic_cast<T*>(c) : nullptr)
+                cache.found.push_back(t);
     }
     return cache.found;
 }
 
-template <class T>
-std::vector<T*> Engine::FindComponents(bool includeInactive) const {
+template <class T> std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> found;
     for (T* t : ComponentsOfType<T>()) {
         const Component& c = *t;
-        if (c.isDestroyPending()) continue;
-        if (!includeInactive && !c.gameObject().activeInHierarchy()) continue;
+        if (c.isDestroyPending())
+            continue;
+        if (!includeInactive && !c.gameObject().activeInHierarchy())
+            continue;
         found.push_back(t);
     }
     return found;
 }
 
-template <class T>
-T* Engine::FindComponent(bool includeInactive) const {
+template <class T> T* Engine::FindComponent(bool includeInactive) const {
     for (T* t : ComponentsOfType<T>()) {
         const Component& c = *t;
-        if (c.isDestroyPending()) continue;
-        if (!includeInactive && !c.gameObject().activeInHierarchy()) continue;
+        if (c.isDestroyPending())
+            continue;
+        if (!includeInactive && !c.gameObject().activeInHierarchy())
+            continue;
         return t;
     }
     return nullptr;

@@ -19,14 +19,17 @@ Sinks& State() {
 
 const EventLog::Value* EventLog::Event::Find(const std::string& key) const {
     for (const Field& f : fields)
-        if (f.key == key) return &f.value;
+        if (f.key == key)
+            return &f.value;
     return nullptr;
 }
 
 void EventLog::Emit(std::string name, std::vector<Field> fields) {
-    if (State().sinks.empty()) return;
+    if (State().sinks.empty())
+        return;
     Event event{std::move(name), std::move(fields)};
-    for (auto& [id, sink] : State().sinks) sink(event);
+    for (auto& [id, sink] : State().sinks)
+        sink(event);
 }
 
 int EventLog::AddSink(Sink sink) {
@@ -35,6 +38,8 @@ int EventLog::AddSink(Sink sink) {
     return id;
 }
 
-void EventLog::RemoveSink(int id) { State().sinks.erase(id); }
+void EventLog::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 } // namespace kerbside

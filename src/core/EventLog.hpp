@@ -12,7 +12,7 @@ namespace kerbside {
 // Game events for the run's event file and for tests: a name and a few named values. The sink
 // adds the time and frame and writes a line at once.
 class EventLog {
-public:
+  public:
     using Value = std::variant<bool, int, long long, double, std::string, Vector3>;
     struct Field {
         std::string key;

@@ -5,7 +5,7 @@ namespace {
 
 struct OverlayState {
     std::vector<GuiOverlay::BoxEntry> boxes;
-    std::vector<std::string> spareTexts;  // the cleared boxes' texts, kept for their storage
+    std::vector<std::string> spareTexts; // the cleared boxes' texts, kept for their storage
     float width = 1280, height = 720;
 };
 
@@ -20,7 +20,9 @@ void GuiOverlay::Box(float x, float y, float width, float height, std::string te
     State().boxes.push_back({x, y, width, height, std::move(text)});
 }
 
-const std::vector<GuiOverlay::BoxEntry>& GuiOverlay::boxes() { return State().boxes; }
+const std::vector<GuiOverlay::BoxEntry>& GuiOverlay::boxes() {
+    return State().boxes;
+}
 
 void GuiOverlay::Box(float x, float y, float width, float height, const char* text) {
     OverlayState& s = State();
@@ -35,12 +37,17 @@ void GuiOverlay::Box(float x, float y, float width, float height, const char* te
 
 void GuiOverlay::Clear() {
     OverlayState& s = State();
-    for (BoxEntry& box : s.boxes) s.spareTexts.push_back(std::move(box.text));
+    for (BoxEntry& box : s.boxes)
+        s.spareTexts.push_back(std::move(box.text));
     s.boxes.clear();
 }
 
-float GuiOverlay::screenWidth() { return State().width; }
-float GuiOverlay::screenHeight() { return State().height; }
+float GuiOverlay::screenWidth() {
+    return State().width;
+}
+float GuiOverlay::screenHeight() {
+    return State().height;
+}
 void GuiOverlay::SetScreenSize(float width, float height) {
     State().width = width;
     State().height = height;

@@ -8,7 +8,7 @@ namespace kerbside {
 // The immediate-mode overlay: components draw boxes with text from OnGUI; the window shows this
 // frame's boxes. Rectangles are in screen pixels from the top left.
 class GuiOverlay {
-public:
+  public:
     struct BoxEntry {
         float x, y, width, height;
         std::string text;

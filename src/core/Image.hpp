@@ -10,7 +10,7 @@ namespace kerbside {
 // A picture or a coloured panel. A filled image shows only `fillAmount` (0..1) of itself, from the
 // top down (the pause curtain). An image that catches the pointer blocks taps on what lies below.
 class Image : public Widget {
-public:
+  public:
     enum class FillMethod { None, Vertical, Horizontal };
     Color color = Color::White();
     float fillAmount = 1;

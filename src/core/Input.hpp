@@ -11,7 +11,7 @@ namespace kerbside {
 // Named input axes and buttons, fed from outside (the window, the autopilot, tests) and read by
 // the game: "Vertical" (throttle), "Horizontal" (steering), "Mouse X", "Mouse Y".
 class Input {
-public:
+  public:
     // Everything that was fed in: what a recording keeps of each frame.
     struct Snapshot {
         std::map<std::string, float> axes;

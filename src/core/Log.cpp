@@ -20,7 +20,8 @@ LogState& State() {
 
 void Log::Line(const std::string& line) {
     LogState& s = State();
-    if (s.sink) s.sink(line);
+    if (s.sink)
+        s.sink(line);
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
@@ -31,15 +32,21 @@ void Log::Line(const std::string& line) {
 
 bool Log::ToFile(const std::string& path) {
     LogState& s = State();
-    if (s.file) std::fclose(s.file);
+    if (s.file)
+        std::fclose(s.file);
     s.file = nullptr;
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     s.file = std::fopen(path.c_str(), "a");
     return s.file != nullptr;
 }
 
-void Log::SetSink(std::function<void(const std::string&)> sink) { State().sink = std::move(sink); }
+void Log::SetSink(std::function<void(const std::string&)> sink) {
+    State().sink = std::move(sink);
+}
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
 } // namespace kerbside

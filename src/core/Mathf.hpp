@@ -6,7 +6,7 @@ namespace kerbside {
 
 // Scalar helpers in the game's conventions: angles in degrees, interpolation factors clamped.
 class Mathf {
-public:
+  public:
     static constexpr float PI = 3.14159265358979f;
     static constexpr float Deg2Rad = PI / 180.f;
     static constexpr float Rad2Deg = 180.f / PI;

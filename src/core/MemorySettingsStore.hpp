@@ -13,7 +13,7 @@ namespace kerbside {
 // A key holds either an int or a float; writing a NaN removes the key, because a NaN is no value
 // the game could use and must never come back as progress.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     using Value = std::variant<int, float>;
 
     int GetInt(const std::string& key, int defaultValue = 0) override;
@@ -33,7 +33,7 @@ public:
     void Put(const std::string& key, const Value& value);
     const std::map<std::string, Value>& Values() const { return m_values; }
 
-private:
+  private:
     std::map<std::string, Value> m_values;
 };
 

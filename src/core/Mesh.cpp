@@ -17,7 +17,8 @@ void Mesh::Append(const Mesh& other, Vector3 position, Quaternion rotation, Vect
         normals.push_back((rotation * n).normalized());
         colors.push_back(i < other.colors.size() ? other.colors[i] : Color::White());
     }
-    for (std::uint32_t index : other.indices) indices.push_back(base + index);
+    for (std::uint32_t index : other.indices)
+        indices.push_back(base + index);
 }
 
 void Mesh::Bounds(Vector3& min, Vector3& max) const {

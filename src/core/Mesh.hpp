@@ -31,7 +31,8 @@ struct Mesh {
     bool empty() const { return indices.empty(); }
     size_t triangleCount() const { return indices.size() / 3; }
     // Appends another mesh moved by a pose and scale.
-    void Append(const Mesh& other, Vector3 position = {}, Quaternion rotation = {}, Vector3 scale = Vector3::one());
+    void Append(const Mesh& other, Vector3 position = {}, Quaternion rotation = {},
+                Vector3 scale = Vector3::one());
     void Bounds(Vector3& min, Vector3& max) const;
 };
 

@@ -32,10 +32,13 @@ void AddTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Color color) {
         m.normals.push_back(n);
         m.colors.push_back(color);
     }
-    for (std::uint32_t i : {0u, 1u, 2u}) m.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u})
+        m.indices.push_back(base + i);
 }
 
-Vector3 OnCircle(float radius, float angle, float y) { return {radius * std::sin(angle), y, radius * std::cos(angle)}; }
+Vector3 OnCircle(float radius, float angle, float y) {
+    return {radius * std::sin(angle), y, radius * std::cos(angle)};
+}
 
 } // namespace
 
@@ -43,11 +46,16 @@ Mesh MeshFactory::Box(Vector3 size, Color color) {
     Mesh m;
     Vector3 h = size * 0.5f;
     AddQuad(m, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, Vector3::up(), color);
-    AddQuad(m, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, Vector3::down(), color);
-    AddQuad(m, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, Vector3::forward(), color);
-    AddQuad(m, {h.x, -h.y, -h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, Vector3::back(), color);
-    AddQuad(m, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, Vector3::right(), color);
-    AddQuad(m, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, Vector3::left(), color);
+    AddQuad(m, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, Vector3::down(),
+            color);
+    AddQuad(m, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, Vector3::forward(),
+            color);
+    AddQuad(m, {h.x, -h.y, -h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, Vector3::back(),
+            color);
+    AddQuad(m, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, Vector3::right(),
+            color);
+    AddQuad(m, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, Vector3::left(),
+            color);
     return m;
 }
 
@@ -93,8 +101,10 @@ Mesh MeshFactory::Sphere(float radius, int rings, int segments, Color color) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             Vector3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
-            if (r > 0) AddTriangle(m, a, c, d, color);
-            if (r < rings - 1) AddTriangle(m, a, b, c, color);
+            if (r > 0)
+                AddTriangle(m, a, c, d, color);
+            if (r < rings - 1)
+                AddTriangle(m, a, b, c, color);
         }
     return m;
 }
@@ -113,8 +123,10 @@ Mesh MeshFactory::Arrow(float length, float width, float height, Color color) {
     Vector3 tip{0, height, length * 0.5f}, l{-width, height, headStart}, r{width, height, headStart};
     AddTriangle(m, l, tip, r, color);
     AddTriangle(m, {l.x, 0, l.z}, {r.x, 0, r.z}, {tip.x, 0, tip.z}, color);
-    AddQuad(m, {l.x, 0, l.z}, {tip.x, 0, tip.z}, tip, l, Vector3::Cross(tip - l, Vector3::up()).normalized(), color);
-    AddQuad(m, {tip.x, 0, tip.z}, {r.x, 0, r.z}, r, tip, Vector3::Cross(Vector3::up(), r - tip).normalized(), color);
+    AddQuad(m, {l.x, 0, l.z}, {tip.x, 0, tip.z}, tip, l, Vector3::Cross(tip - l, Vector3::up()).normalized(),
+            color);
+    AddQuad(m, {tip.x, 0, tip.z}, {r.x, 0, r.z}, r, tip, Vector3::Cross(Vector3::up(), r - tip).normalized(),
+            color);
     AddQuad(m, {r.x, 0, r.z}, {l.x, 0, l.z}, l, r, Vector3::back(), color);
     return m;
 }

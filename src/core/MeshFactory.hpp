@@ -6,7 +6,7 @@ namespace kerbside {
 
 // Simple shapes the scenes are built from, centred on the origin unless said otherwise.
 class MeshFactory {
-public:
+  public:
     static Mesh Box(Vector3 size, Color color);
     // Upright along y, from y = 0 to y = height.
     static Mesh Cylinder(float radius, float height, int segments, Color color);

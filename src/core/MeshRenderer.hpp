@@ -10,7 +10,7 @@ namespace kerbside {
 
 // Draws a mesh at its object's pose while enabled and active.
 class MeshRenderer : public Component {
-public:
+  public:
     std::shared_ptr<const Mesh> mesh;
     // Multiplied with the vertex colours (traffic lights change their lamps this way).
     Color tint = Color::White();

@@ -10,7 +10,8 @@
 namespace kerbside {
 
 void Object::Destroy(Object* object) {
-    if (!object || !object->IsAlive() || !Engine::HasCurrent()) return;
+    if (!object || !object->IsAlive() || !Engine::HasCurrent())
+        return;
     Engine::Current().Destroy(object);
 }
 

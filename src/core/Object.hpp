@@ -7,7 +7,7 @@ namespace kerbside {
 // Base of everything a weak reference can point at: scene objects and components. Its life token
 // turns false when the object is really destroyed (at the end of the frame of the destroy call).
 class Object {
-public:
+  public:
     Object() : m_alive(std::make_shared<bool>(true)) {}
     virtual ~Object() { *m_alive = false; }
     Object(const Object&) = delete;
@@ -21,10 +21,10 @@ public:
     static void Destroy(Object* object);
     static void Destroy(Object& object) { Destroy(&object); }
 
-protected:
+  protected:
     void MarkDead() { *m_alive = false; }
 
-private:
+  private:
     std::shared_ptr<bool> m_alive;
 };
 

@@ -10,7 +10,8 @@ namespace {
 // Normalises an angle in degrees into [0, 360).
 float Wrap360(double degrees) {
     double r = std::fmod(degrees, 360.0);
-    if (r < 0) r += 360.0;
+    if (r < 0)
+        r += 360.0;
     auto f = static_cast<float>(r);
     // A hair below 360 rounds to 360 in float.
     return f >= 360.f ? 0.f : f;
@@ -43,19 +44,22 @@ Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward) {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
-    if (n.sqrMagnitude() == 0) return identity();
+    if (n.sqrMagnitude() == 0)
+        return identity();
     float half = degrees * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
 Quaternion Quaternion::Euler(Vector3 d) {
-    return AngleAxis(d.y, Vector3::up()) * AngleAxis(d.x, Vector3::right()) * AngleAxis(d.z, Vector3::forward());
+    return AngleAxis(d.y, Vector3::up()) * AngleAxis(d.x, Vector3::right()) *
+           AngleAxis(d.z, Vector3::forward());
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
     Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0) return identity();
+    if (f.sqrMagnitude() == 0)
+        return identity();
     Vector3 r = Vector3::Cross(upwards, f).normalized();
     if (r.sqrMagnitude() == 0) {
         // Looking straight along the up direction: any right axis will do.
@@ -69,10 +73,12 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     Vector3 a = from.normalized(), b = to.normalized();
     float d = Vector3::Dot(a, b);
-    if (d > 0.999999f) return identity();
+    if (d > 0.999999f)
+        return identity();
     if (d < -0.999999f) {
         Vector3 axis = Vector3::Cross(Vector3::right(), a);
-        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        if (axis.sqrMagnitude() < 1e-6f)
+            axis = Vector3::Cross(Vector3::up(), a);
         return AngleAxis(180.f, axis);
     }
     Vector3 c = Vector3::Cross(a, b);
@@ -91,29 +97,35 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
-    if (d > 0.9995f) return Lerp(a, b, t);
+    if (d > 0.9995f)
+        return Lerp(a, b, t);
     float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
-    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    if (Dot(a, b) < 0)
+        b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .normalized();
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);
-    if (angle == 0) return to;
+    if (angle == 0)
+        return to;
     return Slerp(from, to, std::fmin(1.f, maxDegreesDelta / angle));
 }
 
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
+    if (m < 1e-12f)
+        return identity();
     return {x / m, y / m, z / m, w / m};
 }
 

@@ -15,10 +15,13 @@ std::mt19937& Generator() {
 
 } // namespace
 
-void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
+    if (maxExclusive <= min)
+        return min;
     // The span fits in 64 bits even for the widest int range.
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
     std::uniform_int_distribution<std::uint64_t> dist(0, span - 1);
@@ -26,7 +29,8 @@ int Random::Range(int min, int maxExclusive) {
 }
 
 float Random::Range(float min, float max) {
-    if (max < min) std::swap(min, max);
+    if (max < min)
+        std::swap(min, max);
     float v = Value();
     float span = max - min;
     // The widest bounds overflow the span to infinity (and infinity × 0 is NaN): blend the ends then.

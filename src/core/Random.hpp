@@ -6,7 +6,7 @@ namespace kerbside {
 
 // The one source of every game draw, seedable so that a run with a fixed seed repeats exactly.
 class Random {
-public:
+  public:
     static void Seed(std::uint32_t seed);
     // A whole number in [min, maxExclusive); an empty range (max <= min) gives min.
     static int Range(int min, int maxExclusive);

@@ -36,10 +36,13 @@ std::shared_ptr<void> Resources::LoadErased(const std::string& path, std::type_i
         return nullptr;
     }
     // Loaded once and shared, as assets are.
-    if (!it->second.loaded) it->second.loaded = it->second.factory();
+    if (!it->second.loaded)
+        it->second.loaded = it->second.factory();
     return it->second.loaded;
 }
 
-bool Resources::Exists(const std::string& path) { return Registry().count(path) > 0; }
+bool Resources::Exists(const std::string& path) {
+    return Registry().count(path) > 0;
+}
 
 } // namespace kerbside

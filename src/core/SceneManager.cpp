@@ -4,8 +4,12 @@
 
 namespace kerbside {
 
-bool SceneManager::LoadScene(int index) { return Engine::Current().RequestSceneLoad(index); }
+bool SceneManager::LoadScene(int index) {
+    return Engine::Current().RequestSceneLoad(index);
+}
 
-int SceneManager::GetActiveSceneIndex() { return Engine::Current().activeSceneIndex(); }
+int SceneManager::GetActiveSceneIndex() {
+    return Engine::Current().activeSceneIndex();
+}
 
 } // namespace kerbside

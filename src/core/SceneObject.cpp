@@ -10,30 +10,39 @@ SceneObject::SceneObject(Engine& engine, std::string objectName)
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetActive(bool active) {
-    if (active == m_active) return;
+    if (active == m_active)
+        return;
     m_active = active;
     RefreshActiveInHierarchy();
-    if (!active) StopSequencesInHierarchy();
+    if (!active)
+        StopSequencesInHierarchy();
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
     const Transform* parent = m_transform.parent();
     bool now = m_active && (!parent || parent->gameObject().m_activeInHierarchy);
-    if (now == m_activeInHierarchy) return;
+    if (now == m_activeInHierarchy)
+        return;
     m_activeInHierarchy = now;
     TellComponentsStateChanged();
-    for (Transform* child : m_transform.children()) child->gameObject().RefreshActiveInHierarchy();
+    for (Transform* child : m_transform.children())
+        child->gameObject().RefreshActiveInHierarchy();
 }
 
-void SceneObject::OnWatchedFieldWritten(const WatchedField<std::string, SceneObject>&) { m_engine->Retag(*this); }
+void SceneObject::OnWatchedFieldWritten(const WatchedField<std::string, SceneObject>&) {
+    m_engine->Retag(*this);
+}
 
 void SceneObject::TellComponentsStateChanged() {
-    for (auto& c : m_components) c->OnStateChanged();
+    for (auto& c : m_components)
+        c->OnStateChanged();
 }
 
 void SceneObject::StopSequencesInHierarchy() {
-    for (auto& c : m_components) m_engine->StopSequences(*c, true);
-    for (Transform* child : m_transform.children()) child->gameObject().StopSequencesInHierarchy();
+    for (auto& c : m_components)
+        m_engine->StopSequences(*c, true);
+    for (Transform* child : m_transform.children())
+        child->gameObject().StopSequencesInHierarchy();
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

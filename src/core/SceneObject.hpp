@@ -17,7 +17,7 @@ class Engine;
 // An object of the scene: a name, a tag, a physics layer, an active flag, a transform and
 // components. Created and owned by the Engine; destroyed at the end of the frame it is asked to.
 class SceneObject : public Object {
-public:
+  public:
     std::string name;
     // Objects are indexed by tag (Engine::FindObjectsWithTag): the index follows every write.
     WatchedField<std::string, SceneObject> tag{this, "Untagged"};
@@ -40,60 +40,59 @@ public:
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool isDestroyPending() const { return m_destroyPending; }
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
     }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                found.push_back(t);
         return found;
     }
 
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy())
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (Transform* child : m_transform.children())
-            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
     }
 
-    template <class T>
-    T* GetComponentInParent() {
+    template <class T> T* GetComponentInParent() {
         for (Transform* t = &m_transform; t; t = t->parent())
-            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+            if (auto* c = t->gameObject().GetComponent<T>())
+                return c;
         return nullptr;
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
-private:
+  private:
     friend class Engine;
 
     friend class Transform;
-    template <class, class>
-    friend class WatchedField;
+    template <class, class> friend class WatchedField;
 
     void OnWatchedFieldWritten(const WatchedField<int, SceneObject>&) { TellComponentsStateChanged(); }
     void OnWatchedFieldWritten(const WatchedField<std::string, SceneObject>&);
@@ -103,11 +102,12 @@ private:
     // Recomputes the cached activity of this object and its children after a show, hide or move.
     void RefreshActiveInHierarchy();
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
-        if (!includeInactive && !m_active) return;
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
+        if (!includeInactive && !m_active)
+            return;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                found.push_back(t);
         for (Transform* child : m_transform.children())
             child->gameObject().CollectInChildren(found, includeInactive);
     }
@@ -118,15 +118,14 @@ private:
     bool m_active = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
-    std::uint64_t m_serial = 0;  // creation order, for the tag index
-    std::string m_indexedTag;    // the tag the engine's index holds this object under
+    std::uint64_t m_serial = 0; // creation order, for the tag index
+    std::string m_indexedTag;   // the tag the engine's index holds this object under
 };
 
 } // namespace kerbside
 
 namespace kerbside {
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return m_object->GetComponent<T>();
 }
 } // namespace kerbside

@@ -9,7 +9,7 @@ namespace kerbside {
 // Reading a key that holds the other type, or a value that cannot be used (a NaN), gives the default;
 // only a number a file held at start-up may read as the other type, when it converts exactly.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;

@@ -7,16 +7,20 @@
 namespace kerbside {
 
 float Slider::normalizedValue() const {
-    if (maxValue == minValue) return 0;
+    if (maxValue == minValue)
+        return 0;
     return Mathf::Clamp01((value - minValue) / (maxValue - minValue));
 }
 
 void Slider::Drag(float newValue) {
-    if (!interactable || !isActiveAndEnabled() || std::isnan(newValue)) return;
+    if (!interactable || !isActiveAndEnabled() || std::isnan(newValue))
+        return;
     newValue = Mathf::Clamp(newValue, minValue, maxValue);
-    if (wholeNumbers) newValue = std::round(newValue);
+    if (wholeNumbers)
+        newValue = std::round(newValue);
     value = newValue;
-    if (onValueChanged) onValueChanged(value);
+    if (onValueChanged)
+        onValueChanged(value);
 }
 
 } // namespace kerbside

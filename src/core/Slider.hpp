@@ -9,7 +9,7 @@ namespace kerbside {
 
 // A slider (a gauge or a countdown bar); the game sets its value directly.
 class Slider : public Widget {
-public:
+  public:
     float value = 0;
     float minValue = 0;
     float maxValue = 1;

@@ -13,7 +13,7 @@ class SceneObject;
 // A stored object: a builder that makes a fresh object tree, with its stored pose. Instantiating
 // runs the builder into the current scene and then Awake of every new component.
 class Template {
-public:
+  public:
     using Builder = std::function<void(SceneObject& root)>;
 
     Template() = default;
@@ -28,7 +28,7 @@ public:
     // Returns nullptr for an empty template.
     SceneObject* Instantiate() const;
 
-private:
+  private:
     std::string m_name;
     Builder m_builder;
 };

@@ -9,7 +9,7 @@ namespace kerbside {
 
 // A text label.
 class Text : public Widget {
-public:
+  public:
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 40;

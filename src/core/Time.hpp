@@ -7,7 +7,7 @@ class Engine;
 // The game clocks. Clocks are kept in double precision so that long sums of frame times do not
 // drift and shift waits by a frame; the game reads frame times as 32-bit floats.
 class Time {
-public:
+  public:
     // Scaled frame time; inside a physics step it is the fixed step.
     static float deltaTime();
     static float unscaledDeltaTime();
@@ -27,7 +27,7 @@ public:
 
     static constexpr double kFixedStep = 0.02;
 
-private:
+  private:
     friend class Engine;
     struct State {
         double time = 0, unscaledTime = 0, fixedTime = 0;

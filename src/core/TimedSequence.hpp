@@ -10,15 +10,15 @@ namespace kerbside {
 struct SequenceWait {
     enum class Kind { None, ScaledSeconds, RealtimeSeconds, NextFrame };
     Kind kind = Kind::None;
-    double until = 0;          // clock value at which the wait ends
-    long long startFrame = 0;  // a wait never ends in the frame it began
+    double until = 0;         // clock value at which the wait ends
+    long long startFrame = 0; // a wait never ends in the frame it began
 };
 
 // A timed sequence: a member coroutine of a component, started with Component::StartSequence.
 //   TimedSequence Fade() { while (a < 1) { a += ...; co_await WaitSeconds(0.01f); } }
 // The first step runs at once; every wait resumes it on a later frame.
 class TimedSequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
         TimedSequence get_return_object() { return TimedSequence(Handle::from_promise(*this)); }
@@ -32,20 +32,22 @@ public:
     TimedSequence(TimedSequence&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
     TimedSequence& operator=(TimedSequence&& other) noexcept {
         if (this != &other) {
-            if (m_handle) m_handle.destroy();
+            if (m_handle)
+                m_handle.destroy();
             m_handle = std::exchange(other.m_handle, {});
         }
         return *this;
     }
     TimedSequence(const TimedSequence&) = delete;
     ~TimedSequence() {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
     }
 
     // Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(m_handle, {}); }
 
-private:
+  private:
     explicit TimedSequence(Handle h) : m_handle(h) {}
     Handle m_handle;
 };

@@ -11,7 +11,8 @@ namespace kerbside {
 
 void Transform::NoticeMove() {
     PhysicsSystem* physics = m_owner->engine().physics();
-    if (!physics) return;
+    if (!physics)
+        return;
     m_moveNoticed = true;
     physics->TransformMoved(*m_owner);
 }
@@ -32,7 +33,8 @@ void Transform::KnowWorldRotation() const {
 }
 
 Vector3 Transform::position() const {
-    if (!m_worldPositionKnown) KnowWorldPosition();
+    if (!m_worldPositionKnown)
+        KnowWorldPosition();
     return m_worldPosition;
 }
 
@@ -41,7 +43,8 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    if (!m_worldRotationKnown) KnowWorldRotation();
+    if (!m_worldRotationKnown)
+        KnowWorldRotation();
     return m_worldRotation;
 }
 
@@ -66,7 +69,8 @@ void Transform::SetLocalScale(Vector3 s) {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = m_localScale;
-    for (Transform* p = m_parent; p; p = p->m_parent) s = Vector3::Scale(s, p->m_localScale);
+    for (Transform* p = m_parent; p; p = p->m_parent)
+        s = Vector3::Scale(s, p->m_localScale);
     return s;
 }
 
@@ -85,14 +89,18 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
     Vector3 dir = worldTarget - position();
-    if (dir.sqrMagnitude() < 1e-12f) return;
+    if (dir.sqrMagnitude() < 1e-12f)
+        return;
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-void Transform::RotateBy(Quaternion turn) { SetLocalRotation(m_localRotation * turn); }
+void Transform::RotateBy(Quaternion turn) {
+    SetLocalRotation(m_localRotation * turn);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_parent || parent == this) return;
+    if (parent == m_parent || parent == this)
+        return;
     if (parent && parent->IsBelow(*this)) {
         // A loop in the hierarchy would make every pose walk up forever.
         Log::Line("\"" + gameObject().name + "\" cannot be hung below itself, under \"" +
@@ -106,7 +114,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     m_parent = parent;
-    if (m_parent) m_parent->m_children.push_back(this);
+    if (m_parent)
+        m_parent->m_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -117,25 +126,29 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 bool Transform::IsBelow(const Transform& ancestor) const {
     for (const Transform* t = m_parent; t; t = t->m_parent)
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return t;
 }
 
 Transform* Transform::Find(const std::string& childName) const {
     for (Transform* c : m_children)
-        if (c->gameObject().name == childName) return c;
+        if (c->gameObject().name == childName)
+            return c;
     return nullptr;
 }
 
 std::uint64_t Transform::version() const {
     std::uint64_t v = m_version;
-    for (Transform* p = m_parent; p; p = p->m_parent) v += p->m_version;
+    for (Transform* p = m_parent; p; p = p->m_parent)
+        v += p->m_version;
     return v;
 }
 

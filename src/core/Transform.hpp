@@ -13,7 +13,7 @@ class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : m_owner(&owner) {}
 
     SceneObject& gameObject() const { return *m_owner; }
@@ -67,11 +67,12 @@ public:
     // The physics has taken note of the last move: the next one is told to it again.
     void AcknowledgeMove() { m_moveNoticed = false; }
 
-private:
+  private:
     void Touch() {
         ++m_version;
         ForgetWorldPose();
-        if (!m_moveNoticed) NoticeMove();
+        if (!m_moveNoticed)
+            NoticeMove();
     }
     void NoticeMove();
     // The world position and rotation are worked out on first use after a move and kept until
@@ -80,9 +81,11 @@ private:
     void KnowWorldPosition() const;
     void KnowWorldRotation() const;
     void ForgetWorldPose() {
-        if (!m_worldPositionKnown && !m_worldRotationKnown) return;
+        if (!m_worldPositionKnown && !m_worldRotationKnown)
+            return;
         m_worldPositionKnown = m_worldRotationKnown = false;
-        for (Transform* child : m_children) child->ForgetWorldPose();
+        for (Transform* child : m_children)
+            child->ForgetWorldPose();
     }
 
     SceneObject* m_owner;
@@ -92,7 +95,7 @@ private:
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
     std::uint64_t m_version = 0;
-    bool m_moveNoticed = false;  // told to the physics and not yet acknowledged
+    bool m_moveNoticed = false; // told to the physics and not yet acknowledged
     mutable bool m_worldPositionKnown = false;
     mutable bool m_worldRotationKnown = false;
     mutable Vector3 m_worldPosition;

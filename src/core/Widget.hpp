@@ -15,7 +15,7 @@ struct RectLayout {
 
 // Base of the on-screen widgets: state only; the window draws them and turns clicks into calls.
 class Widget : public Component {
-public:
+  public:
     RectLayout rect;
     // Widgets of a higher order lie over those of a lower one, whenever they were made; within one
     // order the later made lies on top. The screen fades use it to cover everything.

@@ -12,11 +12,12 @@ class Controller;
 // again at scene start (Saves) or bought at its stop (TriggerforSTOP): two new arrays of the summed
 // length, the old places at their indices, the district's places after them in table order.
 class PassengerTableAppend {
-public:
+  public:
     // Both new tables take their length from the position tables. Should a rotation table be
     // shorter than its position table (broken data), the missing rotations are zero rather than
     // read past its end.
-    static void Append(Controller& hub, const std::vector<Vector3>& positions, const std::vector<Vector3>& rotations);
+    static void Append(Controller& hub, const std::vector<Vector3>& positions,
+                       const std::vector<Vector3>& rotations);
 };
 
 } // namespace kerbside

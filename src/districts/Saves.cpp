@@ -24,7 +24,8 @@ void Saves::Start() {
 
 void Saves::LoadAdvertSwitch() {
     // Switched off for good by the shop; nothing here ever switches adverts back on.
-    if (SettingsStore::Current().GetInt(SettingsKeys::kAdvertsRemoved, 0) == 1 && Controller::I) Controller::I->isReclamOn = false;
+    if (SettingsStore::Current().GetInt(SettingsKeys::kAdvertsRemoved, 0) == 1 && Controller::I)
+        Controller::I->isReclamOn = false;
 }
 
 void Saves::CountStartAndTidyPanel(int startsBefore) {
@@ -40,7 +41,8 @@ void Saves::CountStartAndTidyPanel(int startsBefore) {
 }
 
 void Saves::LoadCoins() {
-    if (!Controller::I) return;
+    if (!Controller::I)
+        return;
     Controller& hub = *Controller::I;
     hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, 10);
     SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
@@ -50,25 +52,53 @@ std::vector<Saves::DistrictOpening> Saves::Openings() {
     Ref<SceneObject> resetButton;
     Ref<SceneObject> spoiler;
     if (Controller::I) {
-        if (Controller::I->resetBallBut) resetButton = &Controller::I->resetBallBut->gameObject();
+        if (Controller::I->resetBallBut)
+            resetButton = &Controller::I->resetBallBut->gameObject();
         spoiler = Controller::I->spoiler;
     }
     return {
-        {1, &rayonFirst, {firstRayonZnaki, firstRayonColl, firstRayonTrig}, {},
-         &rayonFirstPositions, &rayonFirstRotations},
-        {2, &rayonSecond, {secondRayonZnaki, secondRayonColl, secondRayonTrig}, {},
-         &rayonSecondPositions, &rayonSecondRotations},
-        {3, &rayonThird, {thirdRayonZnaki, thirdRayonColl, thirdRayonTrig}, {},
-         &rayonThirdPositions, &rayonThirdRotations},
-        {4, &rayonWithBall, {ballRayonZnaki, ballRayonColl, ballRayonTrig}, {resetButton, ball},
-         nullptr, nullptr},
-        {5, &rayonMOST, {rayonMOSTZnaki, rayonMOSTColl, rayonMOSTTrig}, {},
-         &rayonMOSTPositions, &rayonMOSTRotations},
-        {6, &rayonSCYSCRAPERS,
-         {rayonSCYSCRAPERSZnaki, rayonSCYSCRAPERSColl, rayonSCYSCRAPERSTrig, fencingScyscapers}, {spoiler},
-         &rayonScyScrapersPositions, &rayonScyScrapersRotations},
-        {8, &nearSkyScrapers, {nearSkyScrapersZnaki, nearSkyScrapersColl, nearSkyScrapersTrig}, {},
-         &rayonNEARScyScrapersPositions, &rayonNEARScyScrapersRotations},
+        {1,
+         &rayonFirst,
+         {firstRayonZnaki, firstRayonColl, firstRayonTrig},
+         {},
+         &rayonFirstPositions,
+         &rayonFirstRotations},
+        {2,
+         &rayonSecond,
+         {secondRayonZnaki, secondRayonColl, secondRayonTrig},
+         {},
+         &rayonSecondPositions,
+         &rayonSecondRotations},
+        {3,
+         &rayonThird,
+         {thirdRayonZnaki, thirdRayonColl, thirdRayonTrig},
+         {},
+         &rayonThirdPositions,
+         &rayonThirdRotations},
+        {4,
+         &rayonWithBall,
+         {ballRayonZnaki, ballRayonColl, ballRayonTrig},
+         {resetButton, ball},
+         nullptr,
+         nullptr},
+        {5,
+         &rayonMOST,
+         {rayonMOSTZnaki, rayonMOSTColl, rayonMOSTTrig},
+         {},
+         &rayonMOSTPositions,
+         &rayonMOSTRotations},
+        {6,
+         &rayonSCYSCRAPERS,
+         {rayonSCYSCRAPERSZnaki, rayonSCYSCRAPERSColl, rayonSCYSCRAPERSTrig, fencingScyscapers},
+         {spoiler},
+         &rayonScyScrapersPositions,
+         &rayonScyScrapersRotations},
+        {8,
+         &nearSkyScrapers,
+         {nearSkyScrapersZnaki, nearSkyScrapersColl, nearSkyScrapersTrig},
+         {},
+         &rayonNEARScyScrapersPositions,
+         &rayonNEARScyScrapersRotations},
     };
 }
 
@@ -78,19 +108,24 @@ void Saves::OpenBoughtDistricts() {
     for (const DistrictOpening& district : Openings()) {
         *district.flag = SettingsStore::Current().GetInt(TriggerforSTOP::KeyOf(district.number), 0);
         // A flag counts only as exactly 1; anything else leaves the district closed.
-        if (*district.flag == 1) Open(district);
+        if (*district.flag == 1)
+            Open(district);
     }
 }
 
 void Saves::Open(const DistrictOpening& district) {
     for (const Ref<SceneObject>& object : district.destroyed)
-        if (object) Object::Destroy(object.get());
-    for (const Ref<SceneObject>& object : district.shown) SceneAccess::Show(object);
-    if (district.positions) Concatenation(*district.positions, *district.rotations);
+        if (object)
+            Object::Destroy(object.get());
+    for (const Ref<SceneObject>& object : district.shown)
+        SceneAccess::Show(object);
+    if (district.positions)
+        Concatenation(*district.positions, *district.rotations);
 }
 
 void Saves::Concatenation(const std::vector<Vector3>& positions, const std::vector<Vector3>& rotations) {
-    if (!Controller::I) return;
+    if (!Controller::I)
+        return;
     Controller& hub = *Controller::I;
     positionOfNewStrets = positions;
     rotationsOfNewStrets = rotations;
@@ -99,10 +134,13 @@ void Saves::Concatenation(const std::vector<Vector3>& positions, const std::vect
     PassengerTableAppend::Append(hub, positionOfNewStrets, rotationsOfNewStrets);
 }
 
-void Saves::DeleteSettingsStore() { SettingsStore::Current().DeleteAll(); }
+void Saves::DeleteSettingsStore() {
+    SettingsStore::Current().DeleteAll();
+}
 
 void Saves::CloseInformationText() {
-    if (!forButtons || !forButtons->panelWithText) return;
+    if (!forButtons || !forButtons->panelWithText)
+        return;
     Object::Destroy(&forButtons->panelWithText->gameObject());
     DistrictEvents::kInfoPanel.Emit(false);
 }

@@ -17,7 +17,7 @@ class ForButtons;
 // starts (the information panel goes from the third on) and every district bought before, whose
 // signs, barrier and stop go and whose places join the hub's passenger tables again.
 class Saves : public Component {
-public:
+  public:
     int rayonFirst = 0;
     Ref<SceneObject> firstRayonZnaki;
     Ref<SceneObject> firstRayonColl;
@@ -74,7 +74,7 @@ public:
     // City starts from which the information panel is removed.
     static constexpr int kStartsWithoutPanel = 3;
 
-private:
+  private:
     // What re-opening one district takes: its flag, what goes, what is shown, its places.
     struct DistrictOpening {
         int number;

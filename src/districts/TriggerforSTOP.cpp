@@ -18,18 +18,28 @@ namespace kerbside {
 
 const char* TriggerforSTOP::KeyOf(int district) {
     switch (district) {
-    case 1: return SettingsKeys::kDistrictFirst;
-    case 2: return SettingsKeys::kDistrictSecond;
-    case 3: return SettingsKeys::kDistrictThird;
-    case 4: return SettingsKeys::kDistrictWithBall;
-    case 5: return SettingsKeys::kDistrictBridge;
-    case 6: return SettingsKeys::kDistrictSkyscrapers;
-    case 8: return SettingsKeys::kDistrictNearSkyscrapers;
-    default: return nullptr;
+    case 1:
+        return SettingsKeys::kDistrictFirst;
+    case 2:
+        return SettingsKeys::kDistrictSecond;
+    case 3:
+        return SettingsKeys::kDistrictThird;
+    case 4:
+        return SettingsKeys::kDistrictWithBall;
+    case 5:
+        return SettingsKeys::kDistrictBridge;
+    case 6:
+        return SettingsKeys::kDistrictSkyscrapers;
+    case 8:
+        return SettingsKeys::kDistrictNearSkyscrapers;
+    default:
+        return nullptr;
     }
 }
 
-bool TriggerforSTOP::IsPlayerCar(const Collider& other) { return other.gameObject().CompareTag("P"); }
+bool TriggerforSTOP::IsPlayerCar(const Collider& other) {
+    return other.gameObject().CompareTag("P");
+}
 
 bool TriggerforSTOP::HasSecret() const {
     return variantRayon == VariantRayon::withTheBall || variantRayon == VariantRayon::nearTheScycapers;
@@ -38,20 +48,25 @@ bool TriggerforSTOP::HasSecret() const {
 // --- the offer
 
 void TriggerforSTOP::OnTriggerEnter(Collider& other) {
-    if (IsPlayerCar(other)) ShowOffer();
+    if (IsPlayerCar(other))
+        ShowOffer();
 }
 
 void TriggerforSTOP::OnTriggerExit(Collider& other) {
-    if (IsPlayerCar(other)) CloseOffer();
+    if (IsPlayerCar(other))
+        CloseOffer();
 }
 
 void TriggerforSTOP::ShowOffer() {
-    if (!Controller::I) return;
+    if (!Controller::I)
+        return;
     Controller& hub = *Controller::I;
     // The shop stays shut while the car is at the stop.
-    if (hub.plusButtonPocup) hub.plusButtonPocup->enabled = false;
+    if (hub.plusButtonPocup)
+        hub.plusButtonPocup->enabled = false;
     SceneAccess::Show(stopImages);
-    if (HasSecret()) SceneAccess::Show(thereIsSecretThing);
+    if (HasSecret())
+        SceneAccess::Show(thereIsSecretThing);
     SceneAccess::Show(hub.priceForPlace);
     SceneAccess::SetText(hub.priceForPlace, std::to_string(priceForPlase));
     SceneAccess::Show(needToBuy);
@@ -62,32 +77,39 @@ void TriggerforSTOP::ShowOffer() {
 }
 
 void TriggerforSTOP::CloseOffer() {
-    if (!Controller::I) return;
+    if (!Controller::I)
+        return;
     Controller& hub = *Controller::I;
-    if (hub.plusButtonPocup) hub.plusButtonPocup->enabled = true;
+    if (hub.plusButtonPocup)
+        hub.plusButtonPocup->enabled = true;
     SceneAccess::Hide(hub.buyCoins);
     SceneAccess::Hide(stopImages);
     SceneAccess::Hide(needToBuy);
     SceneAccess::Hide(buy);
     SceneAccess::Hide(notEnoughMoney);
     SceneAccess::Hide(hub.priceForPlace);
-    if (HasSecret()) SceneAccess::Hide(thereIsSecretThing);
+    if (HasSecret())
+        SceneAccess::Hide(thereIsSecretThing);
 }
 
 TimedSequence TriggerforSTOP::Waiting() {
     co_await WaitSeconds(0.3f);
-    if (Controller::I) SceneAccess::ReleaseCar(Controller::I->rb);
+    if (Controller::I)
+        SceneAccess::ReleaseCar(Controller::I->rb);
 }
 
 // --- the purchase
 
 void TriggerforSTOP::DeleteStop(int x) {
-    if (!Controller::I) return;
+    if (!Controller::I)
+        return;
     Controller& hub = *Controller::I;
     // A stop sells its district once: another press while the opening fades run (a second finger,
     // a tap that got past the overlay) would take the price again and add the places twice.
-    if (m_sold) return;
-    if (RefuseMisconfigured(x)) return;
+    if (m_sold)
+        return;
+    if (RefuseMisconfigured(x))
+        return;
     // A balance equal to the price is enough.
     if (hub.coin < priceForPlase) {
         RefuseShortBalance(x);
@@ -100,22 +122,23 @@ void TriggerforSTOP::DeleteStop(int x) {
     SceneAccess::Hide(stopImages);
     SceneAccess::Hide(notEnoughMoney);
     StoreDistrict(x);
-    if (variantRayon == VariantRayon::withTheBall) ShowTheBall();
-    if (variantRayon == VariantRayon::nearTheScycapers) SceneAccess::Hide(thereIsSecretThing);
+    if (variantRayon == VariantRayon::withTheBall)
+        ShowTheBall();
+    if (variantRayon == VariantRayon::nearTheScycapers)
+        SceneAccess::Hide(thereIsSecretThing);
     // A second fade on the same overlay: the two together darken and clear it twice as fast.
     StartSequence(Black(0));
-    DistrictEvents::kBought.Emit(x,
-                                 priceForPlase,
-                                 hub.coin,
+    DistrictEvents::kBought.Emit(x, priceForPlase, hub.coin,
                                  static_cast<int>(hub.positionForPassanger.size()));
 }
 
 bool TriggerforSTOP::RefuseMisconfigured(int x) {
-    if (KeyOf(x)) return false;
+    if (KeyOf(x))
+        return false;
     // A stop bound to a number without a district would take the coins and store nothing: the
     // scene is wrong, and the player keeps the coins.
-    Log::Line("district stop \"" + gameObject().name + "\": its buy button passes district " + std::to_string(x) +
-              ", which has no key; the purchase is refused");
+    Log::Line("district stop \"" + gameObject().name + "\": its buy button passes district " +
+              std::to_string(x) + ", which has no key; the purchase is refused");
     DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, Controller::I->coin);
     return true;
 }
@@ -136,7 +159,8 @@ void TriggerforSTOP::TakePayment() {
 void TriggerforSTOP::StoreDistrict(int x) {
     SettingsStore::Current().SetInt(KeyOf(x), 1);
     // The ball district brings no passenger places.
-    if (DistrictTables::HasTable(x)) Concatenation(x);
+    if (DistrictTables::HasTable(x))
+        Concatenation(x);
 }
 
 void TriggerforSTOP::ShowTheBall() {
@@ -154,7 +178,8 @@ TimedSequence TriggerforSTOP::WaitingFor(float time) {
 }
 
 void TriggerforSTOP::Concatenation(int rayon) {
-    if (!Controller::I || !DistrictTables::HasTable(rayon)) return;
+    if (!Controller::I || !DistrictTables::HasTable(rayon))
+        return;
     Controller& hub = *Controller::I;
     positionOfNewStrets = DistrictTables::Positions(rayon);
     rotationsOfNewStrets = DistrictTables::Rotations(rayon);
@@ -164,7 +189,8 @@ void TriggerforSTOP::Concatenation(int rayon) {
 }
 
 void TriggerforSTOP::OnPanelPocup() {
-    if (!Controller::I) return;
+    if (!Controller::I)
+        return;
     SceneAccess::Show(Controller::I->panelPocup);
     SceneAccess::Show(Controller::I->closePocupPanel);
     SceneAccess::Hide(notEnoughMoney);
@@ -177,12 +203,15 @@ TimedSequence TriggerforSTOP::Black(int x) {
     if (Controller::I) {
         Controller& hub = *Controller::I;
         // The overlay blocks the controls under it while the screen is dark.
-        if (hub.blackColorImage) hub.blackColorImage->raycastTarget = true;
-        if (hub.getRequestBut) hub.getRequestBut->enabled = false;
+        if (hub.blackColorImage)
+            hub.blackColorImage->raycastTarget = true;
+        if (hub.getRequestBut)
+            hub.getRequestBut->enabled = false;
     }
     while (true) {
         Image* overlay = Controller::I ? Controller::I->blackColorImage.get() : nullptr;
-        if (!overlay || overlay->color.a >= 1) break;
+        if (!overlay || overlay->color.a >= 1)
+            break;
         overlay->color.a += kFadeStep;
         co_await WaitSeconds(0.01f);
     }
@@ -191,35 +220,44 @@ TimedSequence TriggerforSTOP::Black(int x) {
 }
 
 TimedSequence TriggerforSTOP::Tramsparency(int x) {
-    if (Controller::I && Controller::I->blackColorImage) Controller::I->blackColorImage->color = Color::White();
+    if (Controller::I && Controller::I->blackColorImage)
+        Controller::I->blackColorImage->color = Color::White();
     if (variantRayon == VariantRayon::nearTheScycapers) {
-        if (fencingScyscapers) Object::Destroy(fencingScyscapers.get());
-        if (Controller::I) SceneAccess::Show(Controller::I->spoiler);
+        if (fencingScyscapers)
+            Object::Destroy(fencingScyscapers.get());
+        if (Controller::I)
+            SceneAccess::Show(Controller::I->spoiler);
     }
     SceneAccess::Hide(stopCollider);
     SceneAccess::Hide(needToBuy);
     SceneAccess::Hide(buy);
     while (true) {
         Image* overlay = Controller::I ? Controller::I->blackColorImage.get() : nullptr;
-        if (!overlay || overlay->color.a <= 0) break;
+        if (!overlay || overlay->color.a <= 0)
+            break;
         overlay->color.a -= kFadeStep;
         co_await WaitSeconds(0.01f);
     }
     if (Controller::I) {
         Controller& hub = *Controller::I;
-        if (hub.plusButtonPocup) hub.plusButtonPocup->enabled = true;
+        if (hub.plusButtonPocup)
+            hub.plusButtonPocup->enabled = true;
         if (hub.blackColorImage) {
-            if (x == 0) hub.blackColorImage->raycastTarget = false;
+            if (x == 0)
+                hub.blackColorImage->raycastTarget = false;
             hub.blackColorImage->color = Color::Clear();
         }
-        if (hub.getRequestBut) hub.getRequestBut->enabled = true;
+        if (hub.getRequestBut)
+            hub.getRequestBut->enabled = true;
     }
     DisableTriggerColliders();
 }
 
 void TriggerforSTOP::DisableTriggerColliders() {
-    if (!triggers) return;
-    for (Collider* collider : triggers->GetComponents<Collider>()) collider->enabled = false;
+    if (!triggers)
+        return;
+    for (Collider* collider : triggers->GetComponents<Collider>())
+        collider->enabled = false;
 }
 
 } // namespace kerbside

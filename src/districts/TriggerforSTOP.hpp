@@ -18,7 +18,7 @@ class Collider;
 // car for a moment and shows the offer; the buy button takes the price, stores the district as
 // bought, adds its places to the hub's tables at once, and opens the road behind a fade to black.
 class TriggerforSTOP : public Component {
-public:
+  public:
     enum class VariantRayon : int { withTheBall = 0, nearTheScycapers = 1, regulaly = 2 };
 
     Ref<SceneObject> stopImages;
@@ -54,7 +54,7 @@ public:
     // Alpha the overlay changes by in each step of a fade.
     static constexpr float kFadeStep = 0.05f;
 
-private:
+  private:
     static bool IsPlayerCar(const Collider& other);
     bool HasSecret() const;
     void ShowOffer();

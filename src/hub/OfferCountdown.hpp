@@ -11,7 +11,7 @@ namespace kerbside {
 // of game time (the first step at once) and, when it is empty, the offer button and the slider go.
 // The hub's countdown and the one after a delivery differ only in their rate.
 class OfferCountdown {
-public:
+  public:
     static TimedSequence Drain(Ref<Slider> slider, Ref<Button> offer, float perSecond);
 };
 

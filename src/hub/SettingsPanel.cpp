@@ -114,22 +114,24 @@ std::string SettingsPanel::OnOff(const char* whatId, bool on) {
 }
 
 std::string SettingsPanel::CameraLabel(int camera) {
-    static const char* const names[GameSettings::kCameraCount] = {"settings.camera.behind", "settings.camera.around",
-                                                                  "settings.camera.inside"};
+    static const char* const names[GameSettings::kCameraCount] = {
+        "settings.camera.behind", "settings.camera.around", "settings.camera.inside"};
     const bool known = camera >= 0 && camera < GameSettings::kCameraCount;
     return Texts::Format("settings.startCamera", {Texts::Get(known ? names[camera] : names[0])});
 }
 
 std::string SettingsPanel::QualityLabel(int quality) {
-    static const char* const names[GameSettings::QualityCount] = {"settings.quality.low", "settings.quality.medium",
-                                                                  "settings.quality.high", "settings.quality.auto"};
+    static const char* const names[GameSettings::QualityCount] = {
+        "settings.quality.low", "settings.quality.medium", "settings.quality.high", "settings.quality.auto"};
     const bool known = quality >= 0 && quality < GameSettings::QualityCount;
-    return Texts::Format("settings.quality", {Texts::Get(names[known ? quality : GameSettings::QualityMedium])});
+    return Texts::Format("settings.quality",
+                         {Texts::Get(names[known ? quality : GameSettings::QualityMedium])});
 }
 
 std::string SettingsPanel::LanguageLabel(Language language) {
-    return Texts::Format("settings.language", {Texts::Get(language == Language::English ? "language.english"
-                                                                                        : "language.russian")});
+    return Texts::Format(
+        "settings.language",
+        {Texts::Get(language == Language::English ? "language.english" : "language.russian")});
 }
 
 void SettingsPanel::ShowValues() {

@@ -8,7 +8,8 @@
 namespace kerbside {
 
 std::string ShopConfirm::QuestionFor(const std::string& item, const std::string& price) {
-    return price.empty() ? Texts::Format("shop.confirmWithoutPrice", {item}) : Texts::Format("shop.confirm", {item, price});
+    return price.empty() ? Texts::Format("shop.confirmWithoutPrice", {item})
+                         : Texts::Format("shop.confirm", {item, price});
 }
 
 void ShopConfirm::Ask(const std::string& item, const std::string& price, std::function<void()> purchase) {

@@ -5,7 +5,7 @@
 namespace kerbside {
 
 class BoxCollider : public Collider {
-public:
+  public:
     WatchedField<Vector3, Component> size{this, Vector3::one()};
 };
 

@@ -7,7 +7,9 @@
 
 namespace kerbside {
 
-Collider::Collider() : m_impl(new Impl(*this)) { SetPhysicsPart(PhysicsPart::kCollider); }
+Collider::Collider() : m_impl(new Impl(*this)) {
+    SetPhysicsPart(PhysicsPart::kCollider);
+}
 
 Collider::~Collider() {
     if (m_impl->world)

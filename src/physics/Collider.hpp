@@ -23,7 +23,7 @@ class Rigidbody;
 // that is not kinematic) and again only after they have come apart. Colliders on a body share the
 // body's layer and its first collider's friction and bounciness; others have their own object's.
 class Collider : public Component {
-public:
+  public:
     // Writes of the shape's fields are watched: the world re-syncs only colliders that changed.
     WatchedField<bool, Component> isTrigger{this, false};
     // Offset of the shape's centre from the object.
@@ -43,7 +43,7 @@ public:
     struct Impl;
     Impl* impl() const { return m_impl; }
 
-protected:
+  protected:
     void OnStateChanged() override;
 
     Impl* m_impl = nullptr;

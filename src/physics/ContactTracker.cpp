@@ -84,13 +84,14 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
                 continue;
             std::uint32_t lower = std::min(c0->serial, c1->serial);
             std::uint32_t higher = std::max(c0->serial, c1->serial);
-            m_points.push_back({KeyOf(lower, higher), static_cast<std::uint32_t>(m_points.size()), c0, c1, trigger,
-                                &p, o0, o1});
+            m_points.push_back({KeyOf(lower, higher), static_cast<std::uint32_t>(m_points.size()), c0, c1,
+                                trigger, &p, o0, o1});
         }
     }
     // Grouped by pair, each pair's points still in reading order.
-    std::sort(m_points.begin(), m_points.end(),
-              [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    std::sort(m_points.begin(), m_points.end(), [](const Point& x, const Point& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
     m_found.clear();
     for (const Point& p : m_points) {
         if (m_found.empty() || m_found.back().key != p.key) {
@@ -167,7 +168,9 @@ void ContactTracker::Dispatch() {
 void ContactTracker::Forget(const Collider::Impl& collider) {
     if (m_dispatching && !ForgottenWhileDispatching(collider.serial))
         m_forgottenWhileDispatching.push_back(collider.serial);
-    auto involves = [&](const Contact& c) { return c.serialA == collider.serial || c.serialB == collider.serial; };
+    auto involves = [&](const Contact& c) {
+        return c.serialA == collider.serial || c.serialB == collider.serial;
+    };
     std::erase_if(m_known, involves);
     std::erase_if(m_found, involves);
 }

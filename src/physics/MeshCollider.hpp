@@ -9,7 +9,7 @@ namespace kerbside {
 
 // A triangle-mesh shape (static ground, roads, ramps); convex hulls for moving bodies.
 class MeshCollider : public Collider {
-public:
+  public:
     WatchedField<std::shared_ptr<const Mesh>, Component> sharedMesh{this};
     WatchedField<bool, Component> convex{this, false};
 };

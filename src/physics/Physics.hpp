@@ -18,7 +18,7 @@ struct RaycastHit {
 // installed world (a fresh one collides everything, with 9.81 m/s² of gravity) and last across
 // scene loads.
 class Physics {
-public:
+  public:
     static constexpr int kLayerCount = 32;
     static constexpr unsigned kAllLayers = 0xffffffffu;
 

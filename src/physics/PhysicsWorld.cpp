@@ -280,8 +280,9 @@ void PhysicsWorld::SyncColliders() {
     // the collider where a body first found during this pass changes the epoch.
     size_t syncAllFrom = 0;
     if (m_bodiesEpoch == m_syncedEpoch) {
-        std::sort(m_syncing.begin(), m_syncing.end(),
-                  [](const Collider::Impl* a, const Collider::Impl* b) { return a->registryIndex < b->registryIndex; });
+        std::sort(m_syncing.begin(), m_syncing.end(), [](const Collider::Impl* a, const Collider::Impl* b) {
+            return a->registryIndex < b->registryIndex;
+        });
         syncAllFrom = m_colliders.size();
         for (Collider::Impl* c : m_syncing) {
             SyncAndKeepIfWaiting(*c);

@@ -17,7 +17,9 @@ bool Finite(Vector3 v) {
 
 } // namespace
 
-Rigidbody::Rigidbody() : m_impl(new Impl(*this)) { SetPhysicsPart(PhysicsPart::kBody); }
+Rigidbody::Rigidbody() : m_impl(new Impl(*this)) {
+    SetPhysicsPart(PhysicsPart::kBody);
+}
 
 Rigidbody::~Rigidbody() {
     if (m_impl->world)

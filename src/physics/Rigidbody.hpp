@@ -25,7 +25,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // (keeping its velocity). A hidden body leaves the world and comes back, shown, from rest.
 // Fields may be changed at any time; they take effect at the next physics step.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1;
     // Each step takes away drag × step of the velocity (all of it from drag × step >= 1).
     float drag = 0;
@@ -46,7 +46,7 @@ public:
     // The velocity the body moved with in the last step (a car standing on its springs reads 0).
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);
-    Vector3 angularVelocity() const;  // radians per second, world axes
+    Vector3 angularVelocity() const; // radians per second, world axes
     void SetAngularVelocity(Vector3 w);
     Vector3 position() const;
     // Forces act in the next step; impulses and velocity changes at once.
@@ -67,7 +67,7 @@ public:
     struct Impl;
     Impl* impl() const { return m_impl; }
 
-private:
+  private:
     RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
     Vector3 m_centerOfMass;
     Impl* m_impl = nullptr;

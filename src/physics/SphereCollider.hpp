@@ -5,7 +5,7 @@
 namespace kerbside {
 
 class SphereCollider : public Collider {
-public:
+  public:
     WatchedField<float, Component> radius{this, 0.5f};
 };
 

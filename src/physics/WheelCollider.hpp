@@ -51,7 +51,7 @@ struct WheelHit {
 // forwards the tyre holds twice that). forceAppPointDistance raises the point where the tyre's
 // side force acts (the higher, up to the centre of mass, the less it rolls the car).
 class WheelCollider : public Component {
-public:
+  public:
     float radius = 0.35f;
     float suspensionDistance = 0.3f;
     float mass = 20;
@@ -84,7 +84,7 @@ public:
     struct Impl;
     Impl* impl() const { return m_impl; }
 
-private:
+  private:
     Impl* m_impl = nullptr;
 };
 

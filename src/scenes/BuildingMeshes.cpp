@@ -14,10 +14,14 @@ constexpr float kParapetThickness = 0.35f;
 // Wall colours per district: warm plaster in the old centre, brick and stone further out, cool
 // greys and blues among the towers.
 const Color* PaletteOf(int district, int& count) {
-    static const Color warm[] = {{0.86f, 0.76f, 0.6f, 1}, {0.78f, 0.6f, 0.5f, 1}, {0.9f, 0.86f, 0.76f, 1}, {0.74f, 0.7f, 0.58f, 1}};
-    static const Color brick[] = {{0.66f, 0.4f, 0.32f, 1}, {0.58f, 0.36f, 0.3f, 1}, {0.72f, 0.5f, 0.38f, 1}, {0.62f, 0.46f, 0.4f, 1}};
-    static const Color pastel[] = {{0.7f, 0.78f, 0.82f, 1}, {0.86f, 0.8f, 0.64f, 1}, {0.76f, 0.84f, 0.72f, 1}, {0.88f, 0.74f, 0.72f, 1}};
-    static const Color towers[] = {{0.66f, 0.74f, 0.82f, 1}, {0.58f, 0.66f, 0.7f, 1}, {0.72f, 0.76f, 0.8f, 1}};
+    static const Color warm[] = {
+        {0.86f, 0.76f, 0.6f, 1}, {0.78f, 0.6f, 0.5f, 1}, {0.9f, 0.86f, 0.76f, 1}, {0.74f, 0.7f, 0.58f, 1}};
+    static const Color brick[] = {
+        {0.66f, 0.4f, 0.32f, 1}, {0.58f, 0.36f, 0.3f, 1}, {0.72f, 0.5f, 0.38f, 1}, {0.62f, 0.46f, 0.4f, 1}};
+    static const Color pastel[] = {
+        {0.7f, 0.78f, 0.82f, 1}, {0.86f, 0.8f, 0.64f, 1}, {0.76f, 0.84f, 0.72f, 1}, {0.88f, 0.74f, 0.72f, 1}};
+    static const Color towers[] = {
+        {0.66f, 0.74f, 0.82f, 1}, {0.58f, 0.66f, 0.7f, 1}, {0.72f, 0.76f, 0.8f, 1}};
     count = 4;
     switch (district) {
     case 6:
@@ -34,15 +38,17 @@ const Color* PaletteOf(int district, int& count) {
     }
 }
 
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Darker(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 std::uint8_t Count(float length, float unit) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(length / unit), 1L, 255L));
 }
 
 // One wall: corners bottom-left, bottom-right (seen from outside), up to the roof line.
-void AddWall(Mesh& m, Vector3 left, Vector3 right, float height, Vector3 outward, Color color, std::uint8_t look,
-             float bayWidth, float floorHeight) {
+void AddWall(Mesh& m, Vector3 left, Vector3 right, float height, Vector3 outward, Color color,
+             std::uint8_t look, float bayWidth, float floorHeight) {
     std::uint8_t bays = Count(Vector3::Distance(left, right), bayWidth);
     std::uint8_t floors = Count(height, floorHeight);
     auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -57,9 +63,11 @@ void AddWall(Mesh& m, Vector3 left, Vector3 right, float height, Vector3 outward
         m.surfaces.push_back({look, across[i], high[i]});
     }
     // Wound so that the edges' cross product points out of the wall.
-    bool reversed = Vector3::Dot(Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]), outward) < 0;
+    bool reversed =
+        Vector3::Dot(Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]), outward) < 0;
     static constexpr std::uint32_t kForward[] = {0, 1, 2, 0, 2, 3}, kReversed[] = {0, 2, 1, 0, 3, 2};
-    for (std::uint32_t i : reversed ? kReversed : kForward) m.indices.push_back(base + i);
+    for (std::uint32_t i : reversed ? kReversed : kForward)
+        m.indices.push_back(base + i);
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Mathf.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
 #include "vehicle/NxFpsCamera.hpp"
 #include "vehicle/NxThirdPersonCamera360.hpp"
 #include "vehicle/NxThirdPersonCarmera.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
 
 namespace kerbside {
 namespace {

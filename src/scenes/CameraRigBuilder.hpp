@@ -22,7 +22,7 @@ struct CameraRig {
 // Builds the views round the player's car, each a camera object with its follow behaviour, the
 // switcher (key C, the gamepad's Y, the HUD button "Камера") and that button at the right edge.
 class CameraRigBuilder {
-public:
+  public:
     static CameraRig Build(Engine& engine, SceneObject& car);
 };
 

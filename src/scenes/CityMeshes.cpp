@@ -21,7 +21,8 @@ constexpr Color kWall{0.55f, 0.5f, 0.45f, 1};
 void AddStrip(Mesh& mesh, Vector3 a, Vector3 b, float width, float bottom, float top, Color color) {
     Vector3 d = b - a;
     float length = d.magnitude();
-    if (length < 0.01f) return;
+    if (length < 0.01f)
+        return;
     Quaternion turn = Quaternion::LookRotation(d / length);
     Vector3 middle = (a + b) * 0.5f;
     middle.y = (bottom + top) * 0.5f;
@@ -40,7 +41,8 @@ void AddSegmentDetails(CityMeshes& m, const CityLayout& layout, const CityLayout
     Vector3 right = CityLayout::RightOf(dir);
     Vector3 start = a + dir * segment.clearFrom, end = b - dir * segment.clearTo;
     float length = Vector3::Distance(start, end);
-    if (length < 1) return;
+    if (length < 1)
+        return;
 
     // Dashed centre line, and the lines between lanes of one direction.
     for (float s = 1.5f; s + 3 < length; s += 9) {
@@ -68,9 +70,12 @@ CityMeshes CityMeshes::Build(const CityLayout& layout) {
     CityMeshes m;
     m.ground = MeshFactory::Quad(CityGround::SizeX(), CityGround::SizeZ(), kGrass);
     // A little below the streets, which are drawn over it.
-    for (auto& v : m.ground.vertices) v += CityGround::Centre() + Vector3{0, -0.08f, 0};
-    for (const auto& street : layout.Streets()) AddStreet(m, layout, street);
-    for (const auto& segment : layout.Segments()) AddSegmentDetails(m, layout, segment);
+    for (auto& v : m.ground.vertices)
+        v += CityGround::Centre() + Vector3{0, -0.08f, 0};
+    for (const auto& street : layout.Streets())
+        AddStreet(m, layout, street);
+    for (const auto& segment : layout.Segments())
+        AddSegmentDetails(m, layout, segment);
     for (size_t i = 0; i < layout.Buildings().size(); ++i) {
         const auto& b = layout.Buildings()[i];
         m.buildings.Append(BuildingMeshes::Building(b, i));
@@ -79,9 +84,11 @@ CityMeshes CityMeshes::Build(const CityLayout& layout) {
         m.pavements.Append(MeshFactory::Box({square.sizeX, 0.05f, square.sizeZ}, kPavement), square.centre);
     for (const auto& water : layout.WaterAreas()) {
         Vector3 size = water.max - water.min;
-        m.water.Append(MeshFactory::Quad(size.x, size.z, kWater), (water.min + water.max) * 0.5f + Vector3{0, -0.06f, 0});
+        m.water.Append(MeshFactory::Quad(size.x, size.z, kWater),
+                       (water.min + water.max) * 0.5f + Vector3{0, -0.06f, 0});
     }
-    for (const auto& wall : layout.Walls()) AddStrip(m.walls, wall.start, wall.end, 0.6f, 0.f, 1.1f, kWall);
+    for (const auto& wall : layout.Walls())
+        AddStrip(m.walls, wall.start, wall.end, 0.6f, 0.f, 1.1f, kWall);
     for (const auto& fence : layout.Fences())
         for (size_t i = 1; i < fence.points.size(); ++i)
             AddStrip(m.walls, fence.points[i - 1], fence.points[i], 0.4f, 0.f, fence.height, kWall);

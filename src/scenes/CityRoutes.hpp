@@ -12,7 +12,7 @@ namespace kerbside {
 // Street routes in the city for the autopilot and the minimap, over the districts the player has
 // opened so far (read from the progress store each time, since a purchase opens one at once).
 class CityRoutes {
-public:
+  public:
     explicit CityRoutes(const CityLayout& layout) : m_layout(&layout) {}
 
     // Waypoints along the kerb lanes from one point to another; empty when there is no way.
@@ -20,7 +20,7 @@ public:
     const StreetGraph& Graph();
     const CityLayout& layout() const { return *m_layout; }
 
-private:
+  private:
     std::set<int> OpenDistricts() const;
 
     const CityLayout* m_layout;

@@ -6,9 +6,9 @@
 #include "core/MeshRenderer.hpp"
 #include "hub/Controller.hpp"
 #include "physics/BoxCollider.hpp"
+#include "scenes/CameraRigBuilder.hpp"
 #include "scenes/CityGround.hpp"
 #include "scenes/CityLayout.hpp"
-#include "scenes/CameraRigBuilder.hpp"
 #include "scenes/CityMeshes.hpp"
 #include "scenes/DistrictBuilder.hpp"
 #include "scenes/HubBuilder.hpp"
@@ -30,7 +30,8 @@ constexpr Vector3 kCarStartNear{489.f, 0, 70.f};
 constexpr float kFacadeFriction = 0.05f;
 
 void AddStaticMesh(Engine& engine, const char* name, Mesh mesh) {
-    if (mesh.empty()) return;
+    if (mesh.empty())
+        return;
     SceneObject& object = engine.CreateObject(name);
     object.isStatic = true;
     object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)));
@@ -49,7 +50,8 @@ BoxCollider& AddBox(Engine& engine, SceneObject& parent, Vector3 centre, Vector3
 void AddWallBox(Engine& engine, SceneObject& parent, Vector3 a, Vector3 b, float thickness, float height) {
     Vector3 d = b - a;
     float length = d.magnitude();
-    if (length < 0.05f) return;
+    if (length < 0.05f)
+        return;
     AddBox(engine, parent, (a + b) * 0.5f + Vector3{0, height * 0.5f, 0}, {thickness, height, length},
            CityLayout::HeadingOf(d));
 }
@@ -63,9 +65,11 @@ void BuildSolids(Engine& engine, const CityLayout& layout) {
         for (float z = CityGround::kMinZ; z < CityGround::kMaxZ; z += kTile)
             AddBox(engine, solids, {x + kTile / 2, -0.5f, z + kTile / 2}, {kTile, 1, kTile}, 0);
     for (const auto& b : layout.Buildings())
-        AddBox(engine, solids, b.centre + Vector3{0, b.height * 0.5f, 0}, {b.sizeX, b.height, b.sizeZ}, b.rotation)
+        AddBox(engine, solids, b.centre + Vector3{0, b.height * 0.5f, 0}, {b.sizeX, b.height, b.sizeZ},
+               b.rotation)
             .friction = kFacadeFriction;
-    for (const auto& wall : layout.Walls()) AddWallBox(engine, solids, wall.start, wall.end, 0.6f, 1.1f);
+    for (const auto& wall : layout.Walls())
+        AddWallBox(engine, solids, wall.start, wall.end, 0.6f, 1.1f);
     for (const auto& fence : layout.Fences())
         for (size_t i = 1; i < fence.points.size(); ++i)
             AddWallBox(engine, solids, fence.points[i - 1], fence.points[i], 0.4f, fence.height);
@@ -73,7 +77,8 @@ void BuildSolids(Engine& engine, const CityLayout& layout) {
 
 void BuildStopZones(Engine& engine, const CityLayout& layout) {
     for (int junction : layout.StopZones())
-        HubBuilder::BuildStopZone(engine, layout.Junctions()[junction].position + Vector3{0, 1, 0}, {7, 2, 7});
+        HubBuilder::BuildStopZone(engine, layout.Junctions()[junction].position + Vector3{0, 1, 0},
+                                  {7, 2, 7});
 }
 
 } // namespace
@@ -114,7 +119,8 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     Controller& hub = HubBuilder::Build(engine, {car.rigidbody, car.shashka, car.yashik, car.spoiler});
     BuildStopZones(engine, layout);
     DistrictBuilder::Build(engine, hub, layout);
-    if (withTraffic) TrafficBuilder::Build(engine, layout, TrafficBuilder::OpenDistricts(layout));
+    if (withTraffic)
+        TrafficBuilder::Build(engine, layout, TrafficBuilder::OpenDistricts(layout));
 }
 
 } // namespace kerbside

@@ -10,7 +10,7 @@ class Engine;
 // Scenes 1 and 2: the city from its layout, the player's taxi on a street of the centre, the hub,
 // the stop zones at crossings and every district stop. Scene 2 adds the traffic.
 class CityScene {
-public:
+  public:
     static void Build(Engine& engine, bool withTraffic);
     // Only what the city looks like: its static meshes, with no solids and nothing that plays
     // (the main menu shows it behind its buttons).

@@ -1,6 +1,5 @@
 #include "scenes/DistrictBuilder.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "ads/UnAds.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
@@ -8,14 +7,15 @@
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Quaternion.hpp"
+#include "core/lang/Texts.hpp"
 #include "districts/Saves.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/ResetBall.hpp"
 #include "physics/BoxCollider.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "taxi/CarPower.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -40,9 +40,13 @@ constexpr float kBarrierHeight = 1.4f;
 constexpr float kBarrierThickness = 0.6f;
 constexpr Vector3 kResetZoneSize{12, 4, 12};
 
-RectLayout Centre(float x, float y, float width, float height) { return RectLayout{0.5f, 0.5f, x, y, width, height}; }
+RectLayout Centre(float x, float y, float width, float height) {
+    return RectLayout{0.5f, 0.5f, x, y, width, height};
+}
 
-Quaternion Heading(float degrees) { return Quaternion::Euler(0, degrees, 0); }
+Quaternion Heading(float degrees) {
+    return Quaternion::Euler(0, degrees, 0);
+}
 
 void AddMesh(SceneObject& object, Mesh mesh) {
     object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)));
@@ -57,19 +61,27 @@ struct SavesSlots {
 
 SavesSlots SlotsOf(Saves& saves, int district) {
     switch (district) {
-    case 1: return {&saves.firstRayonZnaki, &saves.firstRayonColl, &saves.firstRayonTrig};
-    case 2: return {&saves.secondRayonZnaki, &saves.secondRayonColl, &saves.secondRayonTrig};
-    case 3: return {&saves.thirdRayonZnaki, &saves.thirdRayonColl, &saves.thirdRayonTrig};
-    case 4: return {&saves.ballRayonZnaki, &saves.ballRayonColl, &saves.ballRayonTrig};
-    case 5: return {&saves.rayonMOSTZnaki, &saves.rayonMOSTColl, &saves.rayonMOSTTrig};
-    case 6: return {&saves.rayonSCYSCRAPERSZnaki, &saves.rayonSCYSCRAPERSColl, &saves.rayonSCYSCRAPERSTrig};
-    case 8: return {&saves.nearSkyScrapersZnaki, &saves.nearSkyScrapersColl, &saves.nearSkyScrapersTrig};
-    default: return {};
+    case 1:
+        return {&saves.firstRayonZnaki, &saves.firstRayonColl, &saves.firstRayonTrig};
+    case 2:
+        return {&saves.secondRayonZnaki, &saves.secondRayonColl, &saves.secondRayonTrig};
+    case 3:
+        return {&saves.thirdRayonZnaki, &saves.thirdRayonColl, &saves.thirdRayonTrig};
+    case 4:
+        return {&saves.ballRayonZnaki, &saves.ballRayonColl, &saves.ballRayonTrig};
+    case 5:
+        return {&saves.rayonMOSTZnaki, &saves.rayonMOSTColl, &saves.rayonMOSTTrig};
+    case 6:
+        return {&saves.rayonSCYSCRAPERSZnaki, &saves.rayonSCYSCRAPERSColl, &saves.rayonSCYSCRAPERSTrig};
+    case 8:
+        return {&saves.nearSkyScrapersZnaki, &saves.nearSkyScrapersColl, &saves.nearSkyScrapersTrig};
+    default:
+        return {};
     }
 }
 
 class StopMaker {
-public:
+  public:
     explicit StopMaker(Engine& engine) : m_engine(engine) {}
 
     DistrictBuilder::StopParts Build(const CityLayout::District& district) {
@@ -106,7 +118,7 @@ public:
         return parts;
     }
 
-private:
+  private:
     SceneObject& BuildBarrier(const std::string& name, const CityLayout::Stop& layoutStop, float width) {
         SceneObject& barrier = m_engine.CreateObject(name + "Barrier");
         Vector3 middle = (layoutStop.barrierStart + layoutStop.barrierEnd) * 0.5f;
@@ -121,7 +133,8 @@ private:
         float stripe = width / static_cast<float>(stripes);
         for (int i = 0; i < stripes; ++i) {
             float x = -width / 2 + stripe * (static_cast<float>(i) + 0.5f);
-            mesh.Append(MeshFactory::Box({stripe, 0.35f, 0.25f}, i % 2 ? kSignWhite : kSignRed), {x, 1.0f, 0});
+            mesh.Append(MeshFactory::Box({stripe, 0.35f, 0.25f}, i % 2 ? kSignWhite : kSignRed),
+                        {x, 1.0f, 0});
         }
         for (float x : {-width / 2 + 0.2f, width / 2 - 0.2f})
             mesh.Append(MeshFactory::Box({0.3f, 1.0f, 0.3f}, kPostGrey), {x, 0.5f, 0});
@@ -156,32 +169,35 @@ private:
         picture.raycastTarget = false;
         stop.stopImages = picture.gameObject();
 
-        stop.needToBuy = AddText("NeedToBuyText", Texts::Get("district.newDistrict"), Centre(0, -150, 1100, 70), inside);
-        stop.notEnoughMoney = AddText("NotEnoughMoneyText", Texts::Get("district.notEnoughMoney"), Centre(0, 40, 700, 70), inside);
+        stop.needToBuy =
+            AddText("NeedToBuyText", Texts::Get("district.newDistrict"), Centre(0, -150, 1100, 70), inside);
+        stop.notEnoughMoney = AddText("NotEnoughMoneyText", Texts::Get("district.notEnoughMoney"),
+                                      Centre(0, 40, 700, 70), inside);
         stop.notEnoughMoney->color = kCoinColor;
         // Only the two special stops hint at a secret, and only the ball's stop sends the player on.
         if (stop.variantRayon != TriggerforSTOP::VariantRayon::regulaly)
-            stop.thereIsSecretThing =
-                AddText("ThereIsSecretThingText", Texts::Get("district.secret"), Centre(0, 240, 1000, 70), inside);
+            stop.thereIsSecretThing = AddText("ThereIsSecretThingText", Texts::Get("district.secret"),
+                                              Centre(0, 240, 1000, 70), inside);
         if (stop.variantRayon == TriggerforSTOP::VariantRayon::withTheBall)
-            stop.moveToTheBall =
-                AddText("MoveToTheBallText", Texts::Get("district.ballWaits"), RectLayout{0.5f, 0, 0, 400, 1000, 70}, inside);
+            stop.moveToTheBall = AddText("MoveToTheBallText", Texts::Get("district.ballWaits"),
+                                         RectLayout{0.5f, 0, 0, 400, 1000, 70}, inside);
 
         Button& buy = AddWidget<Button>("BuyDistrictButton", Centre(0, 40, 380, 100), inside);
         buy.label = Texts::Get("district.open");
         buy.color = kAcceptColor;
         Ref<TriggerforSTOP> stopRef(stop);
         buy.onClick = [stopRef, district] {
-            if (stopRef) stopRef->DeleteStop(district);
+            if (stopRef)
+                stopRef->DeleteStop(district);
         };
         stop.buy = buy;
 
         // Everything of the offer waits hidden until the car drives in.
-        for (Transform* widget : canvas.transform().children()) widget->gameObject().SetActive(false);
+        for (Transform* widget : canvas.transform().children())
+            widget->gameObject().SetActive(false);
     }
 
-    template <class W>
-    W& AddWidget(const std::string& name, RectLayout rect, Transform* parent) {
+    template <class W> W& AddWidget(const std::string& name, RectLayout rect, Transform* parent) {
         W& widget = m_engine.CreateObject(name, parent).AddComponent<W>();
         widget.rect = rect;
         return widget;
@@ -201,11 +217,13 @@ SceneObject& BuildFencing(Engine& engine, const CityLayout& layout) {
     SceneObject& fencing = engine.CreateObject("FencingScyscapers");
     int index = 0;
     for (const CityLayout::Fence& fence : layout.Fences()) {
-        if (fence.district != 6) continue;
+        if (fence.district != 6)
+            continue;
         for (size_t i = 0; i + 1 < fence.points.size(); ++i) {
             Vector3 from = fence.points[i], to = fence.points[i + 1];
             float length = Vector3::Distance(from, to);
-            if (length <= 0) continue;
+            if (length <= 0)
+                continue;
             SceneObject& wall = engine.CreateObject("Fence" + std::to_string(index++), &fencing.transform());
             wall.transform().SetPosition((from + to) * 0.5f);
             wall.transform().SetRotation(Heading(CityLayout::HeadingOf(to - from)));
@@ -213,7 +231,8 @@ SceneObject& BuildFencing(Engine& engine, const CityLayout& layout) {
             box.size = {0.3f, fence.height, length};
             box.center = {0, fence.height / 2, 0};
             Mesh mesh;
-            mesh.Append(MeshFactory::Box({0.2f, fence.height, length}, kFenceColor), {0, fence.height / 2, 0});
+            mesh.Append(MeshFactory::Box({0.2f, fence.height, length}, kFenceColor),
+                        {0, fence.height / 2, 0});
             AddMesh(wall, std::move(mesh));
         }
     }
@@ -223,7 +242,8 @@ SceneObject& BuildFencing(Engine& engine, const CityLayout& layout) {
 void WireSaves(Saves& saves, Controller& hub, const DistrictBuilder::Parts& parts) {
     for (const DistrictBuilder::StopParts& stop : parts.stops) {
         SavesSlots slots = SlotsOf(saves, stop.district);
-        if (!slots.signs) continue;
+        if (!slots.signs)
+            continue;
         *slots.signs = stop.signs;
         *slots.barrier = stop.barrier;
         *slots.trigger = stop.trigger;
@@ -236,9 +256,11 @@ void WireSaves(Saves& saves, Controller& hub, const DistrictBuilder::Parts& part
 // The hub's buy-coins button, shown at a stop when coins are short, opens the shop from the stop
 // the car stands at (which also takes the stop's short-balance text away).
 void BindBuyCoins(Controller& hub, const DistrictBuilder::Parts& parts) {
-    if (!hub.buyCoins) return;
+    if (!hub.buyCoins)
+        return;
     std::vector<Ref<TriggerforSTOP>> stops;
-    for (const DistrictBuilder::StopParts& stop : parts.stops) stops.push_back(stop.stop);
+    for (const DistrictBuilder::StopParts& stop : parts.stops)
+        stops.push_back(stop.stop);
     auto previous = hub.buyCoins->onClick;
     hub.buyCoins->onClick = [stops, previous] {
         for (const Ref<TriggerforSTOP>& stop : stops)
@@ -246,16 +268,20 @@ void BindBuyCoins(Controller& hub, const DistrictBuilder::Parts& parts) {
                 stop->OnPanelPocup();
                 return;
             }
-        if (previous) previous();
+        if (previous)
+            previous();
     };
 }
 
 // The delivered distance raises the car's power; a car that has no progression yet gets one.
 Ref<CarPower> GivePowerProgression(Controller& hub) {
-    if (!hub.rb) return {};
+    if (!hub.rb)
+        return {};
     SceneObject& car = hub.rb->gameObject();
-    if (CarPower* present = car.GetComponent<CarPower>()) return present;
-    if (!car.GetComponent<PlayerCar>()) return {};
+    if (CarPower* present = car.GetComponent<CarPower>())
+        return present;
+    if (!car.GetComponent<PlayerCar>())
+        return {};
     return &car.AddComponent<CarPower>();
 }
 
@@ -264,7 +290,8 @@ Ref<UnAds> BuildRewardedVideo(Controller& hub) {
     Ref<UnAds> videoRef(video);
     if (hub.forButtons && hub.forButtons->showVideo) {
         hub.forButtons->showVideo->onClick = [videoRef] {
-            if (videoRef) videoRef->RewardedVideo();
+            if (videoRef)
+                videoRef->RewardedVideo();
         };
     }
     return videoRef;
@@ -274,46 +301,61 @@ Ref<UnAds> BuildRewardedVideo(Controller& hub) {
 
 const DistrictBuilder::StopParts* DistrictBuilder::Parts::Stop(int district) const {
     for (const StopParts& stop : stops)
-        if (stop.district == district) return &stop;
+        if (stop.district == district)
+            return &stop;
     return nullptr;
 }
 
 int DistrictBuilder::PriceOf(int district) {
     switch (district) {
-    case 1: return 300;
-    case 2: return 1200;
-    case 3: return 3000;
-    case 4: return 6000;
-    case 5: return 10000;
-    case 6: return 18000;
-    case 8: return 30000;
-    default: return 0;
+    case 1:
+        return 300;
+    case 2:
+        return 1200;
+    case 3:
+        return 3000;
+    case 4:
+        return 6000;
+    case 5:
+        return 10000;
+    case 6:
+        return 18000;
+    case 8:
+        return 30000;
+    default:
+        return 0;
     }
 }
 
 TriggerforSTOP::VariantRayon DistrictBuilder::VariantOf(int district) {
-    if (district == 4) return TriggerforSTOP::VariantRayon::withTheBall;
-    if (district == 6) return TriggerforSTOP::VariantRayon::nearTheScycapers;
+    if (district == 4)
+        return TriggerforSTOP::VariantRayon::withTheBall;
+    if (district == 6)
+        return TriggerforSTOP::VariantRayon::nearTheScycapers;
     return TriggerforSTOP::VariantRayon::regulaly;
 }
 
 DistrictBuilder::Parts DistrictBuilder::Build(Engine& engine, Controller& hub, const CityLayout& layout) {
     engine.BeginBuild();
     Parts parts;
-    if (!hub.ball) HubBuilder::BuildBallAndResetZone(engine, hub, ResetBall::kBallHome, kResetZoneSize);
+    if (!hub.ball)
+        HubBuilder::BuildBallAndResetZone(engine, hub, ResetBall::kBallHome, kResetZoneSize);
     parts.ball = hub.ball;
     parts.resetBall = engine.FindComponent<ResetBall>(true);
     parts.fencing = BuildFencing(engine, layout);
 
     StopMaker maker(engine);
     for (const CityLayout::District& district : layout.Districts()) {
-        if (!district.stop) continue;
+        if (!district.stop)
+            continue;
         if (!TriggerforSTOP::KeyOf(district.number)) {
-            Log::Line("city layout: district " + std::to_string(district.number) + " has a stop but no key; it is left closed");
+            Log::Line("city layout: district " + std::to_string(district.number) +
+                      " has a stop but no key; it is left closed");
             continue;
         }
         StopParts stop = maker.Build(district);
-        if (district.number == 6) stop.stop->fencingScyscapers = parts.fencing;
+        if (district.number == 6)
+            stop.stop->fencingScyscapers = parts.fencing;
         parts.stops.push_back(stop);
     }
 

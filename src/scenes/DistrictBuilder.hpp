@@ -25,26 +25,26 @@ class UnAds;
 // rewarded video behind the hub's video-offer button, and the power progression (CarPower) of the
 // hub's car when it has none yet. Call it inside the scene's builder, after HubBuilder::Build.
 class DistrictBuilder {
-public:
+  public:
     struct StopParts {
         int district = 0;
-        Ref<TriggerforSTOP> stop;        // on the trigger volume's object
-        Ref<SceneObject> trigger;        // the stop's trigger object (its colliders go when bought)
+        Ref<TriggerforSTOP> stop; // on the trigger volume's object
+        Ref<SceneObject> trigger; // the stop's trigger object (its colliders go when bought)
         Ref<SceneObject> signs;
-        Ref<SceneObject> barrier;        // the solid barrier behind the trigger
-        Ref<Button> buy;                 // calls DeleteStop with the district number
-        Vector3 position;                // where the car stops, on the road
-        float heading = 0;               // facing into the district
+        Ref<SceneObject> barrier; // the solid barrier behind the trigger
+        Ref<Button> buy;          // calls DeleteStop with the district number
+        Vector3 position;         // where the car stops, on the road
+        float heading = 0;        // facing into the district
     };
 
     struct Parts {
         Ref<Saves> saves;
         Ref<UnAds> unAds;
-        std::vector<StopParts> stops;    // in district order: 1, 2, 3, 4, 5, 6, 8
-        Ref<SceneObject> fencing;        // around the skyscrapers
+        std::vector<StopParts> stops; // in district order: 1, 2, 3, 4, 5, 6, 8
+        Ref<SceneObject> fencing;     // around the skyscrapers
         Ref<SceneObject> ball;
         Ref<ResetBall> resetBall;
-        Ref<CarPower> power;             // the car's power progression (empty without a PlayerCar)
+        Ref<CarPower> power; // the car's power progression (empty without a PlayerCar)
 
         const StopParts* Stop(int district) const;
     };

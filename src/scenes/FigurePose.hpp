@@ -17,10 +17,10 @@ struct FigurePose {
         Quaternion rotation;
     };
 
-    Vector3 feet;       // on the ground, between the feet
-    float heading = 0;  // degrees, the way the figure faces
-    float stride = 0;   // -1..1: the swing of the legs and arms of a walk
-    float wave = 0;     // 0: the right arm hangs, 1: raised high
+    Vector3 feet;        // on the ground, between the feet
+    float heading = 0;   // degrees, the way the figure faces
+    float stride = 0;    // -1..1: the swing of the legs and arms of a walk
+    float wave = 0;      // 0: the right arm hangs, 1: raised high
     float waveSwing = 0; // -1..1: the raised hand to the sides
 
     // Each part's pose in the world; every part mesh hangs from its origin (legs and arms downward).

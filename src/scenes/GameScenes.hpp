@@ -7,7 +7,7 @@ namespace kerbside {
 // The game's scenes by index: 0 the main menu, 1 the city, 2 the city with traffic, 3..7 the
 // snake variants.
 class GameScenes {
-public:
+  public:
     static void RegisterAll();
     // "scenes: 0 menu, 1 city, ..." for error messages.
     static std::string Describe();

@@ -24,12 +24,12 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
-#include "vehiclekit/CarControls.hpp"
 #include "scenes/PassengerFigure.hpp"
 #include "scenes/SettingsPanelBuilder.hpp"
 #include "services/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 #include "taxi/MarkerBeacon.hpp"
+#include "vehiclekit/CarControls.hpp"
 
 #include <functional>
 #include <memory>
@@ -207,7 +207,8 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
         if (hubRef)
             hubRef->Pause();
     });
-    Text& gaugeLabel = make.AddText("PowerGaugeLabel", Texts::Get("hub.powerGauge"), At(0, 0, 330, 28, 360, 40), 30);
+    Text& gaugeLabel =
+        make.AddText("PowerGaugeLabel", Texts::Get("hub.powerGauge"), At(0, 0, 330, 28, 360, 40), 30);
     gaugeLabel.alignment = Text::Align::Left;
     gaugeLabel.outline = true;
     Slider& gauge = make.AddSlider("PowerGauge", At(0, 0, 330, 72, 360, 28), 11);
@@ -234,7 +235,7 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
                 ordersRef->GetRequest();
         },
         kAcceptColor);
-    hub.getRequestBut->focusFirst = true;  // Tab in the street goes to the trip first
+    hub.getRequestBut->focusFirst = true; // Tab in the street goes to the trip first
     Button& cancel = make.AddButton(
         "CancelRequestButton", Texts::Get("hub.cancelOrder"), At(1, 0, -140, 320, 240, 110),
         [ordersRef] {
@@ -247,10 +248,12 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
 
     // The trip's texts take the top middle (the distance and fare line sits under them) and the
     // bottom middle above the speedometer.
-    Text& toPassenger = make.AddText("GoToTheGruzText", Texts::Get("hub.goToPassenger"), At(0.5f, 0, 0, 175, 700, 56));
-    Text& deliver = make.AddText("DeliverTheGruzText", Texts::Get("hub.deliverPassenger"), At(0.5f, 0, 0, 175, 700, 56));
-    Text& reward =
-        make.AddText("NagradaText", Texts::Format("common.earned", {"0"}), At(0.5f, 0, 0, 235, 700, 50), 44, kCoinColor);
+    Text& toPassenger =
+        make.AddText("GoToTheGruzText", Texts::Get("hub.goToPassenger"), At(0.5f, 0, 0, 175, 700, 56));
+    Text& deliver =
+        make.AddText("DeliverTheGruzText", Texts::Get("hub.deliverPassenger"), At(0.5f, 0, 0, 175, 700, 56));
+    Text& reward = make.AddText("NagradaText", Texts::Format("common.earned", {"0"}),
+                                At(0.5f, 0, 0, 235, 700, 50), 44, kCoinColor);
     Text& power = make.AddText("PowerIncreasedText", Texts::Get("hub.powerIncreased"),
                                At(0.5f, 1, 0, -230, 1000, 50), 40);
     Hide(toPassenger);
@@ -304,8 +307,7 @@ void BuildInformationPanel(WidgetMaker& make, ForButtons& widgets) {
     Ref<ForButtons> widgetsRef(widgets);
     Image& panel = make.AddImage("InformationPanel", At(0.5f, 0.5f, 0, 0, 960, 520), kPanelColor);
     Transform* inside = &panel.transform();
-    Text& text = make.AddText("InformationText",
-                              Texts::Get("hub.information"),
+    Text& text = make.AddText("InformationText", Texts::Get("hub.information"),
                               At(0.5f, 0.5f, 0, -60, 880, 320), 38, Color::White(), inside);
     text.alignment = Text::Align::Center;
     Button& understood = make.AddButton(
@@ -330,7 +332,8 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
     Hide(curtain);
     hub.imageForPause = curtain;
 
-    Text& caption = make.AddText("TypeUpravlenText", Texts::Get("pause.controlType"), At(0.5f, 0, 0, 110, 600, 70));
+    Text& caption =
+        make.AddText("TypeUpravlenText", Texts::Get("pause.controlType"), At(0.5f, 0, 0, 110, 600, 70));
     // The car's controls fill in what a choice does; the options are its control types.
     Dropdown& chooser = make.Add<Dropdown>("SelectMobileType", At(0.5f, 0, 0, 190, 420, 80));
     chooser.options = CarControls::TypeNames();
@@ -346,10 +349,11 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
                 hubRef->Continue();
         },
         kAcceptColor);
-    Button& exit = make.AddButton("ExitToMenuButton", Texts::Get("common.toMenu"), At(0.5f, 1, 230, -110, 400, 110), [hubRef] {
-        if (hubRef)
-            hubRef->ExitMainMenu();
-    });
+    Button& exit = make.AddButton("ExitToMenuButton", Texts::Get("common.toMenu"),
+                                  At(0.5f, 1, 230, -110, 400, 110), [hubRef] {
+                                      if (hubRef)
+                                          hubRef->ExitMainMenu();
+                                  });
     Hide(resume);
     Hide(exit);
     hub.continueBut = resume;
@@ -398,7 +402,8 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
     Ref<ShopConfirm> confirmRef(confirm);
     Image& panel = make.AddImage("PocupPanel", At(0.5f, 0.5f, 0, 40, 1000, 560), kPanelColor);
     Transform* inside = &panel.transform();
-    make.AddText("PocupTitle", Texts::Get("shop.title"), At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(), inside);
+    make.AddText("PocupTitle", Texts::Get("shop.title"), At(0.5f, 0.5f, 0, -190, 600, 70), 50, Color::White(),
+                 inside);
     // Every purchase asks first; the item's button only opens the question.
     // The question names the item in the language of the moment, whichever it was built in.
     auto item = [&make, inside, confirmRef](const std::string& objectName, const std::string& nameId,
@@ -476,15 +481,16 @@ void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
 } // namespace
 
 Template HubBuilder::PassengerMarkerTemplate() {
-    return Template("CircleAndPassanger",
-                    [](SceneObject& root) {
-                        BuildMarker(root, PassengerMarkerMesh(), kPassengerBeacon);
-                        root.AddComponent<PassengerFigure>();
-                    });
+    return Template("CircleAndPassanger", [](SceneObject& root) {
+        BuildMarker(root, PassengerMarkerMesh(), kPassengerBeacon);
+        root.AddComponent<PassengerFigure>();
+    });
 }
 
 Template HubBuilder::DestinationMarkerTemplate() {
-    return Template("Destination", [](SceneObject& root) { BuildMarker(root, DestinationMarkerMesh(), kDestinationBeacon); });
+    return Template("Destination", [](SceneObject& root) {
+        BuildMarker(root, DestinationMarkerMesh(), kDestinationBeacon);
+    });
 }
 
 Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
@@ -521,8 +527,9 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
     // Shown and hidden with the pause menu's other buttons.
-    Button& openSettings = make.AddButton("SettingsButton", Texts::Get("common.settings"), At(1, 1, -230, -110, 360, 110),
-                                          nullptr, kPlainColor, &hub.continueBut->transform());
+    Button& openSettings =
+        make.AddButton("SettingsButton", Texts::Get("common.settings"), At(1, 1, -230, -110, 360, 110),
+                       nullptr, kPlainColor, &hub.continueBut->transform());
     BuildShopPanel(make, hub, shop, widgets, confirm);
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
     BuildFadeOverlay(make, hub);

@@ -9,7 +9,8 @@ namespace kerbside {
 // always gets the same lamps, trees and people, whatever the game's seed.
 class LayoutDraws {
   public:
-    LayoutDraws(std::uint64_t a, std::uint64_t b) : m_state(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull)) {}
+    LayoutDraws(std::uint64_t a, std::uint64_t b)
+        : m_state(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull)) {}
     // In [0, 1).
     float Next() {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);

@@ -1,11 +1,11 @@
 #include "scenes/MenuSceneBuilder.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Text.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/Menu.hpp"
 #include "hub/MenuBack.hpp"
 #include "hub/MenuFlyover.hpp"
@@ -71,7 +71,8 @@ void BuildFlyover(Engine& engine) {
 }
 
 std::string SnakeDescription(const SnakeSceneBuilder::Variant& variant) {
-    return Texts::Format("menu.snakeLine", {Texts::Get(variant.description), std::to_string(static_cast<int>(variant.nagrada))});
+    return Texts::Format("menu.snakeLine", {Texts::Get(variant.description),
+                                            std::to_string(static_cast<int>(variant.nagrada))});
 }
 
 } // namespace
@@ -100,20 +101,21 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     veil.raycastTarget = false;
     AddText(engine, ui, "Title", Texts::Get("menu.title"), kTitleRect, 96);
 
-    menu.play = AddButton(engine, ui, "PlayButton", Texts::Get("menu.play"), Centred(0, -20, 520, 140), kMainColor,
-                          call(&Menu::Play));
+    menu.play = AddButton(engine, ui, "PlayButton", Texts::Get("menu.play"), Centred(0, -20, 520, 140),
+                          kMainColor, call(&Menu::Play));
     // On the first view only: it comes and goes with the play button.
-    Button& openSettings = AddButton(engine, menu.play->transform(), "SettingsButton", Texts::Get("common.settings"),
-                                     Centred(0, 140, 520, 110), kPlainColor, nullptr);
-    menu.exit = AddButton(engine, ui, "ExitButton", Texts::Get("menu.exit"), Centred(0, 280, 520, 110), kPlainColor,
-                          call(&Menu::ExitAndCloseGame));
+    Button& openSettings =
+        AddButton(engine, menu.play->transform(), "SettingsButton", Texts::Get("common.settings"),
+                  Centred(0, 140, 520, 110), kPlainColor, nullptr);
+    menu.exit = AddButton(engine, ui, "ExitButton", Texts::Get("menu.exit"), Centred(0, 280, 520, 110),
+                          kPlainColor, call(&Menu::ExitAndCloseGame));
 
     Button& city = AddButton(engine, ui, "WithoutTrafficButton", Texts::Get("menu.cityWithoutTraffic"),
                              Centred(0, -170, 640, 120), kChoiceColor, call(&Menu::WithoutTrafScene));
     Button& traffic = AddButton(engine, ui, "WithTrafficButton", Texts::Get("menu.cityWithTraffic"),
                                 Centred(0, -20, 640, 120), kChoiceColor, call(&Menu::WithTrafScene));
-    Button& others = AddButton(engine, ui, "OtherRejimsButton", Texts::Get("menu.otherModes"), Centred(0, 130, 640, 120),
-                               kChoiceColor, call(&Menu::OtherRejims));
+    Button& others = AddButton(engine, ui, "OtherRejimsButton", Texts::Get("menu.otherModes"),
+                               Centred(0, 130, 640, 120), kChoiceColor, call(&Menu::OtherRejims));
     // A line to read under the choices, with nothing to press.
     Button& notice = AddButton(engine, ui, "TextWorning", Texts::Get("menu.trafficWarning"),
                                Centred(0, 250, 1100, 70), kNoticeColor, nullptr);
@@ -121,10 +123,11 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     notice.fontSize = 30;
     // The city choice's way back rides with its first button, so the menu's own operations show
     // and hide it with the choice.
-    AddButton(engine, city.transform(), "CityChoiceBackButton", Texts::Get("common.back"), kBackRect, kPlainColor, [backRef] {
-        if (backRef)
-            backRef->BackToFirstView();
-    });
+    AddButton(engine, city.transform(), "CityChoiceBackButton", Texts::Get("common.back"), kBackRect,
+              kPlainColor, [backRef] {
+                  if (backRef)
+                      backRef->BackToFirstView();
+              });
     for (Button* b : {&city, &traffic, &others, &notice})
         Hide(*b);
     menu.withoutTraffic = city;
@@ -141,11 +144,12 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     for (int scene = kFirstSnakeScene; scene <= kLastSnakeScene; ++scene) {
         const auto& variant = SnakeSceneBuilder::VariantOfScene(scene);
         const float y = panelTop + 150 + 118.f * static_cast<float>(scene - kFirstSnakeScene);
-        Button& button = AddButton(engine, panel.transform(), "ZmeikaButton" + std::to_string(scene),
-                                   Texts::Get(variant.title), Centred(-440, y, 520, 100), kChoiceColor, [menuRef, scene] {
-                                       if (menuRef)
-                                           menuRef->Zmeika(scene);
-                                   });
+        Button& button =
+            AddButton(engine, panel.transform(), "ZmeikaButton" + std::to_string(scene),
+                      Texts::Get(variant.title), Centred(-440, y, 520, 100), kChoiceColor, [menuRef, scene] {
+                          if (menuRef)
+                              menuRef->Zmeika(scene);
+                      });
         button.fontSize = 30;
         Text& line = AddText(engine, panel.transform(), "ZmeikaDescription" + std::to_string(scene),
                              SnakeDescription(variant), Centred(285, y, 870, 100), 30);
@@ -153,8 +157,8 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     }
     Hide(panel);
     menu.panelRejims = panel;
-    Button& lastMenu =
-        AddButton(engine, ui, "LastMenuButton", Texts::Get("common.back"), kBackRect, kPlainColor, call(&Menu::LastMenu));
+    Button& lastMenu = AddButton(engine, ui, "LastMenuButton", Texts::Get("common.back"), kBackRect,
+                                 kPlainColor, call(&Menu::LastMenu));
     Hide(lastMenu);
     menu.lastMenu = lastMenu;
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));

@@ -13,7 +13,7 @@ class Transform;
 // nitro store. In the city one stands in the kerb lane half-way along every few street
 // stretches; on the snake track two stand on the racing line of each stretch.
 class NitroPickupBuilder {
-public:
+  public:
     static constexpr float kNitroValue = 25;
     static constexpr float kRotationSpeed = 2;
     static constexpr float kHeight = 0.8f;

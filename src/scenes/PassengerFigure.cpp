@@ -31,7 +31,8 @@ const std::shared_ptr<const Mesh>& PartMesh(FigurePose::Part part) {
 } // namespace
 
 void PassengerFigure::Awake() {
-    static const char* names[FigurePose::PartCount] = {"Torso", "Head", "LeftLeg", "RightLeg", "LeftArm", "RightArm"};
+    static const char* names[FigurePose::PartCount] = {"Torso",    "Head",    "LeftLeg",
+                                                       "RightLeg", "LeftArm", "RightArm"};
     for (int p = 0; p < FigurePose::PartCount; ++p) {
         SceneObject& part = gameObject().engine().CreateObject(names[p], &transform());
         part.AddComponent<MeshRenderer>(PartMesh(static_cast<FigurePose::Part>(p)));

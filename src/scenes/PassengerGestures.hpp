@@ -8,7 +8,7 @@ namespace kerbside {
 // picked up walks over to the car and gets in.
 class PassengerGestures {
   public:
-    static constexpr float kWalkSpeed = 2.2f;    // metres a second: a brisk walk to the door
+    static constexpr float kWalkSpeed = 2.2f;     // metres a second: a brisk walk to the door
     static constexpr float kBoardingReach = 1.3f; // from the car's centre, where the door is
     static constexpr float kWavesPerSecond = 1.6f;
 

@@ -57,7 +57,8 @@ void PedestrianCrowd::Populate(const CityLayout& layout) {
             w.phase = draw.Next() * kTwoPi;
             w.look = static_cast<std::uint8_t>(draw.Below(kLooks));
             // Between the corners, where the walk is the pavement's alone.
-            float first = TurnPoint(w.pavement, false, w.fromKerb), last = TurnPoint(w.pavement, true, w.fromKerb);
+            float first = TurnPoint(w.pavement, false, w.fromKerb),
+                  last = TurnPoint(w.pavement, true, w.fromKerb);
             w.along = first + (last - first) * (w.along / std::fmax(m_pavements[i].length, 1e-3f));
             m_walkers.push_back(w);
         }

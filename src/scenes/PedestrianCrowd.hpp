@@ -22,8 +22,8 @@ class PedestrianCrowd : public Component {
         bool forward = true; // along the pavement's street direction
         float along = 0;     // metres from the pavement's start
         float fromKerb = 2.4f;
-        float speed = 1.3f;  // metres a second
-        float phase = 0;     // of the stride, radians
+        float speed = 1.3f; // metres a second
+        float phase = 0;    // of the stride, radians
         std::uint8_t look = 0;
         // Going round a corner: a straight walk from one pavement's end to the next one's start.
         bool cornering = false;

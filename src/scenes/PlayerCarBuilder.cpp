@@ -184,9 +184,11 @@ PlayerCarParts PlayerCarBuilder::Build(Engine& engine, Vector3 position, float h
     auto& lamps = root.AddComponent<CarLamps>();
     lamps.car = car;
     lamps.brakeLights =
-        *AddLamps(engine, root, "BrakeLights", LampPair(-1, 0.3f, 0.6f, {1, 0.08f, 0.06f, 1}), true).GetComponent<MeshRenderer>();
+        *AddLamps(engine, root, "BrakeLights", LampPair(-1, 0.3f, 0.6f, {1, 0.08f, 0.06f, 1}), true)
+             .GetComponent<MeshRenderer>();
     lamps.reverseLights =
-        *AddLamps(engine, root, "ReverseLights", LampPair(-1, 0.12f, 0.32f, {1, 1, 1, 1}), false).GetComponent<MeshRenderer>();
+        *AddLamps(engine, root, "ReverseLights", LampPair(-1, 0.12f, 0.32f, {1, 1, 1, 1}), false)
+             .GetComponent<MeshRenderer>();
     lamps.LateUpdate();
 
     // Its own source, so that the engine sound on the root keeps playing over a pickup.

@@ -33,7 +33,7 @@ struct PlayerCarParts {
 // on-screen controls. `position` is where the car stands on the road; the heading is the angle
 // about y, 0 facing +z.
 class PlayerCarBuilder {
-public:
+  public:
     static constexpr float kMass = 1200;
 
     static PlayerCarParts Build(Engine& engine, Vector3 position, float headingDegrees,

@@ -1,11 +1,11 @@
 #include "scenes/SettingsPanelBuilder.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Slider.hpp"
 #include "core/Text.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
 #include "services/GameSettings.hpp"
@@ -103,7 +103,8 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
     Ref<KeyBindingsPanel> self(keys);
     // The keys in two columns of four, the pad's buttons under them in two rows of three.
     for (int a = 0; a < KeyBindings::ActionCount; ++a) {
-        Button& row = engine.CreateObject(std::string("KeyButton") + std::to_string(a), &inside).AddComponent<Button>();
+        Button& row =
+            engine.CreateObject(std::string("KeyButton") + std::to_string(a), &inside).AddComponent<Button>();
         row.rect = Centred(a < 4 ? -320.f : 320.f, -250.f + 95.f * static_cast<float>(a % 4), 600, 82);
         row.color = kToggleColor;
         row.fontSize = 36;
@@ -118,7 +119,8 @@ KeyBindingsPanel& BuildKeysPanel(Engine& engine, Transform& parent) {
     padTitle.rect = Centred(0, 120, 800, 60);
     padTitle.fontSize = 44;
     for (int a = 0; a < PadBindings::ActionCount; ++a) {
-        Button& row = engine.CreateObject(std::string("PadButton") + std::to_string(a), &inside).AddComponent<Button>();
+        Button& row =
+            engine.CreateObject(std::string("PadButton") + std::to_string(a), &inside).AddComponent<Button>();
         row.rect = Centred(-430.f + 430.f * static_cast<float>(a % 3), a < 3 ? 200.f : 295.f, 400, 82);
         row.color = kToggleColor;
         row.fontSize = 36;
@@ -158,38 +160,38 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
     title.fontSize = 64;
 
     Maker make(engine, inside, settings);
-    settings.masterVolume =
-        make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -400, 0, 1, &SettingsPanel::VolumesChanged);
-    settings.engineVolume =
-        make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -340, 0, 1, &SettingsPanel::VolumesChanged);
-    settings.effectsVolume =
-        make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -280, 0, 1, &SettingsPanel::VolumesChanged);
+    settings.masterVolume = make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -400, 0, 1,
+                                              &SettingsPanel::VolumesChanged);
+    settings.engineVolume = make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -340, 0, 1,
+                                              &SettingsPanel::VolumesChanged);
+    settings.effectsVolume = make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -280, 0,
+                                               1, &SettingsPanel::VolumesChanged);
     settings.mute = make.AddButton("MuteButton", "", Centred(-320, -195, 600, 80), kToggleColor,
                                    &SettingsPanel::ToggleMute);
     settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -195, 600, 80),
                                                kToggleColor, &SettingsPanel::ToggleFrameTimeOverlay);
     settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, -105, 600, 80), kToggleColor,
                                          &SettingsPanel::ToggleFullScreen);
-    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, -105, 600, 80), kToggleColor,
-                                           &SettingsPanel::ToggleVerticalSync);
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, -105, 600, 80),
+                                           kToggleColor, &SettingsPanel::ToggleVerticalSync);
     settings.quality = make.AddButton("QualityButton", "", Centred(-320, -15, 600, 80), kToggleColor,
                                       &SettingsPanel::NextQuality);
     settings.language = make.AddButton("LanguageButton", "", Centred(320, -15, 600, 80), kToggleColor,
                                        &SettingsPanel::NextLanguage);
-    settings.renderScale =
-        make.AddSliderRow("RenderScale", Texts::Get("settings.renderScale"), 65, GameSettings::kMinRenderScale,
-                          GameSettings::kMaxRenderScale, &SettingsPanel::RenderScaleChanged);
-    settings.steeringSensitivity =
-        make.AddSliderRow("SteeringSensitivity", Texts::Get("settings.steeringSensitivity"), 125, GameSettings::kMinSensitivity,
-                          GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
+    settings.renderScale = make.AddSliderRow("RenderScale", Texts::Get("settings.renderScale"), 65,
+                                             GameSettings::kMinRenderScale, GameSettings::kMaxRenderScale,
+                                             &SettingsPanel::RenderScaleChanged);
+    settings.steeringSensitivity = make.AddSliderRow(
+        "SteeringSensitivity", Texts::Get("settings.steeringSensitivity"), 125, GameSettings::kMinSensitivity,
+        GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
     settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 210, 600, 80), kToggleColor,
                                           &SettingsPanel::NextStartCamera);
     settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(320, 210, 600, 80), kToggleColor,
                                          &SettingsPanel::ToggleSnakeGhost);
-    make.AddButton("ResetSettingsButton", Texts::Get("settings.reset"), Centred(-250, 410, 400, 90), kResetColor,
-                   &SettingsPanel::ResetToDefaults);
-    Button& back = make.AddButton("CloseSettingsButton", Texts::Get("common.back"), Centred(250, 410, 400, 90), kPlainColor,
-                                  &SettingsPanel::Close);
+    make.AddButton("ResetSettingsButton", Texts::Get("settings.reset"), Centred(-250, 410, 400, 90),
+                   kResetColor, &SettingsPanel::ResetToDefaults);
+    Button& back = make.AddButton("CloseSettingsButton", Texts::Get("common.back"),
+                                  Centred(250, 410, 400, 90), kPlainColor, &SettingsPanel::Close);
     back.cancel = true;
     settings.panel = panel;
     panel.gameObject().SetActive(false);

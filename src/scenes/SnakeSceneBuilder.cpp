@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
@@ -13,10 +12,10 @@
 #include "core/Slider.hpp"
 #include "core/Template.hpp"
 #include "core/Text.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "physics/Rigidbody.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "physics/WheelCollider.hpp"
 #include "scenes/CameraRigBuilder.hpp"
 #include "scenes/HubBuilder.hpp"
@@ -30,6 +29,7 @@
 #include "snake/TrigForCheck.hpp"
 #include "snake/TriggersForCheck.hpp"
 #include "taxi/CarPower.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -181,9 +181,12 @@ void BuildGameOverPanel(SnakeScene& scene) {
     panel.color = kPanelColor;
     SceneObject& p = panel.gameObject();
     AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, Texts::Get("snake.over"), 64);
-    run.scoreTxt = AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, Texts::Get("snake.scorePrefix"), 48);
-    run.earnedCoins = AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, 10, 760, 70}, Texts::Get("common.earnedPrefix"), 48);
-    run.recordTxt = AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 90, 760, 70}, Texts::Get("snake.recordPrefix"), 48);
+    run.scoreTxt =
+        AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, Texts::Get("snake.scorePrefix"), 48);
+    run.earnedCoins =
+        AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, 10, 760, 70}, Texts::Get("common.earnedPrefix"), 48);
+    run.recordTxt =
+        AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 90, 760, 70}, Texts::Get("snake.recordPrefix"), 48);
     run.panelGameOver = panel;
 
     Ref<ControllerForZmeika> self(run);
@@ -212,20 +215,21 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
     // How to play, under the countdown and gone with it when the car is let go: one line on a wide
     // screen, two on a portrait one, whose width it is narrowed to; outlined, as it stands over the
     // road and the car.
-    AddRunLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1300, 110}, Texts::Get("snake.howToPlay"), 40);
+    AddRunLabel(count.gameObject(), "HowToPlayTxt", {0.5f, 0.4f, 0, 170, 1300, 110},
+                Texts::Get("snake.howToPlay"), 40);
     // The remaining time and the score stand under the top bar's row, in the middle, where a
     // portrait screen has room for them beside nothing else.
-    Text& stay =
-        AddRunLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 150, 600, 70}, Texts::Get("snake.timeLeftPrefix"), 48);
+    Text& stay = AddRunLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 150, 600, 70},
+                             Texts::Get("snake.timeLeftPrefix"), 48);
     scene.run->stayTimeTxt = stay;
     stay.gameObject().SetActive(false);
     // The score rides with the remaining time: shown from the moment the car is let go.
     Text& score = AddRunLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 225, 600, 70},
-                           Texts::Get("snake.scorePrefix") + std::string("0"), 48);
+                              Texts::Get("snake.scorePrefix") + std::string("0"), 48);
     score.color = {1, 0.9f, 0.3f, 1};
     stay.gameObject().AddComponent<RunScoreLabel>().label = score;
-    AddRunLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, Texts::Get(scene.variant.title), 32).alignment =
-        Text::Align::Left;
+    AddRunLabel(*scene.canvas, "VariantTitle", {0, 0, 420, 70, 480, 60}, Texts::Get(scene.variant.title), 32)
+        .alignment = Text::Align::Left;
 }
 
 void BuildRun(SnakeScene& scene) {
@@ -247,7 +251,8 @@ SnakeSceneBuilder::Variants() {
         {N::ZmeykaWithSmallPodvesk, 0.12f, false, "snake.low.title", "snake.low.about"},
         {N::ZmeykaWithVERYSmallPodvesk, 0.05f, false, "snake.veryLow.title", "snake.veryLow.about"},
         {N::ZmeykaWithBox, 0.25f, true, "snake.boxes.title", "snake.boxes.about"},
-        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "snake.veryLowBoxes.title", "snake.veryLowBoxes.about"},
+        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "snake.veryLowBoxes.title",
+         "snake.veryLowBoxes.about"},
     }};
     return variants;
 }

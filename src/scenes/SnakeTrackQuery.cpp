@@ -102,7 +102,8 @@ std::vector<Vector3> SnakeTrackQuery::RacingLine(const Engine& engine, Vector3 f
     };
     std::vector<Point> points;
     auto gates = SticksAhead(engine, from, within, -0.5f);
-    for (const auto& gate : gates) points.push_back({gate.distanceAhead, gate.trigger.centre});
+    for (const auto& gate : gates)
+        points.push_back({gate.distanceAhead, gate.trigger.centre});
     for (const auto& crate : CrashBoxesAhead(engine, from, within, 3)) {
         const Vector3 c = crate.volume.centre;
         float nextGateZ = 0;
@@ -115,12 +116,15 @@ std::vector<Vector3> SnakeTrackQuery::RacingLine(const Engine& engine, Vector3 f
         const float z = c.z + side * (crate.volume.size.z * 0.5f + 1.5f);
         for (float along : {-3.f, 3.f})
             if (crate.distanceAhead + along > 0.5f)
-                points.push_back({crate.distanceAhead + along, Vector3{c.x, 0, z} + TravelDirection() * along});
+                points.push_back(
+                    {crate.distanceAhead + along, Vector3{c.x, 0, z} + TravelDirection() * along});
     }
     std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.ahead < b.ahead; });
     std::vector<Vector3> line{from};
-    for (const Point& p : points) line.push_back(p.at);
-    if (line.size() == 1) line.push_back(from + TravelDirection() * 50);
+    for (const Point& p : points)
+        line.push_back(p.at);
+    if (line.size() == 1)
+        line.push_back(from + TravelDirection() * 50);
     return line;
 }
 
@@ -128,7 +132,8 @@ Vector3 SnakeTrackQuery::PointAlong(const std::vector<Vector3>& line, float dist
     for (size_t i = 1; i < line.size(); ++i) {
         Vector3 a{line[i - 1].x, 0, line[i - 1].z}, b{line[i].x, 0, line[i].z};
         const float length = Vector3::Distance(a, b);
-        if (distance <= length) return a + (b - a) * (distance / std::max(length, 1e-3f));
+        if (distance <= length)
+            return a + (b - a) * (distance / std::max(length, 1e-3f));
         distance -= length;
     }
     return line.back();

@@ -27,12 +27,15 @@ long QuarterTurnKey(float heading) {
 
 } // namespace
 
-const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& StreetPropBuilder::CityProps(const CityLayout& layout) {
-    static const auto props = std::make_shared<const std::vector<StreetPropPlan::Prop>>(StreetPropPlan::Place(layout));
+const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>&
+StreetPropBuilder::CityProps(const CityLayout& layout) {
+    static const auto props =
+        std::make_shared<const std::vector<StreetPropPlan::Prop>>(StreetPropPlan::Place(layout));
     return props;
 }
 
-void StreetPropBuilder::BuildLook(Engine& engine, const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& props) {
+void StreetPropBuilder::BuildLook(Engine& engine,
+                                  const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& props) {
     SceneObject& holder = engine.CreateObject("StreetFurniture");
     holder.isStatic = true;
     holder.AddComponent<StreetFurniture>().props = props;

@@ -15,8 +15,10 @@ class Engine;
 class StreetPropBuilder {
   public:
     // The plan of the game's city, worked out once.
-    static const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& CityProps(const CityLayout& layout);
-    static void BuildLook(Engine& engine, const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& props);
+    static const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>&
+    CityProps(const CityLayout& layout);
+    static void BuildLook(Engine& engine,
+                          const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& props);
     // The people walking the pavements: only seen, never solid.
     static void BuildPedestrians(Engine& engine, const CityLayout& layout);
     static void BuildSolids(Engine& engine, const std::vector<StreetPropPlan::Prop>& props);

@@ -95,14 +95,16 @@ Mesh Sign(Kind kind) {
         // A triangle standing on its point, red rim around white.
         AddPlate(m, {{-0.42f, 2.7f, 0}, {0, 1.98f, 0}, {0.42f, 2.7f, 0}}, 0.03f, kSignRed, kPostGrey);
         Mesh inner;
-        AddPlate(inner, {{-0.27f, 2.62f, 0}, {0, 2.16f, 0}, {0.27f, 2.62f, 0}}, 0.01f, kSignWhite, kSignWhite);
+        AddPlate(inner, {{-0.27f, 2.62f, 0}, {0, 2.16f, 0}, {0.27f, 2.62f, 0}}, 0.01f, kSignWhite,
+                 kSignWhite);
         m.Append(inner, {0, 0, 0.02f});
     } else {
         // The main-road diamond, yellow inside white.
-        AddPlate(m, {{0, 1.95f, 0}, {0.4f, 2.35f, 0}, {0, 2.75f, 0}, {-0.4f, 2.35f, 0}}, 0.03f, kSignWhite, kPostGrey);
+        AddPlate(m, {{0, 1.95f, 0}, {0.4f, 2.35f, 0}, {0, 2.75f, 0}, {-0.4f, 2.35f, 0}}, 0.03f, kSignWhite,
+                 kPostGrey);
         Mesh inner;
-        AddPlate(inner, {{0, 2.1f, 0}, {0.25f, 2.35f, 0}, {0, 2.6f, 0}, {-0.25f, 2.35f, 0}}, 0.01f, kSignYellow,
-                 kSignYellow);
+        AddPlate(inner, {{0, 2.1f, 0}, {0.25f, 2.35f, 0}, {0, 2.6f, 0}, {-0.25f, 2.35f, 0}}, 0.01f,
+                 kSignYellow, kSignYellow);
         m.Append(inner, {0, 0, 0.02f});
     }
     return m;
@@ -122,7 +124,8 @@ Mesh ParkedCar() {
     const Quaternion axle = Quaternion::Euler(0, 0, 90);
     for (float x : {-0.8f, 0.8f})
         for (float z : {-1.3f, 1.3f})
-            m.Append(MeshFactory::Cylinder(0.32f, 0.24f, 8, kTyre), {x + 0.12f, 0.32f, z}, axle); // centred on x
+            m.Append(MeshFactory::Cylinder(0.32f, 0.24f, 8, kTyre), {x + 0.12f, 0.32f, z},
+                     axle); // centred on x
     return m;
 }
 

@@ -1,10 +1,10 @@
 #include "scenes/StreetPropPlan.hpp"
 
-#include "districts/DistrictTables.hpp"
 #include "core/Quaternion.hpp"
+#include "districts/DistrictTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/LayoutDraws.hpp"
-#include "places/PassengerPlaceTables.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,8 @@ class Obstacles {
         Quaternion turn = Quaternion::Euler(0, prop.heading, 0);
         for (float x : {-0.5f, 0.f, 0.5f})
             for (float z : {-0.5f, 0.f, 0.5f})
-                if (!PointFree(prop.position + turn * (f.centre + Vector3{f.size.x * x, 0, f.size.z * z}), 0.1f))
+                if (!PointFree(prop.position + turn * (f.centre + Vector3{f.size.x * x, 0, f.size.z * z}),
+                               0.1f))
                     return false;
         if (IsLarge(prop.kind))
             for (const Vector3& place : m_places)
@@ -151,7 +152,8 @@ struct Slot {
 
 class PavementFurnisher {
   public:
-    PavementFurnisher(const Obstacles& obstacles, std::vector<Prop>& out) : m_obstacles(obstacles), m_out(out) {}
+    PavementFurnisher(const Obstacles& obstacles, std::vector<Prop>& out)
+        : m_obstacles(obstacles), m_out(out) {}
 
     void Furnish(const Pavement& pave, int segment, int side, int district) {
         m_slots.clear();
@@ -285,7 +287,8 @@ std::vector<StreetPropPlan::Prop> StreetPropPlan::Place(const CityLayout& layout
             // stretch's end; traffic the other way meets the near one on the other side.
             if (length > 4 * kSignFromBox) {
                 if (side > 0 && segment.clearTo > 0)
-                    furnisher.AddSign(pave, length - kSignFromBox, CityLayout::HeadingOf(-dir), static_cast<int>(i), 1);
+                    furnisher.AddSign(pave, length - kSignFromBox, CityLayout::HeadingOf(-dir),
+                                      static_cast<int>(i), 1);
                 if (side < 0 && segment.clearFrom > 0)
                     furnisher.AddSign(pave, kSignFromBox, CityLayout::HeadingOf(dir), static_cast<int>(i), 0);
             }

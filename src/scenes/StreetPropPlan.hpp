@@ -17,13 +17,22 @@ class CityLayout;
 // the strip by the buildings is kept free for the people walking (see WalkwayOffset).
 class StreetPropPlan {
   public:
-    enum class Kind : std::uint8_t { Lamp, Tree, Bench, BusStop, GiveWaySign, PrioritySign, ParkedCar, Count };
+    enum class Kind : std::uint8_t {
+        Lamp,
+        Tree,
+        Bench,
+        BusStop,
+        GiveWaySign,
+        PrioritySign,
+        ParkedCar,
+        Count
+    };
     static constexpr int kKindCount = static_cast<int>(Kind::Count);
 
     struct Prop {
         Kind kind = Kind::Lamp;
-        Vector3 position; // on the pavement's top, y = the kerb's height
-        float heading = 0; // degrees; the prop's +z, its front, faces this way
+        Vector3 position;         // on the pavement's top, y = the kerb's height
+        float heading = 0;        // degrees; the prop's +z, its front, faces this way
         std::uint8_t variant = 0; // a paint or a look among the kind's few
     };
 

@@ -6,9 +6,9 @@
 #include "core/Resources.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SmallFileReader.hpp"
-#include "vehiclekit/PuffEmitter.hpp"
 #include "scenes/AssetError.hpp"
 #include "vehicle/NxSurfacePreset.hpp"
+#include "vehiclekit/PuffEmitter.hpp"
 
 namespace kerbside {
 namespace {

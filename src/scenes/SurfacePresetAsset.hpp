@@ -11,7 +11,7 @@ class NxSurfacePreset;
 // names. A field left out keeps its default; every value given is checked for its type and a
 // sane range (pool sizes, slips, colours), and a fault names the file and the entry.
 class SurfacePresetAsset {
-public:
+  public:
     static std::string DefaultPath();
     // Throw an AssetError naming the source and the entry at fault.
     static std::shared_ptr<NxSurfacePreset> Read(const std::string& text, const std::string& sourceName);

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/Ref.hpp"
-#include "vehiclekit/NxTrafficControlPoint.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "scenes/RoadNodePlan.hpp"
 #include "traffic/TrafficManager.hpp"
+#include "vehiclekit/NxTrafficControlPoint.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside {
 

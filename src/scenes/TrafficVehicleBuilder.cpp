@@ -56,7 +56,8 @@ void AddSaloon(Mesh& mesh, Vector3 s, float bottom, Color paint) {
                         {side * s.x * 0.45f, bottom + lower + cabinHeight / 2, z});
     // Wheel arches: dark bands over the wheels along the sills.
     for (float side : {-1.f, 1.f})
-        mesh.Append(MeshFactory::Box({0.03f, 0.12f, s.z * 0.96f}, kTrim), {side * (s.x / 2 + 0.01f), bottom + 0.08f, 0});
+        mesh.Append(MeshFactory::Box({0.03f, 0.12f, s.z * 0.96f}, kTrim),
+                    {side * (s.x / 2 + 0.01f), bottom + 0.08f, 0});
 }
 
 // A delivery van: a tall painted load box behind a cab with a deep windscreen and side windows at
@@ -66,9 +67,11 @@ void AddVan(Mesh& mesh, Vector3 s, float bottom, Color paint) {
     const float body = s.z - bonnet;
     const float bonnetHeight = s.y * 0.42f;
     mesh.Append(MeshFactory::Box({s.x, s.y, body}, paint), {0, bottom + s.y / 2, -bonnet / 2});
-    mesh.Append(MeshFactory::Box({s.x, bonnetHeight, bonnet}, paint), {0, bottom + bonnetHeight / 2, s.z / 2 - bonnet / 2});
+    mesh.Append(MeshFactory::Box({s.x, bonnetHeight, bonnet}, paint),
+                {0, bottom + bonnetHeight / 2, s.z / 2 - bonnet / 2});
     const float front = s.z / 2 - bonnet;
-    mesh.Append(MeshFactory::Box({s.x * 0.9f, s.y * 0.36f, 0.04f}, kGlass), {0, bottom + s.y * 0.66f, front + 0.02f});
+    mesh.Append(MeshFactory::Box({s.x * 0.9f, s.y * 0.36f, 0.04f}, kGlass),
+                {0, bottom + s.y * 0.66f, front + 0.02f});
     for (float side : {-1.f, 1.f}) {
         mesh.Append(MeshFactory::Box({0.03f, s.y * 0.3f, s.z * 0.18f}, kGlass),
                     {side * (s.x / 2 + 0.01f), bottom + s.y * 0.68f, front - s.z * 0.11f});
@@ -76,8 +79,10 @@ void AddVan(Mesh& mesh, Vector3 s, float bottom, Color paint) {
         mesh.Append(MeshFactory::Box({0.03f, 0.14f, body * 0.7f}, kTrim),
                     {side * (s.x / 2 + 0.01f), bottom + s.y * 0.38f, -bonnet / 2 - body * 0.13f});
     }
-    mesh.Append(MeshFactory::Box({s.x * 0.9f, s.y * 0.8f, 0.03f}, kTrim), {0, bottom + s.y * 0.5f, -s.z / 2 - 0.005f});
-    mesh.Append(MeshFactory::Box({s.x * 0.88f, s.y * 0.76f, 0.03f}, paint), {0, bottom + s.y * 0.5f, -s.z / 2 - 0.015f});
+    mesh.Append(MeshFactory::Box({s.x * 0.9f, s.y * 0.8f, 0.03f}, kTrim),
+                {0, bottom + s.y * 0.5f, -s.z / 2 - 0.005f});
+    mesh.Append(MeshFactory::Box({s.x * 0.88f, s.y * 0.76f, 0.03f}, paint),
+                {0, bottom + s.y * 0.5f, -s.z / 2 - 0.015f});
 }
 
 // A city bus: a long box with a band of windows all round, a deep windscreen, doors on the kerb
@@ -89,16 +94,23 @@ void AddBus(Mesh& mesh, Vector3 s, float bottom, Color paint) {
                     {side * (s.x / 2 + 0.01f), bottom + s.y * 0.66f, -s.z * 0.02f});
     for (float z : {-s.z * 0.3f, -s.z * 0.08f, s.z * 0.14f, s.z * 0.34f})
         for (float side : {-1.f, 1.f})
-            mesh.Append(MeshFactory::Box({0.03f, s.y * 0.34f, 0.1f}, paint), {side * (s.x / 2 + 0.015f), bottom + s.y * 0.66f, z});
-    mesh.Append(MeshFactory::Box({s.x * 0.92f, s.y * 0.5f, 0.02f}, kGlass), {0, bottom + s.y * 0.6f, s.z / 2 + 0.01f});
-    mesh.Append(MeshFactory::Box({s.x * 0.8f, s.y * 0.3f, 0.02f}, kGlass), {0, bottom + s.y * 0.68f, -s.z / 2 - 0.01f});
-    mesh.Append(MeshFactory::Box({s.x * 0.7f, 0.22f, 0.03f}, kRouteBoard), {0, bottom + s.y * 0.93f, s.z / 2 + 0.02f});
+            mesh.Append(MeshFactory::Box({0.03f, s.y * 0.34f, 0.1f}, paint),
+                        {side * (s.x / 2 + 0.015f), bottom + s.y * 0.66f, z});
+    mesh.Append(MeshFactory::Box({s.x * 0.92f, s.y * 0.5f, 0.02f}, kGlass),
+                {0, bottom + s.y * 0.6f, s.z / 2 + 0.01f});
+    mesh.Append(MeshFactory::Box({s.x * 0.8f, s.y * 0.3f, 0.02f}, kGlass),
+                {0, bottom + s.y * 0.68f, -s.z / 2 - 0.01f});
+    mesh.Append(MeshFactory::Box({s.x * 0.7f, 0.22f, 0.03f}, kRouteBoard),
+                {0, bottom + s.y * 0.93f, s.z / 2 + 0.02f});
     // Doors on the right, the kerb side: glass leaves from the floor up.
     for (float z : {s.z * 0.4f, -s.z * 0.05f})
-        mesh.Append(MeshFactory::Box({0.03f, s.y * 0.78f, 1.1f}, kGlass), {s.x / 2 + 0.02f, bottom + s.y * 0.42f, z});
+        mesh.Append(MeshFactory::Box({0.03f, s.y * 0.78f, 1.1f}, kGlass),
+                    {s.x / 2 + 0.02f, bottom + s.y * 0.42f, z});
     for (float side : {-1.f, 1.f})
-        mesh.Append(MeshFactory::Box({0.03f, 0.3f, s.z}, kTrim), {side * (s.x / 2 + 0.005f), bottom + 0.15f, 0});
-    mesh.Append(MeshFactory::Box({s.x * 0.6f, 0.25f, s.z * 0.25f}, kRoofUnit), {0, bottom + s.y + 0.125f, -s.z * 0.15f});
+        mesh.Append(MeshFactory::Box({0.03f, 0.3f, s.z}, kTrim),
+                    {side * (s.x / 2 + 0.005f), bottom + 0.15f, 0});
+    mesh.Append(MeshFactory::Box({s.x * 0.6f, 0.25f, s.z * 0.25f}, kRoofUnit),
+                {0, bottom + s.y + 0.125f, -s.z * 0.15f});
 }
 
 Mesh BodyMesh(const TrafficVehicleBuilder::Model& m, Color paint) {

@@ -7,10 +7,6 @@
 #include "core/AudioSource.hpp"
 #include "core/Engine.hpp"
 #include "physics/WheelCollider.hpp"
-#include "vehiclekit/PlayerCar.hpp"
-#include "vehiclekit/SkidMarks.hpp"
-#include "vehiclekit/SurfaceSystem.hpp"
-#include "vehiclekit/VehicleDrivetrain.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 #include "vehicle/NxAudioSystem.hpp"
 #include "vehicle/NxCheckFlip.hpp"
@@ -18,6 +14,10 @@
 #include "vehicle/NxParticleManager.hpp"
 #include "vehicle/NxSkidManager.hpp"
 #include "vehicle/NxSpringBalance.hpp"
+#include "vehiclekit/PlayerCar.hpp"
+#include "vehiclekit/SkidMarks.hpp"
+#include "vehiclekit/SurfaceSystem.hpp"
+#include "vehiclekit/VehicleDrivetrain.hpp"
 
 namespace kerbside {
 namespace {
@@ -79,7 +79,8 @@ void VehicleSupport::AddAntiRollBars(SceneObject& root, float antiRollFactor) {
     std::vector<Mounted> wheels;
     for (WheelCollider* wheel : root.GetComponentsInChildren<WheelCollider>(true))
         wheels.push_back({wheel, root.transform().InverseTransformPoint(wheel->transform().position())});
-    std::sort(wheels.begin(), wheels.end(), [](const Mounted& a, const Mounted& b) { return a.local.z > b.local.z; });
+    std::sort(wheels.begin(), wheels.end(),
+              [](const Mounted& a, const Mounted& b) { return a.local.z > b.local.z; });
     for (size_t i = 0; i + 1 < wheels.size();) {
         const Mounted& a = wheels[i];
         const Mounted& b = wheels[i + 1];

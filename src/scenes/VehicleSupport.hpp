@@ -10,7 +10,7 @@ struct PlayerCarParts;
 // marks, tyre smoke and surfaces on the player's car; engine sound, anti-roll bars and flip
 // removal on a traffic car; the scene tidiers and the frame-time overlay in a scene.
 class VehicleSupport {
-public:
+  public:
     // Stiffness of every car's anti-roll bars, N per whole suspension travel of difference: enough
     // to hold the body flatter in the slaloms, soft enough that the short-travel snake variants
     // still feel their humps.

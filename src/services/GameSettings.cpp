@@ -36,7 +36,8 @@ GameSettings GameSettings::Load(SettingsStore& store) {
     s.steeringSensitivity =
         ReadFloat(store, "steeringSensitivity", d.steeringSensitivity, kMinSensitivity, kMaxSensitivity);
     s.startCamera = ReadInt(store, "startCamera", d.startCamera, 0, kCameraCount - 1);
-    s.language = static_cast<Language>(ReadInt(store, "language", static_cast<int>(d.language), 0, kLanguageCount - 1));
+    s.language = static_cast<Language>(
+        ReadInt(store, "language", static_cast<int>(d.language), 0, kLanguageCount - 1));
     s.quality = ReadInt(store, "quality", d.quality, 0, QualityCount - 1);
     s.renderScale = ReadFloat(store, "renderScale", d.renderScale, kMinRenderScale, kMaxRenderScale);
     s.snakeGhost = ReadFlag(store, "snakeGhost", d.snakeGhost);

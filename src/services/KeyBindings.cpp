@@ -1,7 +1,7 @@
 #include "services/KeyBindings.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "core/SettingsStore.hpp"
+#include "core/lang/Texts.hpp"
 
 namespace kerbside {
 namespace {
@@ -12,9 +12,9 @@ constexpr int kEnter = 40, kTab = 43, kRight = 79, kLeft = 80, kDown = 81, kUp =
               kEscape = 41;
 constexpr const char* kNames[KeyBindings::ActionCount] = {"throttle",  "brake", "steerLeft", "steerRight",
                                                           "handbrake", "nitro", "camera",    "pause"};
-constexpr const char* kLabels[KeyBindings::ActionCount] = {"keys.throttle",  "keys.brake", "keys.steerLeft",
-                                                           "keys.steerRight", "keys.handbrake", "keys.nitro",
-                                                           "keys.camera",    "keys.pause"};
+constexpr const char* kLabels[KeyBindings::ActionCount] = {
+    "keys.throttle",  "keys.brake", "keys.steerLeft", "keys.steerRight",
+    "keys.handbrake", "keys.nitro", "keys.camera",    "keys.pause"};
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "services/LocalInterstitialService.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Log.hpp"
 #include "core/Time.hpp"
+#include "core/lang/Texts.hpp"
 
 #include <utility>
 #include <vector>

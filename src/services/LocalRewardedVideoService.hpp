@@ -12,7 +12,7 @@ namespace kerbside {
 // when the player closes it after its end and "skipped" when the player skips it. A failure can be
 // injected (a video that cannot be played), as a real network would now and then produce.
 class LocalRewardedVideoService : public RewardedVideoService {
-public:
+  public:
     // Real seconds a placement takes to load, after initialising and after each show.
     float loadSeconds = 1.5f;
     // Length of the simulated video, real seconds.
@@ -40,7 +40,7 @@ public:
     // The operator's game identifier is 7 decimal digits; any other value loads nothing.
     static bool IsValidGameId(const std::string& gameId);
 
-private:
+  private:
     double Now() const;
     void StartLoading();
 

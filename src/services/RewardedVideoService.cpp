@@ -23,6 +23,8 @@ RewardedVideoService& RewardedVideoService::Current() {
     return installed != nullptr ? *installed : FallbackService();
 }
 
-void RewardedVideoService::Install(RewardedVideoService* service) { InstalledService() = service; }
+void RewardedVideoService::Install(RewardedVideoService* service) {
+    InstalledService() = service;
+}
 
 } // namespace kerbside

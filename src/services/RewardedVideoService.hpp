@@ -8,7 +8,7 @@ namespace kerbside {
 // The rewarded-video advert service of the platform, as the game uses it: a real advert SDK can
 // stand behind this interface; the game ships a local simulation (LocalRewardedVideoService).
 class RewardedVideoService {
-public:
+  public:
     enum class ShowResult { Failed, Skipped, Finished };
     using FinishHandler = std::function<void(ShowResult)>;
 

@@ -15,7 +15,9 @@ namespace {
 
 using Statement = SqliteStatement;
 
-Statement Prepare(sqlite3* db, const char* sql) { return PrepareSqlite(db, sql); }
+Statement Prepare(sqlite3* db, const char* sql) {
+    return PrepareSqlite(db, sql);
+}
 
 } // namespace
 

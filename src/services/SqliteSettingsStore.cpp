@@ -26,7 +26,9 @@ namespace {
 
 using Statement = SqliteStatement;
 
-Statement Prepare(sqlite3* db, const char* sql) { return PrepareSqlite(db, sql); }
+Statement Prepare(sqlite3* db, const char* sql) {
+    return PrepareSqlite(db, sql);
+}
 
 // Always a single line, whatever SQLite's messages hold, so a log stays one event per line.
 void Report(std::string line) {

@@ -3,13 +3,13 @@
 #include <climits>
 #include <string>
 
-#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Image.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
 #include "core/Time.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SettingsKeys.hpp"

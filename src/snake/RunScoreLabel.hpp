@@ -11,7 +11,6 @@ class Text;
 // and not only the total on the game-over panel.
 class RunScoreLabel : public Component {
   public:
-
     Ref<Text> label;
 
     void LateUpdate() override;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"
+#include "core/lang/Texts.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Collision.hpp"
 #include "snake/ControllerForZmeika.hpp"

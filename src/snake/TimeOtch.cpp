@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/lang/Texts.hpp"
 #include "core/EventLog.hpp"
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"
 #include "core/Time.hpp"
+#include "core/lang/Texts.hpp"
 #include "physics/Rigidbody.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"

@@ -9,11 +9,10 @@ namespace kerbside {
 class SceneObject;
 class Text;
 
-// The start countdown (3, 2, 1, go; after any advert due at the start), the sinking of the start lines and the stay-time countdown
-// of a snake run. It must not sit on the countdown label's object, which it hides.
+// The start countdown (3, 2, 1, go; after any advert due at the start), the sinking of the start lines and
+// the stay-time countdown of a snake run. It must not sit on the countdown label's object, which it hides.
 class TimeOtch : public Component {
   public:
-
     Ref<SceneObject> redAndGreenLines;
     Ref<Text> countOfTime;
 

@@ -24,17 +24,21 @@ constexpr int kLevelsWithThreshold = static_cast<int>(std::size(kThresholds));
 
 } // namespace
 
-void CarPower::SetForSwitch(int value) { forSwitch = value >= kTopLevel ? kTopLevel : value; }
+void CarPower::SetForSwitch(int value) {
+    forSwitch = value >= kTopLevel ? kTopLevel : value;
+}
 
 int CarPower::NextThreshold(int levelBefore) {
-    if (levelBefore < 0 || levelBefore >= kLevelsWithThreshold) return 0;
+    if (levelBefore < 0 || levelBefore >= kLevelsWithThreshold)
+        return 0;
     return kThresholds[levelBefore];
 }
 
 void CarPower::Awake() {
     m_car = GetComponent<PlayerCar>();
     if (!m_car) {
-        Log::Line("CarPower on \"" + gameObject().name + "\" finds no PlayerCar beside it; the power level stays off");
+        Log::Line("CarPower on \"" + gameObject().name +
+                  "\" finds no PlayerCar beside it; the power level stays off");
         return;
     }
     // The steps ride on the car's own hooks, so they run before the car's own start-up and before
@@ -42,13 +46,17 @@ void CarPower::Awake() {
     Ref<CarPower> self(this);
     auto previousStart = m_car->onStart;
     m_car->onStart = [self, previousStart] {
-        if (self && self->enabled) self->StartStep();
-        if (previousStart) previousStart();
+        if (self && self->enabled)
+            self->StartStep();
+        if (previousStart)
+            previousStart();
     };
     auto previousUpdate = m_car->onBeforeUpdate;
     m_car->onBeforeUpdate = [self, previousUpdate] {
-        if (self && self->enabled) self->FrameStep();
-        if (previousUpdate) previousUpdate();
+        if (self && self->enabled)
+            self->FrameStep();
+        if (previousUpdate)
+            previousUpdate();
     };
 }
 
@@ -81,10 +89,13 @@ void CarPower::StartStep() {
 }
 
 void CarPower::FrameStep() {
-    if (selectTypeScenes != SelectTypeScenes::freeType || !Controller::I) return;
+    if (selectTypeScenes != SelectTypeScenes::freeType || !Controller::I)
+        return;
     proidKM = Controller::I->proidDistance;
-    if (proidKM >= needMetres) MoshAvto();
-    if (Controller::I && Controller::I->increaceMoshAvto) ApplyBoost();
+    if (proidKM >= needMetres)
+        MoshAvto();
+    if (Controller::I && Controller::I->increaceMoshAvto)
+        ApplyBoost();
 }
 
 void CarPower::ApplyBoost() {
@@ -107,7 +118,8 @@ void CarPower::MoshAvto() {
     store.SetInt(SettingsKeys::kPowerLevel, forSwitch);
     if (CarCanGrow()) {
         Controller* hub = Controller::I.get();
-        if (hub && hub->slider) hub->slider->value += 1;
+        if (hub && hub->slider)
+            hub->slider->value += 1;
         GrowCar();
         store.SetFloat(SettingsKeys::kDeliveredDistance, 0.f);
         if (hub) {
@@ -122,17 +134,23 @@ void CarPower::MoshAvto() {
 void CarPower::LoadMoshAvto() {
     int n = StoredLevel();
     Controller* hub = Controller::I.get();
-    if (hub) hub->proidDistance = StoredDistance();
+    if (hub)
+        hub->proidDistance = StoredDistance();
     SetForSwitch(StoredLevel());
     for (int i = 0; i < n; ++i) {
-        if (!CarCanGrow()) break;
-        if (forSwitch >= 10 && hub && hub->buttonIncreaseMoshAvto) hub->buttonIncreaseMoshAvto->interactable = false;
-        if (hub && hub->slider) hub->slider->value += 1;
+        if (!CarCanGrow())
+            break;
+        if (forSwitch >= 10 && hub && hub->buttonIncreaseMoshAvto)
+            hub->buttonIncreaseMoshAvto->interactable = false;
+        if (hub && hub->slider)
+            hub->slider->value += 1;
         GrowCar();
     }
 }
 
-bool CarPower::CarCanGrow() const { return m_car && m_car->maxspeed <= kTopSpeedLimit; }
+bool CarPower::CarCanGrow() const {
+    return m_car && m_car->maxspeed <= kTopSpeedLimit;
+}
 
 void CarPower::GrowCar() {
     m_car->maxspeed += kSpeedPerLevel;
@@ -140,8 +158,7 @@ void CarPower::GrowCar() {
 }
 
 void CarPower::ReportLevel() const {
-    TaxiEvents::kPowerLevel.Emit(forSwitch,
-                                 m_car ? static_cast<double>(m_car->maxspeed) : 0.0,
+    TaxiEvents::kPowerLevel.Emit(forSwitch, m_car ? static_cast<double>(m_car->maxspeed) : 0.0,
                                  m_car ? static_cast<double>(m_car->maxEngineTorque) : 0.0);
 }
 

@@ -12,7 +12,7 @@ class PlayerCar;
 // engine torque. Its start step and per-frame step run inside the car's own Start and Update,
 // before the car's own work, so a changed top speed counts in that very frame.
 class CarPower : public Component {
-public:
+  public:
     enum class SelectTypeScenes : int { freeType = 0, zmeiKaTipes = 1 };
 
     SelectTypeScenes selectTypeScenes = SelectTypeScenes::freeType;
@@ -38,7 +38,7 @@ public:
     // The threshold of the next level after a gain from `levelBefore`; 0 when the table has none.
     static int NextThreshold(int levelBefore);
 
-private:
+  private:
     void StartStep();
     void FrameStep();
     void ApplyBoost();

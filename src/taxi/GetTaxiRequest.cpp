@@ -1,12 +1,12 @@
 #include "taxi/GetTaxiRequest.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "ads/Reclam.hpp"
 #include "core/Log.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Random.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"

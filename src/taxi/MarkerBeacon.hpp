@@ -12,9 +12,9 @@ class MeshRenderer;
 // Sits on the beacon's own object, with its MeshRenderer.
 class MarkerBeacon : public Component {
   public:
-    float opacity = 0.55f;   // seen from afar
-    float goneWithin = 18;   // metres from the taxi where it is faded out
-    float fullFrom = 45;     // metres from the taxi where it is at full opacity
+    float opacity = 0.55f; // seen from afar
+    float goneWithin = 18; // metres from the taxi where it is faded out
+    float fullFrom = 45;   // metres from the taxi where it is at full opacity
 
     void LateUpdate() override;
 

@@ -36,8 +36,9 @@ void NxNodeSystem::Update() {
 }
 
 bool NxNodeSystem::NodesUnchanged() const {
-    return m_looked && m_seenComponentsChanged == Engine::componentsChanged() && m_seenRefreshes == m_refreshes &&
-           m_seenNodes == nodelist.data() && m_seenNodeCount == nodelist.size();
+    return m_looked && m_seenComponentsChanged == Engine::componentsChanged() &&
+           m_seenRefreshes == m_refreshes && m_seenNodes == nodelist.data() &&
+           m_seenNodeCount == nodelist.size();
 }
 
 void NxNodeSystem::LookUpMarker(Marker& marker, const SceneObject& node) {

@@ -16,7 +16,7 @@ class AudioSource;
 // engine's revs (or by the wheels' spin when they spin at a standstill). Needs a sound source on
 // its own object, and the car's controller and gearbox there too.
 class NxAudioSystem : public Component {
-public:
+  public:
     enum class SoundType : int { simple = 0, Advanced = 1 };
 
     Ref<AudioSource> audiosource;
@@ -43,7 +43,7 @@ public:
     // Chooses the clip for what the car does now and makes sure the source plays.
     void AudioPlay();
 
-private:
+  private:
     const std::string& AdvancedClip() const;
     void FollowFuel();
     bool WheelsSpinInPlace() const;

@@ -15,12 +15,15 @@ constexpr float kOutOfSight = 100;
 
 } // namespace
 
-void NxCheckFlip::Start() { player = gameObject().engine().FindWithTag("Player"); }
+void NxCheckFlip::Start() {
+    player = gameObject().engine().FindWithTag("Player");
+}
 
 bool NxCheckFlip::IsFlipped(Vector3 up, Vector3 right) {
     const Vector3 down = Vector3::down();
     float upDown = Vector3::Dot(up, down);
-    return upDown > 0 || std::fabs(upDown) < kOnItsSideUp || std::fabs(Vector3::Dot(right, down)) > kOnItsSideRight;
+    return upDown > 0 || std::fabs(upDown) < kOnItsSideUp ||
+           std::fabs(Vector3::Dot(right, down)) > kOnItsSideRight;
 }
 
 void NxCheckFlip::CheckForFlipState() {
@@ -30,7 +33,8 @@ void NxCheckFlip::CheckForFlipState() {
     if (!IsFlipped(car.up(), car.right()))
         return;
     mytime += Time::deltaTime();
-    if (mytime > kFlippedSeconds && Vector3::Distance(car.position(), player->transform().position()) > kOutOfSight)
+    if (mytime > kFlippedSeconds &&
+        Vector3::Distance(car.position(), player->transform().position()) > kOutOfSight)
         Object::Destroy(&gameObject());
 }
 

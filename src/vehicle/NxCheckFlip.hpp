@@ -8,7 +8,7 @@ namespace kerbside {
 // Removes a car that has lain on its roof or side for long enough, once it is out of the player's
 // sight. The flipped time adds up over the car's whole life.
 class NxCheckFlip : public Component {
-public:
+  public:
     bool Reset = false; // nothing reads it
     // Seconds spent flipped, never cleared.
     float mytime = 0;

@@ -11,7 +11,7 @@ namespace kerbside {
 // `mouseXclamp` degrees either way; the roll follows a value taken from the car's rotation.
 // It sets its own object's rotation relative to its parent every frame.
 class NxFpsCamera : public Component {
-public:
+  public:
     Ref<SceneObject> Target;
     // Share of the frame time the roll takes to settle.
     float SmoothSpeed = 0.125f;
@@ -24,7 +24,7 @@ public:
     float yaw() const { return mouseX; }
     float roll() const { return mouseY; }
 
-private:
+  private:
     float mouseX = 0;
     float mouseY = 0;
     float Xorientationvelocity = 0; // nothing reads it

@@ -22,7 +22,9 @@ double RoundAway(double value, int decimals) {
 
 } // namespace
 
-void NxGameManager::Update() { deltatime += (Time::unscaledDeltaTime() - deltatime) * kSmoothing; }
+void NxGameManager::Update() {
+    deltatime += (Time::unscaledDeltaTime() - deltatime) * kSmoothing;
+}
 
 void NxGameManager::OnGUI() {
     // The player may turn the overlay off in the settings.

@@ -9,7 +9,7 @@ namespace kerbside {
 // The frame-time overlay: a box at the top left with the smoothed frame time and rate. The
 // average ignores the time scale, so it goes on while the game is paused.
 class NxGameManager : public Component {
-public:
+  public:
     int targetframerate = 30; // nothing reads it
 
     void Awake() override {}
@@ -23,7 +23,7 @@ public:
     static void WriteOverlayText(float frameSeconds, char (&text)[kOverlayTextSize]);
     float smoothedFrameTime() const { return deltatime; }
 
-private:
+  private:
     int i = 0; // nothing reads it
     float deltatime = 0;
 };

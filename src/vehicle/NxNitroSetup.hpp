@@ -12,7 +12,7 @@ namespace kerbside {
 // A spinning nitro can on the road. It has a trigger volume; the car's gearbox takes it (and
 // removes it) when the car drives through while its nitro store has room.
 class NxNitroSetup : public Component, public NitroPickup {
-public:
+  public:
     // How much nitro the can gives.
     float NitroValue = 0;
     // Degrees about each of its own axes per physics step.
@@ -24,7 +24,7 @@ public:
     float nitroAmount() const override { return NitroValue; }
     std::string pickUpClip() const override { return PickUpSound; }
 
-private:
+  private:
     float m_turnSpeed = std::numeric_limits<float>::quiet_NaN();
     Quaternion m_turn;
 };

@@ -4,6 +4,8 @@
 
 namespace kerbside {
 
-void NxParticleManager::ManagerParticles() { SceneTidier::Gather(gameObject(), "Particles", Particles); }
+void NxParticleManager::ManagerParticles() {
+    SceneTidier::Gather(gameObject(), "Particles", Particles);
+}
 
 } // namespace kerbside

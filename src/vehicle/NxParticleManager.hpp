@@ -10,13 +10,13 @@ namespace kerbside {
 // Keeps the scene tidy: every frame it hangs all particle objects (tagged "Particles") under its
 // own object.
 class NxParticleManager : public Component {
-public:
+  public:
     void Update() override { ManagerParticles(); }
 
     void ManagerParticles();
     const std::vector<Ref<SceneObject>>& gathered() const { return Particles; }
 
-private:
+  private:
     std::vector<Ref<SceneObject>> Particles;
 };
 

@@ -4,6 +4,8 @@
 
 namespace kerbside {
 
-void NxSkidManager::ManageSkid() { SceneTidier::Gather(gameObject(), "SkidTrashHolder", skidinscene); }
+void NxSkidManager::ManageSkid() {
+    SceneTidier::Gather(gameObject(), "SkidTrashHolder", skidinscene);
+}
 
 } // namespace kerbside

@@ -10,13 +10,13 @@ namespace kerbside {
 // Keeps the scene tidy: every frame it hangs all skid-mark holders (objects tagged
 // "SkidTrashHolder") under its own object.
 class NxSkidManager : public Component {
-public:
+  public:
     void Update() override { ManageSkid(); }
 
     void ManageSkid();
     const std::vector<Ref<SceneObject>>& gathered() const { return skidinscene; }
 
-private:
+  private:
     std::vector<Ref<SceneObject>> skidinscene;
 };
 

@@ -5,7 +5,9 @@
 
 namespace kerbside {
 
-void NxSpringBalance::Start() { CarRigidBody = GetComponent<Rigidbody>(); }
+void NxSpringBalance::Start() {
+    CarRigidBody = GetComponent<Rigidbody>();
+}
 
 float NxSpringBalance::Travel(const WheelCollider& wheel, bool& grounded) {
     WheelHit hit;

@@ -11,7 +11,7 @@ class WheelCollider;
 // An anti-roll bar between the two wheels of one axle: the more one spring is compressed than the
 // other, the harder the bar pushes the lighter side down and the heavier side up.
 class NxSpringBalance : public Component {
-public:
+  public:
     Ref<WheelCollider> m_mywheelleft;
     Ref<WheelCollider> m_mywheelright;
     // The body on the same object, found at start.

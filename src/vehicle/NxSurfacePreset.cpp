@@ -7,8 +7,7 @@
 namespace kerbside {
 namespace {
 
-template <class Slip>
-WheelFrictionCurve CurveOf(const Slip& slip) {
+template <class Slip> WheelFrictionCurve CurveOf(const Slip& slip) {
     WheelFrictionCurve curve;
     curve.extremumSlip = slip.extremumslip;
     curve.extremumValue = slip.extremumvalue;

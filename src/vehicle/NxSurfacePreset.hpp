@@ -16,11 +16,11 @@ class WheelCollider;
 // its wheels get, its particles and its sound. It is a stored asset, loaded once from the
 // resource "Surfaces/SurfacePreset" by the car's surface system and shared by every car.
 class NxSurfacePreset : public SurfaceTable {
-public:
+  public:
     class AddSurface {
-    public:
+      public:
         class ForwardSlip {
-        public:
+          public:
             float asymptoteslip = 0;
             float asymptotevalue = 0;
             float extremumslip = 0;
@@ -32,7 +32,7 @@ public:
             std::string PhysicsWheelTagName;
         };
         class SideSlip {
-        public:
+          public:
             float asymptoteslip = 0;
             float asymptotevalue = 0;
             float extremumslip = 0;
@@ -57,7 +57,7 @@ public:
     };
 
     class GrougSurfaces {
-    public:
+      public:
         int currentsurface = 0; // nothing reads it
     };
 

@@ -33,7 +33,8 @@ void NxThirdPersonCamera360::Follow(float dt) {
     HeightFromTarget = -mouseY;
     // The camera stands on the line from the target to where it follows, so it faces the same way.
     Vector3 followed = m_clearance.FollowPosition(camera);
-    float yaw = Mathf::LerpAngle(camera.eulerAngles().y, target.eulerAngles().y + rottarget, RotationDamping * dt);
+    float yaw =
+        Mathf::LerpAngle(camera.eulerAngles().y, target.eulerAngles().y + rottarget, RotationDamping * dt);
     float height = Mathf::Lerp(followed.y, targetPosition.y + HeightFromTarget, HeightDamping * dt);
     float radians = yaw * Mathf::Deg2Rad;
     Vector3 wanted = targetPosition - Vector3{std::sin(radians), 0, std::cos(radians)} * DistanceFromTarget;

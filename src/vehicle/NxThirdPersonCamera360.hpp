@@ -11,7 +11,7 @@ namespace kerbside {
 // A chase camera the player can swing round the car and raise with the two look axes. It moves
 // its own object every physics step. Buildings and walls in the way pull it in towards the target.
 class NxThirdPersonCamera360 : public Component {
-public:
+  public:
     Ref<SceneObject> Target;
     float DistanceFromTarget = 7;
     float FollowSpeed = 50;

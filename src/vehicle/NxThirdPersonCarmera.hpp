@@ -12,7 +12,7 @@ namespace kerbside {
 // or swinging round on a sphere. It moves its own object every physics step, timed by the
 // smoothed frame time. Buildings and walls in the way pull it in towards the target.
 class NxThirdPersonCarmera : public Component {
-public:
+  public:
     enum class LerpType : int { Linear = 0, spherical = 1 };
 
     Ref<SceneObject> Target;

@@ -13,7 +13,7 @@ class SceneObject;
 // one holder, keeping where it is in the world. The holder itself and the objects above it are
 // left where they are (an object cannot hang below itself).
 class SceneTidier {
-public:
+  public:
     // Refills `found` with every active object with the tag (its storage is reused frame to frame).
     static void Gather(SceneObject& holder, const std::string& tag, std::vector<Ref<SceneObject>>& found);
 };

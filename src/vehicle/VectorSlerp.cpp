@@ -11,12 +11,24 @@ struct Vec {
     double x, y, z;
 };
 
-Vec Of(Vector3 v) { return {v.x, v.y, v.z}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Length(Vec a) { return std::sqrt(Dot(a, a)); }
-Vec Scaled(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-Vec Sum(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec Of(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+double Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Length(Vec a) {
+    return std::sqrt(Dot(a, a));
+}
+Vec Scaled(Vec a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+Vec Sum(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
 
 // Any unit vector at right angles to a unit vector.
 Vec Perpendicular(Vec u) {

@@ -8,7 +8,7 @@ namespace kerbside {
 // toward that of `b` by the fraction t (clamped to [0, 1]) of the angle between them, and the
 // length goes linearly from |a| to |b|.
 class VectorSlerp {
-public:
+  public:
     static Vector3 Slerp(Vector3 a, Vector3 b, float t);
 };
 

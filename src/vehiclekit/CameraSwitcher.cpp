@@ -1,8 +1,8 @@
 #include "vehiclekit/CameraSwitcher.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Input.hpp"
+#include "core/lang/Texts.hpp"
 #include "services/GameSettings.hpp"
 
 namespace kerbside {

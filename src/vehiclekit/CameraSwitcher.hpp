@@ -14,7 +14,7 @@ class Button;
 // and its Camera) are switched on together while every other view's are switched off. The key C,
 // the gamepad (input button "NextCamera") and the HUD button "Камера" go to the next view.
 class CameraSwitcher : public Component {
-public:
+  public:
     static constexpr const char* kNextCameraButton = "NextCamera";
 
     std::vector<Ref<SceneObject>> cameras;
@@ -30,7 +30,7 @@ public:
     // Makes the HUD button go to the next view.
     void BindButton(Button& button);
 
-private:
+  private:
     void Show(SceneObject& view, bool shown);
 
     int m_current = 0;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/lang/Texts.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/Mathf.hpp"
 #include "core/Slider.hpp"
+#include "core/lang/Texts.hpp"
 
 namespace kerbside {
 namespace {
@@ -83,12 +83,12 @@ void CarControls::BuildWidgets(Engine& engine) {
     // The pedals stack up the right edge and the steering keeps low on the left, clear of the
     // speedometer in the bottom middle: anything else would reach the road in the middle of the
     // screen on a narrow window.
-    gasButton = AddPedal(engine, root, "GasPedal", Texts::Get("controls.gas").c_str(), {0.15f, 0.55f, 0.2f, 0.75f},
-                         BottomRight(-140, -155, 200, 190));
-    brakeButton = AddPedal(engine, root, "BrakePedal", Texts::Get("controls.brake").c_str(), {0.65f, 0.15f, 0.12f, 0.75f},
-                           BottomRight(-140, -340, 200, 150));
-    handbrakeButton =
-        AddPedal(engine, root, "HandbrakeButton", Texts::Get("controls.handbrake").c_str(), pedal, BottomRight(-140, -500, 200, 100));
+    gasButton = AddPedal(engine, root, "GasPedal", Texts::Get("controls.gas").c_str(),
+                         {0.15f, 0.55f, 0.2f, 0.75f}, BottomRight(-140, -155, 200, 190));
+    brakeButton = AddPedal(engine, root, "BrakePedal", Texts::Get("controls.brake").c_str(),
+                           {0.65f, 0.15f, 0.12f, 0.75f}, BottomRight(-140, -340, 200, 150));
+    handbrakeButton = AddPedal(engine, root, "HandbrakeButton", Texts::Get("controls.handbrake").c_str(),
+                               pedal, BottomRight(-140, -500, 200, 100));
     leftButton = AddPedal(engine, root, "SteerLeftButton", "◀", pedal, BottomLeft(120, -160, 180, 200));
     rightButton = AddPedal(engine, root, "SteerRightButton", "▶", pedal, BottomLeft(310, -160, 180, 200));
 

@@ -32,7 +32,7 @@ struct CarInputs {
 // is digital while axis "Steer Keys" (the keys and the d-pad, also counted in "Horizontal") or an
 // on-screen arrow is held, analogue otherwise (stick, wheel, tilt, the autopilot).
 class CarControls {
-public:
+  public:
     MobileControlType type = MobileControlType::Buttons;
     // Steer per g of sideways tilt: 2.5 reaches full lock at 0.4 g.
     float tiltSensitivity = 2.5f;
@@ -56,10 +56,11 @@ public:
     // Creates the widgets under one holder object, laid out for a 1920×1080 reference screen:
     // pedals and handbrake at the bottom right, steering at the bottom left.
     void BuildWidgets(Engine& engine);
-    // Follows the touch use, springs the on-screen wheel back when it is not held and returns this frame's inputs.
+    // Follows the touch use, springs the on-screen wheel back when it is not held and returns this frame's
+    // inputs.
     CarInputs Read(float deltaTime);
 
-private:
+  private:
     void ShowWidgets();
     float ReadDigitalSteer() const;
     float ReadAnalogueSteer() const;

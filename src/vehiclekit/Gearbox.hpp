@@ -5,7 +5,7 @@ namespace kerbside {
 // What a car's gearbox tells its engine sound: the engine's revs and how much the driven wheels
 // spin beyond their grip.
 class Gearbox {
-public:
+  public:
     virtual ~Gearbox() = default;
 
     virtual float engineRpm() const = 0;

@@ -10,9 +10,8 @@ namespace kerbside {
 // A weak reference to a component seen through one of its interfaces (the engine sound holds the
 // car's controller and gearbox this way): it reads as empty once the component is destroyed, or
 // when the target is not a component at all.
-template <class T>
-class InterfaceRef {
-public:
+template <class T> class InterfaceRef {
+  public:
     InterfaceRef() = default;
     InterfaceRef(std::nullptr_t) {}
     InterfaceRef(T* target) : m_target(target), m_owner(dynamic_cast<Component*>(target)) {}
@@ -26,7 +25,7 @@ public:
     }
     T& operator*() const { return *operator->(); }
 
-private:
+  private:
     T* m_target = nullptr;
     Ref<Component> m_owner;
 };

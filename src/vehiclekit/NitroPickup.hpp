@@ -7,7 +7,7 @@ namespace kerbside {
 // A nitro can lying on the road: the player's car takes it when it drives through its trigger
 // volume while its nitro store has room.
 class NitroPickup {
-public:
+  public:
     virtual ~NitroPickup() = default;
 
     // How much nitro the can holds.

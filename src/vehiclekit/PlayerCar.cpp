@@ -10,10 +10,10 @@
 #include "core/Quaternion.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
-#include "vehiclekit/NitroPickup.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
+#include "vehiclekit/NitroPickup.hpp"
 
 namespace kerbside {
 namespace {
@@ -124,7 +124,8 @@ float PlayerCar::speed() const {
 }
 
 float PlayerCar::forwardSpeed() const {
-    return m_body ? Vector3::Dot(m_body->velocity(), transform().forward()) * Mathf::KmhPerMetrePerSecond : 0.f;
+    return m_body ? Vector3::Dot(m_body->velocity(), transform().forward()) * Mathf::KmhPerMetrePerSecond
+                  : 0.f;
 }
 
 float PlayerCar::steerLimit() const {
@@ -202,7 +203,8 @@ float PlayerCar::EffectiveFinalDrive() const {
     // still gets there just under the limiter.
     if (gearRatios.empty())
         return finalDrive;
-    float wheelRpmAtTop = maxspeed * 1.05f / Mathf::KmhPerMetrePerSecond / (2 * Mathf::PI * WheelRadius()) * 60;
+    float wheelRpmAtTop =
+        maxspeed * 1.05f / Mathf::KmhPerMetrePerSecond / (2 * Mathf::PI * WheelRadius()) * 60;
     float reachable = 0.97f * maxRPM / (wheelRpmAtTop * gearRatios.back());
     return std::min(finalDrive, reachable);
 }
@@ -330,8 +332,8 @@ float PlayerCar::CorneringDriveShare() const {
     if (!m_inputs.digitalSteer || m_inputs.handbrake)
         return 1;
     float metresPerSecond = speed() / Mathf::KmhPerMetrePerSecond;
-    float sideways = metresPerSecond * metresPerSecond *
-                     std::tan(std::fabs(m_steerAngle) * Mathf::Deg2Rad) / std::max(wheelBase, 0.1f);
+    float sideways = metresPerSecond * metresPerSecond * std::tan(std::fabs(m_steerAngle) * Mathf::Deg2Rad) /
+                     std::max(wheelBase, 0.1f);
     return 1 - Mathf::Clamp01(sideways / std::max(0.5f * digitalGrip, 0.1f));
 }
 

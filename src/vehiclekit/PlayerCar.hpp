@@ -32,7 +32,7 @@ class WheelCollider;
 // It is also the car's controller and gearbox for the engine sound, and its nitro store takes the
 // nitro cans it drives through.
 class PlayerCar : public Component, public VehicleController, public Gearbox {
-public:
+  public:
     enum class DriveType { FrontWheels, RearWheels, AllWheels };
     // Wheel order of `wheels` and `wheelMeshes`.
     enum WheelIndex { FrontLeft = 0, FrontRight = 1, RearLeft = 2, RearRight = 3 };
@@ -145,7 +145,7 @@ public:
     // --- read-only state
     Rigidbody* body() const { return m_body.get(); }
     float speed() const override; // km/h over the ground, never negative
-    float forwardSpeed() const; // km/h along the car's heading, negative backing up
+    float forwardSpeed() const;   // km/h along the car's heading, negative backing up
     // Pedals and steering the driver gives now (every source together).
     float gasInput() const { return m_inputs.gas; }
     float brakeInput() const { return m_inputs.brake; }
@@ -180,7 +180,7 @@ public:
     bool isTankEmpty() const override { return useFuel && fuel <= 0; }
     bool isFrozen() const;
 
-private:
+  private:
     bool Drives(int wheel) const;
     bool Steers(int wheel) const { return wheel == FrontLeft || wheel == FrontRight; }
     float DriveShare(int wheel) const;
@@ -212,7 +212,7 @@ private:
     float m_engineRpm = 0; // the engine is off until the car starts
     int m_gear = 0;
     float m_shiftTimer = 0;
-    float m_steer = 0; // smoothed steer input
+    float m_steer = 0;       // smoothed steer input
     float m_digitalHeld = 0; // seconds the on/off steering has been held one way
     float m_steerAngle = 0;
     bool m_nitroOn = false;

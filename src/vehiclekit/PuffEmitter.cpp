@@ -10,7 +10,9 @@
 
 namespace kerbside {
 
-void PuffEmitter::Awake() { BuildPool(); }
+void PuffEmitter::Awake() {
+    BuildPool();
+}
 
 void PuffEmitter::BuildPool() {
     m_mesh = std::make_shared<const Mesh>(MeshFactory::Sphere(0.5f, 4, 6, Color::White()));
@@ -66,7 +68,8 @@ void PuffEmitter::Age(Puff& puff, float deltaTime) {
 }
 
 int PuffEmitter::livePuffs() const {
-    return static_cast<int>(std::count_if(m_puffs.begin(), m_puffs.end(), [](const Puff& p) { return p.live; }));
+    return static_cast<int>(
+        std::count_if(m_puffs.begin(), m_puffs.end(), [](const Puff& p) { return p.live; }));
 }
 
 } // namespace kerbside

@@ -16,7 +16,7 @@ struct Mesh;
 // A small particle system: puffs of smoke or dust that rise, swell and fade where a wheel slips.
 // The puffs are a fixed pool of children, reused oldest first, so a long drift allocates nothing.
 class PuffEmitter : public Component {
-public:
+  public:
     static constexpr const char* kParticlesTag = "Particles";
 
     Color color = {0.82f, 0.82f, 0.84f, 0.7f};
@@ -33,7 +33,7 @@ public:
     void Emit(Vector3 position);
     int livePuffs() const;
 
-private:
+  private:
     struct Puff {
         Ref<SceneObject> object;
         Ref<MeshRenderer> renderer;

@@ -18,7 +18,7 @@ struct Mesh;
 // quads are a fixed pool, reused oldest first, under one holder object tagged "SkidTrashHolder"
 // (which the scene's tidier gathers with the other cars' marks).
 class SkidMarks : public Component {
-public:
+  public:
     static constexpr const char* kHolderTag = "SkidTrashHolder";
 
     // The wheels that leave marks; empty: every wheel under this object.
@@ -46,7 +46,7 @@ public:
     // Whether a wheel with this contact leaves a mark.
     bool IsSkidding(float forwardSlip, float sidewaysSlip) const;
 
-private:
+  private:
     struct Streak {
         bool open = false;
         Vector3 last;

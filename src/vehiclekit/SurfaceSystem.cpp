@@ -87,7 +87,8 @@ void SurfaceSystem::ApplyCurves(WheelState& state) {
         return;
     state.surface = hit.collider ? SurfaceIndexOfTag(hit.collider->gameObject().tag) : -1;
     WheelCollider& wheel = *state.wheel;
-    const GroundSurface* surface = state.surface >= 0 ? &m_surfaces[static_cast<size_t>(state.surface)] : nullptr;
+    const GroundSurface* surface =
+        state.surface >= 0 ? &m_surfaces[static_cast<size_t>(state.surface)] : nullptr;
     if (surface && surface->applyFrictionCurves && AppliesTo(*surface, wheel)) {
         wheel.forwardFriction = surface->forwardFriction;
         wheel.sidewaysFriction = surface->sidewaysFriction;
@@ -111,7 +112,8 @@ bool SurfaceSystem::PuffIfSlipping(WheelState& state, float deltaTime) {
     WheelHit hit;
     if (state.surface < 0 || !state.wheel || !state.wheel->GetGroundHit(hit))
         return false;
-    if (std::fabs(hit.forwardSlip) <= particleForwardSlip && std::fabs(hit.sidewaysSlip) <= particleSidewaysSlip)
+    if (std::fabs(hit.forwardSlip) <= particleForwardSlip &&
+        std::fabs(hit.sidewaysSlip) <= particleSidewaysSlip)
         return false;
     const Ref<PuffEmitter>& emitter = m_particles[static_cast<size_t>(state.surface)];
     if (emitter && state.sincePuff >= puffInterval) {

@@ -18,7 +18,7 @@ class PuffEmitter;
 // "Surfaces/SurfacePreset"). On ground the table does not know, a wheel has its own curves back.
 // Wheels that slip on a surface with particles puff them, and the surface's sound plays.
 class SurfaceSystem : public Component {
-public:
+  public:
     // The wheels it looks after; empty: every wheel under this object.
     std::vector<Ref<WheelCollider>> wheels;
     // A wheel slipping forwards or sideways past these puffs the surface's particles (a little
@@ -44,7 +44,7 @@ public:
     // The surface wheel `index` stood on at the last physics step, or nullptr.
     const GroundSurface* SurfaceUnder(size_t index) const;
 
-private:
+  private:
     struct WheelState {
         Ref<WheelCollider> wheel;
         WheelFrictionCurve ownForward, ownSideways;

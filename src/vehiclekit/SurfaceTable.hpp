@@ -8,7 +8,7 @@ namespace kerbside {
 
 // The table of ground surfaces the surface system loads from the resource "Surfaces/SurfacePreset".
 class SurfaceTable {
-public:
+  public:
     static constexpr const char* kResourcePath = "Surfaces/SurfacePreset";
 
     virtual ~SurfaceTable() = default;

@@ -6,7 +6,7 @@ namespace kerbside {
 // what the driver asks of the engine and whether the tank is dry. The player's car and the
 // traffic cars' drivetrain both give it.
 class VehicleController {
-public:
+  public:
     virtual ~VehicleController() = default;
 
     // Revolutions per minute of the driven wheels.

@@ -15,9 +15,13 @@ constexpr float kStandingKmh = 1;
 
 } // namespace
 
-void VehicleDrivetrain::Awake() { FindParts(); }
+void VehicleDrivetrain::Awake() {
+    FindParts();
+}
 
-void VehicleDrivetrain::Start() { FindParts(); }
+void VehicleDrivetrain::Start() {
+    FindParts();
+}
 
 void VehicleDrivetrain::FindParts() {
     m_body = GetComponent<Rigidbody>();
@@ -38,7 +42,9 @@ float VehicleDrivetrain::wheelRpm() const {
     return count ? sum / static_cast<float>(count) : 0.f;
 }
 
-float VehicleDrivetrain::speed() const { return m_body ? m_body->velocity().magnitude() * Mathf::KmhPerMetrePerSecond : 0.f; }
+float VehicleDrivetrain::speed() const {
+    return m_body ? m_body->velocity().magnitude() * Mathf::KmhPerMetrePerSecond : 0.f;
+}
 
 float VehicleDrivetrain::throttleInput() const {
     float torque = 0;
@@ -48,7 +54,9 @@ float VehicleDrivetrain::throttleInput() const {
     return fullThrottleTorque > 0 ? Mathf::Clamp(torque / fullThrottleTorque, -1.f, 1.f) : 0.f;
 }
 
-bool VehicleDrivetrain::isNeutral() const { return gear() == 0; }
+bool VehicleDrivetrain::isNeutral() const {
+    return gear() == 0;
+}
 
 int VehicleDrivetrain::gear() const {
     float kmh = speed();

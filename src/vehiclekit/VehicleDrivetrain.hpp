@@ -16,7 +16,7 @@ class WheelCollider;
 // traffic cars): it reads the wheels and the body and makes up the rest as an automatic gearbox
 // would — revs climbing through each gear's speed band and dropping at every change.
 class VehicleDrivetrain : public Component, public VehicleController, public Gearbox {
-public:
+  public:
     float minRPM = 800;
     float maxRPM = 6000;
     // Upper ends of the gears' speed bands, km/h; the top gear runs on past the last.
@@ -42,7 +42,7 @@ public:
     // The gear the speed band gives: 0 standing, 1..gearTopSpeeds.size() + 1 under way.
     int gear() const;
 
-private:
+  private:
     void FindParts();
 
     Ref<Rigidbody> m_body;

@@ -1,6 +1,6 @@
+#include "services/LocalInterstitialService.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Log.hpp"
-#include "services/LocalInterstitialService.hpp"
 
 #include <gtest/gtest.h>
 

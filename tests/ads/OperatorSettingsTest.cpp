@@ -111,10 +111,10 @@ TEST_F(OperatorSettingsTest, MissingKeysStayEmpty) {
 // An address that the browser would refuse at the click is refused when the file is read, so the
 // operator finds out at start.
 TEST_F(OperatorSettingsTest, APrivacyAddressThatCouldNotBeOpenedIsRefusedAtLoad) {
-    for (const char* address : {"http://p.example/privacy", "file:///etc/passwd", "javascript:alert(1)", "",
-                                "https://p.example/$(reboot)", "https://p.example/`reboot`",
-                                "https://p.example/a b", "https://p.example/\nsecond", "https://p.example/\t",
-                                "https://p.example/\x1b[2J", "https://"}) {
+    for (const char* address :
+         {"http://p.example/privacy", "file:///etc/passwd", "javascript:alert(1)", "",
+          "https://p.example/$(reboot)", "https://p.example/`reboot`", "https://p.example/a b",
+          "https://p.example/\nsecond", "https://p.example/\t", "https://p.example/\x1b[2J", "https://"}) {
         SCOPED_TRACE(address);
         nlohmann::json settings = {{"privacyPolicyUrl", address}};
         const std::string path = Write("address.json", settings.dump());
@@ -131,8 +131,8 @@ TEST_F(OperatorSettingsTest, APrivacyAddressThatCouldNotBeOpenedIsRefusedAtLoad)
 TEST_F(OperatorSettingsTest, OnlyASmallRegularFileIsRead) {
     const std::string fifo = (dir / "fifo.json").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string huge = Write("huge.json", "{\"privacyPolicyUrl\": \"https://p.example/" +
-                                                    std::string(1 << 20, 'x') + "\"}");
+    const std::string huge =
+        Write("huge.json", "{\"privacyPolicyUrl\": \"https://p.example/" + std::string(1 << 20, 'x') + "\"}");
     struct Case {
         std::string path;
         const char* says;

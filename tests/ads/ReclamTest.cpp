@@ -1,5 +1,5 @@
-#include "ads/AdvertEvents.hpp"
 #include "ads/Reclam.hpp"
+#include "ads/AdvertEvents.hpp"
 #include "core/AdvertCard.hpp"
 #include "services/OperatorSettings.hpp"
 #include "support/HubFixture.hpp"

@@ -1,5 +1,5 @@
-#include "ads/AdvertEvents.hpp"
 #include "ads/UnAds.hpp"
+#include "ads/AdvertEvents.hpp"
 
 #include "core/AdvertCard.hpp"
 #include "hub/ForButtons.hpp"
@@ -14,7 +14,7 @@ namespace kerbside {
 namespace {
 
 class UnAdsTest : public CityProgressFixture {
-protected:
+  protected:
     void SetUp() override {
         CityProgressFixture::SetUp();
         StartCity();

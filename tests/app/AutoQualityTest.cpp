@@ -43,7 +43,8 @@ TEST_F(AutoQualityTest, TheShadowMapShrinksBeforeItFollowsTheCarLessOftenAndBoth
         Frames(AutoQuality::kJudgedFrames, 1.0 / 20);
         const RenderQuality& q = automatic.quality();
         if (q.shadowEvery != previous.shadowEvery) {
-            EXPECT_FLOAT_EQ(q.renderScale, AutoQuality::kLowestScale) << "only once the scale is at its lowest";
+            EXPECT_FLOAT_EQ(q.renderScale, AutoQuality::kLowestScale)
+                << "only once the scale is at its lowest";
             EXPECT_LT(q.shadowMapSize, medium.shadowMapSize) << "and the map is smaller";
             sawRarerShadow = true;
         }

@@ -21,11 +21,11 @@
 #include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "physics/Physics.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
+#include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
 #include "vehiclekit/PlayerCar.hpp"
 #include "vehiclekit/SkidMarks.hpp"
-#include "scenes/GameScenes.hpp"
 
 namespace kerbside {
 namespace {
@@ -34,7 +34,7 @@ namespace {
 // marks, its engine sound and the frame-time overlay. Set KERBSIDE_PICTURES to a folder to keep
 // the picture of each view.
 class CarViews : public CityWindowFixture {
-protected:
+  protected:
     void SetUp() override {
         CityWindowFixture::SetUp();
         if (!window)

@@ -13,28 +13,29 @@
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Input.hpp"
-#include "core/MemorySettingsStore.hpp"
 #include "core/Mathf.hpp"
+#include "core/MemorySettingsStore.hpp"
 #include "core/Quaternion.hpp"
 #include "core/Time.hpp"
 #include "districts/TriggerforSTOP.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
+#include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
 #include "vehiclekit/PlayerCar.hpp"
-#include "scenes/GameScenes.hpp"
 
 namespace kerbside {
 namespace {
 
 // The real city in an offscreen window, played through its on-screen buttons as a player taps them.
 class CityPlay : public CityWindowFixture {
-protected:
+  protected:
     float MeanBrightness() {
         std::vector<std::uint8_t> rgba = Picture();
         double sum = 0;
-        for (size_t i = 0; i + 3 < rgba.size(); i += 4) sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
         return static_cast<float>(sum / (3.0 * static_cast<double>(rgba.size() / 4)));
     }
     static bool Visible(const Ref<Button>& b) { return b && b->gameObject().activeInHierarchy(); }
@@ -209,15 +210,17 @@ TEST_F(CityPlay, ThePassengersBeaconShowsFromTwoHundredMetres) {
 // The first district's stop in the real city, its offer tapped with the mouse and with fingers as a
 // player taps it, through the window's own event handling.
 class CityDistrictStop : public CityPlay {
-protected:
+  protected:
     static constexpr int kStartCoins = 900;
 
     void SetUp() override {
         CityPlay::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         Frames(10);
         for (TriggerforSTOP* s : engine->FindComponents<TriggerforSTOP>())
-            if (s->gameObject().name == "District1StopTrigger") stop = s;
+            if (s->gameObject().name == "District1StopTrigger")
+                stop = s;
         ASSERT_TRUE(stop);
         Controller::I->coin = kStartCoins;
         placesBefore = Controller::I->positionForPassanger.size();

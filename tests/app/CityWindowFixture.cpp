@@ -5,8 +5,8 @@
 #include "core/AdvertCard.hpp"
 #include "core/Input.hpp"
 #include "physics/Physics.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
+#include "services/OperatorSettings.hpp"
 
 namespace kerbside {
 

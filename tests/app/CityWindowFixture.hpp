@@ -17,7 +17,7 @@ namespace kerbside {
 // store and the shipped operator settings. Set KERBSIDE_PICTURES to a folder to keep the pictures
 // that Keep() names.
 class CityWindowFixture : public testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Frames of 1/60 s: events, the engine's frame, the drawing, then AfterFrame().

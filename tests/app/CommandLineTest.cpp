@@ -7,9 +7,10 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto o = CommandLine::Parse({"--scene", "2", "--headless", "--autopilot", "--trips", "5", "--frames", "100",
-                                 "--seconds", "2.5", "--seed", "7", "--store", "s.db", "--config", "c.json",
-                                 "--events", "e.jsonl", "--report", "r.json", "--screenshot", "p.png"},
+    auto o = CommandLine::Parse({"--scene",  "2",      "--headless",   "--autopilot", "--trips",  "5",
+                                 "--frames", "100",    "--seconds",    "2.5",         "--seed",   "7",
+                                 "--store",  "s.db",   "--config",     "c.json",      "--events", "e.jsonl",
+                                 "--report", "r.json", "--screenshot", "p.png"},
                                 error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->scene, 2);
@@ -52,10 +53,20 @@ TEST(CommandLine, ReadsTheGraphicsQuality) {
 
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--scene"},           {"--scene", "x"},      {"--scene", "-1"},    {"--trips", "0"},
-        {"--frames", "1.5"},   {"--seconds", "nan"},  {"--seconds", "-3"},  {"--seed", "-1"},
-        {"--store", ""},       {"--bogus"},           {"extra"},            {"--scene", "2x"},
-        {"--quality", "ultra"}, {"--quality"},
+        {"--scene"},
+        {"--scene", "x"},
+        {"--scene", "-1"},
+        {"--trips", "0"},
+        {"--frames", "1.5"},
+        {"--seconds", "nan"},
+        {"--seconds", "-3"},
+        {"--seed", "-1"},
+        {"--store", ""},
+        {"--bogus"},
+        {"extra"},
+        {"--scene", "2x"},
+        {"--quality", "ultra"},
+        {"--quality"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -90,9 +101,18 @@ TEST(CommandLine, EveryNumberOptionSharesOneGrammar) {
         bool fraction; // taken by --seconds
     };
     const Case cases[] = {
-        {"5", true, true},     {"2.5", false, true}, {" 5", false, false}, {"5 ", false, false},
-        {"+5", false, false},  {"0x10", false, false}, {"1e3", false, false}, {"5.", false, false},
-        {".5", false, false},  {"", false, false},    {"inf", false, false}, {"5\n", false, false},
+        {"5", true, true},
+        {"2.5", false, true},
+        {" 5", false, false},
+        {"5 ", false, false},
+        {"+5", false, false},
+        {"0x10", false, false},
+        {"1e3", false, false},
+        {"5.", false, false},
+        {".5", false, false},
+        {"", false, false},
+        {"inf", false, false},
+        {"5\n", false, false},
         {"99999999999999999999999", false, true},
     };
     for (const char* option : {"--scene", "--trips", "--frames", "--seed", "--camera", "--seconds"}) {

@@ -15,10 +15,10 @@
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
 #include "physics/Physics.hpp"
+#include "scenes/GameScenes.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/OperatorSettings.hpp"
-#include "scenes/GameScenes.hpp"
 #include "snake/ControllerForZmeika.hpp"
 
 #include <SDL.h>
@@ -242,12 +242,14 @@ TEST_F(WindowLinesFitTest, TheKeptHintsFollowARebindAndTheLanguage) {
     KeyBindings::Current() = KeyBindings();
     ControlHints hints;
     hints.Refresh(0);
-    EXPECT_EQ(hints.Driving(false), "↑↓ W/S газ/тормоз   ←→ A/D руль   Пробел ручник   Left Shift нитро   C камера");
+    EXPECT_EQ(hints.Driving(false),
+              "↑↓ W/S газ/тормоз   ←→ A/D руль   Пробел ручник   Left Shift нитро   C камера");
     ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::Camera, SDL_SCANCODE_V));
     ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::SteerLeft, SDL_SCANCODE_J));
     ASSERT_TRUE(KeyBindings::Current().Assign(KeyBindings::SteerRight, SDL_SCANCODE_L));
     hints.Refresh(0);
-    EXPECT_EQ(hints.Driving(false), "↑↓ W/S газ/тормоз   ←→ J/L руль   Пробел ручник   Left Shift нитро   V камера");
+    EXPECT_EQ(hints.Driving(false),
+              "↑↓ W/S газ/тормоз   ←→ J/L руль   Пробел ручник   Left Shift нитро   V камера");
     Texts::SetLanguage(Language::English);
     hints.Refresh(0);
     EXPECT_EQ(hints.Driving(false),

@@ -1,5 +1,6 @@
 #include "app/window/GameWindow.hpp"
 
+#include "AllocationCounter.hpp"
 #include "app/window/HudLayout.hpp"
 #include "app/window/Matrix4.hpp"
 #include "app/window/WorldRenderer.hpp"
@@ -8,15 +9,14 @@
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
+#include "core/MemorySettingsStore.hpp"
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
-#include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
+#include "scenes/BuildingMeshes.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
-#include "AllocationCounter.hpp"
-#include "scenes/BuildingMeshes.hpp"
 #include "support/TempDir.hpp"
 
 #include <SDL.h>
@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -423,12 +422,17 @@ struct KeyCase {
 
 TEST_F(GameWindowTest, KeysDriveTheInputAxes) {
     const KeyCase cases[] = {
-        {SDL_SCANCODE_W, "Vertical", 1},    {SDL_SCANCODE_UP, "Vertical", 1},
-        {SDL_SCANCODE_S, "Vertical", -1},   {SDL_SCANCODE_DOWN, "Vertical", -1},
-        {SDL_SCANCODE_A, "Horizontal", -1}, {SDL_SCANCODE_LEFT, "Horizontal", -1},
-        {SDL_SCANCODE_D, "Horizontal", 1},  {SDL_SCANCODE_RIGHT, "Horizontal", 1},
+        {SDL_SCANCODE_W, "Vertical", 1},
+        {SDL_SCANCODE_UP, "Vertical", 1},
+        {SDL_SCANCODE_S, "Vertical", -1},
+        {SDL_SCANCODE_DOWN, "Vertical", -1},
+        {SDL_SCANCODE_A, "Horizontal", -1},
+        {SDL_SCANCODE_LEFT, "Horizontal", -1},
+        {SDL_SCANCODE_D, "Horizontal", 1},
+        {SDL_SCANCODE_RIGHT, "Horizontal", 1},
         // The keys' own steering axis, which the car eases in.
-        {SDL_SCANCODE_A, "Steer Keys", -1}, {SDL_SCANCODE_RIGHT, "Steer Keys", 1},
+        {SDL_SCANCODE_A, "Steer Keys", -1},
+        {SDL_SCANCODE_RIGHT, "Steer Keys", 1},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.key));

@@ -11,8 +11,8 @@
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "physics/Rigidbody.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "vehicle/NxGameManager.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ namespace kerbside {
 namespace {
 
 // Widgets that show only while the car stands still or the game is paused: the pause menu, the
-// shop and information panels, the settings, a district's purchase offer and the fades. Everything else may be
-// on screen while the player drives.
+// shop and information panels, the settings, a district's purchase offer and the fades. Everything else may
+// be on screen while the player drives.
 const std::set<std::string> kWhileStanding = {
-    "PauseCurtain", "TypeUpravlenText", "SelectMobileType", "ContinueButton",    "ExitToMenuButton",
-    "PocupPanel",   "InformationPanel", "BlackColorImage",  "PriceForPlaceText", "BuyCoinsButton",
+    "PauseCurtain",  "TypeUpravlenText", "SelectMobileType", "ContinueButton",    "ExitToMenuButton",
+    "PocupPanel",    "InformationPanel", "BlackColorImage",  "PriceForPlaceText", "BuyCoinsButton",
     "SettingsPanel", // opened from the pause menu only
 };
 

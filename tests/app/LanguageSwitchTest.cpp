@@ -6,10 +6,10 @@
 #include "core/lang/Texts.hpp"
 #include "hub/SettingsPanel.hpp"
 #include "physics/Physics.hpp"
+#include "scenes/GameScenes.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/OperatorSettings.hpp"
-#include "scenes/GameScenes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@ class OpenListTest : public testing::Test {
         options.width = 640;
         options.height = 360;
         options.vsync = false;
-        options.keepFrames = true;  // the test reads the picture back
+        options.keepFrames = true; // the test reads the picture back
         std::string error;
         window = GameWindow::Open(options, error);
         if (!window)

@@ -1,7 +1,7 @@
+#include "app/RunReport.hpp"
 #include "app/EventWriter.hpp"
 #include "app/FrameTimeHistogram.hpp"
 #include "app/PlayLog.hpp"
-#include "app/RunReport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +84,12 @@ TEST(FrameTimeHistogram, KeepsTheExtremesExactAndIgnoresNonNumbers) {
 }
 
 TEST(EventWriter, WritesOneJsonObjectPerEvent) {
-    EventLog::Event e{"delivery", {{"length", 812}, {"reward", 324}, {"position", Vector3{1, 2, 3}}, {"shown", true}}};
+    EventLog::Event e{"delivery",
+                      {{"length", 812}, {"reward", 324}, {"position", Vector3{1, 2, 3}}, {"shown", true}}};
     std::string line = EventWriter::ToJsonLine(e, 41.52, 2491);
-    EXPECT_EQ(line, R"({"t":41.52,"frame":2491,"event":"delivery","length":812,"reward":324,"position":[1.0,2.0,3.0],"shown":true})");
+    EXPECT_EQ(
+        line,
+        R"({"t":41.52,"frame":2491,"event":"delivery","length":812,"reward":324,"position":[1.0,2.0,3.0],"shown":true})");
 }
 
 } // namespace
@@ -97,8 +100,10 @@ namespace {
 
 TEST(PlayLog, TellsTheMomentsThatMatterInOneLineEach) {
     EventLog::Event delivery{"delivery", {{"length", 812}, {"reward", 324}, {"coins", 334}}};
-    EXPECT_EQ(PlayLog::LineFor(delivery, 41.5), "    41.5 s  delivered a passenger 812 m: +324 coins, 334 in all");
-    EventLog::Event over{"snake_game_over", {{"cause", std::string("crash")}, {"score", 7}, {"record", 9}, {"coins", 80}}};
+    EXPECT_EQ(PlayLog::LineFor(delivery, 41.5),
+              "    41.5 s  delivered a passenger 812 m: +324 coins, 334 in all");
+    EventLog::Event over{"snake_game_over",
+                         {{"cause", std::string("crash")}, {"score", 7}, {"record", 9}, {"coins", 80}}};
     EXPECT_EQ(PlayLog::LineFor(over, 3), "     3.0 s  snake run over (crash): score 7, record 9, 80 coins");
     EXPECT_EQ(PlayLog::LineFor({"request", {}}, 1), "");
     EXPECT_EQ(PlayLog::Summary(3, 497, true, 225.4, 3.5), "3 deliveries, 497 coins, 225 s of play in 3.5 s");

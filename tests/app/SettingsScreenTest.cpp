@@ -7,10 +7,10 @@
 #include "core/lang/Texts.hpp"
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
+#include "scenes/MenuSceneBuilder.hpp"
+#include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/PadBindings.hpp"
-#include "services/GameSettings.hpp"
-#include "scenes/MenuSceneBuilder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,8 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         {"FullScreenButton", [](const GameSettings& s) { return s.fullScreen; }, "fullScreen"},
         {"VerticalSyncButton", [](const GameSettings& s) { return !s.verticalSync; }, "verticalSync"},
         {"StartCameraButton", [](const GameSettings& s) { return s.startCamera == 1; }, "startCamera"},
-        {"QualityButton", [](const GameSettings& s) { return s.quality == GameSettings::QualityHigh; }, "quality"},
+        {"QualityButton", [](const GameSettings& s) { return s.quality == GameSettings::QualityHigh; },
+         "quality"},
         {"SnakeGhostButton", [](const GameSettings& s) { return !s.snakeGhost; }, "snakeGhost"},
     };
     for (const Case& c : cases) {
@@ -107,7 +108,8 @@ TEST_F(SettingsScreenTest, EveryChangeTakesHoldAtOnceAndIsSaved) {
         EXPECT_EQ(s.steeringSensitivity, d.steeringSensitivity);
         EXPECT_EQ(s.quality, d.quality);
         EXPECT_EQ(s.renderScale, d.renderScale);
-        EXPECT_EQ(s.language, Language::English) << "a player who cannot read the defaults' language keeps theirs";
+        EXPECT_EQ(s.language, Language::English)
+            << "a player who cannot read the defaults' language keeps theirs";
     }
     EXPECT_EQ(Named<Button>("CloseSettingsButton").label, "Back");
     EXPECT_FLOAT_EQ(Named<Slider>("MasterVolume").value, d.masterVolume) << "the sliders show the defaults";
@@ -134,8 +136,10 @@ TEST_F(SettingsScreenTest, AKeyButtonAsksForAKeyAndResetPutsTheKeysBack) {
     Press("ResetSettingsButton");
     EXPECT_EQ(PadBindings::Current().controls[PadBindings::Nitro], PadBindings::X);
     EXPECT_EQ(PadBindings::Load(store).controls[PadBindings::Nitro], PadBindings::X);
-    EXPECT_EQ(KeyBindings::Current().keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
-    EXPECT_EQ(KeyBindings::Load(store).keys[KeyBindings::SteerLeft], KeyBindings().keys[KeyBindings::SteerLeft]);
+    EXPECT_EQ(KeyBindings::Current().keys[KeyBindings::SteerLeft],
+              KeyBindings().keys[KeyBindings::SteerLeft]);
+    EXPECT_EQ(KeyBindings::Load(store).keys[KeyBindings::SteerLeft],
+              KeyBindings().keys[KeyBindings::SteerLeft]);
 }
 
 TEST_F(SettingsScreenTest, SavedSettingsAreReadWhenTheMenuStarts) {

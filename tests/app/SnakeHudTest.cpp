@@ -11,10 +11,10 @@
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
+#include "scenes/GameScenes.hpp"
+#include "services/OperatorSettings.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
-#include "services/OperatorSettings.hpp"
-#include "scenes/GameScenes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +113,10 @@ class SnakeHudTest : public testing::Test {
             return -1;
         int count = 0;
         const int w = static_cast<int>(m_width), h = static_cast<int>(m_height);
-        for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(h, static_cast<int>(rect.bottom())); ++y)
-            for (int x = std::max(0, static_cast<int>(rect.x)); x < std::min(w, static_cast<int>(rect.right())); ++x) {
+        for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(h, static_cast<int>(rect.bottom()));
+             ++y)
+            for (int x = std::max(0, static_cast<int>(rect.x));
+                 x < std::min(w, static_cast<int>(rect.right())); ++x) {
                 const std::size_t at = (static_cast<std::size_t>(y) * w + x) * 4;
                 for (int c = 0; c < 3; ++c)
                     if (std::abs(with[at + c] - without[at + c]) > 64) {
@@ -177,8 +179,9 @@ TEST_F(SnakeHudTest, TheHintAndTheScoreFitAndReadAtBothShapes) {
         const ScreenRect hint = layout.RectOf(Named("HowToPlayTxt"));
         EXPECT_GE(hint.x, whole.x);
         EXPECT_LE(hint.right(), whole.right());
-        EXPECT_GE(layout.TextPixelsOf(Named("HowToPlayTxt"), static_cast<Text&>(Named("HowToPlayTxt")).fontSize),
-                  kReadablePixels);
+        EXPECT_GE(
+            layout.TextPixelsOf(Named("HowToPlayTxt"), static_cast<Text&>(Named("HowToPlayTxt")).fontSize),
+            kReadablePixels);
         EXPECT_GT(PixelsShownBy("HowToPlayTxt"), 200);
 
         Frames(125);
@@ -216,5 +219,5 @@ TEST_F(SnakeHudTest, AfterTheRunEnterStartsTheNextOne) {
     EXPECT_GT(PixelsShownBy("RunScoreTxt"), 100) << "the run's score stays in sight beside the panel";
 }
 
-}  // namespace
-}  // namespace kerbside
+} // namespace
+} // namespace kerbside

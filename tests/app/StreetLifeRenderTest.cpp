@@ -12,9 +12,9 @@
 #include "physics/Rigidbody.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
-#include "scenes/StreetGraph.hpp"
 #include "scenes/PassengerFigure.hpp"
 #include "scenes/PedestrianCrowd.hpp"
+#include "scenes/StreetGraph.hpp"
 
 namespace kerbside {
 namespace {
@@ -66,7 +66,8 @@ TEST_F(StreetLife, ThePassengerWavesAndWalksToTheCarAtThePickUp) {
 
     // Pull up beside the passenger, as a driver does.
     hub.rb->SetVelocity({});
-    car.transform().SetPosition(place + Vector3{0, 0.6f, 0} + (hub.circleAndPassanger->transform().rotation() * Vector3::right()) * 2.f);
+    car.transform().SetPosition(place + Vector3{0, 0.6f, 0} +
+                                (hub.circleAndPassanger->transform().rotation() * Vector3::right()) * 2.f);
     SceneObject& torso = *figure->parts()[FigurePose::Torso];
     Frames(5);
     ASSERT_EQ(hub.flagForTrigger, 1) << "picked up";
@@ -110,7 +111,8 @@ class StreetTraffic : public CityWindowFixture {
         for (SceneObject* body : Bodies()) {
             Vector3 to = body->transform().position() - taxi.transform().position();
             auto* look = body->GetComponent<MeshRenderer>();
-            if (!look || !body->activeInHierarchy() || to.magnitude() > reach || Vector3::Dot(to, forward) < 5)
+            if (!look || !body->activeInHierarchy() || to.magnitude() > reach ||
+                Vector3::Dot(to, forward) < 5)
                 continue;
             Vector3 min, max;
             look->mesh->Bounds(min, max);

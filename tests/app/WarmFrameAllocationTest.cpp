@@ -8,10 +8,10 @@
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
 #include "physics/PhysicsWorld.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "services/OperatorSettings.hpp"
 #include "traffic/TrafficStats.hpp"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ namespace {
 
 // A headless run of one scene with the autopilot at the wheel, as the executable plays it.
 class HeadlessRun {
-public:
+  public:
     explicit HeadlessRun(int scene) {
         GameScenes::RegisterAll();
         std::string error;
@@ -65,17 +65,18 @@ public:
         long before = AllocationCount();
         m_engine->Frame(kFrame);
         long made = AllocationCount() - before;
-        // A frame that makes objects (a track piece laid), brings a car into the world (a spawn) or fits its wheels,
-        // starts a timed sequence (its coroutine frame is allocated) or tells of a game event
-        // (a pick-up, a delivery) is not a warm one.
+        // A frame that makes objects (a track piece laid), brings a car into the world (a spawn) or fits its
+        // wheels, starts a timed sequence (its coroutine frame is allocated) or tells of a game event (a
+        // pick-up, a delivery) is not a warm one.
         bool warm = m_engine->createdObjects() == created && physics.bodyRebuilds() == rebuilds &&
                     m_engine->startedSequences() == sequences && m_events == events;
-        if (warm) ++m_warmFrames;
+        if (warm)
+            ++m_warmFrames;
         return warm ? made : 0;
     }
     int warmFrames() const { return m_warmFrames; }
 
-private:
+  private:
     MemorySettingsStore m_store;
     std::unique_ptr<CityRoutes> m_routes;
     std::unique_ptr<Engine> m_engine;
@@ -89,10 +90,12 @@ class WarmFrameAllocationTest : public testing::TestWithParam<int> {};
 
 TEST_P(WarmFrameAllocationTest, AWarmHeadlessFrameAllocatesNothing) {
     HeadlessRun run(GetParam());
-    for (int i = 0; i < 600; ++i) run.Frame();  // ten seconds to warm up: buffers reach their size
+    for (int i = 0; i < 600; ++i)
+        run.Frame(); // ten seconds to warm up: buffers reach their size
     const int warmBefore = run.warmFrames();
     long made = 0;
-    for (int i = 0; i < 1200; ++i) made += run.Frame();
+    for (int i = 0; i < 1200; ++i)
+        made += run.Frame();
     const int warm = run.warmFrames() - warmBefore;
     EXPECT_GT(warm, 1000) << "most frames of play are warm ones";
     EXPECT_EQ(made, 0) << "allocations in " << warm << " warm frames";

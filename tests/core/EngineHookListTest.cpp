@@ -37,8 +37,9 @@ TEST_F(HookLists, ComponentsThatOverrideNothingLeaveEveryPassAfterTheirFirstFram
     // The components still listed keep getting their hooks, frame after frame.
     size_t mark = journal.size();
     RunFrames(2, 0.02);
-    EXPECT_EQ(Since(mark), (Lines{"probe.FixedUpdate", "probe.Update", "ticker", "probe.LateUpdate", "probe.OnGUI",
-                                  "probe.FixedUpdate", "probe.Update", "ticker", "probe.LateUpdate", "probe.OnGUI"}));
+    EXPECT_EQ(Since(mark),
+              (Lines{"probe.FixedUpdate", "probe.Update", "ticker", "probe.LateUpdate", "probe.OnGUI",
+                     "probe.FixedUpdate", "probe.Update", "ticker", "probe.LateUpdate", "probe.OnGUI"}));
 }
 
 TEST_F(HookLists, UpdatesKeepCreationOrderWhileOthersComeAndGo) {
@@ -53,7 +54,7 @@ TEST_F(HookLists, UpdatesKeepCreationOrderWhileOthersComeAndGo) {
     Object::Destroy(&tickers[1]->gameObject());
     Object::Destroy(idle[3]);
     tickers[4]->enabled = false;
-    RunFrames(1);  // t1 still runs this frame: destroying takes effect at its end
+    RunFrames(1); // t1 still runs this frame: destroying takes effect at its end
     journal.clear();
     engine.CreateObject("late").AddComponent<Ticker>(journal, "t6");
     tickers[4]->enabled = true;
@@ -77,9 +78,11 @@ TEST_F(HookLists, ComponentsThatStartLateTakeTheirPlaceInCreationOrder) {
     std::vector<SceneObject*> holders;
     for (int i = 0; i < 5; ++i) {
         holders.push_back(&engine.CreateObject("holder"));
-        engine.CreateObject("t", &holders.back()->transform()).AddComponent<Ticker>(journal, "t" + std::to_string(i));
+        engine.CreateObject("t", &holders.back()->transform())
+            .AddComponent<Ticker>(journal, "t" + std::to_string(i));
     }
-    for (int i : {0, 2, 4}) holders[static_cast<size_t>(i)]->SetActive(false);
+    for (int i : {0, 2, 4})
+        holders[static_cast<size_t>(i)]->SetActive(false);
     RunFrames(1);
     holders[2]->SetActive(true);
     RunFrames(1);
@@ -93,7 +96,8 @@ TEST_F(HookLists, ComponentsThatStartLateTakeTheirPlaceInCreationOrder) {
 struct ActivityCase {
     const char* name;
     // Arranges parent → child → grandchild and returns whether the grandchild should be active.
-    std::function<bool(SceneObject& parent, SceneObject& child, SceneObject& grandchild, SceneObject& other)> arrange;
+    std::function<bool(SceneObject& parent, SceneObject& child, SceneObject& grandchild, SceneObject& other)>
+        arrange;
 };
 
 TEST_F(HookLists, ActivityInTheHierarchyFollowsShowHideAndReparenting) {
@@ -162,16 +166,19 @@ using TagIndex = RuntimeFixture;
 
 TEST_F(TagIndex, FindingByTagFollowsEveryWriteOfTheTagInCreationOrder) {
     std::vector<SceneObject*> made;
-    for (int i = 0; i < 6; ++i) made.push_back(&engine.CreateObject("o" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i)
+        made.push_back(&engine.CreateObject("o" + std::to_string(i)));
     // Tagged out of creation order, one retagged away and back, one moved to another tag.
-    for (int i : {4, 1, 5, 2, 0}) made[static_cast<size_t>(i)]->tag = "Particles";
+    for (int i : {4, 1, 5, 2, 0})
+        made[static_cast<size_t>(i)]->tag = "Particles";
     made[1]->tag = "Nodes";
     made[1]->tag = "Particles";
     made[2]->tag = "Nodes";
     made[5]->SetActive(false);
     EXPECT_EQ(engine.FindObjectsWithTag("Particles"), (std::vector<SceneObject*>{made[0], made[1], made[4]}));
     EXPECT_EQ(engine.TaggedObjects("Particles"),
-              (std::vector<SceneObject*>{made[0], made[1], made[4], made[5]})) << "hidden ones are indexed too";
+              (std::vector<SceneObject*>{made[0], made[1], made[4], made[5]}))
+        << "hidden ones are indexed too";
     EXPECT_EQ(engine.FindWithTag("Nodes"), made[2]);
     EXPECT_EQ(engine.FindWithTag("Untagged"), made[3]);
 

@@ -73,8 +73,9 @@ TEST_F(SceneLoading, WhatTheOldSceneSavedIsFlushedBeforeTheNextIsBuilt) {
     size_t mark = journal.size();
     ASSERT_TRUE(SceneManager::LoadScene(2));
     engine.Frame(kStep);
-    EXPECT_EQ(Since(mark), (Lines{"old.FixedUpdate", "old.Update", "old.LateUpdate", "old.OnGUI", "old.OnDestroy",
-                                  "store.Flush Coin=25", "build 2", "built 2", "first.Awake", "second.Awake"}));
+    EXPECT_EQ(Since(mark),
+              (Lines{"old.FixedUpdate", "old.Update", "old.LateUpdate", "old.OnGUI", "old.OnDestroy",
+                     "store.Flush Coin=25", "build 2", "built 2", "first.Awake", "second.Awake"}));
 }
 
 TEST_F(SceneLoading, AnUnknownIndexIsLoggedAndChangesNothing) {

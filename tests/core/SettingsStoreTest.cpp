@@ -8,7 +8,7 @@ namespace kerbside {
 namespace {
 
 class SettingsStoreCurrent : public testing::Test {
-protected:
+  protected:
     void SetUp() override { SettingsStore::Install(nullptr); }
     void TearDown() override {
         SettingsStore::Install(nullptr);

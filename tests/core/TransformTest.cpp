@@ -99,10 +99,22 @@ TEST_F(TransformChain, AWorldPoseReadBeforeAMoveAboveItFollowsTheMove) {
     uncle->SetLocalPosition({-3, 1, 0});
     uncle->SetLocalRotation(Quaternion::Euler(0, 30, 0));
     const std::vector<std::pair<std::string, std::function<void()>>> moves = {
-        {"grandparent moves", [&] { grandparent->SetPosition({-4, 2, 7}); }},
-        {"grandparent turns", [&] { grandparent->Rotate({0, 15, 5}); }},
-        {"grandparent grows", [&] { grandparent->SetLocalScale({1, 3, 0.5f}); }},
-        {"parent moves locally", [&] { parent->SetLocalPosition({2, -1, 4}); }},
+        {"grandparent moves",
+         [&] {
+             grandparent->SetPosition({-4, 2, 7});
+         }},
+        {"grandparent turns",
+         [&] {
+             grandparent->Rotate({0, 15, 5});
+         }},
+        {"grandparent grows",
+         [&] {
+             grandparent->SetLocalScale({1, 3, 0.5f});
+         }},
+        {"parent moves locally",
+         [&] {
+             parent->SetLocalPosition({2, -1, 4});
+         }},
         {"parent goes under the uncle, keeping its pose", [&] { parent->SetParent(uncle, true); }},
         {"parent goes under the uncle as it stands", [&] { parent->SetParent(uncle, false); }},
         {"parent leaves the hierarchy", [&] { parent->SetParent(nullptr, false); }},

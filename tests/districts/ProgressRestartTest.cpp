@@ -15,7 +15,7 @@ namespace {
 // Progress through the real settings file: everything the game wrote is there again when the
 // game is closed and opened, in a fresh engine reading the file anew.
 class ProgressRestartTest : public CityProgressFixture {
-protected:
+  protected:
     void SetUp() override {
         CityProgressFixture::SetUp();
         OpenFile();

@@ -1,11 +1,11 @@
-#include "districts/DistrictEvents.hpp"
 #include "districts/Saves.hpp"
+#include "districts/DistrictEvents.hpp"
 
 #include "core/Mathf.hpp"
 #include "districts/DistrictTables.hpp"
 #include "hub/ForButtons.hpp"
-#include "support/CityProgressFixture.hpp"
 #include "places/PassengerPlaceTables.hpp"
+#include "support/CityProgressFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 constexpr int kBasePlaces = 66;
 
 class SavesTest : public CityProgressFixture {
-protected:
+  protected:
     Saves& saves() const { return *districts.saves; }
 
     // The places of district `d` sit at [from, from + size) of the hub's tables.
@@ -37,7 +37,8 @@ protected:
     void ExpectBaseFirst() const {
         const auto base = PassengerPlaceTables::Positions();
         ASSERT_GE(Places(), kBasePlaces);
-        for (int i = 0; i < kBasePlaces; ++i) EXPECT_EQ(hub().positionForPassanger[i], base[i]) << "base entry " << i;
+        for (int i = 0; i < kBasePlaces; ++i)
+            EXPECT_EQ(hub().positionForPassanger[i], base[i]) << "base entry " << i;
     }
 };
 
@@ -112,7 +113,8 @@ TEST_F(SavesTest, CoinsComeFromTheStore) {
 }
 
 TEST_F(SavesTest, RestartOpensBoughtDistrictsInTableOrderWhateverTheBuyingOrder) {
-    for (const char* key : {"nearSkyScrapers", "rayonThird", "rayonFirst", "rayonMOST"}) store.SetInt(key, 1);
+    for (const char* key : {"nearSkyScrapers", "rayonThird", "rayonFirst", "rayonMOST"})
+        store.SetInt(key, 1);
     StartCity();
     ExpectBaseFirst();
     EXPECT_EQ(Places(), kBasePlaces + 54 + 24 + 11 + 18);
@@ -125,8 +127,8 @@ TEST_F(SavesTest, RestartOpensBoughtDistrictsInTableOrderWhateverTheBuyingOrder)
 }
 
 TEST_F(SavesTest, AllDistrictsOpenGive228PlacesInTheOrderBaseOneTwoThreeFiveSixEight) {
-    for (const char* key : {"rayonSCYSCRAPERS", "rayonWithBall", "nearSkyScrapers", "rayonSecond", "rayonMOST",
-                            "rayonThird", "rayonFirst"})
+    for (const char* key : {"rayonSCYSCRAPERS", "rayonWithBall", "nearSkyScrapers", "rayonSecond",
+                            "rayonMOST", "rayonThird", "rayonFirst"})
         store.SetInt(key, 1);
     StartCity();
     EXPECT_EQ(Places(), 228);

@@ -1,6 +1,6 @@
-#include "districts/DistrictEvents.hpp"
-#include "core/Image.hpp"
 #include "districts/TriggerforSTOP.hpp"
+#include "core/Image.hpp"
+#include "districts/DistrictEvents.hpp"
 
 #include "districts/DistrictTables.hpp"
 #include "hub/Controller.hpp"
@@ -19,7 +19,7 @@ namespace {
 constexpr int kBasePlaces = 66;
 
 class TriggerforSTOPTest : public CityProgressFixture {
-protected:
+  protected:
     void SetUp() override {
         CityProgressFixture::SetUp();
         StartCity();
@@ -27,7 +27,8 @@ protected:
 
     bool AnyTriggerColliderOn(int district) const {
         for (Collider* c : Stop(district).trigger->GetComponents<Collider>())
-            if (c->enabled) return true;
+            if (c->enabled)
+                return true;
         return false;
     }
 };
@@ -83,7 +84,8 @@ TEST_F(TriggerforSTOPTest, ExactlyThePriceBuysTheDistrictAndLeavesNoCoin) {
     EXPECT_EQ(store.GetInt("rayonFirst", 0), 1);
     ASSERT_EQ(Places(), kBasePlaces + 54);
     EXPECT_EQ(hub().rotationsForPassanger.size(), hub().positionForPassanger.size());
-    for (int k = 0; k < 54; ++k) EXPECT_EQ(hub().positionForPassanger[kBasePlaces + k], DistrictTables::Positions(1)[k]);
+    for (int k = 0; k < 54; ++k)
+        EXPECT_EQ(hub().positionForPassanger[kBasePlaces + k], DistrictTables::Positions(1)[k]);
     EXPECT_FALSE(Shown(stop.stopImages));
     EXPECT_FALSE(Shown(hub().priceForPlace));
     const EventLog::Event* bought = Last(DistrictEvents::kBought.Name());
@@ -117,7 +119,8 @@ TEST_F(TriggerforSTOPTest, OneCoinShortShowsTheShortBalanceAndChangesNothing) {
     EXPECT_TRUE(Shown(hub().buyCoins));
     EXPECT_EQ(hub().blackColorImage->color.a, 0.f);
     ASSERT_TRUE(Last(DistrictEvents::kPurchaseRefused.Name()));
-    EXPECT_EQ(std::get<int>(*Last(DistrictEvents::kPurchaseRefused.Name())->Find("coins")), stop.priceForPlase - 1);
+    EXPECT_EQ(std::get<int>(*Last(DistrictEvents::kPurchaseRefused.Name())->Find("coins")),
+              stop.priceForPlase - 1);
     EXPECT_EQ(Count(DistrictEvents::kBought.Name()), 0);
 
     // The buy-coins button opens the shop from the stop.
@@ -183,12 +186,15 @@ TEST_F(TriggerforSTOPTest, TheSkyscraperDistrictDropsTheFencingAndShowsTheSpoile
     // overlay's tint white).
     bool fencedWhileDarkening = true;
     bool spoilerWhileDarkening = false;
-    ASSERT_TRUE(RunUntil([&] {
-        if (hub().blackColorImage->color.r == 1) return true;
-        fencedWhileDarkening = fencedWhileDarkening && districts.fencing;
-        spoilerWhileDarkening = spoilerWhileDarkening || Shown(hub().spoiler);
-        return false;
-    }, 2));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (hub().blackColorImage->color.r == 1)
+                return true;
+            fencedWhileDarkening = fencedWhileDarkening && districts.fencing;
+            spoilerWhileDarkening = spoilerWhileDarkening || Shown(hub().spoiler);
+            return false;
+        },
+        2));
     EXPECT_TRUE(fencedWhileDarkening);
     EXPECT_FALSE(spoilerWhileDarkening);
     EXPECT_FALSE(districts.fencing);

@@ -78,7 +78,8 @@ TEST_F(ControllerTest, TheNextScenesHubTakesOverFromADestroyedOne) {
     engine->LoadSceneNow(kHubScene);
     EXPECT_FALSE(old);
     ASSERT_TRUE(Controller::I);
-    EXPECT_EQ(Controller::I.get(), engine->FindComponent<Controller>()) << "the new scene's hub is the instance";
+    EXPECT_EQ(Controller::I.get(), engine->FindComponent<Controller>())
+        << "the new scene's hub is the instance";
 }
 
 TEST_F(ControllerTest, AHiddenArrowIsNotTurned) {
@@ -176,7 +177,7 @@ TEST_F(ControllerTest, ARequestWithoutTheCarPlacesNoPassenger) {
 }
 
 TEST_F(ControllerTest, ATripWithoutAdvertComponentsStillRunsToTheEnd) {
-    RunFor(1.5);  // an interstitial would be ready by now
+    RunFor(1.5); // an interstitial would be ready by now
     hub().reclam.reset();
     hub().forButtons.reset();
     PickUpPassenger();

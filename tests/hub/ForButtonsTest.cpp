@@ -1,5 +1,5 @@
-#include "core/Application.hpp"
 #include "hub/ForButtons.hpp"
+#include "core/Application.hpp"
 #include "services/Browser.hpp"
 #include "services/OperatorSettings.hpp"
 #include "support/HubFixture.hpp"

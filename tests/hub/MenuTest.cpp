@@ -5,10 +5,10 @@
 #include "core/MeshRenderer.hpp"
 #include "hub/MenuFlyover.hpp"
 #include "physics/Rigidbody.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "support/HubFixture.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
+#include "hub/Pocup.hpp"
 #include "ads/AdvertEvents.hpp"
 #include "core/Button.hpp"
 #include "core/Text.hpp"
-#include "hub/Pocup.hpp"
 #include "support/HubFixture.hpp"
 
 #include <climits>

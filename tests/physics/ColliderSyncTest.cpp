@@ -57,16 +57,39 @@ struct SyncCase {
 TEST_F(ColliderSyncTest, AStepLooksOnlyAtTheCollidersThatChanged) {
     const std::vector<SyncCase> cases = {
         {"nothing but the body's own motion", [](ColliderSyncTest&) {}, 0},
-        {"one box moved", [](ColliderSyncTest& t) { t.boxes[7]->transform().Translate({0, 0, 1}); }, 1},
-        {"the group's parent moved", [](ColliderSyncTest& t) { t.group->transform().Translate({1, 0, 0}); }, 3},
-        {"a size written with its own value", [](ColliderSyncTest& t) { t.boxes[3]->GetComponent<BoxCollider>()->size = Vector3::one(); }, 0},
-        {"a size written anew", [](ColliderSyncTest& t) { t.boxes[3]->GetComponent<BoxCollider>()->size = {2, 1, 1}; }, 1},
-        {"a centre written anew", [](ColliderSyncTest& t) { t.boxes[4]->GetComponent<BoxCollider>()->center = {0, 1, 0}; }, 1},
-        {"a box disabled", [](ColliderSyncTest& t) { t.boxes[5]->GetComponent<Collider>()->enabled = false; }, 1},
+        {"one box moved",
+         [](ColliderSyncTest& t) {
+             t.boxes[7]->transform().Translate({0, 0, 1});
+         },
+         1},
+        {"the group's parent moved",
+         [](ColliderSyncTest& t) {
+             t.group->transform().Translate({1, 0, 0});
+         },
+         3},
+        {"a size written with its own value",
+         [](ColliderSyncTest& t) { t.boxes[3]->GetComponent<BoxCollider>()->size = Vector3::one(); }, 0},
+        {"a size written anew",
+         [](ColliderSyncTest& t) {
+             t.boxes[3]->GetComponent<BoxCollider>()->size = {2, 1, 1};
+         },
+         1},
+        {"a centre written anew",
+         [](ColliderSyncTest& t) {
+             t.boxes[4]->GetComponent<BoxCollider>()->center = {0, 1, 0};
+         },
+         1},
+        {"a box disabled", [](ColliderSyncTest& t) { t.boxes[5]->GetComponent<Collider>()->enabled = false; },
+         1},
         {"the group hidden", [](ColliderSyncTest& t) { t.group->SetActive(false); }, 3},
         {"a box put on another layer", [](ColliderSyncTest& t) { t.boxes[6]->layer = 3; }, 1},
-        {"a box marked for destroy", [](ColliderSyncTest& t) { Object::Destroy(t.boxes[8]->GetComponent<Collider>()); }, 1},
-        {"the lamp moved on the body", [](ColliderSyncTest& t) { t.lamp->transform().SetLocalPosition({0, 1.2f, 0}); }, 1},
+        {"a box marked for destroy",
+         [](ColliderSyncTest& t) { Object::Destroy(t.boxes[8]->GetComponent<Collider>()); }, 1},
+        {"the lamp moved on the body",
+         [](ColliderSyncTest& t) {
+             t.lamp->transform().SetLocalPosition({0, 1.2f, 0});
+         },
+         1},
         {"two boxes moved under one new parent",
          [](ColliderSyncTest& t) {
              SceneObject& holder = t.NewObject("Holder");
@@ -88,7 +111,8 @@ TEST_F(ColliderSyncTest, AShapeFieldWrittenAfterSettlingReachesTheWorld) {
     RunSteps(2);
     auto castAt = [&](float x) {
         RaycastHit hit;
-        return Physics::Raycast({x, 0.5f, 50}, Vector3::forward(), hit, 20) && hit.collider == wall.GetComponent<Collider>();
+        return Physics::Raycast({x, 0.5f, 50}, Vector3::forward(), hit, 20) &&
+               hit.collider == wall.GetComponent<Collider>();
     };
     ASSERT_FALSE(castAt(1.5f));
     wall.GetComponent<BoxCollider>()->size = {4, 1, 1};

@@ -11,13 +11,13 @@
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
 #include "support/HeadlessCityFixture.hpp"
 #include "vehicle/NxThirdPersonCamera360.hpp"
 #include "vehicle/NxThirdPersonCarmera.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
 
 namespace kerbside {
 namespace {

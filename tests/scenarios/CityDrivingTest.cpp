@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/Quaternion.hpp"
-#include "core/Camera.hpp"
 #include "physics/Rigidbody.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "support/HeadlessCityFixture.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -103,7 +103,8 @@ float AngleBetween(float a, float b) {
 float ElevationInView(const Transform& camera, Vector3 point) {
     Vector3 to = (point - camera.position()).normalized();
     Vector3 forward = camera.forward();
-    float pointUp = std::asin(std::clamp(to.y, -1.f, 1.f)), viewUp = std::asin(std::clamp(forward.y, -1.f, 1.f));
+    float pointUp = std::asin(std::clamp(to.y, -1.f, 1.f)),
+          viewUp = std::asin(std::clamp(forward.y, -1.f, 1.f));
     return (pointUp - viewUp) * 57.2958f;
 }
 

@@ -8,8 +8,8 @@
 #include "hub/Controller.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
+#include "services/OperatorSettings.hpp"
 #include "support/HeadlessCityFixture.hpp"
 
 namespace kerbside {
@@ -17,12 +17,12 @@ namespace {
 
 // The real city scene, headless.
 class CityScene : public HeadlessCityFixture<> {
-protected:
+  protected:
     void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine->Frame(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
+            engine->Frame(1.0 / 60);
     }
     Transform& car() { return Controller::I->rb->gameObject().transform(); }
-
 };
 
 TEST_F(CityScene, TheTaxiStandsOnTheStreetAndDrivesOff) {

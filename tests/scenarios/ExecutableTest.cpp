@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/stat.h>
-#include <nlohmann/json.hpp>
 
 #include "services/SqliteSettingsStore.hpp"
 #include "support/ProcessRunner.hpp"
@@ -42,8 +42,9 @@ TEST(Executable, HeadlessRunWritesASensibleReport) {
     TempDir dir;
     auto report = dir.Path() / "r.json";
     auto store = dir.Path() / "s.sqlite3";
-    test::ProcessResult r = test::RunProcess(
-        kExecutable, {"--headless", "--scene", "1", "--seconds", "5", "--report", report.string(), "--store", store.string()});
+    test::ProcessResult r =
+        test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--seconds", "5", "--report",
+                                       report.string(), "--store", store.string()});
     ASSERT_EQ(r.exitCode, 0) << r.standardError;
     nlohmann::json j = ReadJson(report);
     EXPECT_EQ(j["frames"], 300);
@@ -106,7 +107,8 @@ TEST(Executable, ARefusedRunTouchesNoOutputFile) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         std::ofstream(events) << "the events of an earlier run\n";
         std::ofstream(report) << "the report of an earlier run\n";
-        std::vector<std::string> args = {"--headless", "--frames", "3", "--store", (dir / "s.sqlite3").string()};
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--store",
+                                         (dir / "s.sqlite3").string()};
         for (auto [option, path] : {std::pair{"--events", events}, std::pair{"--report", report}})
             if (std::find(c.args.begin(), c.args.end(), option) == c.args.end()) {
                 args.push_back(option);
@@ -133,7 +135,8 @@ TEST(Executable, AnOutputFileThatCannotBeWrittenFailsTheRun) {
     };
     for (const auto& output : cases) {
         SCOPED_TRACE(testing::PrintToString(output));
-        std::vector<std::string> args = {"--scene", "0", "--frames", "3", "--store", (dir / "s.sqlite3").string()};
+        std::vector<std::string> args = {"--scene", "0",       "--frames",
+                                         "3",       "--store", (dir / "s.sqlite3").string()};
         args.insert(args.end(), output.begin(), output.end());
         test::ProcessResult r =
             test::RunProcess(kExecutable, args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
@@ -155,13 +158,15 @@ TEST(Executable, AHeadlessRunWithoutAStopEndsAtTheSafetyNet) {
     for (bool autopilot : {false, true}) {
         SCOPED_TRACE(autopilot ? "autopilot" : "no autopilot");
         const auto report = dir / "r.json";
-        std::vector<std::string> args = {"--headless", "--scene", "0", "--store", (dir / "s.sqlite3").string(),
-                                         "--report", report.string()};
+        std::vector<std::string> args = {
+            "--headless", "--scene",      "0", "--store", (dir / "s.sqlite3").string(),
+            "--report",   report.string()};
         if (autopilot)
             args.push_back("--autopilot");
         test::ProcessResult r = test::RunProcess(kExecutable, args);
         ASSERT_EQ(r.exitCode, 0) << r.standardError;
-        EXPECT_NE(r.standardError.find("stopped after 600 s of game time: nothing ended the run"), std::string::npos)
+        EXPECT_NE(r.standardError.find("stopped after 600 s of game time: nothing ended the run"),
+                  std::string::npos)
             << r.standardError;
         EXPECT_NEAR(ReadJson(report)["game_seconds"].get<double>(), 600, 1);
     }
@@ -181,8 +186,8 @@ TEST(Executable, AHeadlessRunRefusesASettingsFileAnotherGameHolds) {
         EXPECT_NE(r.standardError.find("in use by another game"), std::string::npos) << r.standardError;
     }
     // Once the first game is gone, a headless run plays on that file again.
-    test::ProcessResult r =
-        test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--frames", "2", "--store", store.string()});
+    test::ProcessResult r = test::RunProcess(
+        kExecutable, {"--headless", "--scene", "1", "--frames", "2", "--store", store.string()});
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
     EXPECT_EQ(SqliteSettingsStore(store).GetInt("textSchet"), 1);
     EXPECT_EQ(SqliteSettingsStore(store).GetInt("Coin"), 3153);
@@ -192,9 +197,9 @@ TEST(Executable, AHeadlessRunWithTrafficReportsTheLongestStandstill) {
     TempDir dir;
     auto report = dir.Path() / "r.json";
     auto store = dir.Path() / "s.sqlite3";
-    test::ProcessResult r =
-        test::RunProcess(kExecutable, {"--headless", "--scene", "2", "--autopilot", "--seconds", "30", "--seed", "4",
-                                       "--report", report.string(), "--store", store.string()});
+    test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--scene", "2", "--autopilot",
+                                                           "--seconds", "30", "--seed", "4", "--report",
+                                                           report.string(), "--store", store.string()});
     ASSERT_EQ(r.exitCode, 0) << r.standardError;
     nlohmann::json traffic = ReadJson(report)["traffic"];
     ASSERT_TRUE(traffic["longest_standstill_s"].is_number()) << traffic.dump();

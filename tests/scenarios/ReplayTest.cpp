@@ -52,9 +52,9 @@ int CountEvents(const std::vector<nlohmann::json>& events, const std::string& na
 }
 
 // A player at the keyboard, the mouse and the touch screen of the offscreen window, acting on what
-// the game shows: pauses with a finger and continues with a click, closes the first-start help with Enter, takes a
-// request with a click, looks round
-// with the mouse, closes any advert card, and drives to the passenger with the arrow keys.
+// the game shows: pauses with a finger and continues with a click, closes the first-start help with Enter,
+// takes a request with a click, looks round with the mouse, closes any advert card, and drives to the
+// passenger with the arrow keys.
 class ScriptedPlayer {
   public:
     void Act() {

@@ -23,7 +23,8 @@ Picture Load(const std::filesystem::path& path) {
     Picture p;
     int channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (data) p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    if (data)
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
     stbi_image_free(data);
     return p;
 }
@@ -34,7 +35,8 @@ int WhitePixels(const Picture& p, float x0, float y0, float x1, float y1) {
     for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
         for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
             const unsigned char* c = p.At(x, y);
-            if (c[0] > 220 && c[1] > 220 && c[2] > 220) ++count;
+            if (c[0] > 220 && c[1] > 220 && c[2] > 220)
+                ++count;
         }
     return count;
 }
@@ -52,7 +54,8 @@ int NoticeRedPixels(const Picture& p, float x0, float y0, float x1, float y1) {
     for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
         for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
             const unsigned char* c = p.At(x, y);
-            if (c[0] > 100 && c[0] > 3 * c[1] && c[0] > 3 * c[2]) ++count;
+            if (c[0] > 100 && c[0] > 3 * c[1] && c[0] > 3 * c[2])
+                ++count;
         }
     return count;
 }
@@ -60,8 +63,8 @@ int NoticeRedPixels(const Picture& p, float x0, float y0, float x1, float y1) {
 Picture Screenshot(const TempDir& dir, int scene, const std::string& name) {
     auto png = dir / name;
     auto result = test::RunProcess(KERBSIDE_EXECUTABLE,
-                                   {"--scene", std::to_string(scene), "--frames", "40", "--screenshot", png.string(),
-                                    "--store", (dir / "s.sqlite3").string()},
+                                   {"--scene", std::to_string(scene), "--frames", "40", "--screenshot",
+                                    png.string(), "--store", (dir / "s.sqlite3").string()},
                                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     return Load(png);

@@ -5,8 +5,8 @@
 #include "core/MeshRenderer.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ class TaxiLookTest : public testing::Test {
     // How far a wheel points away from the car's heading, in degrees about y (measured on the
     // axle, which the wheel's spin leaves alone).
     float WheelYaw(int index) {
-        Vector3 car = parts.root->transform().right(), wheel = parts.car->wheelMeshes[index]->transform().right();
+        Vector3 car = parts.root->transform().right(),
+                wheel = parts.car->wheelMeshes[index]->transform().right();
         car.y = wheel.y = 0;
         float angle = std::atan2(Vector3::Cross(car, wheel).y, Vector3::Dot(car, wheel));
         return angle * 180.f / 3.14159265f;

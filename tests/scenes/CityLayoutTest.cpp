@@ -1,8 +1,8 @@
 #include "scenes/CityLayout.hpp"
 
 #include "districts/DistrictTables.hpp"
-#include "scenes/CityLayoutError.hpp"
 #include "places/PassengerPlaceTables.hpp"
+#include "scenes/CityLayoutError.hpp"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +151,8 @@ TEST(CityLayoutLoader, MissingFileIsNamed) {
         CityLayout::Load(cityData + "no-such-city.json");
         FAIL() << "loaded without complaint";
     } catch (const CityLayoutError& error) {
-        EXPECT_EQ(std::string(error.what()), cityData + "no-such-city.json: cannot be read (No such file or directory)");
+        EXPECT_EQ(std::string(error.what()),
+                  cityData + "no-such-city.json: cannot be read (No such file or directory)");
     }
 }
 

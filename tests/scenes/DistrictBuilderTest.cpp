@@ -18,7 +18,8 @@ using DistrictBuilderTest = CityProgressFixture;
 TEST_F(DistrictBuilderTest, EveryDistrictWithAKeyGetsAStopAcrossItsEntryRoad) {
     StartCity();
     std::vector<int> numbers;
-    for (const auto& stop : districts.stops) numbers.push_back(stop.district);
+    for (const auto& stop : districts.stops)
+        numbers.push_back(stop.district);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 8}));
     for (const auto& stop : districts.stops) {
         SCOPED_TRACE("district " + std::to_string(stop.district));

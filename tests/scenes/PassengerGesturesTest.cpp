@@ -28,7 +28,8 @@ TEST(PassengerGestures, AWaitingPassengerWavesTheHandOverTheHeadToAndFro) {
     }
     EXPECT_GT(lowest, FigurePose::kShoulderHeight) << "the hand stays up while waving";
     EXPECT_GT(rightmost - leftmost, 0.1f) << "the hand goes to and fro";
-    EXPECT_NEAR(Vector3::Distance(passenger.feet(), {10, 0, 0}), 0.f, 1e-5f) << "a waiting passenger stays put";
+    EXPECT_NEAR(Vector3::Distance(passenger.feet(), {10, 0, 0}), 0.f, 1e-5f)
+        << "a waiting passenger stays put";
     EXPECT_FALSE(passenger.aboard());
 }
 
@@ -49,7 +50,8 @@ TEST(PassengerGestures, PickedUpThePassengerWalksToTheCarWithLegsSwingingAndGets
     }
     ASSERT_TRUE(passenger.aboard());
     const float walked = start - PassengerGestures::kBoardingReach;
-    EXPECT_NEAR(frames / 60.f, walked / PassengerGestures::kWalkSpeed, 0.1f) << "at a walk, straight to the car";
+    EXPECT_NEAR(frames / 60.f, walked / PassengerGestures::kWalkSpeed, 0.1f)
+        << "at a walk, straight to the car";
     EXPECT_NEAR(Vector3::Distance(passenger.feet(), car), PassengerGestures::kBoardingReach, 0.05f);
     EXPECT_LT(lowestStride, -0.3f);
     EXPECT_GT(highestStride, 0.3f);

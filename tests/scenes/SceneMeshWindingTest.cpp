@@ -6,9 +6,9 @@
 #include "core/MeshRenderer.hpp"
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/GameScenes.hpp"
 #include "scenes/StreetPropMeshes.hpp"
+#include "services/OperatorSettings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,8 @@ TEST_P(SceneMeshWindingTest, EveryDrawnTriangleFacesTheWayItsNormalsSay) {
             if (!renderer || !renderer->mesh)
                 continue;
             SCOPED_TRACE(object->name);
-            EXPECT_GT(Determinant(renderer->transform()), 0) << "a mirrored object turns its faces inside out";
+            EXPECT_GT(Determinant(renderer->transform()), 0)
+                << "a mirrored object turns its faces inside out";
             if (!seen.insert(renderer->mesh.get()).second)
                 continue;
             ++meshes;

@@ -306,23 +306,24 @@ TEST(GameCityStreets, TheWayShownNeverGoesThroughABuilding) {
         const auto& lane = graph.Lanes()[laneIndex];
         const Vector3 right = CityLayout::RightOf(lane.direction);
         for (float share : {0.f, 0.5f, 1.f})
-          for (float aside : {0.f, 3.5f}) { // in the lane, or up on the pavement
-            const Vector3 car = lane.start + lane.direction * (lane.length * share) + right * aside;
-            if (InsideABuildingFootprint(city, car, -1.f))
-                continue;
-            const float laneHeading = std::atan2(lane.direction.x, lane.direction.z) * 180.f / 3.14159265f;
-            for (float turn : {0.f, 60.f, 180.f, -60.f}) {
-                for (std::size_t place = 0; place < places.size(); place += 17) {
-                    const auto route = graph.FindRoute(car, places[place].first, laneHeading + turn);
-                    if (!route)
-                        continue;
-                    ++checked;
-                    ASSERT_FALSE(CrossesABuilding(city, DrawnLine(car, *route, places[place].first)))
-                        << "from lane " << laneIndex << " at " << share << ", " << aside << " m aside, heading " << laneHeading + turn
-                        << ", to place " << place;
+            for (float aside : {0.f, 3.5f}) { // in the lane, or up on the pavement
+                const Vector3 car = lane.start + lane.direction * (lane.length * share) + right * aside;
+                if (InsideABuildingFootprint(city, car, -1.f))
+                    continue;
+                const float laneHeading =
+                    std::atan2(lane.direction.x, lane.direction.z) * 180.f / 3.14159265f;
+                for (float turn : {0.f, 60.f, 180.f, -60.f}) {
+                    for (std::size_t place = 0; place < places.size(); place += 17) {
+                        const auto route = graph.FindRoute(car, places[place].first, laneHeading + turn);
+                        if (!route)
+                            continue;
+                        ++checked;
+                        ASSERT_FALSE(CrossesABuilding(city, DrawnLine(car, *route, places[place].first)))
+                            << "from lane " << laneIndex << " at " << share << ", " << aside
+                            << " m aside, heading " << laneHeading + turn << ", to place " << place;
+                    }
                 }
             }
-        }
     }
     EXPECT_GT(checked, 1000);
 }

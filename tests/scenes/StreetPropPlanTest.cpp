@@ -3,9 +3,9 @@
 #include "core/Quaternion.hpp"
 #include "core/Random.hpp"
 #include "districts/DistrictTables.hpp"
+#include "places/PassengerPlaceTables.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/StreetGraph.hpp"
-#include "places/PassengerPlaceTables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,8 @@ float FlatDistance(Vector3 a, Vector3 b) {
 // How near a point comes to a prop's solid, on the ground.
 float DistanceToSolid(const Prop& prop, Vector3 p) {
     StreetPropPlan::Footprint f = StreetPropPlan::FootprintOf(prop.kind);
-    Vector3 local = Quaternion::Inverse(Quaternion::Euler(0, prop.heading, 0)) * (p - prop.position) - f.centre;
+    Vector3 local =
+        Quaternion::Inverse(Quaternion::Euler(0, prop.heading, 0)) * (p - prop.position) - f.centre;
     float dx = std::max(std::fabs(local.x) - f.size.x / 2, 0.f);
     float dz = std::max(std::fabs(local.z) - f.size.z / 2, 0.f);
     return std::hypot(dx, dz);
@@ -102,10 +103,10 @@ TEST(StreetProps, EveryPropStandsOnAPavementAndNoneReachesTheRoad) {
     const CityLayout& city = GameCity();
     for (const Prop& prop : GameCityProps()) {
         for (Vector3 p : GroundOutline(prop)) {
-            EXPECT_FALSE(OnAsphalt(city, p)) << "kind " << int(prop.kind) << " at " << prop.position.x << ", "
-                                             << prop.position.z;
-            EXPECT_TRUE(OnPavement(city, p)) << "kind " << int(prop.kind) << " at " << prop.position.x << ", "
-                                             << prop.position.z;
+            EXPECT_FALSE(OnAsphalt(city, p))
+                << "kind " << int(prop.kind) << " at " << prop.position.x << ", " << prop.position.z;
+            EXPECT_TRUE(OnPavement(city, p))
+                << "kind " << int(prop.kind) << " at " << prop.position.x << ", " << prop.position.z;
         }
         EXPECT_NEAR(prop.position.y, city.KerbHeight(), 1e-4f);
     }
@@ -122,7 +123,8 @@ TEST(StreetProps, ParkedCarsLineTheKerbOutsideEveryTrafficLane) {
         const CityLayout::Street* beside = nullptr;
         for (const auto& street : city.Streets()) {
             StreetPlace at = PlaceOn(street, prop.position);
-            if (at.along >= 0 && at.along <= street.Length() && at.across < street.HalfWidth() + city.PavementWidth())
+            if (at.along >= 0 && at.along <= street.Length() &&
+                at.across < street.HalfWidth() + city.PavementWidth())
                 beside = &street;
         }
         ASSERT_NE(beside, nullptr);
@@ -140,8 +142,8 @@ TEST(StreetProps, ParkedCarsLineTheKerbOutsideEveryTrafficLane) {
                         float across = std::fabs(rel.x * d.z - rel.z * d.x);
                         if (along < 0 || along > Vector3::Distance(line.start, line.end))
                             continue;
-                        EXPECT_GE(across, street.LaneWidth() / 2) << "parked car at " << prop.position.x << ", "
-                                                                   << prop.position.z << " in a lane";
+                        EXPECT_GE(across, street.LaneWidth() / 2)
+                            << "parked car at " << prop.position.x << ", " << prop.position.z << " in a lane";
                     }
                 }
         }
@@ -163,7 +165,8 @@ TEST(StreetProps, RoutesBetweenPassengerPlacesPassClearOfEveryProp) {
             places.push_back(p);
     std::map<std::pair<int, int>, std::vector<const Prop*>> grid;
     for (const Prop& prop : GameCityProps())
-        grid[{static_cast<int>(std::floor(prop.position.x / 10)), static_cast<int>(std::floor(prop.position.z / 10))}]
+        grid[{static_cast<int>(std::floor(prop.position.x / 10)),
+              static_cast<int>(std::floor(prop.position.z / 10))}]
             .push_back(&prop);
     constexpr float kClearance = 0.9f + 0.6f; // half a car, and room for its swing
     int routes = 0;
@@ -193,8 +196,8 @@ TEST(StreetProps, RoutesBetweenPassengerPlacesPassClearOfEveryProp) {
                     }
             }
         }
-        EXPECT_GE(nearest, kClearance) << "route from place " << i << " passes " << nearest << " m from a prop at "
-                                       << where.x << ", " << where.z;
+        EXPECT_GE(nearest, kClearance) << "route from place " << i << " passes " << nearest
+                                       << " m from a prop at " << where.x << ", " << where.z;
     }
     EXPECT_GT(routes, static_cast<int>(places.size()) / 2);
 }

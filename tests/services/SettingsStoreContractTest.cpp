@@ -31,7 +31,7 @@ struct SqliteBackend {
 };
 
 template <typename Backend> class SettingsStoreContract : public testing::Test {
-protected:
+  protected:
     Backend backend;
     std::unique_ptr<SettingsStore> store = backend.Open();
 };

@@ -49,7 +49,7 @@ std::filesystem::path Beside(const std::filesystem::path& path, const std::strin
 
 // The lines the log gets while it exists.
 class CapturedLog {
-public:
+  public:
     CapturedLog() {
         Log::SetSink([this](const std::string& line) { m_lines.push_back(line); });
     }
@@ -57,13 +57,13 @@ public:
     // The lines so far, leaving the capture empty.
     std::vector<std::string> Take() { return std::exchange(m_lines, {}); }
 
-private:
+  private:
     std::vector<std::string> m_lines;
 };
 
 // A second, plain connection to the same file: the view of anyone else looking at it.
 class RawDatabase {
-public:
+  public:
     explicit RawDatabase(const std::filesystem::path& path) {
         EXPECT_EQ(sqlite3_open(path.c_str(), &m_db), SQLITE_OK);
     }
@@ -106,12 +106,12 @@ public:
         sqlite3_finalize(statement);
     }
 
-private:
+  private:
     sqlite3* m_db = nullptr;
 };
 
 class SqliteSettingsStoreTest : public testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::filesystem::path path = dir / "settings.sqlite3";
     CapturedLog log;
@@ -400,7 +400,8 @@ TEST_F(SqliteSettingsStoreTest, AnUnreadableFileIsMovedAsideAndPlayStartsFromDef
             SqliteSettingsStore store(path);
             const std::vector<std::string> lines = log.Take();
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find("moved it to " + path.string() + ".damaged-1"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("moved it to " + path.string() + ".damaged-1"), std::string::npos)
+                << lines[0];
             if (damage.journal) {
                 EXPECT_NE(lines[0].find("its -wal to " + path.string() + ".damaged-1-wal"), std::string::npos)
                     << lines[0];
@@ -559,10 +560,14 @@ struct OtherNumberType {
 // player's progress as long as it converts exactly.
 TEST_F(SqliteSettingsStoreTest, ANumberOfTheOtherTypeReadsAsThatNumberWhenItConvertsExactly) {
     const std::vector<OtherNumberType> cases = {
-        {"5000.0", true, 5000},          {"-3.0", true, -3},
-        {"2147483600.0", true, 2147483600.0}, {"900", false, 900},
-        {"-16777216", false, -16777216}, {"5000.5", true, std::nullopt},
-        {"2147483648.0", true, std::nullopt}, {"1e10", true, std::nullopt},
+        {"5000.0", true, 5000},
+        {"-3.0", true, -3},
+        {"2147483600.0", true, 2147483600.0},
+        {"900", false, 900},
+        {"-16777216", false, -16777216},
+        {"5000.5", true, std::nullopt},
+        {"2147483648.0", true, std::nullopt},
+        {"1e10", true, std::nullopt},
         {"16777217", false, std::nullopt},
     };
     for (const OtherNumberType& number : cases) {
@@ -570,17 +575,16 @@ TEST_F(SqliteSettingsStoreTest, ANumberOfTheOtherTypeReadsAsThatNumberWhenItConv
         for (const char* suffix : {"", "-wal", "-shm", ".kept-1"}) {
             std::filesystem::remove(Beside(path, suffix));
         }
-        {
-            SqliteSettingsStore created(path);
-        }
+        { SqliteSettingsStore created(path); }
         RawDatabase(path).Execute(std::string("INSERT INTO kv VALUES('key', ") + number.stored +
                                   "), ('Cord', 7)");
-        const std::string asStored = RawDatabase(path).Text("SELECT quote(v) FROM kv WHERE k = 'key'").value();
+        const std::string asStored =
+            RawDatabase(path).Text("SELECT quote(v) FROM kv WHERE k = 'key'").value();
         {
             SqliteSettingsStore store(path);
             EXPECT_TRUE(log.Take().empty());
             const double read = number.readAsInt ? static_cast<double>(store.GetInt("key", 10))
-                                                  : static_cast<double>(store.GetFloat("key", 10.f));
+                                                 : static_cast<double>(store.GetFloat("key", 10.f));
             EXPECT_EQ(read, number.read.value_or(10));
             const std::vector<std::string> lines = log.Take();
             if (number.read) {
@@ -644,9 +648,10 @@ struct Retry {
 
 TEST_F(SqliteSettingsStoreTest, AFailedWriteKeepsTheValueAndIsTriedAgainUntilItIsSaved) {
     const std::vector<Retry> retries = {
-        {"by a flush", [](SqliteSettingsStore& store, const std::filesystem::path&) { return store.Flush(); }},
-        {"on its own",
-         [](SqliteSettingsStore&, const std::filesystem::path& file) { return FileComesToShow(file, "Coin", "5"); }},
+        {"by a flush",
+         [](SqliteSettingsStore& store, const std::filesystem::path&) { return store.Flush(); }},
+        {"on its own", [](SqliteSettingsStore&,
+                          const std::filesystem::path& file) { return FileComesToShow(file, "Coin", "5"); }},
     };
     for (const Retry& retry : retries) {
         SCOPED_TRACE(retry.name);
@@ -690,7 +695,7 @@ TEST_F(SqliteSettingsStoreTest, AFailedWriteIsSavedWhenTheStoreCloses) {
 // Another process that locks the file the way a program keeping it to itself does, then lets it go
 // after `holdFor`, or when the holder is destroyed when that is zero.
 class LockHolder {
-public:
+  public:
     LockHolder(const std::filesystem::path& path, std::chrono::milliseconds holdFor) {
         int held[2], release[2];
         if (pipe(held) != 0 || pipe(release) != 0) {
@@ -701,12 +706,11 @@ public:
             close(held[0]);
             close(release[1]);
             sqlite3* db = nullptr;
-            const bool locked =
-                sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                sqlite3_exec(db,
-                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                             "INSERT OR REPLACE INTO kv VALUES('held', 1)",
-                             nullptr, nullptr, nullptr) == SQLITE_OK;
+            const bool locked = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                                sqlite3_exec(db,
+                                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                             "INSERT OR REPLACE INTO kv VALUES('held', 1)",
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
             const char byte = locked ? 1 : 0;
             if (write(held[1], &byte, 1) != 1 || !locked) {
                 _exit(1);
@@ -735,7 +739,7 @@ public:
     }
     bool Holding() const { return m_holding; }
 
-private:
+  private:
     pid_t m_child = -1;
     int m_release = -1;
     bool m_holding = false;
@@ -808,7 +812,8 @@ TEST_F(SqliteSettingsStoreTest, ASecondGameOnTheFileReadsItsProgressButNeverWrit
 }
 
 TEST_F(SqliteSettingsStoreTest, AGameThatWasKilledLeavesTheFileFreeForTheNext) {
-    const bool played = PlayThenKill(path, [](SqliteSettingsStore& store) { store.SetInt("Coin", 77); }, [] {});
+    const bool played = PlayThenKill(
+        path, [](SqliteSettingsStore& store) { store.SetInt("Coin", 77); }, [] {});
     ASSERT_TRUE(played);
     SqliteSettingsStore next(path);
     EXPECT_TRUE(next.IsSaving());
@@ -866,7 +871,7 @@ struct Environment {
 
 // Sets environment variables for one test and puts the old ones back.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name) {
         if (const char* old = std::getenv(name)) {
             m_old = old;
@@ -875,7 +880,7 @@ public:
     }
     ~ScopedVariable() { Set(m_old); }
 
-private:
+  private:
     void Set(const std::optional<std::string>& value) {
         if (value) {
             setenv(m_name, value->c_str(), 1);

@@ -5,8 +5,8 @@
 #include "core/MeshFactory.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
-#include "services/RewardedVideoService.hpp"
 #include "scenes/HubBuilder.hpp"
+#include "services/RewardedVideoService.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -41,7 +41,8 @@ void CityProgressFixture::BuildCity(Engine& engine) {
     carParts = PlayerCarBuilder::Build(engine, kCarHome, 0, false);
     if (carWithPower) {
         CarPower& carPower = carParts.root->AddComponent<CarPower>();
-        if (tuneCar) tuneCar(*carParts.car, carPower);
+        if (tuneCar)
+            tuneCar(*carParts.car, carPower);
     }
     car = StandInCar{carParts.root, carParts.rigidbody, carParts.bodyCollider};
 
@@ -60,7 +61,8 @@ void CityProgressFixture::StartCity() {
 void CityProgressFixture::RestartProcess(const std::function<void()>& reopen) {
     engine.reset();
     Controller::I.reset();
-    if (reopen) reopen();
+    if (reopen)
+        reopen();
     engine = std::make_unique<Engine>();
     Physics::Install(*engine);
     StartCity();
@@ -68,7 +70,8 @@ void CityProgressFixture::RestartProcess(const std::function<void()>& reopen) {
 
 const DistrictBuilder::StopParts& CityProgressFixture::Stop(int district) const {
     const DistrictBuilder::StopParts* stop = districts.Stop(district);
-    if (!stop) throw std::runtime_error("no stop for district " + std::to_string(district));
+    if (!stop)
+        throw std::runtime_error("no stop for district " + std::to_string(district));
     return *stop;
 }
 
@@ -95,7 +98,11 @@ void CityProgressFixture::Buy(int district) {
 }
 
 void CityProgressFixture::RunFadesToEnd() {
-    RunUntil([this] { return hub().blackColorImage->color == Color::Clear() && !hub().blackColorImage->raycastTarget; }, 5);
+    RunUntil(
+        [this] {
+            return hub().blackColorImage->color == Color::Clear() && !hub().blackColorImage->raycastTarget;
+        },
+        5);
 }
 
 } // namespace kerbside

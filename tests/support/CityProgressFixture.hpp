@@ -1,12 +1,12 @@
 #pragma once
 
-#include "services/LocalRewardedVideoService.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/DistrictBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
+#include "services/LocalRewardedVideoService.hpp"
 #include "support/HubFixture.hpp"
 #include "taxi/CarPower.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <functional>
 #include <memory>
@@ -20,7 +20,7 @@ class SettingsStore;
 // assets/city.json from DistrictBuilder, with the local rewarded-video service. The scene is not
 // started by SetUp, so that a test can put progress into the store first; StartCity starts it.
 class CityProgressFixture : public HubFixture {
-protected:
+  protected:
     static constexpr int kCityScene = 1;
     static constexpr Vector3 kCarHome{600, 0, 60};
 
@@ -55,7 +55,7 @@ protected:
     PlayerCarParts carParts;
     Ref<CarPower> power;
 
-private:
+  private:
     void BuildCity(Engine& engine);
 };
 

@@ -14,8 +14,7 @@
 namespace kerbside {
 
 // The real city scene, headless, on a fresh memory store, for a plain or a parameterised test.
-template <class Base = testing::Test>
-class HeadlessCityFixture : public Base {
+template <class Base = testing::Test> class HeadlessCityFixture : public Base {
   protected:
     void SetUp() override {
         SettingsStore::Install(&store);

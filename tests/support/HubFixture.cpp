@@ -9,10 +9,10 @@
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "physics/Physics.hpp"
-#include "services/InterstitialService.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
+#include "services/InterstitialService.hpp"
+#include "services/OperatorSettings.hpp"
 #include "taxi/TaxiEvents.hpp"
 
 #include <cmath>
@@ -128,7 +128,8 @@ void HubFixture::PickUpPassenger() {
     ASSERT_TRUE(hub().circleAndPassanger) << "no passenger was placed";
     int pickUps = Count(TaxiEvents::kPickup.Name());
     DriveInto(hub().circleAndPassanger);
-    ASSERT_EQ(Count(TaxiEvents::kPickup.Name()), pickUps + 1) << "driving into the passenger marker picked nobody up";
+    ASSERT_EQ(Count(TaxiEvents::kPickup.Name()), pickUps + 1)
+        << "driving into the passenger marker picked nobody up";
     ASSERT_TRUE(
         RunUntil([this] { return hub().cancelRequestBut && hub().cancelRequestBut->interactable; }, 10))
         << "the pick-up fade did not end";

@@ -8,7 +8,7 @@ namespace kerbside {
 // A fresh folder of its own under the system's temporary folder, removed with all it holds when the
 // object goes, so tests that write files never see each other's.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -17,7 +17,7 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

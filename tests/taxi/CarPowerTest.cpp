@@ -1,9 +1,9 @@
 #include "taxi/CarPower.hpp"
 
 #include "core/Slider.hpp"
+#include "support/CityProgressFixture.hpp"
 #include "taxi/TaxiEvents.hpp"
 #include "vehiclekit/PlayerCar.hpp"
-#include "support/CityProgressFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ constexpr float kBaseSpeed = 110;
 constexpr float kBaseTorque = 190;
 
 class CarPowerTest : public CityProgressFixture {
-protected:
+  protected:
     void SetUp() override {
         CityProgressFixture::SetUp();
         tuneCar = [](PlayerCar& car, CarPower&) {
@@ -78,15 +78,15 @@ TEST_F(CarPowerTest, ANewGameGainsLevelOneAtAThousandUnits) {
 TEST_F(CarPowerTest, EachLevelSetsTheNextThresholdFromTheTable) {
     struct Case {
         int levelBefore;
-        int threshold;      // the threshold that must be reached
-        int nextThreshold;  // needMetres afterwards
-        int powerAvto;      // "Power AVTO" written, or -1 for none
+        int threshold;     // the threshold that must be reached
+        int nextThreshold; // needMetres afterwards
+        int powerAvto;     // "Power AVTO" written, or -1 for none
         int levelAfter;
     };
     const Case cases[] = {
-        {0, 1000, 3000, 1, 1},    {1, 3000, 5000, 2, 2},    {2, 5000, 8000, 3, 3},
-        {3, 8000, 12000, 4, 4},   {4, 12000, 15000, 5, 5},  {5, 15000, 16000, 6, 6},
-        {6, 16000, 20000, 7, 7},  {7, 20000, 25000, 8, 8},  {8, 25000, 30000, 9, 9},
+        {0, 1000, 3000, 1, 1},     {1, 3000, 5000, 2, 2},      {2, 5000, 8000, 3, 3},
+        {3, 8000, 12000, 4, 4},    {4, 12000, 15000, 5, 5},    {5, 15000, 16000, 6, 6},
+        {6, 16000, 20000, 7, 7},   {7, 20000, 25000, 8, 8},    {8, 25000, 30000, 9, 9},
         {9, 30000, 50000, 10, 10}, {10, 50000, 50000, -1, 11}, {11, 50000, 50000, -1, 11},
     };
     for (const Case& c : cases) {
@@ -105,7 +105,8 @@ TEST_F(CarPowerTest, EachLevelSetsTheNextThresholdFromTheTable) {
         EXPECT_EQ(power->forSwitch, c.levelAfter);
         EXPECT_EQ(store.GetInt("forSwitch", -1), c.levelAfter);
         EXPECT_EQ(power->needMetres, static_cast<float>(c.nextThreshold));
-        EXPECT_EQ(store.GetInt("Need Metres", -1), c.threshold == c.nextThreshold ? c.threshold : c.nextThreshold);
+        EXPECT_EQ(store.GetInt("Need Metres", -1),
+                  c.threshold == c.nextThreshold ? c.threshold : c.nextThreshold);
         EXPECT_EQ(store.GetInt("Power AVTO", -1), c.powerAvto);
         // Still at most 300, so every gain changes the car.
         EXPECT_EQ(playerCar().maxspeed, speedBefore + 10);
@@ -248,7 +249,8 @@ TEST_F(CarPowerTest, StoredValuesOutOfRangeAreUsedSafelyAndLeftAsStored) {
 
 TEST_F(CarPowerTest, ForSwitchStoresAtMostEleven) {
     StartCity();
-    for (auto [written, read] : {std::pair{3, 3}, std::pair{11, 11}, std::pair{12, 11}, std::pair{INT_MAX, 11}}) {
+    for (auto [written, read] :
+         {std::pair{3, 3}, std::pair{11, 11}, std::pair{12, 11}, std::pair{INT_MAX, 11}}) {
         power->SetForSwitch(written);
         EXPECT_EQ(power->ForSwitch(), read) << written;
     }

@@ -25,8 +25,11 @@ TEST(MarkerBeacon, FadesOutAsTheTaxiComesNear) {
     auto& renderer = beacon.AddComponent<MeshRenderer>();
     auto& fade = beacon.AddComponent<MarkerBeacon>();
     const DistanceCase cases[] = {
-        {200, true, fade.opacity, fade.opacity}, {fade.fullFrom, true, fade.opacity - 1e-3f, fade.opacity},
-        {30, true, 0.05f, fade.opacity - 0.05f}, {fade.goneWithin - 1, false, 0, 0}, {3, false, 0, 0},
+        {200, true, fade.opacity, fade.opacity},
+        {fade.fullFrom, true, fade.opacity - 1e-3f, fade.opacity},
+        {30, true, 0.05f, fade.opacity - 0.05f},
+        {fade.goneWithin - 1, false, 0, 0},
+        {3, false, 0, 0},
     };
     for (Vector3 way : {Vector3{1, 0, 0}, Vector3{0, 0, -1}}) {
         for (const DistanceCase& c : cases) {

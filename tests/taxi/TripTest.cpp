@@ -86,7 +86,8 @@ TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
     ASSERT_TRUE(hub().circleAndPassanger);
     ASSERT_EQ(Count(TaxiEvents::kPassengerPlaced.Name()), 1);
     EXPECT_EQ(Field<int>(Last(TaxiEvents::kPassengerPlaced.Name()), "place"), hub().saveRandomValues);
-    EXPECT_LT(Vector3::Distance(Field<Vector3>(Last(TaxiEvents::kPassengerPlaced.Name()), "car"), kCarStart), 1e-3f);
+    EXPECT_LT(Vector3::Distance(Field<Vector3>(Last(TaxiEvents::kPassengerPlaced.Name()), "car"), kCarStart),
+              1e-3f);
 }
 
 TEST_F(TripTest, TheScreenStaysBlackForExactlyThreeTenthsOfASecond) {

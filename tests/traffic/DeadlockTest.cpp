@@ -2,8 +2,8 @@
 
 #include "TrafficFixture.hpp"
 #include "traffic/TrafficEvents.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/TrafficStats.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 #include <ostream>
 #include <string>
@@ -32,7 +32,13 @@ struct Meeting {
 const Meeting kMeetings[] = {
     // Turning left across the oncoming lane, the bus has swung its nose in front of an oncoming
     // car: 8.2 m apart, each one's sensor on the other.
-    {"BusTurningAcrossTheOncomingLane", {0, 0, 0}, 75, {8.7f, 0, 4.9f}, {12, 0, 80}, {7.6f, 0, 3.0f}, 270,
+    {"BusTurningAcrossTheOncomingLane",
+     {0, 0, 0},
+     75,
+     {8.7f, 0, 4.9f},
+     {12, 0, 80},
+     {7.6f, 0, 3.0f},
+     270,
      {-80, 0, 3.0f}},
     // Nose to nose, half a lane apart.
     {"NoseToNose", {0, 0, 0}, 265, {}, {-80, 0, 0}, {-6.4f, 0, -1.7f}, 105, {80, 0, -4}},
@@ -117,7 +123,8 @@ TEST_P(DeadlockAtARedLight, TheVehicleAtTheLightIsNotLetGoAndBothGoOnceItIsGreen
     EXPECT_LT(Vector3::Distance(bus->transform().position(), busAt), 0.5f);
     EXPECT_TRUE(AiOf(*car).Stop);
     EXPECT_EQ(Count(TrafficEvents::kDeadlock.Name()), 0);
-    EXPECT_EQ(TrafficStats::Current().longestStandstillSeconds, 0) << "waiting for a red light is no standstill";
+    EXPECT_EQ(TrafficStats::Current().longestStandstillSeconds, 0)
+        << "waiting for a red light is no standstill";
 
     light.simulate = true;
     light.slowdowntime = 60;

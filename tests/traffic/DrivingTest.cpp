@@ -7,8 +7,8 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "traffic/TrafficEvents.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/TrafficStats.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {

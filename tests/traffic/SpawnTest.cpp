@@ -6,12 +6,12 @@
 #include "core/Mathf.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
-#include "traffic/TrafficEvents.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "traffic/DestroyAi.hpp"
 #include "traffic/NxGateWaySpawnSetup.hpp"
 #include "traffic/NxSpawnManager.hpp"
+#include "traffic/TrafficEvents.hpp"
 #include "traffic/TrafficStats.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {

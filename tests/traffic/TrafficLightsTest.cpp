@@ -4,9 +4,9 @@
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Time.hpp"
+#include "traffic/TrafficManager.hpp"
 #include "vehiclekit/NxTrafficControlPoint.hpp"
 #include "vehiclekit/NxTrafficLghtCtrl.hpp"
-#include "traffic/TrafficManager.hpp"
 
 namespace kerbside::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "TrafficFixture.hpp"
 #include "physics/BoxCollider.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 #include "scenes/TrafficQuery.hpp"
+#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {

@@ -14,12 +14,11 @@
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
-#include "vehiclekit/NxTrafficControlPoint.hpp"
-#include "services/OperatorSettings.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
 #include "scenes/RoadNodePlan.hpp"
 #include "scenes/TrafficBuilder.hpp"
+#include "services/OperatorSettings.hpp"
 #include "traffic/DestroyAi.hpp"
 #include "traffic/NxNodeManager.hpp"
 #include "traffic/NxNodeSystem.hpp"
@@ -27,6 +26,7 @@
 #include "traffic/NxVehicleAI.hpp"
 #include "traffic/TrafficManager.hpp"
 #include "traffic/TrafficStats.hpp"
+#include "vehiclekit/NxTrafficControlPoint.hpp"
 
 namespace kerbside {
 namespace {

@@ -28,7 +28,7 @@ float FacingError(const Transform& camera, Vector3 target) {
 }
 
 class CameraFollowTest : public VehicleTest {
-protected:
+  protected:
     SceneObject& AddTarget(Vector3 at, float heading) {
         SceneObject& target = world.engine.CreateObject("Target");
         target.transform().SetPosition(at);
@@ -53,7 +53,8 @@ TEST_F(CameraFollowTest, OrbitCameraSettlesSevenMetresBehindAtTheTargetsHeight) 
     world.Run(10);
     Transform& camera = orbit.transform();
     Vector3 expected = Behind({10, 0.5f, 20}, 30, 7);
-    EXPECT_LT(Vector3::Distance(camera.position(), expected), 0.01f) << camera.position().x << ", " << camera.position().z;
+    EXPECT_LT(Vector3::Distance(camera.position(), expected), 0.01f)
+        << camera.position().x << ", " << camera.position().z;
     EXPECT_NEAR(camera.position().y, 0.5f, 0.01f);
     EXPECT_LT(FacingError(camera, target.transform().position()), 0.1f);
     EXPECT_FLOAT_EQ(orbit.heightFromTarget(), 0);
@@ -91,13 +92,14 @@ TEST_P(OrbitHeightTest, TheVerticalLookAxisRaisesItAtMostTwoMetresAndNeverBelowT
     EXPECT_NEAR(flat.magnitude(), 7, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OrbitHeightTest,
-    testing::Values(LookUpCase{"HeldDownRaisesToTheLimit", -1, 5, 2},
-                    // 0.05 × sensitivity 5 × 0.02 s = 0.005 a step, for 100 steps.
-                    LookUpCase{"ABriefPushRaisesPartWay", -0.05f, 2, 0.5f},
-                    LookUpCase{"UpwardCannotGoBelowTheTarget", 1, 5, 0}),
-    [](const testing::TestParamInfo<LookUpCase>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OrbitHeightTest,
+                         testing::Values(LookUpCase{"HeldDownRaisesToTheLimit", -1, 5, 2},
+                                         // 0.05 × sensitivity 5 × 0.02 s = 0.005 a step, for 100 steps.
+                                         LookUpCase{"ABriefPushRaisesPartWay", -0.05f, 2, 0.5f},
+                                         LookUpCase{"UpwardCannotGoBelowTheTarget", 1, 5, 0}),
+                         [](const testing::TestParamInfo<LookUpCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST_F(CameraFollowTest, OrbitCameraAddsUpTheHorizontalLookWhileItHasNoTarget) {
     Vector3 start{3, 4, 5};
@@ -164,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChaseCase>& testCase) { return testCase.param.name; });
 
 TEST_F(CameraFollowTest, LinearChaseWithAFullFollowStepJumpsStraightToTheWantedPlace) {
-    for (auto lerpType : {NxThirdPersonCarmera::LerpType::Linear, NxThirdPersonCarmera::LerpType::spherical}) {
+    for (auto lerpType :
+         {NxThirdPersonCarmera::LerpType::Linear, NxThirdPersonCarmera::LerpType::spherical}) {
         SCOPED_TRACE(static_cast<int>(lerpType));
         SceneObject& target = AddTarget({-30, 1, 60}, 90);
         SceneObject& cameraObject = AddCamera({200, 3, -400});
@@ -276,8 +279,7 @@ TEST_P(FindByNameTest, WithoutAnObjectOfThatNameItWaitsAndKeepsLooking) {
         << "once found, the camera follows";
 }
 
-template <class C>
-FindCase Case(const char* name) {
+template <class C> FindCase Case(const char* name) {
     return {name,
             [](SceneObject& o) -> Component& {
                 C& c = o.AddComponent<C>();
@@ -291,7 +293,9 @@ FindCase Case(const char* name) {
 INSTANTIATE_TEST_SUITE_P(Cameras, FindByNameTest,
                          testing::Values(Case<NxThirdPersonCamera360>("Orbit"),
                                          Case<NxThirdPersonCarmera>("Chase"), Case<NxFpsCamera>("Inside")),
-                         [](const testing::TestParamInfo<FindCase>& testCase) { return testCase.param.name; });
+                         [](const testing::TestParamInfo<FindCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST(CameraDefaults, AreTheDocumentedOnes) {
     NxThirdPersonCamera360 orbit;

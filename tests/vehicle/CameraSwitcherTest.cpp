@@ -19,7 +19,7 @@ using test::VehicleWorld;
 class FollowMarker : public Component {};
 
 class CameraSwitcherTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         for (int i = 0; i < 3; ++i) {
@@ -107,7 +107,8 @@ TEST_F(CameraSwitcherTest, ADestroyedViewIsSkippedWithoutHarm) {
     world.Frame();
     PressC();
     EXPECT_EQ(switcher->current(), 1);
-    EXPECT_EQ(Camera::Active(), nullptr) << "nothing left to show there: the window falls back on its own view";
+    EXPECT_EQ(Camera::Active(), nullptr)
+        << "nothing left to show there: the window falls back on its own view";
     PressC();
     EXPECT_EQ(Camera::Active(), cameras[2]);
 }

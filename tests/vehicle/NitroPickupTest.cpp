@@ -4,9 +4,9 @@
 
 #include "core/AudioSource.hpp"
 #include "core/Input.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/NitroPickupBuilder.hpp"
 #include "vehicle/VehicleWorld.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -15,7 +15,7 @@ using test::VehicleTest;
 using test::VehicleWorld;
 
 class NitroPickupTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         world.AddGround();
@@ -36,7 +36,8 @@ TEST_F(NitroPickupTest, TheCarTakesACanItDrivesThroughAndTheCanIsGone) {
     Ref<SceneObject> can = CanOnTheCar();
     world.Run(0.2);
     EXPECT_FALSE(can);
-    EXPECT_FLOAT_EQ(car().nitro, 10 + NitroPickupBuilder::kNitroValue) << "taken once, whatever collider entered";
+    EXPECT_FLOAT_EQ(car().nitro, 10 + NitroPickupBuilder::kNitroValue)
+        << "taken once, whatever collider entered";
     ASSERT_TRUE(car().nitroPickupSound);
     EXPECT_EQ(car().nitroPickupSound->clip, "pickup");
     EXPECT_EQ(car().nitroPickupSound->playCount(), 1);

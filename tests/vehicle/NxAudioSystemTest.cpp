@@ -6,9 +6,9 @@
 
 #include "core/AudioSource.hpp"
 #include "core/Input.hpp"
+#include "vehicle/VehicleWorld.hpp"
 #include "vehiclekit/Gearbox.hpp"
 #include "vehiclekit/VehicleController.hpp"
-#include "vehicle/VehicleWorld.hpp"
 
 namespace kerbside {
 namespace {
@@ -18,7 +18,7 @@ using test::VehicleWorld;
 
 // A car whose controller and gearbox values a test sets by hand.
 class DialledCar : public Component, public VehicleController, public Gearbox {
-public:
+  public:
     float wheels = 0, kmh = 0, throttle = 0, rpm = 0, slip = 0, limit = 0.4f;
     bool neutral = false, fuel = false, dry = false;
 
@@ -34,7 +34,7 @@ public:
 };
 
 class NxAudioSystemTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         SceneObject& object = world.engine.CreateObject("Car");
@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PitchTest,
                                          PitchCase{"AtTheTopOfTheRange", 7000, 7000, 1.5f},
                                          PitchCase{"HalfWay", 7000, 3500, 1.f},
                                          PitchCase{"DefaultDivisor", 100, 50, 1.f}),
-                         [](const testing::TestParamInfo<PitchCase>& testCase) { return testCase.param.name; });
+                         [](const testing::TestParamInfo<PitchCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST_F(NxAudioSystemTest, WheelsSpinningInPlaceSetThePitchToTheSlipUntilTheInputIsLetGo) {
     audio->PitchMultiplier = 7000;
@@ -151,9 +153,9 @@ struct SpinCase {
 
 TEST_F(NxAudioSystemTest, WheelSpinNeedsEveryConditionAtOnce) {
     const SpinCase cases[] = {
-        {"all", 100, 0.51f, 0.29f, 1, true},           {"backwards slip", 100, -0.51f, 0.29f, -1, true},
-        {"wheels still", 0, 0.9f, 0, 1, false},        {"within the limit", 100, 0.5f, 0, 1, false},
-        {"rolling", 100, 0.9f, 0.3f, 1, false},        {"no input", 100, 0.9f, 0, 0, false},
+        {"all", 100, 0.51f, 0.29f, 1, true},    {"backwards slip", 100, -0.51f, 0.29f, -1, true},
+        {"wheels still", 0, 0.9f, 0, 1, false}, {"within the limit", 100, 0.5f, 0, 1, false},
+        {"rolling", 100, 0.9f, 0.3f, 1, false}, {"no input", 100, 0.9f, 0, 0, false},
     };
     audio->PitchMultiplier = 1000;
     car->rpm = 500;

@@ -23,7 +23,7 @@ TEST(NxCheckFlipPose, CountsRoofAndSidesAsFlipped) {
         {"on its roof", {0, 0, 180}, true},
         {"nose in the air, past the vertical", {-100, 0, 0}, true},
         {"tilted 50 degrees", {0, 0, 50}, false},
-        {"right axis 34 degrees off upright", {0, 0, 56}, true}, // |right·down| = sin 56° = 0.829
+        {"right axis 34 degrees off upright", {0, 0, 56}, true},  // |right·down| = sin 56° = 0.829
         {"right axis 35 degrees off upright", {0, 0, 55}, false}, // sin 55° = 0.819
         {"up axis 8 degrees off level, nose up", {-82, 0, 0}, false},
         {"up axis 7 degrees off level, nose up", {-83, 0, 0}, true}, // |up·down| = cos 83° = 0.122
@@ -38,7 +38,7 @@ TEST(NxCheckFlipPose, CountsRoofAndSidesAsFlipped) {
 }
 
 class NxCheckFlipTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         SceneObject& player = world.engine.CreateObject("Player");

@@ -18,9 +18,9 @@ struct TextCase {
 
 TEST(NxGameManagerText, ShowsMillisecondsWithOneDecimalAndWholeFramesPerSecond) {
     const TextCase cases[] = {
-        {1.f / 60, "16.7 ms (60 fps)"},   {1.f / 600, "1.7 ms (600 fps)"}, {0.02f, "20.0 ms (50 fps)"},
-        {0.0625f, "62.5 ms (16 fps)"},    {0.1f, "100.0 ms (10 fps)"},     {0.8f, "800.0 ms (1 fps)"},
-        {1.f / 30, "33.3 ms (30 fps)"},   {0.007f, "7.0 ms (143 fps)"},    {0.0166f, "16.6 ms (60 fps)"},
+        {1.f / 60, "16.7 ms (60 fps)"}, {1.f / 600, "1.7 ms (600 fps)"}, {0.02f, "20.0 ms (50 fps)"},
+        {0.0625f, "62.5 ms (16 fps)"},  {0.1f, "100.0 ms (10 fps)"},     {0.8f, "800.0 ms (1 fps)"},
+        {1.f / 30, "33.3 ms (30 fps)"}, {0.007f, "7.0 ms (143 fps)"},    {0.0166f, "16.6 ms (60 fps)"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -33,7 +33,7 @@ TEST(NxGameManagerText, BeforeAnyFrameTimeTheRateReadsZeroInsteadOfDividingByIt)
 }
 
 class NxGameManagerTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         manager = &world.engine.CreateObject("GameManager").AddComponent<NxGameManager>();

@@ -93,15 +93,19 @@ TEST_P(OneWheelTest, WithOneWheelDownItPushesAtThatWheelAloneTakingTheOtherAsFul
     EXPECT_GT(std::fabs(rollAboutForward), 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, OneWheelTest, testing::Values(OneWheelCase{"Left", true}, OneWheelCase{"Right", false}),
-                         [](const testing::TestParamInfo<OneWheelCase>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, OneWheelTest,
+                         testing::Values(OneWheelCase{"Left", true}, OneWheelCase{"Right", false}),
+                         [](const testing::TestParamInfo<OneWheelCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST_F(NxSpringBalanceTest, PushesEachSideTheOtherWayRound) {
     AxleRun leftOnly = RunAxle(true, false, kFactor), leftBare = RunAxle(true, false, 0);
     AxleRun rightOnly = RunAxle(false, true, kFactor), rightBare = RunAxle(false, true, 0);
     float leftRoll = (leftOnly.spinChange - leftBare.spinChange).z;
     float rightRoll = (rightOnly.spinChange - rightBare.spinChange).z;
-    EXPECT_LT(leftRoll * rightRoll, 0) << "a push under the left wheel rolls the car the other way from one under the right";
+    EXPECT_LT(leftRoll * rightRoll, 0)
+        << "a push under the left wheel rolls the car the other way from one under the right";
 }
 
 TEST_F(NxSpringBalanceTest, TakesTheBodyOnItsOwnObjectAtStart) {

@@ -16,7 +16,7 @@ namespace {
 using test::VehicleTest;
 
 class NxSurfacePresetTest : public VehicleTest {
-protected:
+  protected:
     static NxSurfacePreset WithSurfaces(int count) {
         NxSurfacePreset preset;
         preset.addsurface.resize(static_cast<size_t>(count));
@@ -35,7 +35,8 @@ protected:
 TEST_F(NxSurfacePresetTest, SetDefualtsNamesTheSurfaceAfterItsIndex) {
     NxSurfacePreset preset = WithSurfaces(4);
     preset.SetDefualts(2);
-    EXPECT_EQ(Names(preset), (std::vector<std::string>{"Surface0", "Surface1", "NewSurfacePreset2", "Surface3"}));
+    EXPECT_EQ(Names(preset),
+              (std::vector<std::string>{"Surface0", "Surface1", "NewSurfacePreset2", "Surface3"}));
     preset.SetDefualts(0);
     EXPECT_EQ(preset.addsurface[0].SurfaceName, "NewSurfacePreset0");
 }

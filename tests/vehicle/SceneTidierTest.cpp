@@ -21,8 +21,9 @@ struct TidierCase {
 };
 
 class SceneTidierTest : public VehicleTest, public testing::WithParamInterface<TidierCase> {
-protected:
-    SceneObject& Tagged(const std::string& name, Vector3 at, const std::string& tag, Transform* parent = nullptr) {
+  protected:
+    SceneObject& Tagged(const std::string& name, Vector3 at, const std::string& tag,
+                        Transform* parent = nullptr) {
         SceneObject& o = world.engine.CreateObject(name, parent);
         o.tag = tag;
         o.transform().SetPosition(at);

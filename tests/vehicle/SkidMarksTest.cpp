@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Input.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "vehicle/VehicleWorld.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -19,8 +19,8 @@ struct SlipCase {
 
 TEST(SkidMarksLimits, AWheelSkidsPastEitherLimit) {
     SkidMarks marks;
-    const SlipCase cases[] = {{0, 0, false},     {0.5f, 0, false}, {0.51f, 0, true}, {-1, 0, true},
-                              {0, 0.3f, false},  {0, 0.31f, true}, {0, -0.4f, true}, {0.2f, -0.2f, false}};
+    const SlipCase cases[] = {{0, 0, false},    {0.5f, 0, false}, {0.51f, 0, true}, {-1, 0, true},
+                              {0, 0.3f, false}, {0, 0.31f, true}, {0, -0.4f, true}, {0.2f, -0.2f, false}};
     for (const SlipCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.forward << " / " << c.sideways);
         EXPECT_EQ(marks.IsSkidding(c.forward, c.sideways), c.skids);
@@ -28,7 +28,7 @@ TEST(SkidMarksLimits, AWheelSkidsPastEitherLimit) {
 }
 
 class SkidMarksTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         world.AddGround();

@@ -7,10 +7,10 @@
 #include "core/AudioSource.hpp"
 #include "core/Input.hpp"
 #include "core/Resources.hpp"
-#include "vehiclekit/PuffEmitter.hpp"
-#include "vehiclekit/SurfaceTable.hpp"
 #include "scenes/SurfacePresetAsset.hpp"
 #include "vehicle/VehicleWorld.hpp"
+#include "vehiclekit/PuffEmitter.hpp"
+#include "vehiclekit/SurfaceTable.hpp"
 
 namespace kerbside {
 namespace {
@@ -23,7 +23,8 @@ const WheelFrictionCurve kSlippySideways{0.3f, 0.55f, 0.7f, 0.4f, 1};
 
 bool Same(const WheelFrictionCurve& a, const WheelFrictionCurve& b) {
     return a.extremumSlip == b.extremumSlip && a.extremumValue == b.extremumValue &&
-           a.asymptoteSlip == b.asymptoteSlip && a.asymptoteValue == b.asymptoteValue && a.stiffness == b.stiffness;
+           a.asymptoteSlip == b.asymptoteSlip && a.asymptoteValue == b.asymptoteValue &&
+           a.stiffness == b.stiffness;
 }
 
 GroundSurface Slippy(const std::string& tag, bool apply = true) {
@@ -38,7 +39,7 @@ GroundSurface Slippy(const std::string& tag, bool apply = true) {
 
 // Two grounds side by side: "Grass" for x < 0 and "Mud" (which no table here knows) for x > 0.
 class SurfaceSystemTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         world.AddGroundBox({-200, -0.5f, 0}, {400, 1, 400}, "Grass");
@@ -113,7 +114,8 @@ TEST_F(SurfaceSystemTest, WheelsSlidingOnTheSurfacePuffItsParticlesAndPlayItsSou
     grass.emitParticles = true;
     grass.particleTemplate = Template("Dust", [](SceneObject& root) { root.AddComponent<PuffEmitter>(); });
     grass.clip = "crash";
-    auto& sound = world.engine.CreateObject("SurfaceSound", &world.car.root->transform()).AddComponent<AudioSource>();
+    auto& sound =
+        world.engine.CreateObject("SurfaceSound", &world.car.root->transform()).AddComponent<AudioSource>();
     surfaces->surfaceSound = sound;
     surfaces->UseTable({grass});
     world.Run(0.5);
@@ -141,7 +143,8 @@ TEST_F(SurfaceSystemTest, WheelsSlidingOnTheSurfacePuffItsParticlesAndPlayItsSou
 }
 
 TEST_F(SurfaceSystemTest, WithoutATableTheWheelsKeepTheirOwnGrip) {
-    Resources::Register<SurfaceTable>(SurfaceTable::kResourcePath, [] { return std::shared_ptr<SurfaceTable>(); });
+    Resources::Register<SurfaceTable>(SurfaceTable::kResourcePath,
+                                      [] { return std::shared_ptr<SurfaceTable>(); });
     world.Run(0.5);
     EXPECT_TRUE(surfaces->surfaces().empty());
     EXPECT_EQ(surfaces->SurfaceUnder(0), nullptr);

@@ -14,11 +14,6 @@
 #include "hub/Controller.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
-#include "vehiclekit/PlayerCar.hpp"
-#include "vehiclekit/SkidMarks.hpp"
-#include "vehiclekit/SurfaceSystem.hpp"
-#include "vehiclekit/VehicleDrivetrain.hpp"
 #include "scenes/GameScenes.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "vehicle/NxAudioSystem.hpp"
@@ -32,6 +27,11 @@
 #include "vehicle/NxThirdPersonCamera360.hpp"
 #include "vehicle/NxThirdPersonCarmera.hpp"
 #include "vehicle/VehicleWorld.hpp"
+#include "vehiclekit/CameraSwitcher.hpp"
+#include "vehiclekit/PlayerCar.hpp"
+#include "vehiclekit/SkidMarks.hpp"
+#include "vehiclekit/SurfaceSystem.hpp"
+#include "vehiclekit/VehicleDrivetrain.hpp"
 
 namespace kerbside {
 namespace {
@@ -50,7 +50,8 @@ SceneObject& BuildTrafficCar(Engine& engine, Vector3 at) {
     auto& box = shell.AddComponent<BoxCollider>();
     box.size = {1.7f, 0.8f, 4};
     box.center = {0, 0.75f, 0};
-    const Vector3 mounts[4] = {{-0.8f, 0.4f, 1.3f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, -1.2f}, {0.8f, 0.4f, -1.2f}};
+    const Vector3 mounts[4] = {
+        {-0.8f, 0.4f, 1.3f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, -1.2f}, {0.8f, 0.4f, -1.2f}};
     for (Vector3 mount : mounts) {
         SceneObject& w = engine.CreateObject("Wheel", &root.transform());
         w.transform().SetLocalPosition(mount);
@@ -60,7 +61,7 @@ SceneObject& BuildTrafficCar(Engine& engine, Vector3 at) {
 }
 
 class TrafficSupportTest : public VehicleTest {
-protected:
+  protected:
     VehicleWorld world;
 };
 
@@ -128,7 +129,7 @@ TEST_F(TrafficSupportTest, TheDrivetrainRevsThroughItsGearsBySpeed) {
 // ---------------------------------------------------------------- the playing scenes
 
 class SceneSupportTest : public VehicleTest {
-protected:
+  protected:
     void SetUp() override {
         VehicleTest::SetUp();
         SettingsStore::Install(&store);
@@ -171,7 +172,8 @@ TEST_F(SceneSupportTest, TheCityHasTheThreeViewsOfTheTaxiAndTheSwitchBetweenThem
     EXPECT_NE(chase.GetComponent<NxThirdPersonCarmera>(), nullptr);
     EXPECT_NE(orbit.GetComponent<NxThirdPersonCamera360>(), nullptr);
     EXPECT_NE(inside.GetComponent<NxFpsCamera>(), nullptr);
-    EXPECT_EQ(inside.transform().parent(), &PlayerCarRoot().transform()) << "the inside view rides in the car";
+    EXPECT_EQ(inside.transform().parent(), &PlayerCarRoot().transform())
+        << "the inside view rides in the car";
     EXPECT_EQ(Camera::Active(), chase.GetComponent<Camera>());
     // The chase view stands behind the taxi, above it, looking at it.
     Transform& car = PlayerCarRoot().transform();

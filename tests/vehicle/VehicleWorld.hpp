@@ -13,15 +13,15 @@
 #include "core/Time.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside::test {
 
 // A headless world for the vehicle pieces: an engine with physics, flat ground where a test asks
 // for it and, when wanted, the player's taxi standing at the origin facing +z.
 class VehicleWorld {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60;
     static constexpr float kTile = 400;
 
@@ -71,7 +71,7 @@ public:
 
 // Fresh input and a captured debug log for every test.
 class VehicleTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::Reset();
         Time::SetTimeScale(1);

@@ -1,9 +1,9 @@
 #include "core/Dropdown.hpp"
 #include "hub/Controller.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 #include "services/SqliteSettingsStore.hpp"
 #include "support/CityProgressFixture.hpp"
 #include "support/TempDir.hpp"
+#include "vehiclekit/PlayerCar.hpp"
 
 #include <gtest/gtest.h>
 

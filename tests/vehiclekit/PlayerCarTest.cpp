@@ -32,7 +32,7 @@ constexpr float kTileSize = 500;
 
 // A flat ground with the player's car standing on it at the origin, facing +z.
 class CarWorld {
-public:
+  public:
     explicit CarWorld(bool settle = true) {
         Physics::Install(engine);
         // Tiles, not one huge box: wheel rays miss boxes more than about a kilometre across.
@@ -79,7 +79,7 @@ public:
 };
 
 class PlayerCarTest : public ::testing::Test {
-protected:
+  protected:
     // A store of its own: the car remembers its control type there.
     void SetUp() override {
         Input::Reset();
@@ -457,7 +457,8 @@ TEST_F(PlayerCarTest, HeldKeysWidenTheLockToTakeACornerUnderThrottle) {
             [&] {
                 Vector3 v = world.body().velocity();
                 v.y = 0;
-                fastestTurn = std::max(fastestTurn, std::fabs(world.body().angularVelocity().y) * v.magnitude());
+                fastestTurn =
+                    std::max(fastestTurn, std::fabs(world.body().angularVelocity().y) * v.magnitude());
                 fastest = std::max(fastest, car.forwardSpeed());
                 Vector3 forward = world.parts.root->transform().forward();
                 forward.y = 0;
@@ -742,7 +743,8 @@ TEST_F(PlayerCarTest, OnScreenControlsShowOnlyWhileThePlayerUsesTouch) {
         const char* what;
         bool touch;
     };
-    const Step steps[] = {{"keyboard from the start", false}, {"the first touch", true}, {"a key again", false}};
+    const Step steps[] = {
+        {"keyboard from the start", false}, {"the first touch", true}, {"a key again", false}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         Input::SetTouchInUse(step.touch);

@@ -9,8 +9,8 @@
 #include "core/Time.hpp"
 #include "core/lang/Texts.hpp"
 #include "physics/Rigidbody.hpp"
-#include "services/GameSettings.hpp"
 #include "scenes/GhostCarBuilder.hpp"
+#include "services/GameSettings.hpp"
 #include "snake/ControllerForZmeika.hpp"
 
 #include <cstdio>

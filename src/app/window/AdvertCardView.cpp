@@ -1,9 +1,9 @@
 #include "app/window/AdvertCardView.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "app/window/HudFonts.hpp"
 #include "app/window/ScreenRectCorners.hpp"
 #include "core/AdvertCard.hpp"
+#include "core/lang/Texts.hpp"
 
 #include <imgui.h>
 
@@ -51,7 +51,8 @@ void AdvertCardView::DrawButton(ImDrawList& list, const HudFonts& fonts, const H
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor(fill), rounding);
     list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.5f}), rounding, 0,
                  std::max(1.f, layout.Pixels(3)));
-    m_text.Draw(list, fonts, layout.TextPixels(kButtonPixels), r, label, Color::White(), HudText::Align::Center, false);
+    m_text.Draw(list, fonts, layout.TextPixels(kButtonPixels), r, label, Color::White(),
+                HudText::Align::Center, false);
 }
 
 void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout) {
@@ -63,17 +64,18 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
     m_text.Draw(list, fonts, layout.TextPixels(kCornerPixels), CornerLabel(layout), Texts::Get("ads.advert"),
                 {0.7f, 0.72f, 0.8f, 1}, HudText::Align::Left, false);
     std::string title = card.title.empty() ? Texts::Get("ads.advert") : card.title;
-    m_text.Draw(list, fonts, layout.TextPixels(kTitlePixels), Title(layout), title,
-                Color::White(), HudText::Align::Center, true);
+    m_text.Draw(list, fonts, layout.TextPixels(kTitlePixels), Title(layout), title, Color::White(),
+                HudText::Align::Center, true);
 
     if (card.kind == AdvertCard::Kind::Interstitial) {
         if (AdvertCard::canClose()) {
-            DrawButton(list, fonts, layout, CloseButton(layout), Texts::Get("common.close").c_str(), kCloseColor);
+            DrawButton(list, fonts, layout, CloseButton(layout), Texts::Get("common.close").c_str(),
+                       kCloseColor);
         } else {
             int wait = static_cast<int>(std::ceil(card.closableAfter - card.shownSeconds));
             m_text.Draw(list, fonts, layout.TextPixels(kCountdownPixels), CloseButton(layout),
-                        Texts::Formatted("ads.closeIn", {std::to_string(std::max(wait, 1))}), {0.8f, 0.82f, 0.9f, 1},
-                        HudText::Align::Center, false);
+                        Texts::Formatted("ads.closeIn", {std::to_string(std::max(wait, 1))}),
+                        {0.8f, 0.82f, 0.9f, 1}, HudText::Align::Center, false);
         }
         return;
     }
@@ -92,9 +94,8 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
                     Color::White(), HudText::Align::Center, false);
         DrawButton(list, fonts, layout, CloseButton(layout), Texts::Get("common.close").c_str(), kCloseColor);
     } else {
-        m_text.Draw(list, fonts, layout.TextPixels(kCaptionPixels), caption,
-                    Texts::Get("ads.watchToTheEnd"), {0.85f, 0.87f, 0.95f, 1},
-                    HudText::Align::Center, false);
+        m_text.Draw(list, fonts, layout.TextPixels(kCaptionPixels), caption, Texts::Get("ads.watchToTheEnd"),
+                    {0.85f, 0.87f, 0.95f, 1}, HudText::Align::Center, false);
         DrawButton(list, fonts, layout, SkipButton(layout), Texts::Get("ads.skip").c_str(), kSkipColor);
     }
 }

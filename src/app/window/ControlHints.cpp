@@ -42,8 +42,9 @@ std::string ControlHints::DrivingText(bool gamepad) {
     }
     using K = KeyBindings;
     // The arrows always drive; the bound keys are named beside them.
-    return Texts::Formatted("hud.keyHints", {Key(K::Throttle), Key(K::Brake), Key(K::SteerLeft), Key(K::SteerRight),
-                                             Key(K::Handbrake), Key(K::Nitro), Key(K::Camera)});
+    return Texts::Formatted("hud.keyHints",
+                            {Key(K::Throttle), Key(K::Brake), Key(K::SteerLeft), Key(K::SteerRight),
+                             Key(K::Handbrake), Key(K::Nitro), Key(K::Camera)});
 }
 
 std::string ControlHints::MenuText(bool gamepad) {

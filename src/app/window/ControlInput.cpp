@@ -185,7 +185,8 @@ void ControlInput::Apply() const {
     Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
     // The player's steering sensitivity scales keys, d-pad and stick alike.
     const float sensitivity = GameSettings::Current().steeringSensitivity;
-    Input::SetAxis("Horizontal", Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity));
+    Input::SetAxis("Horizontal",
+                   Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity));
     // The on/off part of the steering, which the car eases in rather than taking at once.
     Input::SetAxis("Steer Keys", Clamp1(keyHorizontal * sensitivity));
     // Moving the mouse up (or the stick up) looks up.
@@ -194,7 +195,8 @@ void ControlInput::Apply() const {
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
     Input::SetButton("Handbrake", m_keys[Handbrake] || PadActionHeld(PadBindings::Handbrake));
-    Input::SetButton("Pause", Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
+    Input::SetButton("Pause",
+                     Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
     Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
                                        FreeButton(PadBindings::Back));
     Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));

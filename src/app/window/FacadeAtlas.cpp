@@ -39,7 +39,9 @@ class CellPainter {
     void Wall(int grain, bool bricks) {
         for (int y = 0; y < FacadeAtlas::kCell; ++y)
             for (int x = 0; x < FacadeAtlas::kCell; ++x) {
-                int noise = static_cast<int>((static_cast<unsigned>(x * 7919 + y * 104729 + grain) * 2654435761u) >> 28) - 8;
+                int noise = static_cast<int>(
+                                (static_cast<unsigned>(x * 7919 + y * 104729 + grain) * 2654435761u) >> 28) -
+                            8;
                 int v = 236 + noise;
                 if (bricks && (y % 5 == 0 || (x + (y / 5 % 2) * 6) % 12 == 0))
                     v -= 34;
@@ -66,8 +68,8 @@ constexpr Rgb kDarkPane{34, 46, 60};
 constexpr Rgb kWhiteFrame{228, 226, 218};
 constexpr Rgb kDarkFrame{64, 66, 70};
 // Awnings over the shops, one colour per look.
-constexpr Rgb kAwnings[FacadeAtlas::kLooks] = {{178, 52, 44},  {46, 110, 72},  {42, 84, 150}, {200, 120, 40},
-                                               {120, 60, 110}, {60, 64, 70},   {40, 90, 100}, {170, 150, 60}};
+constexpr Rgb kAwnings[FacadeAtlas::kLooks] = {{178, 52, 44},  {46, 110, 72}, {42, 84, 150}, {200, 120, 40},
+                                               {120, 60, 110}, {60, 64, 70},  {40, 90, 100}, {170, 150, 60}};
 
 void UpperFloor(CellPainter& p, int look) {
     switch (look) {

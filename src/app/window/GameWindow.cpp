@@ -8,9 +8,9 @@
 #include "core/Image.hpp"
 #include "core/Input.hpp"
 #include "core/Log.hpp"
+#include "core/SettingsStore.hpp"
 #include "core/Text.hpp"
 #include "core/Widget.hpp"
-#include "core/SettingsStore.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/PadBindings.hpp"
@@ -250,11 +250,13 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            Pointer(Kind::Down, kMousePointer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            Pointer(Kind::Down, kMousePointer, static_cast<float>(e.button.x),
+                    static_cast<float>(e.button.y));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-            Pointer(Kind::Move, kMousePointer, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Pointer(Kind::Move, kMousePointer, static_cast<float>(e.motion.x),
+                    static_cast<float>(e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -317,8 +319,10 @@ bool GameWindow::CatchPadControl(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERBUTTONDOWN)
         control = e.cbutton.button;
     else if (e.type == SDL_CONTROLLERAXISMOTION && e.caxis.value > kTriggerCatchThreshold &&
-             (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT))
-        control = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? PadBindings::LeftTrigger : PadBindings::RightTrigger;
+             (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+              e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT))
+        control = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? PadBindings::LeftTrigger
+                                                                  : PadBindings::RightTrigger;
     const bool escape = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
     if (control == PadBindings::kNoAction && !escape)
         return e.type == SDL_CONTROLLERAXISMOTION; // a stick or a trigger on its way: not a choice yet
@@ -393,7 +397,8 @@ void GameWindow::ApplyQualitySettings(const GameSettings& settings) {
     const Level level = settings.quality == GameSettings::QualityLow    ? Level::Low
                         : settings.quality == GameSettings::QualityHigh ? Level::High
                                                                         : Level::Medium;
-    SetQuality(RenderQuality::Preset(level, settings.renderScale), settings.quality == GameSettings::QualityAuto);
+    SetQuality(RenderQuality::Preset(level, settings.renderScale),
+               settings.quality == GameSettings::QualityAuto);
 }
 
 void GameWindow::FollowQualitySettings(bool follow) {
@@ -474,8 +479,7 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     static const std::string kNoHints;
     // While a menu has the focus its own hints take the line instead.
     const bool menuHints = m_navigator.menuMode() && !Input::touchInUse() && !AdvertCard::showing();
-    const std::string& hints =
-        Input::touchInUse() || menuHints ? kNoHints : m_hints.Driving(m_gamepadInUse);
+    const std::string& hints = Input::touchInUse() || menuHints ? kNoHints : m_hints.Driving(m_gamepadInUse);
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_router.widgets().openDropdown());
@@ -538,7 +542,8 @@ bool GameWindow::SaveScreenshot(const std::string& pngPath) const {
     // its writes: a full disk would leave a cut-off picture and report success.
     std::string png;
     auto append = [](void* out, void* data, int size) {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
     };
     std::FILE* file = nullptr;
     const bool written = stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) &&

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/window/feedback/FeedbackEffects.hpp"
 #include "app/window/AdvertCardView.hpp"
 #include "app/window/AutoQuality.hpp"
 #include "app/window/ControlHints.hpp"
@@ -16,6 +15,7 @@
 #include "app/window/WidgetPointer.hpp"
 #include "app/window/WindowOptions.hpp"
 #include "app/window/WorldRenderer.hpp"
+#include "app/window/feedback/FeedbackEffects.hpp"
 
 #include <cstdint>
 #include <memory>

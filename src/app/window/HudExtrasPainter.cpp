@@ -1,11 +1,11 @@
 #include "app/window/HudExtrasPainter.hpp"
 
-#include "core/lang/Texts.hpp"
 #include "app/window/HudFonts.hpp"
-#include "app/window/ScreenRectCorners.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/RouteDistance.hpp"
+#include "app/window/ScreenRectCorners.hpp"
 #include "core/Mathf.hpp"
+#include "core/lang/Texts.hpp"
 
 #include <imgui.h>
 
@@ -73,7 +73,7 @@ std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
         return {};
     float metres = RouteDistance::Remaining(extras.route, extras.carPosition, extras.targetPosition);
     std::string text = Texts::Formatted(extras.targetIsDestination ? "hud.toDestination" : "hud.toPassenger",
-                                     {std::to_string(static_cast<int>(std::lround(metres)))});
+                                        {std::to_string(static_cast<int>(std::lround(metres)))});
     if (extras.fare >= 0)
         text += Texts::Formatted("hud.fare", {std::to_string(extras.fare)});
     return text;

@@ -21,7 +21,8 @@ class HudExtrasPainter {
   public:
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
     // The store notice, drawn over the game's widgets so no panel hides it.
-    void DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras);
+    void DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                    const HudExtras& extras);
     // One line of hints where the driving hints go (the menus' own, in any scene).
     void DrawHints(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras,
                    std::string_view hints);

@@ -13,10 +13,11 @@ constexpr float kBakedSizes[] = {18, 30, 48, 76};
 
 // Latin and Latin-1, Russian and Ukrainian Cyrillic, dashes, quotes and the ellipsis, the rouble
 // sign, the arrows and the triangles of the steering buttons, the minus and the shapes that name a
-// pad's buttons; zero-terminated pairs as ImGui wants them, alive as long as the atlas. Kept small: every glyph is baked at every size.
+// pad's buttons; zero-terminated pairs as ImGui wants them, alive as long as the atlas. Kept small: every
+// glyph is baked at every size.
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x0490, 0x0491, 0x2013, 0x2026,
-                                0x20BD, 0x20BD, 0x2190, 0x2193, 0x2212, 0x2212, 0x25A1, 0x25A1, 0x25B2, 0x25C0,
-                                0x25CB, 0x25CB, 0x2715, 0x2715, 0};
+                                0x20BD, 0x20BD, 0x2190, 0x2193, 0x2212, 0x2212, 0x25A1, 0x25A1,
+                                0x25B2, 0x25C0, 0x25CB, 0x25CB, 0x2715, 0x2715, 0};
 
 } // namespace
 

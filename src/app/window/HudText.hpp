@@ -27,7 +27,8 @@ class HudText {
     static std::pair<float, float> Measure(const HudFonts& fonts, float pixels, std::string_view text);
     // Width of the widest line and height of all the lines the text takes when drawn wrapped at
     // `wrapWidth`: more than the rectangle's and the words spill out of it.
-    std::pair<float, float> MeasureWrapped(const HudFonts& fonts, float pixels, float wrapWidth, std::string_view text);
+    std::pair<float, float> MeasureWrapped(const HudFonts& fonts, float pixels, float wrapWidth,
+                                           std::string_view text);
 
     static unsigned ToImColor(Color c, float alphaFactor = 1);
 

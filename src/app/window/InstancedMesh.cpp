@@ -24,7 +24,9 @@ RenderVertex ToVertex(const Mesh& mesh, size_t i) {
     Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
     v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
     v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
-    auto byte = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); };
+    auto byte = [](float f) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f));
+    };
     v.color[0] = byte(c.r), v.color[1] = byte(c.g), v.color[2] = byte(c.b), v.color[3] = byte(c.a);
     return v;
 }
@@ -50,28 +52,34 @@ void InstancedMesh::Upload(const Mesh& mesh) {
     glGenBuffers(1, &m_instances);
     glBindVertexArray(m_array);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(RenderVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, m_instances);
     const GLsizei instanceStride = sizeof(Instance);
     for (unsigned column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kWorldColumn0 + column);
-        glVertexAttribPointer(kWorldColumn0 + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                              reinterpret_cast<void*>(offsetof(Instance, world) + column * 4 * sizeof(float)));
+        glVertexAttribPointer(
+            kWorldColumn0 + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
+            reinterpret_cast<void*>(offsetof(Instance, world) + column * 4 * sizeof(float)));
         glVertexAttribDivisor(kWorldColumn0 + column, 1);
     }
     glEnableVertexAttribArray(kTint);
-    glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<void*>(offsetof(Instance, tint)));
+    glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                          reinterpret_cast<void*>(offsetof(Instance, tint)));
     glVertexAttribDivisor(kTint, 1);
     glBindVertexArray(0);
     m_indexCount = static_cast<int>(mesh.indices.size());

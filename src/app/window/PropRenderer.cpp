@@ -96,9 +96,11 @@ constexpr int kTorso = StreetPropPlan::kKindCount, kHead = kTorso + 1, kLeg = kT
 constexpr Color kLeafShades[] = {{0.3f, 0.55f, 0.24f, 1}, {0.38f, 0.6f, 0.2f, 1}, {0.24f, 0.46f, 0.26f, 1}};
 constexpr Color kCarPaints[] = {{0.75f, 0.14f, 0.12f, 1}, {0.18f, 0.36f, 0.72f, 1}, {0.85f, 0.85f, 0.83f, 1},
                                 {0.2f, 0.22f, 0.24f, 1},  {0.2f, 0.5f, 0.3f, 1},    {0.8f, 0.62f, 0.2f, 1}};
-constexpr Color kShirts[] = {{0.8f, 0.22f, 0.2f, 1}, {0.2f, 0.4f, 0.75f, 1}, {0.9f, 0.8f, 0.3f, 1}, {0.3f, 0.6f, 0.35f, 1},
-                             {0.9f, 0.9f, 0.88f, 1}, {0.45f, 0.3f, 0.55f, 1}, {0.95f, 0.55f, 0.2f, 1}, {0.25f, 0.25f, 0.28f, 1}};
-constexpr Color kTrousers[] = {{0.15f, 0.18f, 0.3f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.4f, 0.3f, 0.2f, 1}, {0.1f, 0.1f, 0.12f, 1}};
+constexpr Color kShirts[] = {{0.8f, 0.22f, 0.2f, 1},  {0.2f, 0.4f, 0.75f, 1},  {0.9f, 0.8f, 0.3f, 1},
+                             {0.3f, 0.6f, 0.35f, 1},  {0.9f, 0.9f, 0.88f, 1},  {0.45f, 0.3f, 0.55f, 1},
+                             {0.95f, 0.55f, 0.2f, 1}, {0.25f, 0.25f, 0.28f, 1}};
+constexpr Color kTrousers[] = {
+    {0.15f, 0.18f, 0.3f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.4f, 0.3f, 0.2f, 1}, {0.1f, 0.1f, 0.12f, 1}};
 constexpr Color kSkins[] = {{0.95f, 0.78f, 0.62f, 1}, {0.78f, 0.58f, 0.42f, 1}, {0.55f, 0.38f, 0.26f, 1}};
 
 InstancedMesh::Instance Copy(const Matrix4& world, Color tint) {
@@ -123,7 +125,8 @@ bool CastsShadow(int kind) {
 }
 
 float DistanceSquaredToBox(Vector3 p, Vector3 min, Vector3 max) {
-    Vector3 nearest{std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y), std::clamp(p.z, min.z, max.z)};
+    Vector3 nearest{std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y),
+                    std::clamp(p.z, min.z, max.z)};
     return (nearest - p).sqrMagnitude();
 }
 
@@ -148,8 +151,10 @@ bool PropRenderer::Init(bool openGlEs, std::string& error) {
         m_meshes[k]->Upload(StreetPropMeshes::Prop(static_cast<Kind>(k)));
     }
     const Color paint = StreetPropMeshes::Paintable(Color::White());
-    const std::pair<int, FigurePose::Part> parts[] = {
-        {kTorso, FigurePose::Torso}, {kHead, FigurePose::Head}, {kLeg, FigurePose::LeftLeg}, {kArm, FigurePose::LeftArm}};
+    const std::pair<int, FigurePose::Part> parts[] = {{kTorso, FigurePose::Torso},
+                                                      {kHead, FigurePose::Head},
+                                                      {kLeg, FigurePose::LeftLeg},
+                                                      {kArm, FigurePose::LeftArm}};
     for (auto [kind, part] : parts) {
         m_meshes[kind] = std::make_unique<InstancedMesh>();
         m_meshes[kind]->Upload(StreetPropMeshes::FigurePart(part, paint));
@@ -204,8 +209,9 @@ void PropRenderer::Prepare(const Engine& engine, const Frustum& view, Vector3 ey
     }
     // Nearest first: the depth test spares what the near ones hide, and the shadow map takes the
     // first copies of each kind.
-    std::sort(m_visible.begin(), m_visible.end(),
-              [](const VisiblePatch& a, const VisiblePatch& b) { return a.distanceSquared < b.distanceSquared; });
+    std::sort(m_visible.begin(), m_visible.end(), [](const VisiblePatch& a, const VisiblePatch& b) {
+        return a.distanceSquared < b.distanceSquared;
+    });
     m_shadowCopies.fill(0);
     for (const VisiblePatch& visible : m_visible) {
         const bool shadowed = visible.distanceSquared <= shadowReach * shadowReach;
@@ -225,7 +231,8 @@ void PropRenderer::AddFigures(const PedestrianCrowd& crowd, const Frustum& view,
     const int partKind[FigurePose::PartCount] = {kTorso, kHead, kLeg, kLeg, kArm, kArm};
     for (const PedestrianCrowd::Walker& walker : crowd.walkers()) {
         Vector3 at = crowd.PositionOf(walker);
-        if ((at - eye).sqrMagnitude() > reach * reach || !view.IntersectsSphere(at + Vector3{0, 0.9f, 0}, 1.0f))
+        if ((at - eye).sqrMagnitude() > reach * reach ||
+            !view.IntersectsSphere(at + Vector3{0, 0.9f, 0}, 1.0f))
             continue;
         ++m_stats.figures;
         const Color shirt = kShirts[walker.look % std::size(kShirts)];
@@ -234,7 +241,8 @@ void PropRenderer::AddFigures(const PedestrianCrowd& crowd, const Frustum& view,
         const Color tints[FigurePose::PartCount] = {shirt, skin, legs, legs, shirt, shirt};
         auto parts = crowd.PoseOf(walker).Parts();
         for (int p = 0; p < FigurePose::PartCount; ++p)
-            m_frame[partKind[p]].push_back(Copy(Matrix4::Pose(parts[p].position, parts[p].rotation), tints[p]));
+            m_frame[partKind[p]].push_back(
+                Copy(Matrix4::Pose(parts[p].position, parts[p].rotation), tints[p]));
     }
 }
 

@@ -56,7 +56,8 @@ class PropRenderer {
     bool Init(bool openGlEs, std::string& error);
     // On the processor: picks the patches and people in view and lays out their copies.
     // Only the copies within `shadowReach` of the eye go into the shadow map.
-    void Prepare(const Engine& engine, const Frustum& view, Vector3 eye, float drawDistance, float shadowReach);
+    void Prepare(const Engine& engine, const Frustum& view, Vector3 eye, float drawDistance,
+                 float shadowReach);
     // Hands the copies to the GPU; before either draw.
     void Upload();
     void DrawShadow(const Matrix4& sunViewProjection);

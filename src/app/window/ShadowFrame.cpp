@@ -11,7 +11,8 @@ ShadowFrame ShadowFrame::Fit(Vector3 towardsSun, Vector3 focus, float radius, in
     mapSize = std::max(mapSize, 1);
     // A right-handed basis with the sun behind the viewer: back = towards the sun.
     Vector3 back = towardsSun.normalized();
-    Vector3 side = std::fabs(back.y) > 0.999f ? Vector3::right() : Vector3::Cross(Vector3::up(), back).normalized();
+    Vector3 side =
+        std::fabs(back.y) > 0.999f ? Vector3::right() : Vector3::Cross(Vector3::up(), back).normalized();
     Vector3 up = Vector3::Cross(back, side);
 
     const float texel = 2 * radius / static_cast<float>(mapSize);

@@ -61,7 +61,8 @@ bool SkyPainter::Init(bool openGlEs, std::string& error) {
 
 Color SkyPainter::HorizonOf(const Color& sky) {
     const float haze = 0.5f;
-    return {sky.r + (0.93f - sky.r) * haze, sky.g + (0.93f - sky.g) * haze, sky.b + (0.94f - sky.b) * haze, 1};
+    return {sky.r + (0.93f - sky.r) * haze, sky.g + (0.93f - sky.g) * haze, sky.b + (0.94f - sky.b) * haze,
+            1};
 }
 
 void SkyPainter::Draw(const ViewPose& view, float aspect, Vector3 towardsSun) {

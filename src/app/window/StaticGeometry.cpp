@@ -143,7 +143,8 @@ void StaticGeometry::AppendRenderer(const MeshRenderer& renderer,
             x += moved[c].position[0] / 3;
             z += moved[c].position[2] / 3;
         }
-        TileBuilder& tile = byTile[{static_cast<int>(std::floor(x / kTileSize)), static_cast<int>(std::floor(z / kTileSize))}];
+        TileBuilder& tile = byTile[{static_cast<int>(std::floor(x / kTileSize)),
+                                    static_cast<int>(std::floor(z / kTileSize))}];
         for (std::uint32_t c : corners) {
             if (placedIn[c] != &tile) {
                 placedIn[c] = &tile;

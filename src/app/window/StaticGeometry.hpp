@@ -14,8 +14,8 @@ class Engine;
 class MeshRenderer;
 
 // Every mesh on a static object merged, in world space, into one vertex and index array, its
-// triangles cut into square tiles of the ground so the renderer can skip the tiles out of view. The whole city then
-// draws in a few calls. Rebuilt when the set of static meshes changes (a barrier hidden).
+// triangles cut into square tiles of the ground so the renderer can skip the tiles out of view. The whole
+// city then draws in a few calls. Rebuilt when the set of static meshes changes (a barrier hidden).
 class StaticGeometry {
   public:
     struct Tile {
@@ -52,7 +52,8 @@ class StaticGeometry {
         std::vector<std::uint32_t> indices;
         Vector3 min, max;
     };
-    static void AppendRenderer(const MeshRenderer& renderer, std::map<std::pair<int, int>, TileBuilder>& byTile);
+    static void AppendRenderer(const MeshRenderer& renderer,
+                               std::map<std::pair<int, int>, TileBuilder>& byTile);
 
     std::vector<RenderVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;

@@ -7,7 +7,7 @@ namespace kerbside {
 // Hands an address to the system's browser (SDL_OpenURL: no shell involved). The game's Browser
 // decides which addresses may get this far.
 class UrlOpener {
-public:
+  public:
     static void Open(const std::string& address);
 };
 

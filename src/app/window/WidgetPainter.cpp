@@ -100,9 +100,8 @@ void WidgetPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const Hu
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.5f}), layout.Pixels(4));
     ScreenRect bar{r.x, r.y, std::max(2.f, layout.Pixels(8)), r.height};
     list.AddRectFilled(TopLeft(bar), BottomRight(bar), HudText::ToImColor(notice.color));
-    m_text.Draw(list, fonts, layout.TextPixelsOf(notice, notice.fontSize), TextRect(layout, notice), notice.label,
-                notice.color,
-                HudText::Align::Center, false);
+    m_text.Draw(list, fonts, layout.TextPixelsOf(notice, notice.fontSize), TextRect(layout, notice),
+                notice.label, notice.color, HudText::Align::Center, false);
 }
 
 void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
@@ -122,9 +121,8 @@ void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const Hu
     Color label = button.textColor;
     if (disabled)
         label.a *= 0.45f;
-    m_text.Draw(list, fonts, layout.TextPixelsOf(button, button.fontSize), TextRect(layout, button), button.label,
-                label,
-                HudText::Align::Center, false);
+    m_text.Draw(list, fonts, layout.TextPixelsOf(button, button.fontSize), TextRect(layout, button),
+                button.label, label, HudText::Align::Center, false);
 }
 
 void WidgetPainter::DrawSlider(ImDrawList& list, const HudLayout& layout, const Slider& slider) {

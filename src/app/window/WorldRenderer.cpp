@@ -1,8 +1,8 @@
 #include "app/window/WorldRenderer.hpp"
 
 #include "app/window/FacadeAtlas.hpp"
-#include "core/Mathf.hpp"
 #include "core/Engine.hpp"
+#include "core/Mathf.hpp"
 #include "core/MeshRenderer.hpp"
 
 #include <epoxy/gl.h>
@@ -426,16 +426,17 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
     m_shadowRedraw = false;
     if (!m_shadowWanted)
         return;
-    ShadowFrame wanted =
-        ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius, m_quality.shadowMapSize);
+    ShadowFrame wanted = ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius,
+                                          m_quality.shadowMapSize);
     Frustum sunView = Frustum::FromViewProjection(wanted.viewProjection());
     for (const DynamicDraw& d : m_opaque) {
         Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
         if (!d.renderer->unlit && sunView.IntersectsSphere(centre, d.mesh->radius * MaxScale(d.world)))
             m_shadowCasters.push_back(&d);
     }
-    m_shadowRedraw = m_shadowSchedule.Due(wanted, m_quality.shadowMapSize, CastersSignature(m_shadowCasters, view),
-                                          std::max(m_quality.shadowEvery, 1));
+    m_shadowRedraw =
+        m_shadowSchedule.Due(wanted, m_quality.shadowMapSize, CastersSignature(m_shadowCasters, view),
+                             std::max(m_quality.shadowEvery, 1));
     if (!m_shadowRedraw) {
         // Last frame's map still serves, with the frame it was drawn in.
         m_shadowCasters.clear();
@@ -448,7 +449,8 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
             m_shadowCasterTiles.push_back(&tile);
 }
 
-std::uint64_t WorldRenderer::CastersSignature(const std::vector<const DynamicDraw*>& casters, const ViewPose& view) {
+std::uint64_t WorldRenderer::CastersSignature(const std::vector<const DynamicDraw*>& casters,
+                                              const ViewPose& view) {
     // FNV-1a over where the casters and the view (the furniture that casts is the furniture in view)
     // stand, to a few millimetres: a settled car rocking in the last bits of its springs, or a small
     // spinning thing (a nitro can), does not make the map out of date.
@@ -494,8 +496,9 @@ void WorldRenderer::DrawShadowMap() {
     glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, Matrix4::Identity().m);
     glBindVertexArray(m_staticArray);
     for (const StaticGeometry::Tile* tile : m_shadowCasterTiles) {
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tile->indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile->firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(tile->indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile->firstIndex) * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
         m_stats.triangles += static_cast<int>(tile->indexCount / 3);
     }
@@ -586,7 +589,8 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     m_stats.triangles = 0;
     m_stats.culledObjects = 0;
     m_view = view;
-    m_view.farClipPlane = std::max(view.nearClipPlane + 1, std::min(view.farClipPlane, m_quality.drawDistance));
+    m_view.farClipPlane =
+        std::max(view.nearClipPlane + 1, std::min(view.farClipPlane, m_quality.drawDistance));
     m_width = width;
     m_height = height;
 

@@ -27,9 +27,9 @@ class MeshRenderer;
 struct Mesh;
 
 // A small forward renderer for the low-poly world: one sun with a shadow map fitted around the
-// player's car, sky and bounce ambient light, haze into a sky gradient. Static objects are merged into tiles drawn in a few calls; every other mesh is uploaded
-// once (the first time it is seen) and drawn with its object's world matrix. Once warmed up a frame
-// allocates nothing.
+// player's car, sky and bounce ambient light, haze into a sky gradient. Static objects are merged into tiles
+// drawn in a few calls; every other mesh is uploaded once (the first time it is seen) and drawn with its
+// object's world matrix. Once warmed up a frame allocates nothing.
 class WorldRenderer {
   public:
     struct Stats {
@@ -97,7 +97,8 @@ class WorldRenderer {
     Vector3 ShadowFocus(const Engine& engine, const ViewPose& view) const;
     void PrepareShadow(const Engine& engine, const ViewPose& view);
     void DrawShadowMap();
-    static std::uint64_t CastersSignature(const std::vector<const DynamicDraw*>& casters, const ViewPose& view);
+    static std::uint64_t CastersSignature(const std::vector<const DynamicDraw*>& casters,
+                                          const ViewPose& view);
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
     static void SetupVertexLayout();
@@ -106,7 +107,8 @@ class WorldRenderer {
 
     ShaderProgram m_program;
     int m_uViewProjection = -1, m_uModel = -1, m_uNormalMatrix = -1, m_uTint = -1, m_uUnlit = -1;
-    int m_uLightDirection = -1, m_uEye = -1, m_uSky = -1, m_uFog = -1, m_uShadowMatrix = -1, m_uSkyAmbient = -1;
+    int m_uLightDirection = -1, m_uEye = -1, m_uSky = -1, m_uFog = -1, m_uShadowMatrix = -1,
+        m_uSkyAmbient = -1;
     ShaderProgram m_shadowProgram;
     int m_uShadowViewProjection = -1, m_uShadowModel = -1;
     ShadowMap m_shadowMap;
