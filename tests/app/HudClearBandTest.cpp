@@ -65,7 +65,7 @@ TEST_F(HudClearBandTest, NoDrivingWidgetReachesTheMiddleAtAnyAspect) {
     ASSERT_GT(driving.size(), 20u) << "the trip, the car's controls and the camera button are there";
     HudExtras extras;
     const RectLayout own[] = {extras.minimapRect, extras.speedometerRect, extras.readoutRect,
-                              extras.keyHintsRect};
+                              extras.keyHintsRect, extras.turnCueRect};
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(s.what);
         HudLayout layout(s.width, s.height);
@@ -73,7 +73,8 @@ TEST_F(HudClearBandTest, NoDrivingWidgetReachesTheMiddleAtAnyAspect) {
         for (const Widget* w : driving)
             EXPECT_FALSE(layout.RectOf(*w).Overlaps(band)) << w->gameObject().name;
         for (const RectLayout& r : own)
-            EXPECT_FALSE(layout.Place(r).Overlaps(band)) << "minimap, speedometer, readout or hints";
+            EXPECT_FALSE(layout.Place(r).Overlaps(band))
+                << "minimap, speedometer, readout, hints or turn cue";
     }
 }
 

@@ -39,6 +39,9 @@ struct HudExtras {
     RectLayout speedometerRect{0.5f, 1, 0, -110, 260, 140};
     // Under the trip's text at the top middle: how far the target is and what the trip pays.
     RectLayout readoutRect{0.5f, 0, 0, 235, 900, 50};
+    // Along the minimap's lower edge, over what lies behind the car: the route's next turn and how
+    // far it is ("→ 40 м"). Below the map the reward video's button may stand.
+    RectLayout turnCueRect{0, 0, 140, 352, 240, 56};
     // The keys, along the bottom under the speedometer, while the on-screen controls are hidden.
     RectLayout keyHintsRect{0.5f, 1, 0, -20, 1060, 30};
     // The snake mode's race against the best run: "Призрак +1.3 с" under the score, empty hides it;

@@ -3,6 +3,7 @@
 #include "app/window/HudFonts.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/RouteDistance.hpp"
+#include "app/window/RouteTurn.hpp"
 #include "app/window/ScreenRectCorners.hpp"
 #include "core/Mathf.hpp"
 #include "core/lang/Texts.hpp"
@@ -44,6 +45,7 @@ void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLa
     DrawMinimap(list, layout, extras);
     DrawSpeedometer(list, fonts, layout, extras);
     DrawReadout(list, fonts, layout, extras);
+    DrawTurnCue(list, fonts, layout, extras);
     if (!controlHints.empty())
         m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), controlHints,
                     {1, 1, 1, 0.8f}, HudText::Align::Center, true);
@@ -62,6 +64,7 @@ void HudExtrasPainter::AddOwnRects(const HudLayout& layout, const HudExtras& ext
         return;
     rects.push_back(layout.Place(extras.minimapRect));
     rects.push_back(layout.Place(extras.speedometerRect));
+    rects.push_back(layout.Place(extras.turnCueRect));
 }
 
 float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
@@ -77,6 +80,30 @@ std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
     if (extras.fare >= 0)
         text += Texts::Formatted("hud.fare", {std::to_string(extras.fare)});
     return text;
+}
+
+std::string HudExtrasPainter::TurnCueText(const HudExtras& extras) {
+    if (!extras.hasTarget)
+        return {};
+    const RouteTurn::Turn turn =
+        RouteTurn::Next(extras.route, extras.carPosition, extras.carHeadingDegrees, extras.targetPosition);
+    if (!turn.ahead)
+        return {};
+    // In steps of 5 m: a figure that ticks every frame is hard to read at a glance.
+    const int metres = std::max(5, static_cast<int>(std::lround(turn.metres / 5)) * 5);
+    return Texts::Formatted(turn.right ? "hud.turnRight" : "hud.turnLeft", {std::to_string(metres)});
+}
+
+void HudExtrasPainter::DrawTurnCue(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                                   const HudExtras& extras) {
+    const std::string text = TurnCueText(extras);
+    if (text.empty())
+        return;
+    const ScreenRect box = layout.Place(extras.turnCueRect);
+    list.AddRectFilled(TopLeft(box), BottomRight(box), HudText::ToImColor({0, 0, 0, 0.55f}),
+                       box.height * 0.3f);
+    m_text.Draw(list, fonts, layout.TextPixels(40), box, text, {1, 0.9f, 0.45f, 1}, HudText::Align::Center,
+                true);
 }
 
 void HudExtrasPainter::DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,

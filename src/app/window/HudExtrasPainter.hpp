@@ -38,6 +38,8 @@ class HudExtrasPainter {
     static float IndicatorRadius(const HudLayout& layout);
     // The readout line: the distance to the target along the route and, once known, the fare.
     static std::string ReadoutText(const HudExtras& extras);
+    // The cue under the minimap: the route's next turn and how far it is; empty when none is near.
+    static std::string TurnCueText(const HudExtras& extras);
 
     // Where a world point lies on the minimap centred on the car (north up), in window pixels.
     static void MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x, float& y);
@@ -47,6 +49,8 @@ class HudExtrasPainter {
                          const HudExtras& extras);
     void DrawMinimap(ImDrawList& list, const HudLayout& layout, const HudExtras& extras);
     void DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
+                     const HudExtras& extras);
+    void DrawTurnCue(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                      const HudExtras& extras);
     void DrawIndicator(ImDrawList& list, const HudLayout& layout, const TargetIndicator::Placement& at);
 

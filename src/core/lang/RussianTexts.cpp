@@ -99,6 +99,8 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         // The HUD while driving.
         {"hud.toDestination", "До места: {1} м"},
         {"hud.toPassenger", "До пассажира: {1} м"},
+        {"hud.turnRight", "→ {1} м"},
+        {"hud.turnLeft", "← {1} м"},
         {"hud.fare", "   Оплата: {1}"},
         {"hud.kmh", "км/ч"},
         {"hud.keyHints", "↑↓ {1}/{2} газ/тормоз   ←→ {3}/{4} руль   {5} ручник   {6} нитро   {7} камера"},

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Vector3.hpp"
+
+#include <vector>
+
+namespace kerbside {
+
+// The next turn of a planned route ahead of the car, so the HUD can say "→ 40 m" before the
+// junction comes: from the chase view a junction's distance is hard to judge.
+class RouteTurn {
+  public:
+    // A bend sharper than this between the route's way in and way out of a point is a turn; lane
+    // offsets and gentle bends are not.
+    static constexpr float kTurnDegrees = 50;
+    // The way in and out of a point are taken over this much route, so a corner drawn as a few
+    // short segments reads as one turn.
+    static constexpr float kLookMetres = 8;
+    // Further turns are not announced yet.
+    static constexpr float kAnnouncedWithinMetres = 150;
+
+    struct Turn {
+        bool ahead = false;
+        bool right = false;
+        float metres = 0;
+    };
+
+    // The first turn along the route from the point nearest the car; none when the target is in
+    // sight (the route's way round the block would only mislead), when the car faces away from the
+    // route's way (left and right would be the wrong way round until it turns), or when the turn is
+    // further than kAnnouncedWithinMetres. Headings in degrees, 0 along +z, 90 along +x.
+    static Turn Next(const std::vector<Vector3>& route, Vector3 car, float carHeadingDegrees, Vector3 target);
+};
+
+} // namespace kerbside
