@@ -27,24 +27,25 @@ float RouteDistance::Remaining(const std::vector<Vector3>& route, Vector3 car, V
         return Flat(car, target);
     if (route.size() == 1)
         return Flat(car, route[0]) + Flat(route[0], target);
-    // The segment the car is nearest to: the route is replanned now and then, so the car is
-    // usually a little way along its first segments.
-    size_t nearest = 0;
-    float nearestFraction = 0, nearestGap = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < route.size(); ++i) {
-        float f = NearestFraction(route[i], route[i + 1], car);
-        Vector3 on = route[i] + (route[i + 1] - route[i]) * f;
-        float gap = Flat(on, car);
-        if (gap < nearestGap) {
-            nearestGap = gap;
-            nearest = i;
-            nearestFraction = f;
-        }
-    }
-    float metres = nearestGap + Flat(route[nearest], route[nearest + 1]) * (1 - nearestFraction);
-    for (size_t i = nearest + 1; i + 1 < route.size(); ++i)
+    // The route is replanned now and then, so the car is usually a little way along its first
+    // segments.
+    const Nearest at = NearestPoint(route, car);
+    float metres = at.gap + Flat(route[at.segment], route[at.segment + 1]) * (1 - at.fraction);
+    for (size_t i = at.segment + 1; i + 1 < route.size(); ++i)
         metres += Flat(route[i], route[i + 1]);
     return metres + Flat(route.back(), target);
+}
+
+RouteDistance::Nearest RouteDistance::NearestPoint(const std::vector<Vector3>& route, Vector3 car) {
+    Nearest nearest;
+    nearest.gap = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const float f = NearestFraction(route[i], route[i + 1], car);
+        const float gap = Flat(route[i] + (route[i + 1] - route[i]) * f, car);
+        if (gap < nearest.gap)
+            nearest = {i, f, gap};
+    }
+    return nearest;
 }
 
 } // namespace kerbside

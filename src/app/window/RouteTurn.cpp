@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kerbside {
 namespace {
@@ -32,38 +31,18 @@ Vector3 Along(const std::vector<Vector3>& route, size_t i, float metres, int ste
     return at;
 }
 
-// Index of the segment (route[i], route[i+1]) nearest the car, and how far along it the car is.
-size_t NearestSegment(const std::vector<Vector3>& route, Vector3 car, float& fraction) {
-    size_t nearest = 0;
-    float nearestGap = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < route.size(); ++i) {
-        const Vector3 a = route[i], b = route[i + 1];
-        const float dx = b.x - a.x, dz = b.z - a.z, lengthSquared = dx * dx + dz * dz;
-        const float f = lengthSquared > 0
-                            ? std::clamp(((car.x - a.x) * dx + (car.z - a.z) * dz) / lengthSquared, 0.f, 1.f)
-                            : 0;
-        const float gap = Flat(a + (b - a) * f, car);
-        if (gap < nearestGap) {
-            nearestGap = gap;
-            nearest = i;
-            fraction = f;
-        }
-    }
-    return nearest;
-}
-
 } // namespace
 
 RouteTurn::Turn RouteTurn::Next(const std::vector<Vector3>& route, Vector3 car, float carHeadingDegrees,
                                 Vector3 target) {
     if (route.size() < 3 || Flat(car, target) <= RouteDistance::kInSightMetres)
         return {};
-    float fraction = 0;
-    const size_t nearest = NearestSegment(route, car, fraction);
+    const RouteDistance::Nearest at = RouteDistance::NearestPoint(route, car);
+    const size_t nearest = at.segment;
     if (std::fabs(std::remainder(Heading(route[nearest], route[nearest + 1]) - carHeadingDegrees, 360.f)) >
         90)
         return {};
-    float metres = Flat(route[nearest], route[nearest + 1]) * (1 - fraction);
+    float metres = Flat(route[nearest], route[nearest + 1]) * (1 - at.fraction);
     for (size_t i = nearest + 1; i + 1 < route.size() && metres <= kAnnouncedWithinMetres; ++i) {
         float bend = Heading(route[i], Along(route, i, kLookMetres, +1)) -
                      Heading(Along(route, i, kLookMetres, -1), route[i]);
