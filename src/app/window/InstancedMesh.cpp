@@ -1,6 +1,7 @@
 #include "app/window/InstancedMesh.hpp"
 
 #include "app/window/RenderVertex.hpp"
+#include "app/window/RenderVertexLayout.hpp"
 #include "core/Mesh.hpp"
 
 #include <epoxy/gl.h>
@@ -54,16 +55,7 @@ void InstancedMesh::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, m_vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(RenderVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, color)));
+    RenderVertexLayout::EnableShape();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),

@@ -1,6 +1,7 @@
 #include "app/window/WorldRenderer.hpp"
 
 #include "app/window/FacadeAtlas.hpp"
+#include "app/window/RenderVertexLayout.hpp"
 #include "core/Engine.hpp"
 #include "core/Mathf.hpp"
 #include "core/MeshRenderer.hpp"
@@ -263,25 +264,6 @@ ViewPose WorldRenderer::ChooseView(const Engine& engine) const {
     return ViewPoint::Choose(engine, centre, radius);
 }
 
-void WorldRenderer::SetupVertexLayout() {
-    const auto stride = static_cast<GLsizei>(sizeof(RenderVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, unlit)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 3, GL_UNSIGNED_BYTE, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RenderVertex, facade)));
-}
-
 void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& staticSignature) {
     m_opaque.clear();
     m_transparent.clear();
@@ -357,7 +339,7 @@ void WorldRenderer::Upload(GpuMesh& gpu, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
-    SetupVertexLayout();
+    RenderVertexLayout::EnableAll();
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.indices.size());
 }
@@ -393,7 +375,7 @@ void WorldRenderer::UploadStatic() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m_static.indices().size() * sizeof(std::uint32_t)),
                  m_static.indices().data(), GL_STATIC_DRAW);
-    SetupVertexLayout();
+    RenderVertexLayout::EnableAll();
     glBindVertexArray(0);
 }
 

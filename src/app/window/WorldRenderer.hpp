@@ -101,7 +101,6 @@ class WorldRenderer {
                                           const ViewPose& view);
     void DrawDynamic(const DynamicDraw& draw);
     static void SortNearestFirst(std::vector<DynamicDraw>& draws, Vector3 eye);
-    static void SetupVertexLayout();
     void UploadFacades();
     PropRenderer::FrameLight PropLight() const;
 
