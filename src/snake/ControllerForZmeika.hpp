@@ -50,8 +50,7 @@ class ControllerForZmeika : public Component {
     void RestartZmeika(int sceneNumber);
     TimedSequence ForShowReclamInterval();
 
-    // Whether the start countdown has to wait: for the advert due at the start while it loads (for
-    // a while at most), and for any advert on screen.
+    // Whether the start countdown has to wait: while an advert is on screen.
     bool HoldsTheStartCountdown() const;
 
     // The ring index after `slot`: 0, 1, ... 5, 0, ...
@@ -62,8 +61,6 @@ class ControllerForZmeika : public Component {
     void LoadCoins();
     TimedSequence ShowDueInterstitial();
     bool IsAdvertDue() const;
-
-    bool startAdvertGivenUp = false;
 };
 
 } // namespace kerbside
