@@ -212,6 +212,30 @@ TEST(GhostFileTest, WhatIsWrittenReadsBackBitForBit) {
     EXPECT_EQ(read->samples, path.samples);
 }
 
+// A link planted where the save writes its new file first never leads the ghost into another file.
+TEST(GhostFileTest, ASaveNeverWritesThroughALinkPlantedBesideIt) {
+    TempDir dir;
+    const std::filesystem::path victim = dir / "someone else's file";
+    std::ofstream(victim) << "precious";
+    const std::filesystem::path ghost = dir / ("settings.sqlite3.ghost-" + std::to_string(kScene));
+    std::filesystem::path planted = ghost;
+    planted += ".new";
+    std::filesystem::create_symlink(victim, planted);
+    GhostPath path;
+    path.score = 3;
+    path.samples = {{{1, 2, 3}, 45}};
+    ASSERT_TRUE(GhostFile::Save(ghost, path, kScene));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(ghost)));
+    std::string why;
+    std::ifstream saved(ghost, std::ios::binary);
+    const std::optional<GhostPath> read =
+        GhostFile::Parse(std::string(std::istreambuf_iterator<char>(saved), {}), kScene, why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(read->score, 3);
+}
+
 TEST_F(GhostRaceTest, ARunIsKeptAndItsGhostDrivesTheSamePathInTheNextRun) {
     StartRun();
     EXPECT_EQ(race->ghostCar(), nullptr) << "no ghost before the first run";

@@ -2,6 +2,7 @@
 
 #include "app/Crc32.hpp"
 #include "core/Log.hpp"
+#include "services/ExclusiveFile.hpp"
 #include "services/KeptCopy.hpp"
 
 #include <charconv>
@@ -175,22 +176,9 @@ std::optional<GhostPath> GhostFile::Load(const std::filesystem::path& file, int 
 }
 
 bool GhostFile::Save(const std::filesystem::path& file, const GhostPath& path, int sceneIndex) {
-    const std::filesystem::path fresh = KeptCopy::WithSuffix(file, ".new");
-    const std::string text = Format(path, sceneIndex);
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            Log::Line("cannot write the ghost " + fresh.string());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(fresh, file, error);
-    if (error) {
-        Log::Line("cannot keep the ghost " + file.string() + ": " + error.message());
-        std::filesystem::remove(fresh, error);
+    std::string error;
+    if (!ExclusiveFile::Replace(file, Format(path, sceneIndex), error)) {
+        Log::Line("cannot keep the ghost " + file.string() + ": " + error);
         return false;
     }
     return true;
