@@ -82,6 +82,7 @@ bool CheckReplayCombination(const RunOptions& o, std::string& error) {
                                                           {o.seedGiven, "--seed"},
                                                           {o.camera >= 0, "--camera"},
                                                           {!o.store.empty(), "--store"},
+                                                          {!o.preferences.empty(), "--preferences"},
                                                           {!o.config.empty(), "--config"}};
     for (const auto& [given, name] : fromRecording)
         if (given) {
@@ -106,7 +107,7 @@ std::string CommandLine::Usage() {
     return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
            "                [--screenshot FILE] [--camera N] [--trace FILE] [--record FILE] [--replay FILE]\n"
-           "                [--quality low|medium|high|auto]\n";
+           "                [--quality low|medium|high|auto] [--preferences PATH]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -122,6 +123,11 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--store",
          [&](const std::string& v) {
              o.store = v;
+             return !v.empty();
+         }},
+        {"--preferences",
+         [&](const std::string& v) {
+             o.preferences = v;
              return !v.empty();
          }},
         {"--config",

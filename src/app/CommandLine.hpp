@@ -18,15 +18,16 @@ struct RunOptions {
     double seconds = -1;   // stop after this much game time
     std::uint32_t seed = 1;
     bool seedGiven = false;
-    std::string store;      // settings store path; empty = the player's default
-    std::string config;     // operator settings file
-    std::string events;     // JSON lines of game events
-    std::string report;     // JSON object at exit
-    std::string screenshot; // PNG of the last frame
-    std::string trace;      // JSON lines of the car, camera, target and map arrow every 0.1 s
-    std::string record;     // the player's input, frame by frame
-    std::string replay;     // a recording to play instead of the player
-    int camera = -1;        // the car's view to start with (0 chase, 1 orbit, 2 inside); -1 the scene's
+    std::string store;       // settings store path; empty = the player's default
+    std::string preferences; // the player's own preferences; empty = beside --store, or the default
+    std::string config;      // operator settings file
+    std::string events;      // JSON lines of game events
+    std::string report;      // JSON object at exit
+    std::string screenshot;  // PNG of the last frame
+    std::string trace;       // JSON lines of the car, camera, target and map arrow every 0.1 s
+    std::string record;      // the player's input, frame by frame
+    std::string replay;      // a recording to play instead of the player
+    int camera = -1;         // the car's view to start with (0 chase, 1 orbit, 2 inside); -1 the scene's
     bool qualityGiven = false;
     std::string quality = "medium"; // graphics: low, medium, high, or auto (medium giving way to hold 60 fps)
     bool help = false;

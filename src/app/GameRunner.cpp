@@ -20,7 +20,6 @@
 #include "app/window/GameWindow.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/PointerRouter.hpp"
-#include "app/window/PreferredLanguage.hpp"
 #include "app/window/SoundMixer.hpp"
 #include "app/window/UrlOpener.hpp"
 #include "app/window/ViewPoint.hpp"
@@ -157,27 +156,15 @@ bool GameRunner::CheckInputs(std::string& error) {
 // touched, and the replay goes the same way wherever it runs.
 bool GameRunner::OpenStore(std::string& error) {
     if (m_replay) {
-        auto memory = std::make_unique<MemorySettingsStore>();
-        for (const auto& [key, value] : m_replay->header().store)
-            memory->Put(key, value);
-        m_store = std::move(memory);
+        m_stores.OpenCopies(m_replay->header().store);
         return true;
     }
-    auto file = std::make_unique<SqliteSettingsStore>(m_options.store.empty()
-                                                          ? SqliteSettingsStore::DefaultPath()
-                                                          : std::filesystem::path(m_options.store));
-    if (file->InUseByAnotherGame() && m_options.headless) {
-        error = "kerbside: " + file->Path().string() +
-                " is in use by another game; a headless run does not play without saving (give it its own "
-                "--store)";
+    const std::filesystem::path storePath =
+        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store);
+    if (!m_stores.OpenFiles(storePath, PlayerStores::PreferencesPath(m_options.preferences, m_options.store),
+                            m_options.headless, error))
         return false;
-    }
-    // A new player meets the game in the language of their system; the choice is theirs after that.
-    if (!GameSettings::HasLanguage(*file))
-        GameSettings::SaveLanguage(*file, PreferredLanguage::OfSystem());
-    m_startStore = file->Values();
-    m_fileStore = file.get();
-    m_store = std::move(file);
+    m_fileStore = m_stores.progressFile();
     return true;
 }
 
@@ -199,14 +186,10 @@ bool GameRunner::LoadReplay() {
 }
 
 bool GameRunner::StartRecording() {
-    RecordingHeader header{RecordingFormat::kFormat,
-                           RecordingFormat::GameVersion(),
-                           m_options.seed,
-                           m_options.scene,
-                           m_options.camera,
-                           ClosesAdvertsItself(),
-                           m_replay ? m_replay->header().store : m_startStore,
-                           OperatorSettings::Current()};
+    RecordingHeader header{RecordingFormat::kFormat, RecordingFormat::GameVersion(),
+                           m_options.seed,           m_options.scene,
+                           m_options.camera,         ClosesAdvertsItself(),
+                           m_stores.startValues(),   OperatorSettings::Current()};
     m_recorder = std::make_unique<InputRecorder>();
     if (m_recorder->Open(m_options.record, header))
         return true;
@@ -239,9 +222,9 @@ void GameRunner::RecordFrame(double frameSeconds, const PointerRouter* pointers)
 void GameRunner::Prepare() {
     Random::Seed(m_options.seed);
     TrafficStats::Current().Reset();
-    SettingsStore::Install(m_store.get());
+    SettingsStore::Install(&m_stores.game());
     // The first scene is built in the player's language.
-    Texts::SetLanguage(GameSettings::Load(*m_store).language);
+    Texts::SetLanguage(GameSettings::Load(m_stores.game()).language);
 
     m_engine = std::make_unique<Engine>();
     Physics::Install(*m_engine);
@@ -304,6 +287,9 @@ int GameRunner::Run() {
         if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
             switcher->Select(m_options.camera);
     int code = m_options.headless ? RunHeadless() : RunWindowed();
+    // Progress the file could not take is lost: the run says what (in the log) and fails.
+    if (!m_stores.Finish() && code == 0)
+        code = kOutputFailed;
     if (m_recorder && !m_recorder->Finish()) {
         std::fprintf(stderr, "%s\n",
                      CommandLine::OneLine("kerbside: cannot write the recording " +

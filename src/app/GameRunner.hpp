@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/InputRecording.hpp"
+#include "app/PlayerStores.hpp"
 #include "app/RunReport.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "core/Vector3.hpp"
@@ -77,7 +78,7 @@ class GameRunner {
     const std::string& StoreNotice() const;
 
     RunOptions m_options;
-    std::unique_ptr<SettingsStore> m_store;
+    PlayerStores m_stores;
     SqliteSettingsStore* m_fileStore = nullptr; // the store when it is the player's file
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
@@ -89,8 +90,6 @@ class GameRunner {
     std::optional<InputRecording> m_replay;
     size_t m_replayNext = 0;
     std::unique_ptr<InputRecorder> m_recorder;
-    // What the store held when the run began: a recording starts from it.
-    std::map<std::string, MemorySettingsStore::Value> m_startStore;
     RunReport m_report;
     int m_deliveries = 0;
     int m_eventSink = 0;

@@ -3,18 +3,32 @@
 #include "core/SettingsStore.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace kerbside {
 namespace {
 
+std::string RangeText(double low, double high) {
+    char text[64];
+    std::snprintf(text, sizeof text, "out of its range %g to %g", low, high);
+    return text;
+}
+
 float ReadFloat(SettingsStore& store, const char* name, float fallback, float low, float high) {
     const float v = store.GetFloat(GameSettings::Key(name), fallback);
-    return std::isfinite(v) && v >= low && v <= high ? v : fallback;
+    if (std::isfinite(v) && v >= low && v <= high)
+        return v;
+    store.ReportOutOfRange(GameSettings::Key(name), RangeText(low, high));
+    return fallback;
 }
 
 int ReadInt(SettingsStore& store, const char* name, int fallback, int low, int high) {
     const int v = store.GetInt(GameSettings::Key(name), fallback);
-    return v >= low && v <= high ? v : fallback;
+    if (v >= low && v <= high)
+        return v;
+    store.ReportOutOfRange(GameSettings::Key(name), RangeText(low, high));
+    return fallback;
 }
 
 bool ReadFlag(SettingsStore& store, const char* name, bool fallback) {

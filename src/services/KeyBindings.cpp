@@ -48,8 +48,11 @@ KeyBindings KeyBindings::Load(SettingsStore& store) {
     for (int a = 0; a < ActionCount; ++a)
         loaded.keys[a] = 0;
     for (int a = 0; a < ActionCount; ++a)
-        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.keys[a])))
-            return defaults; // a damaged or clashing set: all the keys as they came
+        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.keys[a]))) {
+            // A damaged or clashing set: all the keys as they came.
+            store.ReportOutOfRange(Key(a), "which is no key this action can take");
+            return defaults;
+        }
     return loaded;
 }
 

@@ -46,8 +46,11 @@ PadBindings PadBindings::Load(SettingsStore& store) {
     for (int a = 0; a < ActionCount; ++a)
         loaded.controls[a] = kNoAction;
     for (int a = 0; a < ActionCount; ++a)
-        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.controls[a])))
-            return defaults; // a damaged or clashing set: all the buttons as they came
+        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.controls[a]))) {
+            // A damaged or clashing set: all the buttons as they came.
+            store.ReportOutOfRange(Key(a), "which is no pad control this action can take");
+            return defaults;
+        }
     return loaded;
 }
 

@@ -79,7 +79,10 @@ MobileControlType PlayerCar::RememberedControlType(MobileControlType fallback) {
     int stored = SettingsStore::Current().GetInt(kControlTypeKey, static_cast<int>(fallback));
     int count = static_cast<int>(CarControls::TypeNames().size());
     // A value from another version or a damaged file keeps the car's own choice.
-    return stored >= 0 && stored < count ? static_cast<MobileControlType>(stored) : fallback;
+    if (stored >= 0 && stored < count)
+        return static_cast<MobileControlType>(stored);
+    SettingsStore::Current().ReportOutOfRange(kControlTypeKey, "which is no control type");
+    return fallback;
 }
 
 void PlayerCar::BindControlChooser(Dropdown& chooser) {

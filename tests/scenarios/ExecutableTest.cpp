@@ -68,6 +68,31 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The store, like the config, is a regular file or nothing yet: a device, a fifo or a folder is
+// refused before anything is created beside it.
+TEST(Executable, AStoreThatIsNoRegularFileIsRefused) {
+    TempDir dir;
+    const std::filesystem::path fifo = dir / "settings.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path folder = dir / "settings folder";
+    std::filesystem::create_directory(folder);
+    for (const std::filesystem::path& store : {fifo, folder}) {
+        SCOPED_TRACE(store.string());
+        const auto events = dir / "events.jsonl";
+        test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--frames", "3", "--store",
+                                                               store.string(), "--events", events.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(Lines(r.standardError).size(), 1u) << r.standardError;
+        EXPECT_NE(r.standardError.find("cannot keep progress in"), std::string::npos) << r.standardError;
+        EXPECT_FALSE(std::filesystem::exists(events));
+        for (const char* beside : {".lock", "-journal", "-wal", "-shm"}) {
+            std::filesystem::path near = store;
+            near += beside;
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(near))) << near;
+        }
+    }
+}
+
 // A refused run says why in one line, exits with 2, and leaves the output files as they were:
 // every argument and input is checked before any output file is opened.
 TEST(Executable, ARefusedRunTouchesNoOutputFile) {
