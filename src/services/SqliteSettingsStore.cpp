@@ -455,7 +455,11 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenAndLoad() {
 // are tried (a new key, a change of it, a real, a delete) and all taken back. Only a refusal of the
 // file's make-up counts: a lock or a full disk is waited out by the writer.
 SqliteSettingsStore::OpenResult SqliteSettingsStore::TryWrites() {
-    if (!Execute(m_db, "BEGIN IMMEDIATE")) {
+    // Not worth a wait: a file another program is writing is left to the writer's own tries.
+    sqlite3_busy_timeout(m_db, 0);
+    const bool began = Execute(m_db, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(m_db, static_cast<int>(m_timing.lockWait.count()));
+    if (!began) {
         return {};
     }
     static constexpr char kTriedKey[] = "kerbside: a write tried at start-up";
