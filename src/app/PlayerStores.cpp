@@ -4,6 +4,8 @@
 #include "app/window/PreferredLanguage.hpp"
 #include "core/Log.hpp"
 #include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
 #include "services/SqliteSettingsStore.hpp"
 
 #include <cstdlib>
@@ -78,6 +80,11 @@ bool PlayerStores::OpenFiles(const std::filesystem::path& progressPath,
 void PlayerStores::MovePreferencesOutOfProgress() {
     if (!m_progressFile->IsSaving() || !m_preferencesFile->IsSaving())
         return;
+    // Read where they are first, so a value out of range is said and the file kept as it was before
+    // the move takes the value out of it.
+    GameSettings::Load(*m_progressFile);
+    KeyBindings::Load(*m_progressFile);
+    PadBindings::Load(*m_progressFile);
     std::vector<std::string> moved;
     for (const auto& [key, value] : m_progressFile->Values()) {
         if (!SplitSettingsStore::IsPreference(key))

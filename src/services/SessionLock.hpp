@@ -10,7 +10,9 @@ namespace kerbside {
 // symlink, a hard link or another spelling of its path all reach the same file, and so the same lock.
 // The system drops it when the process ends, however it ends, so a crashed game never leaves it
 // behind. It is a whole-file lock of its own kind, which SQLite's byte-range locks on the same file
-// neither see nor disturb.
+// neither see nor disturb - with one care: closing any descriptor of a file drops the byte-range
+// locks the process holds on it, so the store closes its connection before its lock, and a second
+// game on the file is another process (two stores of one file in one process are for tests only).
 class SessionLock {
   public:
     enum class Outcome { Held, HeldByAnother, Unavailable };

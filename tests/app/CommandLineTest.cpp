@@ -28,6 +28,15 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o->screenshot, "p.png");
 }
 
+TEST(CommandLine, ReadsThePreferencesPath) {
+    std::string error;
+    auto o = CommandLine::Parse({"--preferences", "p.sqlite3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->preferences, "p.sqlite3");
+    EXPECT_FALSE(CommandLine::Parse({"--preferences", ""}, error));
+    EXPECT_FALSE(CommandLine::Parse({"--preferences", "a", "--preferences", "b"}, error));
+}
+
 TEST(CommandLine, DefaultsToTheMenuInAWindow) {
     std::string error;
     auto o = CommandLine::Parse({}, error);

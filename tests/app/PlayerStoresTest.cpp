@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -70,6 +71,32 @@ TEST_F(PlayerStoresTest, PreferencesKeptWithTheProgressMoveToTheirOwnFileOnce) {
     ASSERT_TRUE(Open(again));
     EXPECT_TRUE(lines.empty()) << "nothing left to move";
     EXPECT_EQ(again.game().GetInt("kerbside.settings.language"), 1);
+}
+
+// A value out of range is said where it was found, and that file is kept as it was before the move
+// takes the value out of it.
+TEST_F(PlayerStoresTest, AnOutOfRangePreferenceIsSaidAndItsFileKeptBeforeItMoves) {
+    {
+        SqliteSettingsStore old(progress);
+        old.SetInt("Coin", 3);
+        old.SetInt("kerbside.settings.quality", -5);
+    }
+    {
+        PlayerStores stores;
+        ASSERT_TRUE(Open(stores));
+        EXPECT_TRUE(stores.Finish());
+    }
+    const auto count = [this](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("\"kerbside.settings.quality\" in " + progress.string() + " holds -5"), 1);
+    EXPECT_EQ(count("moved 1 preferences"), 1);
+    EXPECT_EQ(count("kept " + progress.string() + " as it was"), 1);
+    EXPECT_EQ(lines.size(), 3u);
+    SqliteSettingsStore kept(dir / "settings.sqlite3.kept-1");
+    EXPECT_EQ(kept.GetInt("kerbside.settings.quality"), -5);
+    EXPECT_EQ(kept.GetInt("Coin"), 3);
 }
 
 // A newer game's own preferences win over what an older game left in the progress.
