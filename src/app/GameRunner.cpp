@@ -18,6 +18,7 @@
 #include "app/ghost/GhostRace.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/HudReadout.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/PointerRouter.hpp"
 #include "app/window/PreferredLanguage.hpp"
@@ -526,6 +527,8 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
         sample.target = extras.targetPosition;
     if (extras.show)
         sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
+    if (extras.show)
+        sample.hud = HudReadout::Of(extras);
     m_trace->Write(now, sample);
 }
 

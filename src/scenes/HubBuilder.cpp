@@ -386,6 +386,8 @@ void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& co
         },
         kCancelColor, inside);
     no.cancel = true;
+    // The question starts on "no": a second Enter, pressed on from the shop, never buys.
+    no.focusFirst = true;
     Hide(scrim);
     confirm.panelConfirm = scrim;
 }

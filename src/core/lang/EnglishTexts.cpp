@@ -100,6 +100,8 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"hud.toDestination", "To the destination: {1} m"},
         {"hud.turnRight", "→ {1} m"},
         {"hud.turnLeft", "← {1} m"},
+        {"hud.turnRightNow", "→"},
+        {"hud.turnLeftNow", "←"},
         {"hud.toPassenger", "To the passenger: {1} m"},
         {"hud.fare", "   Fare: {1}"},
         {"hud.kmh", "km/h"},

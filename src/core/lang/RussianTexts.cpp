@@ -101,6 +101,8 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"hud.toPassenger", "До пассажира: {1} м"},
         {"hud.turnRight", "→ {1} м"},
         {"hud.turnLeft", "← {1} м"},
+        {"hud.turnRightNow", "→"},
+        {"hud.turnLeftNow", "←"},
         {"hud.fare", "   Оплата: {1}"},
         {"hud.kmh", "км/ч"},
         {"hud.keyHints", "↑↓ {1}/{2} газ/тормоз   ←→ {3}/{4} руль   {5} ручник   {6} нитро   {7} камера"},
