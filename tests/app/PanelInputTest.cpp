@@ -8,12 +8,20 @@
 #include "core/Image.hpp"
 #include "core/Input.hpp"
 #include "core/Log.hpp"
+#include "core/MemorySettingsStore.hpp"
+#include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneNumbers.hpp"
 #include "hub/SettingsKeys.hpp"
+#include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
+#include "scenes/MenuSceneBuilder.hpp"
+#include "scenes/SnakeSceneBuilder.hpp"
+#include "services/GameSettings.hpp"
+#include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
 #include "vehiclekit/PlayerCar.hpp"
@@ -21,7 +29,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kerbside {
@@ -270,6 +280,121 @@ TEST_P(PanelInputTest, AnAdvertCardHoldsTheCarAndClosesWithAPress) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(AdvertCard::showing());
 }
+
+// The main menu's settings and the snake's end of a run, by one device alone.
+class MenuPanelInputTest : public testing::TestWithParam<Device> {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        Input::Reset();
+        AdvertCard::Clear();
+        SettingsStore::Install(&store);
+        store.SetInt(SettingsKeys::kAdvertsRemoved, 1);
+        GameSettings::Current() = GameSettings();
+        KeyBindings::Current() = KeyBindings();
+        PadBindings::Current() = PadBindings();
+        WindowOptions options;
+        options.width = 1280;
+        options.height = 720;
+        options.vsync = false;
+        std::string error;
+        window = GameWindow::Open(options, error);
+        if (!window)
+            GTEST_SKIP() << "no offscreen GL here: " << error;
+        ASSERT_TRUE(hands.Plug()) << SDL_GetError();
+    }
+    void TearDown() override {
+        hands.Unplug();
+        window.reset();
+        Engine::ClearSceneRegistry();
+        SettingsStore::Install(nullptr);
+        AdvertCard::Clear();
+        Input::Reset();
+        Log::SetQuiet(false);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->PollEvents();
+            engine.Frame(1.0 / 60);
+            window->Render(engine);
+            Input::EndFrame();
+        }
+    }
+    std::function<void()> Frame() {
+        return [this] { Frames(1); };
+    }
+    std::string Focused() const {
+        Widget* w = window->navigator().focused();
+        return w ? w->gameObject().name : "";
+    }
+    bool Shown(const std::string& name) {
+        for (Image* image : engine.FindComponents<Image>(true))
+            if (image->gameObject().name == name)
+                return image->gameObject().activeInHierarchy();
+        ADD_FAILURE() << "no " << name;
+        return false;
+    }
+    // Moves down (wrapping round nowhere) until the focus is on `name`.
+    bool DownTo(const std::string& name) {
+        std::string seen;
+        for (int i = 0; i < 16 && Focused() != name; ++i) {
+            seen += Focused() + " ";
+            hands.Down(Frame());
+        }
+        if (Focused() != name)
+            ADD_FAILURE() << "went through " << seen;
+        return Focused() == name;
+    }
+
+    MemorySettingsStore store;
+    Engine engine;
+    std::unique_ptr<GameWindow> window;
+    Hands hands{GetParam()};
+};
+
+TEST_P(MenuPanelInputTest, UpAndDownReachTheKeysScreenInTheSettingsAndTheWayBackLeavesBoth) {
+    MenuSceneBuilder::Build(engine);
+    Frames(2);
+    ASSERT_TRUE(DownTo("SettingsButton"));
+    hands.Confirm(Frame());
+    ASSERT_TRUE(Shown("SettingsBackdrop"));
+    ASSERT_TRUE(DownTo("KeyBindingsButton")) << "Down alone reaches Клавиши";
+    hands.Confirm(Frame());
+    EXPECT_TRUE(Shown("KeyBindingsBackdrop"));
+    hands.Back(Frame());
+    EXPECT_FALSE(Shown("KeyBindingsBackdrop"));
+    EXPECT_TRUE(Shown("SettingsBackdrop"));
+    hands.Back(Frame());
+    EXPECT_FALSE(Shown("SettingsBackdrop"));
+}
+
+TEST_P(MenuPanelInputTest, TheSnakesEndOfRunStartsOnAgainAndOnePressPlaysAgain) {
+    Log::SetQuiet(true);
+    Physics::Install(engine);
+    Engine::ClearSceneRegistry();
+    SnakeSceneBuilder::RegisterSnakeScenes();
+    engine.LoadSceneNow(SnakeSceneBuilder::kFirstSceneIndex);
+    Frames(150);
+    // A player who looked at the HUD's buttons during the run.
+    hands.Next(Frame());
+    ControllerForZmeika* ended = ControllerForZmeika::I.get();
+    ASSERT_NE(ended, nullptr);
+    ended->score = 3;
+    ended->gameOver->Finish();
+    Frames(2);
+    ASSERT_TRUE(Shown("PanelGameOver"));
+    EXPECT_EQ(Focused(), "RestartButton") << "the panel's own button, not the HUD's beside it";
+    hands.Confirm(Frame());
+    Frames(2);
+    ASSERT_NE(ControllerForZmeika::I.get(), nullptr);
+    EXPECT_TRUE(ControllerForZmeika::I->flagCheck) << "a new run";
+    EXPECT_FALSE(Shown("PanelGameOver"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByKeysAndByPad, MenuPanelInputTest, testing::Values(Device::Keys, Device::Pad),
+                         [](const testing::TestParamInfo<Device>& info) { return Name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(ByKeysAndByPad, PanelInputTest, testing::Values(Device::Keys, Device::Pad),
                          [](const testing::TestParamInfo<Device>& info) { return Name(info.param); });

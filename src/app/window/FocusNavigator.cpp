@@ -229,7 +229,8 @@ void FocusNavigator::Move(Direction direction) {
             continue;
         const float sideways = std::fabs(ox * dy - oy * dx);
         const int rank = Across(c.rect, from->rect, vertical) <= 0 ? 2 : sideways <= ahead ? 1 : 0;
-        const float score = ahead + kSidewaysWeight * sideways;
+        // Among controls straight that way the nearest wins, however far their middles lie apart.
+        const float score = rank == 2 ? ahead + sideways * 1e-3f : ahead + kSidewaysWeight * sideways;
         if (!best || rank > bestRank || (rank == bestRank && score < bestScore)) {
             best = &c;
             bestScore = score;
