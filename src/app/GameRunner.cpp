@@ -23,6 +23,7 @@
 #include "app/window/PointerRouter.hpp"
 #include "app/window/PreferredLanguage.hpp"
 #include "app/window/SoundMixer.hpp"
+#include "app/window/TurnCueBell.hpp"
 #include "app/window/UrlOpener.hpp"
 #include "app/window/ViewPoint.hpp"
 #include "core/AdvertCard.hpp"
@@ -431,6 +432,7 @@ int GameRunner::RunWindowed() {
     Clock::time_point start = Clock::now();
     double replayedSeconds = 0;
     HudExtras extras;
+    TurnCueBell turnCueBell;
     for (long long shown = 0; !ShouldStop(); ++shown) {
         if (extras.storeNotice != StoreNotice())
             extras.storeNotice = StoreNotice(); // in the language of the moment
@@ -451,6 +453,8 @@ int GameRunner::RunWindowed() {
         FillHudExtras(extras);
         TraceFrame(extras, false);
         window->SetHudExtras(extras);
+        if (turnCueBell.Rings(HudReadout::Of(extras)))
+            sound.PlayHud(TurnCueBell::kClip);
         window->Render(*m_engine);
         sound.Update(*m_engine);
         m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
