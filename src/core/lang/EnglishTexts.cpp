@@ -81,6 +81,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         // The snake track.
         {"snake.howToPlay", "Hold the gas and steer through the gates, clear of the posts"},
         {"snake.over", "Run over"},
+        {"snake.notStarted", "Too late to start"},
         {"snake.scorePrefix", "Points - "},
         {"snake.recordPrefix", "Record - "},
         {"snake.timeLeftPrefix", "Time left - "},

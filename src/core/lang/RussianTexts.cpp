@@ -81,6 +81,7 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         // The snake track.
         {"snake.howToPlay", "Держите газ и рулите в ворота между столбиками, не задевая их"},
         {"snake.over", "Заезд окончен"},
+        {"snake.notStarted", "Не успели стартовать"},
         {"snake.scorePrefix", "Очки - "},
         {"snake.recordPrefix", "Рекорд - "},
         {"snake.timeLeftPrefix", "Осталось времени - "},
