@@ -291,7 +291,6 @@ class MenuPanelInputTest : public testing::TestWithParam<Device> {
         Input::Reset();
         AdvertCard::Clear();
         SettingsStore::Install(&store);
-        store.SetInt(SettingsKeys::kAdvertsRemoved, 1);
         GameSettings::Current() = GameSettings();
         KeyBindings::Current() = KeyBindings();
         PadBindings::Current() = PadBindings();
@@ -384,6 +383,12 @@ TEST_P(MenuPanelInputTest, TheSnakesEndOfRunStartsOnAgainAndOnePressPlaysAgain) 
     ended->score = 3;
     ended->gameOver->Finish();
     Frames(2);
+    for (int i = 0; i < 600 && AdvertCard::showing(); ++i) {
+        AdvertCard::Advance(0.1);
+        if (AdvertCard::canClose())
+            AdvertCard::Close();
+        Frames(1);
+    }
     ASSERT_TRUE(Shown("PanelGameOver"));
     EXPECT_EQ(Focused(), "RestartButton") << "the panel's own button, not the HUD's beside it";
     hands.Confirm(Frame());
