@@ -18,9 +18,11 @@
 #include "app/ghost/GhostRace.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/HudReadout.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/PointerRouter.hpp"
 #include "app/window/SoundMixer.hpp"
+#include "app/window/TurnCueBell.hpp"
 #include "app/window/UrlOpener.hpp"
 #include "app/window/ViewPoint.hpp"
 #include "core/AdvertCard.hpp"
@@ -416,6 +418,7 @@ int GameRunner::RunWindowed() {
     Clock::time_point start = Clock::now();
     double replayedSeconds = 0;
     HudExtras extras;
+    TurnCueBell turnCueBell;
     for (long long shown = 0; !ShouldStop(); ++shown) {
         if (extras.storeNotice != StoreNotice())
             extras.storeNotice = StoreNotice(); // in the language of the moment
@@ -436,6 +439,8 @@ int GameRunner::RunWindowed() {
         FillHudExtras(extras);
         TraceFrame(extras, false);
         window->SetHudExtras(extras);
+        if (turnCueBell.Rings(HudReadout::Of(extras)))
+            sound.PlayHud(TurnCueBell::kClip);
         window->Render(*m_engine);
         sound.Update(*m_engine);
         m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
@@ -512,6 +517,8 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
         sample.target = extras.targetPosition;
     if (extras.show)
         sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
+    if (extras.show)
+        sample.hud = HudReadout::Of(extras);
     m_trace->Write(now, sample);
 }
 

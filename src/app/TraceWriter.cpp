@@ -27,6 +27,21 @@ std::string Position(Vector3 p) {
     return "{\"position\":[" + Number(p.x, 3) + "," + Number(p.y, 3) + "," + Number(p.z, 3) + "]}";
 }
 
+std::string HudObject(const HudReadout& hud) {
+    std::string text = "{\"distance_m\":" + (hud.distanceMetres ? Number(*hud.distanceMetres, 1) : "null");
+    text += ",\"fare\":" + (hud.fare ? std::to_string(*hud.fare) : std::string("null"));
+    text += ",\"turn\":";
+    if (hud.turn)
+        text += std::string("{\"dir\":\"") + (hud.turn->right ? "right" : "left") +
+                "\",\"metres\":" + std::to_string(hud.turn->metres) + "}";
+    else
+        text += "null";
+    text += ",\"route\":[";
+    for (size_t i = 0; i < hud.route.size(); ++i)
+        text += (i ? ",[" : "[") + Number(hud.route[i].x, 2) + "," + Number(hud.route[i].z, 2) + "]";
+    return text + "]}";
+}
+
 } // namespace
 
 bool TraceWriter::Open(const std::string& path) {
@@ -49,6 +64,7 @@ std::string TraceWriter::Line(double gameSeconds, const TraceSample& sample) {
     line += ",\"target\":" + (sample.target ? Position(*sample.target) : std::string("null"));
     line +=
         ",\"minimap_arrow\":" + (sample.minimapArrow ? Number(*sample.minimapArrow, 2) : std::string("null"));
+    line += ",\"hud\":" + (sample.hud ? HudObject(*sample.hud) : std::string("null"));
     return line + "}";
 }
 

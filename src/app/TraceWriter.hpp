@@ -3,7 +3,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/window/HudReadout.hpp"
 #include "core/Vector3.hpp"
 
 namespace kerbside {
@@ -20,6 +22,8 @@ struct TraceSample {
     Vector3 camera;
     std::optional<Vector3> target;
     std::optional<float> minimapArrow; // degrees clockwise from up, as drawn
+    // What the city's HUD shows over the street, as it shows it; empty without that HUD.
+    std::optional<HudReadout> hud;
 };
 
 // Writes the trace of a run: one JSON line per 0.1 s of game time, so a hand-played run can be

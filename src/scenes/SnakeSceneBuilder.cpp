@@ -180,7 +180,8 @@ void BuildGameOverPanel(SnakeScene& scene) {
     Image& panel = AddWidget<Image>(*scene.canvas, "PanelGameOver", {0.5f, 0.5f, 0, 50, 820, 620});
     panel.color = kPanelColor;
     SceneObject& p = panel.gameObject();
-    AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, Texts::Get("snake.over"), 64);
+    run.overTitle =
+        AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, Texts::Get("snake.over"), 64);
     run.scoreTxt =
         AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, Texts::Get("snake.scorePrefix"), 48);
     run.earnedCoins =

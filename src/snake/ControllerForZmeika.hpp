@@ -34,6 +34,8 @@ class ControllerForZmeika : public Component {
     Ref<Text> earnedCoins;
     Ref<Text> stayTimeTxt;
     Ref<Text> recordTxt;
+    // The end panel's title: why the run ended when that is worth saying.
+    Ref<Text> overTitle;
     bool flagCheck = false;
     bool stopAllCorutines = false;
     int forArrayTrackObjs = 0;

@@ -194,6 +194,8 @@ TEST_F(SnakeHudTest, TheHintAndTheScoreFitAndReadAtBothShapes) {
         EXPECT_GE(scoreRect.y, whole.y);
         EXPECT_GE(layout.TextPixelsOf(score, score.fontSize), kReadablePixels);
         EXPECT_GT(PixelsShownBy("RunScoreTxt"), 100) << "drawn, not covered";
+        EXPECT_FALSE(layout.Place(HudExtras{}.ghostGapRect).Overlaps(scoreRect))
+            << "the ghost's gap beside it";
         for (Widget* other : engine->FindComponents<Widget>()) {
             const ScreenRect rect = layout.RectOf(*other);
             if (other == &score || !other->isActiveAndEnabled() || rect.width >= whole.width)

@@ -1,4 +1,5 @@
 #include "app/window/SoundMixer.hpp"
+#include "app/window/TurnCueBell.hpp"
 #include "services/GameSettings.hpp"
 
 #include "core/AudioListener.hpp"
@@ -250,6 +251,39 @@ TEST_F(SoundMixerTest, OpensTheDummyDeviceAndFailsCleanlyWithoutOne) {
     ASSERT_TRUE(heard.Open(error)) << error;
     heard.Update(engine, ViewPose{});
     EXPECT_EQ(heard.audibleVoiceCount(), 1);
+}
+
+// The turn cue's sound: heard once as the cue comes up, from no place in the world, at the
+// effects' volume, and gone when it has played out (nothing in the scene holds it).
+TEST_F(SoundMixerTest, TheHudsTurnCueIsHeardOnceAsTheCueComesUp) {
+    TurnCueBell bell;
+    HudReadout none;
+    none.shown = true;
+    HudReadout cue = none;
+    cue.turn = HudReadout::TurnCue{true, 25};
+    HudReadout hidden = cue;
+    hidden.shown = false;
+    const struct {
+        const HudReadout* readout;
+        bool rings;
+    } frames[] = {{&none, false}, {&cue, true}, {&cue, false},
+                  {&none, false}, {&cue, true}, {&hidden, false}};
+    for (const auto& f : frames)
+        EXPECT_EQ(bell.Rings(*f.readout), f.rings);
+
+    mixer.PlayHud(TurnCueBell::kClip);
+    Hear(0.1f);
+    const float loud = Loudness();
+    EXPECT_GT(loud, 0.02f);
+    Hear(1.f);
+    Hear(0.1f);
+    EXPECT_EQ(Loudness(), 0) << "played out";
+    EXPECT_EQ(mixer.audibleVoiceCount(), 0);
+
+    GameSettings::Current().effectsVolume = 0.5f;
+    mixer.PlayHud(TurnCueBell::kClip);
+    Hear(0.1f);
+    EXPECT_NEAR(Loudness(), loud * 0.5f, loud * 0.05f);
 }
 
 } // namespace

@@ -174,7 +174,21 @@ bool ControlInput::FreeButton(int control) const {
     return PadBindings::Current().ActionOf(control) == PadBindings::kNoAction && ControllerButton(control);
 }
 
-void ControlInput::Apply() const {
+void ControlInput::Apply(bool panelUp) const {
+    if (m_accelerometer) {
+        // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
+        Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,
+                                -m_acceleration[2] / kStandardGravity});
+    }
+    Input::SetButton("Pause",
+                     Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
+    if (panelUp) {
+        for (const char* axis : {"Vertical", "Horizontal", "Steer Keys", "Mouse X", "Mouse Y"})
+            Input::SetAxis(axis, 0);
+        for (const char* button : {"Handbrake", "NextCamera", "Nitro"})
+            Input::SetButton(button, false);
+        return;
+    }
     float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
     float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f) +
                           (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.f : 0.f) -
@@ -195,16 +209,9 @@ void ControlInput::Apply() const {
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
     Input::SetButton("Handbrake", m_keys[Handbrake] || PadActionHeld(PadBindings::Handbrake));
-    Input::SetButton("Pause",
-                     Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
     Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
                                        FreeButton(PadBindings::Back));
     Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
-    if (m_accelerometer) {
-        // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
-        Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,
-                                -m_acceleration[2] / kStandardGravity});
-    }
 }
 
 } // namespace kerbside

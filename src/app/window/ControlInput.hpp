@@ -37,8 +37,9 @@ class ControlInput {
     // car answers it as soon as the menu is gone (Esc and Up pressed together to go on driving).
     // A button key (Esc, C) was the menu's press alone.
     void NoteHeldByMenu(const SDL_Event& event);
-    // Writes this frame's state into the game's input.
-    void Apply() const;
+    // Writes this frame's state into the game's input; with `panelUp` nothing drives the car or turns
+    // its camera (the pause key still works, to go on).
+    void Apply(bool panelUp = false) const;
     // The game controllers open now (they come and go as they are plugged in and out).
     int controllerCount() const { return static_cast<int>(m_controllers.size()); }
     // Lets go of every key (the window lost focus: no key stays stuck down).

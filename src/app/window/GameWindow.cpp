@@ -211,7 +211,9 @@ bool GameWindow::PollEvents() {
         HandleEvent(event);
     if (m_livePlayer) {
         m_router.EndFrame();
-        m_controls.Apply();
+        // Under a panel (the first-run card, the shop, the pause menu, an advert) the car is not
+        // driven blind by a key held or a stick pushed; it answers them again once the panel goes.
+        m_controls.Apply(m_navigator.panelUp() || AdvertCard::showing());
     }
     return !m_closed;
 }
@@ -341,7 +343,8 @@ bool GameWindow::CatchPadControl(const SDL_Event& e) {
 
 void GameWindow::RefreshFocus(Engine& engine) {
     m_widgets = WidgetOrder::Visible(engine);
-    m_navigator.Refresh(m_widgets, Layout(), engine.FindComponent<PlayerCar>() != nullptr);
+    m_navigator.Refresh(m_widgets, Layout(), engine.FindComponent<PlayerCar>() != nullptr,
+                        m_router.widgets().openDropdown());
 }
 
 bool GameWindow::PressCardButton(const SDL_Event& e) {

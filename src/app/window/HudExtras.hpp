@@ -48,7 +48,8 @@ struct HudExtras {
     // green while the car is ahead of its ghost, red while behind.
     std::string ghostGap;
     bool aheadOfGhost = false;
-    RectLayout ghostGapRect{0.5f, 0, 0, 200, 600, 56};
+    // Under the run's score (which stands at 190–260), not over it.
+    RectLayout ghostGapRect{0.5f, 0, 0, 290, 600, 50};
     // Shown in every scene, above the widgets, when the game plays without saving; empty hides it.
     std::string storeNotice;
     // A thin line along the top edge, above every scene's labels and panels (the box fits the text).

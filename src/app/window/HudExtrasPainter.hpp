@@ -32,7 +32,7 @@ class HudExtrasPainter {
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras,
               const Matrix4& viewProjection, const std::vector<ScreenRect>& covers,
               std::string_view controlHints);
-    // The rectangles the minimap and the speedometer take.
+    // The rectangles the minimap, the speedometer, the turn cue and the distance line take.
     static void AddOwnRects(const HudLayout& layout, const HudExtras& extras, std::vector<ScreenRect>& rects);
     // The disc of the arrow that points to a hidden target.
     static float IndicatorRadius(const HudLayout& layout);

@@ -49,6 +49,7 @@ SoundClips::SoundClips(int sampleRate) : m_sampleRate(std::max(sampleRate, 8000)
     m_clips.push_back({"coin", Coin()});
     m_clips.push_back({"crash", Crash()});
     m_clips.push_back({"countdown", Countdown()});
+    m_clips.push_back({"turnCue", TurnCue()});
 }
 
 const SoundClips::Clip* SoundClips::Find(std::string_view name) const {
@@ -116,6 +117,15 @@ std::vector<float> SoundClips::Click() const {
     }
     Normalise(s, 0.6f);
     Soften(s, m_sampleRate, 0.0005f, 0.005f);
+    return s;
+}
+
+std::vector<float> SoundClips::TurnCue() const {
+    // Quieter and lower than the coin, so a driver hears it without taking it for a reward.
+    const float notes[] = {783.99f, 659.25f};
+    std::vector<float> s = Tone(notes, 2, 0.06f, 14.f, 0.25f);
+    Normalise(s, 0.45f);
+    Soften(s, m_sampleRate, 0.001f, 0.03f);
     return s;
 }
 

@@ -8,7 +8,8 @@ namespace kerbside {
 
 // The game's sounds, made in code at the mixer's sample rate so no audio files are needed:
 // "engine" (a hum with harmonics that loops seamlessly; its pitch follows the engine speed),
-// "pickup" (a rising chime), "click", "coin", "crash" and "countdown" (a beep).
+// "pickup" (a rising chime), "click", "coin", "crash", "countdown" (a beep) and "turnCue" (two
+// soft falling notes as the HUD names the next turn).
 class SoundClips {
   public:
     struct Clip {
@@ -31,6 +32,7 @@ class SoundClips {
     std::vector<float> Coin() const;
     std::vector<float> Crash() const;
     std::vector<float> Countdown() const;
+    std::vector<float> TurnCue() const;
     std::vector<float> Tone(const float* frequencies, int notes, float noteSeconds, float decay,
                             float length) const;
 

@@ -39,6 +39,9 @@ class SoundMixer {
     void Update(const Engine& engine);
     void Update(const Engine& engine, const ViewPose& listener);
 
+    // Plays a clip of the HUD's own once, from no place in the world (at the effects' volume).
+    void PlayHud(const std::string& clip);
+
     // Fills interleaved stereo frames. The device calls this; tests call it to hear the mix.
     void Mix(float* stereo, int frames);
 
@@ -60,6 +63,8 @@ class SoundMixer {
         int clip = -1;
         float gainLeft = 0, gainRight = 0, pitch = 1;
         bool loop = false, wantsPlay = false, finished = false, seen = false;
+        // The HUD's: no source in the scene, kept until it has played out.
+        bool hud = false;
         int playCount = 0;
         double position = 0;
         float appliedLeft = 0, appliedRight = 0; // the gain the last buffer ended on (no clicks)

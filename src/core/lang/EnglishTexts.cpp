@@ -81,6 +81,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         // The snake track.
         {"snake.howToPlay", "Hold the gas and steer through the gates, clear of the posts"},
         {"snake.over", "Run over"},
+        {"snake.notStarted", "Too late to start"},
         {"snake.scorePrefix", "Points - "},
         {"snake.recordPrefix", "Record - "},
         {"snake.timeLeftPrefix", "Time left - "},
@@ -100,6 +101,8 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"hud.toDestination", "To the destination: {1} m"},
         {"hud.turnRight", "→ {1} m"},
         {"hud.turnLeft", "← {1} m"},
+        {"hud.turnRightNow", "→"},
+        {"hud.turnLeftNow", "←"},
         {"hud.toPassenger", "To the passenger: {1} m"},
         {"hud.fare", "   Fare: {1}"},
         {"hud.kmh", "km/h"},

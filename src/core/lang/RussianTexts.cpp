@@ -81,6 +81,7 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         // The snake track.
         {"snake.howToPlay", "Держите газ и рулите в ворота между столбиками, не задевая их"},
         {"snake.over", "Заезд окончен"},
+        {"snake.notStarted", "Не успели стартовать"},
         {"snake.scorePrefix", "Очки - "},
         {"snake.recordPrefix", "Рекорд - "},
         {"snake.timeLeftPrefix", "Осталось времени - "},
@@ -101,6 +102,8 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"hud.toPassenger", "До пассажира: {1} м"},
         {"hud.turnRight", "→ {1} м"},
         {"hud.turnLeft", "← {1} м"},
+        {"hud.turnRightNow", "→"},
+        {"hud.turnLeftNow", "←"},
         {"hud.fare", "   Оплата: {1}"},
         {"hud.kmh", "км/ч"},
         {"hud.keyHints", "↑↓ {1}/{2} газ/тормоз   ←→ {3}/{4} руль   {5} ручник   {6} нитро   {7} камера"},
