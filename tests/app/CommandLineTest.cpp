@@ -104,18 +104,10 @@ TEST(CommandLine, EveryNumberOptionSharesOneGrammar) {
     };
     const Case cases[] = {
         {"2", true, true}, // a number every one of them takes (the car has three views)
-        {"2.5", false, true},
-        {" 5", false, false},
-        {"5 ", false, false},
-        {"+5", false, false},
-        {"0x10", false, false},
-        {"1e3", false, false},
-        {"5.", false, false},
-        {".5", false, false},
-        {"", false, false},
-        {"inf", false, false},
-        {"5\n", false, false},
-        {"99999999999999999999999", false, true},
+        {"2.5", false, true},  {" 5", false, false},   {"5 ", false, false},
+        {"+5", false, false},  {"0x10", false, false}, {"1e3", false, false},
+        {"5.", false, false},  {".5", false, false},   {"", false, false},
+        {"inf", false, false}, {"5\n", false, false},  {"99999999999999999999999", false, true},
     };
     for (const char* option : {"--scene", "--trips", "--frames", "--seed", "--camera", "--seconds"}) {
         const bool takesFraction = std::string(option) == "--seconds";
