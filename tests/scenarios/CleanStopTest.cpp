@@ -41,14 +41,14 @@ TEST(CleanStop, ASignalEndsTheRunAsItsNormalEndWould) {
             TempDir dir;
             const auto store = dir / "s.sqlite3", events = dir / "e.jsonl", report = dir / "r.json",
                        trace = dir / "t.jsonl", record = dir / "rec.jsonl";
-            std::vector<std::string> args = {"--scene",  "1",
-                                             "--store",  store.string(),
-                                             "--events", events.string(),
-                                             "--report", report.string(),
-                                             "--trace",  trace.string(),
-                                             "--record", record.string()};
-            if (!window)
-                args.push_back("--headless");
+            std::vector<std::string> args = {
+                "--scene",       "1",        "--store",       store.string(), "--events",
+                events.string(), "--report", report.string(), "--trace",      trace.string()};
+            // Headless with nothing to finish but the outputs; in a window a recording too.
+            const std::vector<std::string> mode = window
+                                                      ? std::vector<std::string>{"--record", record.string()}
+                                                      : std::vector<std::string>{"--headless"};
+            args.insert(args.end(), mode.begin(), mode.end());
             // A window's run may end while a system library's thread still holds a few bytes.
             test::RunningProcess game =
                 test::StartProcess(kExecutable, args, (dir / "stderr.txt").string(),
@@ -73,7 +73,9 @@ TEST(CleanStop, ASignalEndsTheRunAsItsNormalEndWould) {
             for (std::string line; std::getline(lines, line);)
                 EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
             std::string error;
-            EXPECT_TRUE(InputRecording::Load(record.string(), error)) << error;
+            if (window) {
+                EXPECT_TRUE(InputRecording::Load(record.string(), error)) << error;
+            }
             SqliteSettingsStore saved(store);
             EXPECT_EQ(saved.GetInt("textSchet"), 1);
         }
