@@ -66,6 +66,8 @@ TEST(CleanStop, ASignalEndsTheRunAsItsNormalEndWould) {
             const nlohmann::json summary = nlohmann::json::parse(Contents(report), nullptr, false);
             ASSERT_TRUE(summary.is_object()) << Contents(report);
             EXPECT_GE(summary["frames"].get<long long>(), 20);
+            EXPECT_LT(summary["game_seconds"].get<double>(), 590)
+                << "ended by the signal, not the safety net";
             const std::string eventText = Contents(events);
             ASSERT_FALSE(eventText.empty());
             EXPECT_EQ(eventText.back(), '\n');
