@@ -124,7 +124,7 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
     return recording;
 }
 
-bool InputRecording::Check(std::string& error) {
+bool InputRecording::ReadHeader(nlohmann::json& header, std::string& error) {
     const LineEnd headerEnd = ReadLine(*m_in, m_line);
     if (headerEnd == LineEnd::EndOfText) {
         error = "the file is empty";
@@ -135,7 +135,7 @@ bool InputRecording::Check(std::string& error) {
                 "recording's)";
         return false;
     }
-    const Json header = ParseLine(m_line);
+    header = ParseLine(m_line);
     if (!header.is_object() || !header.contains("recording") ||
         header["recording"] != RecordingFormat::kMagic) {
         error = "it is not a Kerbside input recording";
@@ -152,6 +152,13 @@ bool InputRecording::Check(std::string& error) {
         return false;
     }
     m_firstFrameAt = static_cast<std::streamoff>(m_line.size() + 1);
+    return true;
+}
+
+bool InputRecording::Check(std::string& error) {
+    Json header;
+    if (!ReadHeader(header, error))
+        return false;
     std::string tooDeep;
     if (!CheckLines(tooDeep, error))
         return false;

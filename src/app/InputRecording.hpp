@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/FrameInput.hpp"
 #include "app/RecordingHeader.hpp"
 
@@ -34,6 +36,8 @@ class InputRecording {
     explicit InputRecording(std::unique_ptr<std::istream> in) : m_in(std::move(in)) {}
     // Reads the whole text once, checking every line, then winds back to the first frame.
     bool Check(std::string& error);
+    // The first line: a header of this format, read only when it is short and shallow enough.
+    bool ReadHeader(nlohmann::json& header, std::string& error);
     // The lines as bytes: their length, nesting, count and checksum; nothing is parsed yet. The
     // first frame line nested too deep goes to `tooDeep`, said once the header is known good.
     bool CheckLines(std::string& tooDeep, std::string& error);
