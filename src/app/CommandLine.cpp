@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "services/GameSettings.hpp"
+
 namespace kerbside {
 namespace {
 
@@ -165,7 +167,10 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
              o.replay = v;
              return !v.empty();
          }},
-        {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
+        {"--camera",
+         [&](const std::string& v) {
+             return ParseNumber(v, o.camera) && o.camera >= 0 && o.camera < GameSettings::kCameraCount;
+         }},
         {"--quality",
          [&](const std::string& v) {
              o.quality = v;

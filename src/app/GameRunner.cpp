@@ -3,7 +3,6 @@
 #include "app/feedback/GameFeedbackSource.hpp"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -11,10 +10,13 @@
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
 #include "app/InputRecorder.hpp"
+#include "app/OutputFiles.hpp"
 #include "app/PlayLog.hpp"
 #include "app/RecordingFormat.hpp"
 #include "app/RunEvents.hpp"
+#include "app/StopSignals.hpp"
 #include "app/TraceWriter.hpp"
+#include "app/ghost/GhostFile.hpp"
 #include "app/ghost/GhostRace.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
@@ -57,12 +59,6 @@ namespace kerbside {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-void StopOnSignal(int) {
-    g_stopSignal = 1;
-}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -203,7 +199,16 @@ bool GameRunner::StartRecording() {
 }
 
 double GameRunner::FeedReplayFrame(PointerRouter& pointers) {
-    const FrameInput& frame = m_replay->frames()[m_replayNext++];
+    FrameInput frame;
+    std::string error;
+    if (!m_replay->NextFrame(frame, error)) {
+        std::fprintf(stderr, "%s\n",
+                     CommandLine::OneLine("kerbside: cannot replay " + CommandLine::Quoted(m_options.replay) +
+                                          ": " + error)
+                         .c_str());
+        m_replayBroken = true;
+        return 0;
+    }
     pointers.BeginFrame();
     for (const PointerEvent& e : frame.pointers)
         pointers.Handle(e);
@@ -240,7 +245,9 @@ void GameRunner::Prepare() {
         }
     });
     // Ghosts are kept beside the player's own store; a replay plays on a copy and keeps none.
-    m_ghost = std::make_unique<GhostRace>(m_fileStore ? m_fileStore->Path() : std::filesystem::path());
+    // A game that saves nothing (another game holds the store) races the ghost but keeps no new one.
+    m_ghost = std::make_unique<GhostRace>(m_fileStore ? m_fileStore->Path() : std::filesystem::path(),
+                                          [store = m_fileStore] { return store && store->IsSaving(); });
     m_engine->SetSceneLoadedHook([](int index) { RunEvents::kSceneLoaded.Emit(index); });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
@@ -251,16 +258,21 @@ void GameRunner::Prepare() {
 }
 
 int GameRunner::Run() {
+    // From here a Ctrl+C or a kill ends the run as its time being up does.
+    m_stopSignals = std::make_unique<StopSignals>();
     // Everything is checked before any output file is created, so a refused run leaves them as
     // they were.
     std::string error;
     // A recording is checked whole first: it says which scene and seed the run plays.
     if (!m_options.replay.empty() && !LoadReplay())
         return kRefused;
-    if (!CheckInputs(error) || !OpenStore(error)) {
+    OutputFiles outputs;
+    if (!CheckInputs(error) || !CheckOutputs(outputs, error) || !outputs.CheckWritable(error) ||
+        !OpenStore(error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
     }
+    outputs.Keep();
     auto events = std::make_unique<EventWriter>();
     if (!m_options.events.empty() && !events->Open(m_options.events, error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
@@ -279,11 +291,6 @@ int GameRunner::Run() {
     Prepare();
     if (!m_options.record.empty() && !StartRecording())
         return kRefused;
-    if (m_recorder) {
-        // Stopped from outside (Ctrl+C, kill), the game still ends its recording properly.
-        std::signal(SIGINT, StopOnSignal);
-        std::signal(SIGTERM, StopOnSignal);
-    }
     m_engine->LoadSceneNow(m_options.scene);
     if (m_options.camera >= 0)
         if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
@@ -292,10 +299,15 @@ int GameRunner::Run() {
     // Progress the file could not take is lost: the run says what (in the log) and fails.
     if (!m_stores.Finish() && code == 0)
         code = kOutputFailed;
+    if (code == 0 && m_replayBroken)
+        code = kRunFailed;
+    if (m_recorder && m_recorder->full())
+        std::fprintf(stderr, "kerbside: the recording is as long as a recording may be; the run ends here\n");
     if (m_recorder && !m_recorder->Finish()) {
         std::fprintf(stderr, "%s\n",
                      CommandLine::OneLine("kerbside: cannot write the recording " +
-                                          CommandLine::Quoted(m_options.record))
+                                          CommandLine::Quoted(m_options.record) + " (" +
+                                          m_recorder->failure() + ")")
                          .c_str());
         if (code == 0)
             code = kOutputFailed;
@@ -305,11 +317,36 @@ int GameRunner::Run() {
     // An output file that could not be written fails the run, even when the play went well.
     const bool reportWritten = WriteReport();
     const bool eventsWritten = events->Close();
-    return code == 0 && !(reportWritten && eventsWritten) ? kOutputFailed : code;
+    const bool traceWritten = !m_trace || m_trace->Close();
+    return code == 0 && !(reportWritten && eventsWritten && traceWritten) ? kOutputFailed : code;
+}
+
+// No output may overwrite what the run reads, nor another output.
+bool GameRunner::CheckOutputs(OutputFiles& outputs, std::string& error) const {
+    if (!m_options.replay.empty()) {
+        outputs.AddInput("the recording it replays", m_options.replay);
+    } else {
+        const std::filesystem::path store = m_options.store.empty() ? SqliteSettingsStore::DefaultPath()
+                                                                    : std::filesystem::path(m_options.store);
+        outputs.AddInput("the settings store", store);
+        for (const char* beside : {"-wal", "-shm", "-journal", ".lock"})
+            outputs.AddInput("a file of the settings store", store.string() + beside);
+        for (int scene = SceneNumbers::kFirstSnake; scene <= SceneNumbers::kLastSnake; ++scene)
+            outputs.AddInput("a snake ghost", GhostFile::PathFor(store, scene));
+        outputs.AddInput("the operator settings", m_options.config.empty()
+                                                      ? GameScenes::DefaultOperatorSettingsPath()
+                                                      : m_options.config);
+    }
+    outputs.AddOutput("--events", m_options.events);
+    outputs.AddOutput("--report", m_options.report);
+    outputs.AddOutput("--screenshot", m_options.screenshot);
+    outputs.AddOutput("--trace", m_options.trace);
+    outputs.AddOutput("--record", m_options.record);
+    return outputs.CheckNames(error);
 }
 
 bool GameRunner::ShouldStop() const {
-    if (Application::quitRequested() || g_stopSignal)
+    if (Application::quitRequested() || StopSignals::received() || m_replayBroken)
         return true;
     if (m_options.frames > 0 && m_frames >= m_options.frames)
         return true;
@@ -319,7 +356,9 @@ bool GameRunner::ShouldStop() const {
         return true;
     if (m_autopilot && m_autopilot->finished())
         return true;
-    if (m_replay && m_replayNext >= m_replay->frames().size())
+    if (m_replay && m_replay->finished())
+        return true;
+    if (m_recorder && m_recorder->full())
         return true;
     return false;
 }
@@ -361,6 +400,8 @@ int GameRunner::RunHeadless() {
     while (!ShouldStop()) {
         Clock::time_point frameStart = Clock::now();
         double frameSeconds = m_replay ? FeedReplayFrame(replayPointers) : kFrame;
+        if (m_replayBroken)
+            break;
         RecordFrame(frameSeconds, m_replay ? &replayPointers : nullptr);
         StepFrame(frameSeconds);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
@@ -429,6 +470,8 @@ int GameRunner::RunWindowed() {
         double frameSeconds = window->FrameSeconds();
         if (m_replay) {
             frameSeconds = FeedReplayFrame(window->pointers());
+            if (m_replayBroken)
+                break;
             // Shown at the pace it was played.
             replayedSeconds += frameSeconds;
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
@@ -446,9 +489,10 @@ int GameRunner::RunWindowed() {
         m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
     }
     int code = 0;
-    if (!m_options.screenshot.empty() && !window->SaveScreenshot(m_options.screenshot)) {
-        std::fprintf(stderr, "kerbside: cannot write the screenshot %s\n",
-                     CommandLine::Quoted(m_options.screenshot).c_str());
+    std::string why;
+    if (!m_options.screenshot.empty() && !window->SaveScreenshot(m_options.screenshot, &why)) {
+        std::fprintf(stderr, "kerbside: cannot write the screenshot %s (%s)\n",
+                     CommandLine::Quoted(m_options.screenshot).c_str(), why.c_str());
         code = kOutputFailed;
     }
     Application::SetUrlOpener(nullptr);

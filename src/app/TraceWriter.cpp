@@ -1,7 +1,11 @@
 #include "app/TraceWriter.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "app/CommandLine.hpp"
 
 namespace kerbside {
 namespace {
@@ -46,8 +50,28 @@ std::string HudObject(const HudReadout& hud) {
 
 bool TraceWriter::Open(const std::string& path) {
     m_file.open(path, std::ios::out | std::ios::trunc);
+    m_path = path;
     m_next = 0;
+    m_failed = false;
     return m_file.is_open();
+}
+
+bool TraceWriter::Close() {
+    if (!isOpen())
+        return !m_failed;
+    m_file.close();
+    if (m_file.fail())
+        Failed();
+    return !m_failed;
+}
+
+void TraceWriter::Failed() {
+    const int error = errno;
+    if (m_failed)
+        return; // said once; the rest would be cut off anyway
+    m_failed = true;
+    std::fprintf(stderr, "kerbside: writing the trace file %s failed (%s)\n",
+                 CommandLine::Quoted(m_path).c_str(), std::strerror(error));
 }
 
 std::string TraceWriter::Line(double gameSeconds, const TraceSample& sample) {
@@ -71,8 +95,13 @@ std::string TraceWriter::Line(double gameSeconds, const TraceSample& sample) {
 void TraceWriter::Write(double gameSeconds, const TraceSample& sample) {
     if (!isOpen())
         return;
-    m_file << Line(gameSeconds, sample) << '\n';
-    m_file.flush();
+    if (!m_failed) {
+        errno = 0;
+        m_file << Line(gameSeconds, sample) << '\n';
+        // Flushed at once, so the trace of a run that is killed reaches its last moment.
+        if (!m_file.flush())
+            Failed();
+    }
     // The next mark after this moment: a long frame writes one line, not a burst.
     m_next = (std::floor(gameSeconds / kInterval + 1e-6) + 1) * kInterval;
 }

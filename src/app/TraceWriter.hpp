@@ -37,11 +37,18 @@ class TraceWriter {
     // Whether a line is due at this game time (the first at once, then every 0.1 s).
     bool Due(double gameSeconds) const { return isOpen() && gameSeconds + 1e-9 >= m_next; }
     void Write(double gameSeconds, const TraceSample& sample);
+    // Closes the file; false when any line could not be written (a full disk), which is said on
+    // stderr the moment it happens.
+    bool Close();
     static std::string Line(double gameSeconds, const TraceSample& sample);
 
   private:
+    void Failed();
+
     std::ofstream m_file;
+    std::string m_path;
     double m_next = 0;
+    bool m_failed = false;
 };
 
 } // namespace kerbside

@@ -76,6 +76,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--scene", "2x"},
         {"--quality", "ultra"},
         {"--quality"},
+        {"--camera", "3"}, // the car has views 0, 1 and 2
+        {"--camera", "99"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -110,19 +112,11 @@ TEST(CommandLine, EveryNumberOptionSharesOneGrammar) {
         bool fraction; // taken by --seconds
     };
     const Case cases[] = {
-        {"5", true, true},
-        {"2.5", false, true},
-        {" 5", false, false},
-        {"5 ", false, false},
-        {"+5", false, false},
-        {"0x10", false, false},
-        {"1e3", false, false},
-        {"5.", false, false},
-        {".5", false, false},
-        {"", false, false},
-        {"inf", false, false},
-        {"5\n", false, false},
-        {"99999999999999999999999", false, true},
+        {"2", true, true}, // a number every one of them takes (the car has three views)
+        {"2.5", false, true},  {" 5", false, false},   {"5 ", false, false},
+        {"+5", false, false},  {"0x10", false, false}, {"1e3", false, false},
+        {"5.", false, false},  {".5", false, false},   {"", false, false},
+        {"inf", false, false}, {"5\n", false, false},  {"99999999999999999999999", false, true},
     };
     for (const char* option : {"--scene", "--trips", "--frames", "--seed", "--camera", "--seconds"}) {
         const bool takesFraction = std::string(option) == "--seconds";

@@ -94,7 +94,7 @@ class GhostRaceTest : public ::testing::Test {
     }
 
     // A game started afresh, its clock at zero, with the ghosts kept so far.
-    void NewGame() {
+    void NewGame(bool storeSaves = true) {
         race.reset();
         engine.reset();
         Controller::I.reset();
@@ -103,7 +103,7 @@ class GhostRaceTest : public ::testing::Test {
         Input::Reset();
         engine = std::make_unique<Engine>();
         Physics::Install(*engine);
-        race = std::make_unique<GhostRace>(storeFile);
+        race = std::make_unique<GhostRace>(storeFile, [storeSaves] { return storeSaves; });
         frames = 0;
     }
 
@@ -308,6 +308,13 @@ TEST_F(GhostRaceTest, ARunLeftBeforeItsEndKeepsNothing) {
     EXPECT_FALSE(std::filesystem::exists(ghostFile));
 }
 
+// A good path of three samples with one coordinate of its second replaced.
+GhostPath WithSample(float coordinate) {
+    GhostPath path = StraightPath(3, {-12, 0, 0}, 40);
+    path.samples[1].position.y = coordinate;
+    return path;
+}
+
 TEST_F(GhostRaceTest, ADamagedOrForeignGhostIsSetAsideWithOneLogLineAndNotRaced) {
     const std::string good = GhostFile::Format(StraightPath(3, {-12, 0, 0}, 40), kScene);
     std::string flipped = good;
@@ -322,6 +329,10 @@ TEST_F(GhostRaceTest, ADamagedOrForeignGhostIsSetAsideWithOneLogLineAndNotRaced)
         {"another variant's", GhostFile::Format(StraightPath(3, {-12, 0, 0}, 40), kScene + 1)},
         {"not a ghost", "SQLite format 3\n"},
         {"empty", ""},
+        {"a NaN sample, checksum and all", GhostFile::Format(WithSample(std::nanf("")), kScene)},
+        {"an infinite sample, checksum and all", GhostFile::Format(WithSample(-INFINITY), kScene)},
+        {"the checksum line without its newline", good.substr(0, good.size() - 1)},
+        {"bytes after the checksum line", good + "0"},
     };
     int setAside = 0;
     for (const Case& c : cases) {
@@ -341,6 +352,27 @@ TEST_F(GhostRaceTest, ADamagedOrForeignGhostIsSetAsideWithOneLogLineAndNotRaced)
         EndRun(0);
         EXPECT_TRUE(GhostFile::Load(ghostFile, kScene)) << c.what << ": the next run is kept afresh";
         std::filesystem::remove(ghostFile);
+    }
+}
+
+// A second game on a store another game holds saves nothing, its best run neither.
+TEST_F(GhostRaceTest, AGameWhoseStoreSavesNothingRacesTheGhostButKeepsNoRun) {
+    for (bool hadGhost : {false, true}) {
+        SCOPED_TRACE(hadGhost ? "a ghost kept before" : "no ghost yet");
+        std::filesystem::remove(ghostFile);
+        if (hadGhost) {
+            ASSERT_TRUE(GhostFile::Save(ghostFile, StraightPath(1, {-12, 0, 0}, 40), kScene));
+        }
+        const std::string before = hadGhost ? ReadAll(ghostFile) : "";
+        NewGame(false);
+        StartRun();
+        EXPECT_EQ(race->ghostCar() != nullptr, hadGhost);
+        DriveFor(3);
+        EndRun(5);
+        EXPECT_EQ(std::filesystem::exists(ghostFile), hadGhost);
+        if (hadGhost) {
+            EXPECT_EQ(ReadAll(ghostFile), before);
+        }
     }
 }
 

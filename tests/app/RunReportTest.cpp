@@ -92,6 +92,19 @@ TEST(EventWriter, WritesOneJsonObjectPerEvent) {
         R"({"t":41.52,"frame":2491,"event":"delivery","length":812,"reward":324,"position":[1.0,2.0,3.0],"shown":true})");
 }
 
+// Event times are read to the millisecond (two events a frame apart stay apart).
+TEST(EventWriter, TellsTheTimeToTheMillisecond) {
+    const std::pair<double, const char*> cases[] = {{41.5237, R"({"t":41.524,)"},
+                                                    {41.5232, R"({"t":41.523,)"},
+                                                    {0.0004, R"({"t":0.0,)"},
+                                                    {7.0, R"({"t":7.0,)"}};
+    for (const auto& [seconds, starts] : cases) {
+        SCOPED_TRACE(seconds);
+        const std::string line = EventWriter::ToJsonLine({"request", {}}, seconds, 1);
+        EXPECT_EQ(line.rfind(starts, 0), 0u) << line;
+    }
+}
+
 } // namespace
 } // namespace kerbside
 

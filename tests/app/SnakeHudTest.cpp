@@ -1,5 +1,6 @@
 #include "app/window/FocusNavigator.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/HudExtras.hpp"
 #include "app/window/HudLayout.hpp"
 #include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
@@ -202,6 +203,9 @@ TEST_F(SnakeHudTest, TheHintAndTheScoreFitAndReadAtBothShapes) {
                 continue; // itself, hidden ones and full-screen images
             EXPECT_FALSE(rect.Overlaps(scoreRect)) << other->gameObject().name << " over the score";
         }
+        const ScreenRect ghostGap = layout.Place(HudExtras().ghostGapRect);
+        EXPECT_FALSE(ghostGap.Overlaps(scoreRect)) << "the gap to the ghost stands under the score";
+        EXPECT_GT(ghostGap.y, scoreRect.y);
     }
 }
 

@@ -150,12 +150,63 @@ TEST(Executable, ARefusedRunTouchesNoOutputFile) {
     }
 }
 
+// No output may overwrite what the run reads, nor another output, by whatever spelling reaches the
+// file; and none is created or emptied before every output has been checked.
+TEST(Executable, AnOutputOverAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path store = dir / "s.sqlite3", recording = dir / "r.jsonl", earlier = dir / "e.jsonl",
+                   fresh = dir / "fresh.jsonl";
+    {
+        SqliteSettingsStore playing(store);
+        playing.SetInt("Coin", 3153);
+        ASSERT_TRUE(playing.Flush());
+    }
+    fs::copy_file(fs::path(KERBSIDE_TEST_DATA_DIR) / "recordings" / "city-request-short.jsonl", recording);
+    std::ofstream(earlier) << "the events of an earlier run\n";
+    fs::create_symlink(store, dir / "store-link");
+    fs::create_hard_link(earlier, dir / "e-hard-link");
+    const std::string storeBefore = Contents(store), recordingBefore = Contents(recording);
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::string s = store.string(), e = earlier.string(), f = fresh.string();
+    const Case cases[] = {
+        {{"--store", s, "--report", s}, "is the settings store"},
+        {{"--store", s, "--events", (dir / "store-link").string()}, "is the settings store"},
+        {{"--store", s, "--trace", s + "-wal"}, "is a file of the settings store"},
+        {{"--replay", recording.string(), "--events", recording.string()}, "is the recording it replays"},
+        {{"--replay", recording.string(), "--record", (dir / "." / "r.jsonl").string()},
+         "is the recording it replays"},
+        {{"--store", s, "--events", e, "--trace", (dir / "." / "e.jsonl").string()}, "are one file"},
+        {{"--store", s, "--events", e, "--report", (dir / "e-hard-link").string()}, "are one file"},
+        {{"--store", s, "--events", f, "--report", (dir / "." / "fresh.jsonl").string()}, "are one file"},
+        {{"--store", s, "--events", e, "--trace", "/proc/kerbside-no-such-file"}, "cannot be written"},
+        {{"--store", s, "--events", f, "--trace", "/proc/kerbside-no-such-file"}, "cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = {"--headless", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        test::ProcessResult r = test::RunProcess(kExecutable, args);
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(Lines(r.standardError).size(), 1u) << r.standardError;
+        EXPECT_NE(r.standardError.find(c.says), std::string::npos) << r.standardError;
+        EXPECT_EQ(Contents(store), storeBefore);
+        EXPECT_EQ(Contents(recording), recordingBefore);
+        EXPECT_EQ(Contents(earlier), "the events of an earlier run\n");
+        EXPECT_FALSE(fs::exists(fresh));
+    }
+    EXPECT_EQ(SqliteSettingsStore(store).GetInt("Coin"), 3153);
+}
+
 // A full disk cuts an output file short: the run says so and fails.
 TEST(Executable, AnOutputFileThatCannotBeWrittenFailsTheRun) {
     TempDir dir;
     const std::vector<std::vector<std::string>> cases = {
-        {"--headless", "--report", "/dev/full"},
-        {"--headless", "--events", "/dev/full"},
+        {"--headless", "--report", "/dev/full"}, {"--headless", "--events", "/dev/full"},
+        {"--headless", "--trace", "/dev/full"},  {"--headless", "--record", "/dev/full"},
         {"--screenshot", "/dev/full"}, // in an offscreen window
     };
     for (const auto& output : cases) {
@@ -173,6 +224,10 @@ TEST(Executable, AnOutputFileThatCannotBeWrittenFailsTheRun) {
                     line.find("No space left on device") != std::string::npos);
         });
         EXPECT_TRUE(said) << r.standardError;
+        const auto mentions = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("/dev/full") != std::string::npos;
+        });
+        EXPECT_EQ(mentions, 1) << "said once: " << r.standardError;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "services/KeptCopy.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,12 @@ template <typename T> bool ReadNumber(std::string_view& words, T& value) {
         return false;
     words.remove_prefix(static_cast<std::size_t>(result.ptr - words.data()));
     return true;
+}
+
+// A NaN or an infinity is no place a car has been: the file is damaged, whatever its checksum says.
+bool IsFinite(const GhostPath::Pose& pose) {
+    return std::isfinite(pose.position.x) && std::isfinite(pose.position.y) &&
+           std::isfinite(pose.position.z) && std::isfinite(pose.heading);
 }
 
 bool ReadField(LineReader& lines, std::string_view name, long long& value) {
@@ -136,7 +143,8 @@ std::optional<GhostPath> GhostFile::Parse(std::string_view text, int sceneIndex,
         std::string_view line;
         GhostPath::Pose pose;
         if (!lines.Next(line) || !ReadNumber(line, pose.position.x) || !ReadNumber(line, pose.position.y) ||
-            !ReadNumber(line, pose.position.z) || !ReadNumber(line, pose.heading) || !line.empty()) {
+            !ReadNumber(line, pose.position.z) || !ReadNumber(line, pose.heading) || !line.empty() ||
+            !IsFinite(pose)) {
             why = "a damaged sample";
             return std::nullopt;
         }

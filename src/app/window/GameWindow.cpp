@@ -24,8 +24,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kerbside {
 namespace {
@@ -534,13 +536,18 @@ bool GameWindow::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     return m_target && m_target->ReadPixels(rgba, width, height);
 }
 
-bool GameWindow::SaveScreenshot(const std::string& pngPath) const {
+bool GameWindow::SaveScreenshot(const std::string& pngPath, std::string* why) const {
+    auto failed = [&](const std::string& reason) {
+        if (why)
+            *why = reason;
+        else
+            Log::Line("cannot write the screenshot " + pngPath + " (" + reason + ")");
+        return false;
+    };
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    if (!ReadPixels(rgba, w, h)) {
-        Log::Line("no frame has been drawn yet; no screenshot written to " + pngPath);
-        return false;
-    }
+    if (!ReadPixels(rgba, w, h))
+        return failed("no frame has been drawn yet");
     // Encoded in memory and written here, because the library's own file writing does not check
     // its writes: a full disk would leave a cut-off picture and report success.
     std::string png;
@@ -548,15 +555,16 @@ bool GameWindow::SaveScreenshot(const std::string& pngPath) const {
         static_cast<std::string*>(out)->append(static_cast<const char*>(data),
                                                static_cast<std::size_t>(size));
     };
-    std::FILE* file = nullptr;
-    const bool written = stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) &&
-                         (file = std::fopen(pngPath.c_str(), "wb")) != nullptr &&
-                         std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
-    const bool closed = !file || std::fclose(file) == 0;
-    if (!written || !closed) {
-        Log::Line("cannot write the screenshot " + pngPath);
-        return false;
-    }
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4))
+        return failed("the picture cannot be encoded");
+    std::FILE* file = std::fopen(pngPath.c_str(), "wb");
+    if (!file)
+        return failed(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        return failed(std::strerror(written ? errno : writeError));
     return true;
 }
 

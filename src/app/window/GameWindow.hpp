@@ -74,8 +74,9 @@ class GameWindow {
     double lastRealFrameSeconds() const { return m_lastRealFrame; }
     // Draws the world and the HUD and shows the frame.
     void Render(Engine& engine);
-    // Writes the last frame shown as a PNG (the window must have been opened to keep frames).
-    bool SaveScreenshot(const std::string& pngPath) const;
+    // Writes the last frame shown as a PNG (the window must have been opened to keep frames); on
+    // failure `why` says what went wrong, else it is said in the log.
+    bool SaveScreenshot(const std::string& pngPath, std::string* why = nullptr) const;
     // The last frame shown, RGBA rows from the top.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     void SetHudExtras(const HudExtras& extras) { m_extras = extras; }

@@ -48,8 +48,7 @@ struct HudExtras {
     // green while the car is ahead of its ghost, red while behind.
     std::string ghostGap;
     bool aheadOfGhost = false;
-    // Under the run's score (which stands at 190–260), not over it.
-    RectLayout ghostGapRect{0.5f, 0, 0, 290, 600, 50};
+    RectLayout ghostGapRect{0.5f, 0, 0, 295, 600, 56}; // clear of the score's line above it
     // Shown in every scene, above the widgets, when the game plays without saving; empty hides it.
     std::string storeNotice;
     // A thin line along the top edge, above every scene's labels and panels (the box fits the text).
