@@ -35,7 +35,7 @@ void Report(std::string line) {
     for (char& c : line) {
         c = c == '\n' ? ' ' : c;
     }
-    Log::Line("settings: " + line);
+    Log::Warning("settings: " + line);
 }
 
 bool IsDamage(int code) {
@@ -256,13 +256,17 @@ std::filesystem::path SqliteSettingsStore::DefaultPath() {
         return std::filesystem::path(dataHome) / relative;
     }
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
+    if (home != nullptr && std::filesystem::path(home).is_absolute()) {
         return std::filesystem::path(home) / ".local" / "share" / relative;
     }
-    return relative;
+    return {}; // nowhere of the player's own: never the folder the game happened to start in
 }
 
 void SqliteSettingsStore::Open() {
+    if (m_path.empty()) {
+        Report("neither HOME nor XDG_DATA_HOME names a folder for the progress; it is kept in memory only");
+        return;
+    }
     std::error_code error;
     if (m_path.has_parent_path()) {
         std::filesystem::create_directories(m_path.parent_path(), error);

@@ -28,6 +28,20 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o->screenshot, "p.png");
 }
 
+TEST(CommandLine, ReadsTheInstallAndLogOptions) {
+    std::string error;
+    auto o = CommandLine::Parse(
+        {"--assets", "/opt/kerbside/data", "--verbose", "--log", "k.log", "--version"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->assets, "/opt/kerbside/data");
+    EXPECT_TRUE(o->verbose);
+    EXPECT_EQ(o->log, "k.log");
+    EXPECT_TRUE(o->version);
+    auto plain = CommandLine::Parse({}, error);
+    EXPECT_FALSE(plain->verbose) << "the game is quiet unless asked";
+    EXPECT_TRUE(plain->assets.empty()) << "the data beside the executable";
+}
+
 TEST(CommandLine, DefaultsToTheMenuInAWindow) {
     std::string error;
     auto o = CommandLine::Parse({}, error);
@@ -67,6 +81,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--scene", "2x"},
         {"--quality", "ultra"},
         {"--quality"},
+        {"--assets", ""},
+        {"--log"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

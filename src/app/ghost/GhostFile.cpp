@@ -169,8 +169,8 @@ std::optional<GhostPath> GhostFile::Load(const std::filesystem::path& file, int 
         return path;
     const std::filesystem::path kept = KeptCopy::NextFree(file, "set-aside");
     std::filesystem::rename(file, kept, error);
-    Log::Line("the ghost file " + file.string() + " is not raced (" + why + "); " +
-              (error ? "it cannot be moved aside: " + error.message() : "kept as " + kept.string()));
+    Log::Warning("the ghost file " + file.string() + " is not raced (" + why + "); " +
+                 (error ? "it cannot be moved aside: " + error.message() : "kept as " + kept.string()));
     return std::nullopt;
 }
 
@@ -182,14 +182,14 @@ bool GhostFile::Save(const std::filesystem::path& file, const GhostPath& path, i
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
-            Log::Line("cannot write the ghost " + fresh.string());
+            Log::Warning("cannot write the ghost " + fresh.string());
             return false;
         }
     }
     std::error_code error;
     std::filesystem::rename(fresh, file, error);
     if (error) {
-        Log::Line("cannot keep the ghost " + file.string() + ": " + error.message());
+        Log::Warning("cannot keep the ghost " + file.string() + ": " + error.message());
         std::filesystem::remove(fresh, error);
         return false;
     }
