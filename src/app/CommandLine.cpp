@@ -109,7 +109,8 @@ std::string CommandLine::Usage() {
     return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
            "                [--screenshot FILE] [--camera N] [--trace FILE] [--record FILE] [--replay FILE]\n"
-           "                [--quality low|medium|high|auto] [--preferences PATH]\n";
+           "                [--quality low|medium|high|auto] [--preferences PATH] [--assets DIR]\n"
+           "                [--verbose] [--log FILE] [--version] [--help]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -167,6 +168,16 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
              o.replay = v;
              return !v.empty();
          }},
+        {"--assets",
+         [&](const std::string& v) {
+             o.assets = v;
+             return !v.empty();
+         }},
+        {"--log",
+         [&](const std::string& v) {
+             o.log = v;
+             return !v.empty();
+         }},
         {"--camera",
          [&](const std::string& v) {
              return ParseNumber(v, o.camera) && o.camera >= 0 && o.camera < GameSettings::kCameraCount;
@@ -190,6 +201,10 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
             o.headless = true;
         } else if (arg == "--autopilot") {
             o.autopilot = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (auto it = valued.find(arg); it != valued.end()) {

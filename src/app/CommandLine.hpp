@@ -30,7 +30,11 @@ struct RunOptions {
     int camera = -1;         // the car's view to start with (0 chase, 1 orbit, 2 inside); -1 the scene's
     bool qualityGiven = false;
     std::string quality = "medium"; // graphics: low, medium, high, or auto (medium giving way to hold 60 fps)
+    std::string assets;             // the game's data folder; empty = the one beside the executable
+    bool verbose = false;           // the game's log and debug lines on stderr too
+    std::string log;                // the game's log and debug lines appended to this file
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line. On a bad argument returns nothing and sets `error` to one clear line.

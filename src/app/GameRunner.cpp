@@ -42,6 +42,7 @@
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/AssetError.hpp"
+#include "scenes/AssetFolder.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
@@ -91,6 +92,8 @@ GameRunner::~GameRunner() {
     m_autopilot.reset();
     m_engine.reset();
     SettingsStore::Install(nullptr);
+    if (!m_options.log.empty())
+        Log::ToFile("");
 }
 
 bool GameRunner::CheckOutputFile(const std::string& option, const std::string& path, std::string& error) {
@@ -112,7 +115,34 @@ bool GameRunner::CheckOutputFile(const std::string& option, const std::string& p
     return true;
 }
 
+// The data folder beside the executable (an install, moved or not, or the build tree) unless one is
+// named; the build's own assets folder when neither is there.
+bool GameRunner::ChooseAssetFolder(std::string& error) {
+    if (!m_options.assets.empty()) {
+        if (!AssetFolder::HoldsAssets(m_options.assets)) {
+            error = "kerbside: --assets " + CommandLine::Quoted(m_options.assets) +
+                    " is not the game's data folder (it has no city.json)";
+            return false;
+        }
+        AssetFolder::Use(m_options.assets);
+    } else if (auto beside = AssetFolder::BesideExecutable(AssetFolder::RunningExecutable())) {
+        AssetFolder::Use(*beside);
+    }
+    return true;
+}
+
+bool GameRunner::StartLog(std::string& error) {
+    if (!m_options.log.empty() && !Log::ToFile(m_options.log)) {
+        error = "kerbside: cannot write the log file " + CommandLine::Quoted(m_options.log);
+        return false;
+    }
+    Log::Line("kerbside " + RecordingFormat::GameVersion() + ", assets: " + AssetFolder::Path().string());
+    return true;
+}
+
 bool GameRunner::CheckInputs(std::string& error) {
+    if (!ChooseAssetFolder(error))
+        return false;
     GameScenes::RegisterAll();
     if (!Engine::SceneExists(m_options.scene)) {
         error = "kerbside: there is no scene " + std::to_string(m_options.scene) + " (" +
@@ -124,6 +154,7 @@ bool GameRunner::CheckInputs(std::string& error) {
         return false;
     }
     if (!CheckOutputFile("--events", m_options.events, error) ||
+        !CheckOutputFile("--log", m_options.log, error) ||
         !CheckOutputFile("--report", m_options.report, error) ||
         !CheckOutputFile("--screenshot", m_options.screenshot, error) ||
         !CheckOutputFile("--trace", m_options.trace, error) ||
@@ -263,12 +294,13 @@ int GameRunner::Run() {
     // Everything is checked before any output file is created, so a refused run leaves them as
     // they were.
     std::string error;
+    Log::SetVerbose(m_options.verbose);
     // A recording is checked whole first: it says which scene and seed the run plays.
     if (!m_options.replay.empty() && !LoadReplay())
         return kRefused;
     OutputFiles outputs;
     if (!CheckInputs(error) || !CheckOutputs(outputs, error) || !outputs.CheckWritable(error) ||
-        !OpenStore(error)) {
+        !StartLog(error) || !OpenStore(error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
     }
@@ -429,6 +461,11 @@ int GameRunner::RunWindowed() {
     std::string error;
     WindowOptions windowOptions;
     windowOptions.keepFrames = !m_options.screenshot.empty();
+    // The window fits the player's screen, or takes the size they last gave it.
+    windowOptions.fitScreen = true;
+    const GameSettings stored = GameSettings::Load(*m_store);
+    GameSettings::Current().windowWidth = stored.windowWidth;
+    GameSettings::Current().windowHeight = stored.windowHeight;
     std::unique_ptr<GameWindow> window = GameWindow::Open(windowOptions, error);
     if (!window) {
         std::fprintf(stderr,
@@ -450,7 +487,7 @@ int GameRunner::RunWindowed() {
     window->SetFeedbackSource(&feedback);
     SoundMixer sound;
     if (!sound.Open(error))
-        Log::Line("no sound: " + error);
+        Log::Warning("no sound: " + error);
     // A replay shows what the player did but does not open their browser again.
     if (!m_replay)
         Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
@@ -461,6 +498,7 @@ int GameRunner::RunWindowed() {
     HudExtras extras;
     TurnCueBell turnCueBell;
     for (long long shown = 0; !ShouldStop(); ++shown) {
+        Clock::time_point frameStart = Clock::now();
         if (extras.storeNotice != StoreNotice())
             extras.storeNotice = StoreNotice(); // in the language of the moment
         if (m_beforeEvents)
@@ -476,6 +514,7 @@ int GameRunner::RunWindowed() {
             replayedSeconds += frameSeconds;
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(replayedSeconds)));
+            frameStart = Clock::now(); // the wait for the recorded pace is not the game's work
         }
         RecordFrame(frameSeconds, &window->pointers());
         StepFrame(frameSeconds);
@@ -486,7 +525,9 @@ int GameRunner::RunWindowed() {
             sound.PlayHud(TurnCueBell::kClip);
         window->Render(*m_engine);
         sound.Update(*m_engine);
-        m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
+        m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
+        if (shown > 0)
+            m_report.RecordPresented(window->lastPresentIntervalSeconds() * 1000.0);
     }
     int code = 0;
     std::string why;

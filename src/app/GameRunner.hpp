@@ -55,7 +55,10 @@ class GameRunner {
     static constexpr double kSafetyNetSeconds = 600;
 
     // Checks the options and every input; nothing is written yet.
+    bool ChooseAssetFolder(std::string& error);
     bool CheckInputs(std::string& error);
+    // The log file, when one is asked for; opened once everything else is found good.
+    bool StartLog(std::string& error);
     // An output file must go into a folder that exists, and not be a folder itself.
     static bool CheckOutputFile(const std::string& option, const std::string& path, std::string& error);
     bool CheckOutputs(OutputFiles& outputs, std::string& error) const;

@@ -55,6 +55,8 @@ GameSettings GameSettings::Load(SettingsStore& store) {
     s.quality = ReadInt(store, "quality", d.quality, 0, QualityCount - 1);
     s.renderScale = ReadFloat(store, "renderScale", d.renderScale, kMinRenderScale, kMaxRenderScale);
     s.snakeGhost = ReadFlag(store, "snakeGhost", d.snakeGhost);
+    s.windowWidth = ReadInt(store, "windowWidth", d.windowWidth, 0, kLargestWindowSide);
+    s.windowHeight = ReadInt(store, "windowHeight", d.windowHeight, 0, kLargestWindowSide);
     return s;
 }
 
@@ -72,6 +74,8 @@ void GameSettings::Save(SettingsStore& store) const {
     SaveLanguage(store, language);
     store.SetInt(Key("quality"), quality);
     store.SetFloat(Key("renderScale"), renderScale);
+    store.SetInt(Key("windowWidth"), windowWidth);
+    store.SetInt(Key("windowHeight"), windowHeight);
 }
 
 bool GameSettings::HasLanguage(SettingsStore& store) {

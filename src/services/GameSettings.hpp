@@ -39,6 +39,10 @@ class GameSettings {
     float renderScale = 1;
     // The snake mode's see-through car that drives the best run of the variant.
     bool snakeGhost = true;
+    // The window's size as the player left it; 0 until they resize it (the window then fits the screen).
+    static constexpr int kLargestWindowSide = 16384;
+    int windowWidth = 0;
+    int windowHeight = 0;
 
     static GameSettings Load(SettingsStore& store);
     void Save(SettingsStore& store) const;

@@ -35,7 +35,7 @@ void Report(std::string line) {
     for (char& c : line) {
         c = c == '\n' ? ' ' : c;
     }
-    Log::Line("settings: " + line);
+    Log::Warning("settings: " + line);
 }
 
 bool IsDamage(int code) {
@@ -267,10 +267,10 @@ std::filesystem::path SqliteSettingsStore::DefaultPath() {
         return std::filesystem::path(dataHome) / relative;
     }
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
+    if (home != nullptr && std::filesystem::path(home).is_absolute()) {
         return std::filesystem::path(home) / ".local" / "share" / relative;
     }
-    return relative;
+    return {}; // nowhere of the player's own: never the folder the game happened to start in
 }
 
 bool SqliteSettingsStore::IsFileOrAbsent(const std::filesystem::path& path, std::string& why) {
@@ -285,6 +285,10 @@ bool SqliteSettingsStore::IsFileOrAbsent(const std::filesystem::path& path, std:
 }
 
 void SqliteSettingsStore::Open() {
+    if (m_path.empty()) {
+        Report("neither HOME nor XDG_DATA_HOME names a folder for the progress; it is kept in memory only");
+        return;
+    }
     std::error_code error;
     if (std::string why; !IsFileOrAbsent(m_path, why)) {
         Report("cannot keep progress in " + m_path.string() + " (" + why +

@@ -71,7 +71,8 @@ class SqliteSettingsStore : public SettingsStore {
     static bool IsFileOrAbsent(const std::filesystem::path& path, std::string& why);
 
     // $XDG_DATA_HOME/kerbside/settings.sqlite3, or $HOME/.local/share/kerbside/settings.sqlite3 when
-    // XDG_DATA_HOME is unset, empty or relative.
+    // XDG_DATA_HOME is unset, empty or relative; an empty path when HOME is no absolute folder either
+    // (such a store keeps its values in memory only).
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return m_path; }

@@ -37,6 +37,20 @@ TEST(CommandLine, ReadsThePreferencesPath) {
     EXPECT_FALSE(CommandLine::Parse({"--preferences", "a", "--preferences", "b"}, error));
 }
 
+TEST(CommandLine, ReadsTheInstallAndLogOptions) {
+    std::string error;
+    auto o = CommandLine::Parse(
+        {"--assets", "/opt/kerbside/data", "--verbose", "--log", "k.log", "--version"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->assets, "/opt/kerbside/data");
+    EXPECT_TRUE(o->verbose);
+    EXPECT_EQ(o->log, "k.log");
+    EXPECT_TRUE(o->version);
+    auto plain = CommandLine::Parse({}, error);
+    EXPECT_FALSE(plain->verbose) << "the game is quiet unless asked";
+    EXPECT_TRUE(plain->assets.empty()) << "the data beside the executable";
+}
+
 TEST(CommandLine, DefaultsToTheMenuInAWindow) {
     std::string error;
     auto o = CommandLine::Parse({}, error);
@@ -78,6 +92,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--quality"},
         {"--camera", "3"}, // the car has views 0, 1 and 2
         {"--camera", "99"},
+        {"--assets", ""},
+        {"--log"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

@@ -273,6 +273,66 @@ TEST(Executable, AHeadlessRunRefusesASettingsFileAnotherGameHolds) {
     EXPECT_EQ(SqliteSettingsStore(store).GetInt("Coin"), 3153);
 }
 
+// The player's stderr holds what they should act on; the game's chatter waits for --verbose.
+TEST(Executable, StderrStaysQuietUnlessAskedForTheLog) {
+    TempDir dir;
+    auto store = dir.Path() / "s.sqlite3";
+    const std::vector<std::string> run = {"--headless", "--scene", "3",           "--seconds",
+                                          "8",          "--store", store.string()};
+    test::ProcessResult quiet = test::RunProcess(kExecutable, run);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.standardError;
+    EXPECT_EQ(quiet.standardError, "");
+
+    std::vector<std::string> verbose = run;
+    verbose.push_back("--verbose");
+    test::ProcessResult told = test::RunProcess(kExecutable, verbose);
+    ASSERT_EQ(told.exitCode, 0) << told.standardError;
+    EXPECT_NE(told.standardError.find("LinesDown"), std::string::npos) << told.standardError;
+    EXPECT_NE(told.standardError.find("assets: "), std::string::npos) << told.standardError;
+
+    std::vector<std::string> logged = run;
+    logged.insert(logged.end(), {"--log", (dir.Path() / "k.log").string()});
+    test::ProcessResult intoFile = test::RunProcess(kExecutable, logged);
+    ASSERT_EQ(intoFile.exitCode, 0) << intoFile.standardError;
+    EXPECT_EQ(intoFile.standardError, "");
+    std::ifstream log(dir.Path() / "k.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("LinesDown"), std::string::npos);
+}
+
+// With no home at all the game has nowhere of the player's to save: it says so once and plays on.
+TEST(Executable, WithNoHomeTheGamePlaysFromMemoryAndWritesNothingWhereItStarted) {
+    TempDir dir;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    test::ProcessResult r = test::RunProcess(kExecutable, {"--headless", "--scene", "1", "--frames", "30"},
+                                             {"HOME=", "XDG_DATA_HOME="});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1) << r.standardError;
+    EXPECT_NE(r.standardError.find("kept in memory only"), std::string::npos) << r.standardError;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "no store in the folder the game started in";
+}
+
+// --assets names the data folder; a folder without the game's data is refused before anything runs.
+TEST(Executable, TheAssetsOptionNamesTheDataFolder) {
+    TempDir dir;
+    auto store = dir.Path() / "s.sqlite3";
+    test::ProcessResult good =
+        test::RunProcess(kExecutable, {"--headless", "--frames", "2", "--verbose", "--store", store.string(),
+                                       "--assets", std::string(KERBSIDE_SOURCE_DIR) + "/assets"});
+    EXPECT_EQ(good.exitCode, 0) << good.standardError;
+    EXPECT_NE(good.standardError.find(std::string("assets: ") + KERBSIDE_SOURCE_DIR + "/assets"),
+              std::string::npos)
+        << good.standardError;
+    test::ProcessResult bad =
+        test::RunProcess(kExecutable, {"--headless", "--frames", "2", "--store", store.string(), "--assets",
+                                       dir.Path().string()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.standardError.find("is not the game's data folder"), std::string::npos)
+        << bad.standardError;
+}
+
 TEST(Executable, AHeadlessRunWithTrafficReportsTheLongestStandstill) {
     TempDir dir;
     auto report = dir.Path() / "r.json";

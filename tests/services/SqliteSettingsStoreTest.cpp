@@ -1063,6 +1063,21 @@ TEST_F(SqliteSettingsStoreTest, AFileThatReadsButCannotBeWrittenIsSetAsideAndIts
     }
 }
 
+TEST_F(SqliteSettingsStoreTest, WithNoFolderNamedTheStoreKeepsValuesInMemoryAndMakesNoFile) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    {
+        SqliteSettingsStore store{std::filesystem::path()};
+        EXPECT_EQ(log.Take().size(), 1u);
+        EXPECT_FALSE(store.IsSaving());
+        store.SetInt("Coin", 20);
+        EXPECT_EQ(store.GetInt("Coin"), 20);
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()))
+        << "nothing is written in the folder the game started in";
+}
+
 struct Environment {
     const char* name;
     std::optional<std::string> dataHome;
@@ -1100,6 +1115,10 @@ TEST(SqliteSettingsStoreDefaultPath, FollowsTheXdgDataFolder) {
          "/home/player/.local/share/kerbside/settings.sqlite3"},
         {"data home empty", "", "/home/player", "/home/player/.local/share/kerbside/settings.sqlite3"},
         {"data home relative", "data", "/home/player", "/home/player/.local/share/kerbside/settings.sqlite3"},
+        {"data home set, no home", "/data/xdg", std::nullopt, "/data/xdg/kerbside/settings.sqlite3"},
+        {"neither", std::nullopt, std::nullopt, ""},
+        {"home empty", std::nullopt, "", ""},
+        {"home relative", "data", "player", ""},
     };
     for (const Environment& environment : cases) {
         SCOPED_TRACE(environment.name);

@@ -178,15 +178,15 @@ std::optional<GhostPath> GhostFile::Load(const std::filesystem::path& file, int 
         return path;
     const std::filesystem::path kept = KeptCopy::NextFree(file, "set-aside");
     std::filesystem::rename(file, kept, error);
-    Log::Line("the ghost file " + file.string() + " is not raced (" + why + "); " +
-              (error ? "it cannot be moved aside: " + error.message() : "kept as " + kept.string()));
+    Log::Warning("the ghost file " + file.string() + " is not raced (" + why + "); " +
+                 (error ? "it cannot be moved aside: " + error.message() : "kept as " + kept.string()));
     return std::nullopt;
 }
 
 bool GhostFile::Save(const std::filesystem::path& file, const GhostPath& path, int sceneIndex) {
     std::string error;
     if (!ExclusiveFile::Replace(file, Format(path, sceneIndex), error)) {
-        Log::Line("cannot keep the ghost " + file.string() + ": " + error);
+        Log::Warning("cannot keep the ghost " + file.string() + ": " + error);
         return false;
     }
     return true;

@@ -47,8 +47,7 @@ void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLa
     DrawReadout(list, fonts, layout, extras);
     DrawTurnCue(list, fonts, layout, extras);
     if (!controlHints.empty())
-        m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), controlHints,
-                    {1, 1, 1, 0.8f}, HudText::Align::Center, true);
+        DrawHints(list, fonts, layout, extras, controlHints);
     if (extras.hasTarget) {
         // Aimed at the middle of the marker's figure rather than its foot on the kerb.
         Vector3 aim = extras.targetPosition + Vector3{0, 1, 0};
@@ -144,8 +143,18 @@ void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
 
 void HudExtrasPainter::DrawHints(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                                  const HudExtras& extras, std::string_view hints) {
-    m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), hints, {1, 1, 1, 0.8f},
+    const ScreenRect rect = layout.Place(extras.keyHintsRect);
+    m_text.Draw(list, fonts, HintPixels(fonts, layout, rect, hints), rect, hints, {1, 1, 1, 0.8f},
                 HudText::Align::Center, true);
+}
+
+// The hints stay one line under the speedometer: on a small window they are drawn smaller rather
+// than wrapped up over it.
+float HudExtrasPainter::HintPixels(const HudFonts& fonts, const HudLayout& layout, const ScreenRect& rect,
+                                   std::string_view hints) {
+    const float wanted = layout.TextPixels(24);
+    const float width = HudText::Measure(fonts, wanted, hints).first;
+    return width > rect.width && width > 0 ? wanted * rect.width / width * 0.98f : wanted;
 }
 
 void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,

@@ -1,5 +1,7 @@
 #include "app/window/SoundMixer.hpp"
 
+#include "app/window/AudioDrivers.hpp"
+
 #include "services/GameSettings.hpp"
 
 #include "core/AudioListener.hpp"
@@ -51,8 +53,12 @@ SoundMixer::~SoundMixer() {
 bool SoundMixer::Open(std::string& error) {
     if (m_device)
         return true;
+    const std::string allowed = AudioDrivers::Allowed();
+    if (!allowed.empty())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, allowed.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no audio: ") + SDL_GetError();
+        error = allowed.empty() ? std::string("no audio: ") + SDL_GetError()
+                                : "there is no sound card and no sound server";
         return false;
     }
     SDL_AudioSpec want{}, have{};

@@ -230,14 +230,15 @@ void WidgetPainter::DrawDropdownList(ImDrawList& list, const HudFonts& fonts, co
     }
 }
 
-void WidgetPainter::DrawOverlayBoxes(ImDrawList& list, const HudFonts& fonts) {
+void WidgetPainter::DrawOverlayBoxes(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout) {
+    const float k = layout.OverlayScale();
     for (const GuiOverlay::BoxEntry& box : GuiOverlay::boxes()) {
-        ScreenRect r{box.x, box.y, box.width, box.height};
-        list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.55f}), 3);
-        list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.3f}), 3);
+        ScreenRect r{box.x * k, box.y * k, box.width * k, box.height * k};
+        list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.55f}), 3 * k);
+        list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.3f}), 3 * k);
         // Like an immediate-mode box: its text centred along the top edge.
-        ScreenRect top{r.x + 4, r.y + 2, r.width - 8, 20};
-        m_text.Draw(list, fonts, 16, top, box.text, Color::White(), HudText::Align::Center, false);
+        ScreenRect top{r.x + 4 * k, r.y + 2 * k, r.width - 8 * k, 20 * k};
+        m_text.Draw(list, fonts, 16 * k, top, box.text, Color::White(), HudText::Align::Center, false);
     }
 }
 

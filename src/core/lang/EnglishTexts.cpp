@@ -21,7 +21,7 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"menu.cityWithoutTraffic", "City without traffic"},
         {"menu.cityWithTraffic", "City with traffic"},
         {"menu.otherModes", "Other modes"},
-        {"menu.trafficWarning", "The city with traffic needs a powerful phone"},
+        {"menu.trafficWarning", "The city with traffic needs a fast computer"},
         {"menu.snakeLine", "{1} · {2} coins a point"},
 
         // The city: trips, the hub's buttons and notices.

@@ -21,7 +21,7 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"menu.cityWithoutTraffic", "Город без трафика"},
         {"menu.cityWithTraffic", "Город с трафиком"},
         {"menu.otherModes", "Другие режимы"},
-        {"menu.trafficWarning", "В городе с трафиком нужен мощный телефон"},
+        {"menu.trafficWarning", "В городе с трафиком нужен мощный компьютер"},
         {"menu.snakeLine", "{1} · {2} монет за очко"},
 
         // The city: trips, the hub's buttons and notices.
