@@ -2,7 +2,7 @@
 
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
-#include "core/Image.hpp"
+#include "core/Panels.hpp"
 #include "core/Slider.hpp"
 #include "services/KeyBindings.hpp"
 
@@ -14,7 +14,6 @@
 namespace kerbside {
 namespace {
 
-constexpr float kReferenceArea = 1920.f * 1080.f;
 // How much a control off to the side counts against it, against one straight ahead.
 constexpr float kSidewaysWeight = 2.f;
 
@@ -23,11 +22,7 @@ bool Visible(const Widget& w) {
 }
 
 bool IsPanel(const Widget& w) {
-    auto* image = dynamic_cast<const Image*>(&w);
-    if (!image || !image->raycastTarget || !Visible(*image))
-        return false;
-    return image->fullScreen ||
-           w.rect.width * w.rect.height >= FocusNavigator::kPanelShareOfScreen * kReferenceArea;
+    return Panels::IsPanel(w);
 }
 
 // Reading order: by rows from the top, then from the left.
