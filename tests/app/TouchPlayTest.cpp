@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "app/window/ControlInput.hpp"
 #include "app/window/HudLayout.hpp"
 #include "app/window/SliderGeometry.hpp"
+#include "app/window/TouchFeed.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Image.hpp"
@@ -23,6 +27,7 @@
 #include "core/Slider.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
+#include "support/TempDir.hpp"
 #include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
@@ -431,6 +436,74 @@ TEST_F(TouchSettings, TheSlidersAreThumbSizedWithTheKnobWholeAtTheEnds) {
             window->PollEvents();
         }
     }
+}
+
+} // namespace
+} // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// The developer's touch feed: lines written to a named pipe while the game runs become the
+// fingers and the tilt of a phone.
+class TouchFeedPlay : public TouchPlay {
+  protected:
+    void SetUp() override {
+        const std::string pipe = (folder / "touch").string();
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        setenv(TouchFeed::kEnvironmentVariable, pipe.c_str(), 1);
+        TouchPlay::SetUp();
+        unsetenv(TouchFeed::kEnvironmentVariable);
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(writer, 0) << "the game reads the pipe";
+    }
+    void TearDown() override {
+        if (writer >= 0)
+            close(writer);
+        TouchPlay::TearDown();
+    }
+    void Write(const std::string& lines) {
+        ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
+    static std::string At(const ScreenRect& r) {
+        return std::to_string(static_cast<int>(r.centreX())) + " " +
+               std::to_string(static_cast<int>(r.centreY()));
+    }
+
+    TempDir folder;
+    int writer = -1;
+};
+
+TEST_F(TouchFeedPlay, LinesFromThePipeDriveAsFingersAndTilt) {
+    const ScreenRect gas = RectOf(*car->controls.gasButton), brake = RectOf(*car->controls.brakeButton);
+    struct Step {
+        std::string lines;
+        bool gas, brake;
+    };
+    const Step steps[] = {
+        {"down 7 " + At(gas) + "\n", true, false},
+        {"# a comment, and a line that is no command\nhonk\nmove 7 " + At(brake) + "\n", false, true},
+        {"up 7\n", false, false},
+        {"down 8 " + At(gas) + "\nwait 30\nup 8\n", true, false}, // the release waits
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.lines);
+        Write(step.lines);
+        Frames(2);
+        EXPECT_EQ(car->controls.gasButton->held, step.gas);
+        EXPECT_EQ(car->controls.brakeButton->held, step.brake);
+    }
+}
+
+TEST_F(TouchFeedPlay, ATiltLineIsTheAccelerometersReading) {
+    car->SetControlType(MobileControlType::Tilt);
+    // Held up like a wheel in landscape, then rolled 25° right.
+    Write("tilt 9.81 0 0\n");
+    Frames(2);
+    EXPECT_NEAR(car->steerInput(), 0, 0.01f);
+    Write("tilt 8.89 4.15 0\n");
+    Frames(2);
+    EXPECT_NEAR(car->steerInput(), 1, 0.02f);
 }
 
 } // namespace
