@@ -344,29 +344,46 @@ namespace {
 
 class TouchSnake : public CityWindowFixture {
   protected:
-    TouchSnake() { scene = 3; }
+    TouchSnake() { scene = 0; }
+    void TapNamed(const std::string& name) {
+        Button* found = nullptr;
+        for (Button* b : engine->FindComponents<Button>())
+            if (b->gameObject().name == name)
+                found = b;
+        ASSERT_NE(found, nullptr) << name;
+        const ScreenRect r =
+            HudLayout(static_cast<float>(window->width()), static_cast<float>(window->height()))
+                .RectOf(*found);
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.fingerId = 1;
+            e.tfinger.x = r.centreX() / static_cast<float>(window->width());
+            e.tfinger.y = r.centreY() / static_cast<float>(window->height());
+            SDL_PushEvent(&e);
+        }
+        Frames(3);
+    }
 };
 
-// The on-screen controls come with the first touch, also while the run's 9 s clock counts down;
-// the end-of-run panel puts them away.
+// A run started from the menu by touch shows the on-screen controls from its first frame, all
+// through its start count and its 9 s clock, with no other touch; the end-of-run panel puts them
+// away.
 TEST_F(TouchSnake, TheControlsShowWhileTheRunsClockRuns) {
+    Frames(2);
+    TapNamed("PlayButton");
+    TapNamed("OtherRejimsButton");
+    TapNamed("ZmeikaButton3");
+    Frames(2);
+    ASSERT_EQ(engine->activeSceneIndex(), 3);
     PlayerCar* car = engine->FindComponent<PlayerCar>();
     ASSERT_NE(car, nullptr);
-    Frames(2);
-    SDL_Event e{};
-    e.type = SDL_FINGERDOWN;
-    e.tfinger.fingerId = 1;
-    e.tfinger.x = 0.02f;
-    e.tfinger.y = 0.5f;
-    SDL_PushEvent(&e);
-    e.type = SDL_FINGERUP;
-    SDL_PushEvent(&e);
     for (int second = 0; second < 9; ++second) {
         SCOPED_TRACE("second " + std::to_string(second));
         Frames(60);
         EXPECT_TRUE(car->controls.gasButton->gameObject().activeInHierarchy());
     }
-    Frames(180);
+    Frames(300);
     ASSERT_TRUE(Panels::AnyUp(*engine)) << "the run is over, standing still";
     EXPECT_FALSE(car->controls.gasButton->gameObject().activeInHierarchy());
 }
