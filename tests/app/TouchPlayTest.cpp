@@ -204,6 +204,7 @@ TEST_F(TouchPlay, TheWheelSteersByTheDragFromWhereTheThumbLands) {
         EXPECT_TRUE(wheel.held);
         EXPECT_NEAR(wheel.value, c.steer, 0.02f);
         EXPECT_NEAR(car->steerInput(), c.steer, 0.06f);
+        Keep("touch-wheel");
         PushFinger(SDL_FINGERUP, 2, x, c.down.y);
         Frames(40);
         EXPECT_EQ(wheel.value, 0) << "springs back";
