@@ -20,6 +20,9 @@ class Button : public Widget {
     std::function<void()> onClick;
     // Held down by a finger or the mouse right now (on-screen pedals read this).
     bool held = false;
+    // A pedal: held by whichever finger is on it now, also one that landed beside it or on another
+    // pedal and slid onto it.
+    bool followsFinger = false;
     // Drawn as a notice to read, not as something to press.
     bool notice = false;
     // Where a focus brought up by the keyboard or a pad lands first: the screen's main action.

@@ -41,6 +41,8 @@ class Engine {
     const std::vector<SceneObject*>& TaggedObjects(const std::string& tag) const;
     template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const;
     template <class T> T* FindComponent(bool includeInactive = false) const;
+    // Whether any component of type T that is not being destroyed passes `test`; copies nothing.
+    template <class T, class Test> bool AnyComponent(Test test) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
     // Goes up whenever a component is added to or taken from any engine: what was found among
     // the components stays true while it stands still.
@@ -191,6 +193,13 @@ template <class T> std::vector<T*> Engine::FindComponents(bool includeInactive) 
         found.push_back(t);
     }
     return found;
+}
+
+template <class T, class Test> bool Engine::AnyComponent(Test test) const {
+    for (T* t : ComponentsOfType<T>())
+        if (!t->isDestroyPending() && test(static_cast<const T&>(*t)))
+            return true;
+    return false;
 }
 
 template <class T> T* Engine::FindComponent(bool includeInactive) const {

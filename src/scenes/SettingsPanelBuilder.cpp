@@ -160,11 +160,12 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
     title.fontSize = 64;
 
     Maker make(engine, inside, settings);
-    settings.masterVolume = make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -400, 0, 1,
+    // Slider rows lie 72 reference pixels apart or more: a thumb's height on a phone held sideways.
+    settings.masterVolume = make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -410, 0, 1,
                                               &SettingsPanel::VolumesChanged);
-    settings.engineVolume = make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -340, 0, 1,
+    settings.engineVolume = make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -338, 0, 1,
                                               &SettingsPanel::VolumesChanged);
-    settings.effectsVolume = make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -280, 0,
+    settings.effectsVolume = make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -266, 0,
                                                1, &SettingsPanel::VolumesChanged);
     settings.mute = make.AddButton("MuteButton", "", Centred(-320, -195, 600, 80), kToggleColor,
                                    &SettingsPanel::ToggleMute);
@@ -178,11 +179,11 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
                                       &SettingsPanel::NextQuality);
     settings.language = make.AddButton("LanguageButton", "", Centred(320, -15, 600, 80), kToggleColor,
                                        &SettingsPanel::NextLanguage);
-    settings.renderScale = make.AddSliderRow("RenderScale", Texts::Get("settings.renderScale"), 65,
+    settings.renderScale = make.AddSliderRow("RenderScale", Texts::Get("settings.renderScale"), 60,
                                              GameSettings::kMinRenderScale, GameSettings::kMaxRenderScale,
                                              &SettingsPanel::RenderScaleChanged);
     settings.steeringSensitivity = make.AddSliderRow(
-        "SteeringSensitivity", Texts::Get("settings.steeringSensitivity"), 125, GameSettings::kMinSensitivity,
+        "SteeringSensitivity", Texts::Get("settings.steeringSensitivity"), 135, GameSettings::kMinSensitivity,
         GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
     settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 210, 600, 80), kToggleColor,
                                           &SettingsPanel::NextStartCamera);

@@ -610,6 +610,12 @@ void Hold(const Ref<Button>& button) {
     button->held = true;
 }
 
+// Gravity in g for a phone held up like a wheel and rolled this many degrees right.
+Vector3 Rolled(float degrees) {
+    const float radians = degrees * Mathf::Deg2Rad;
+    return {std::sin(radians), -std::cos(radians), 0};
+}
+
 TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
     using T = MobileControlType;
     const std::vector<ControlCase> cases = {
@@ -645,24 +651,15 @@ TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
          0, 0, 0, false},
         {"wheel: hidden side buttons do nothing", T::SteeringWheel,
          [](PlayerCar& c) { Hold(c.controls.rightButton); }, 0, 0, 0, false},
-        {"tilt: right", T::Tilt,
-         [](PlayerCar&) {
-             Input::SetAcceleration({0.2f, 0, 0});
-         },
-         0, 0, 0.5f, false},
-        {"tilt: hard left is full lock", T::Tilt,
-         [](PlayerCar&) {
-             Input::SetAcceleration({-0.9f, 0, 0});
-         },
-         0, 0, -1, false},
-        {"tilt: dead zone", T::Tilt,
-         [](PlayerCar&) {
-             Input::SetAcceleration({0.02f, 0, 0});
-         },
-         0, 0, 0, false},
+        {"tilt: rolled right", T::Tilt, [](PlayerCar&) { Input::SetAcceleration(Rolled(12.5f)); }, 0, 0, 0.5f,
+         false},
+        {"tilt: rolled hard left is full lock", T::Tilt,
+         [](PlayerCar&) { Input::SetAcceleration(Rolled(-40)); }, 0, 0, -1, false},
+        {"tilt: dead zone", T::Tilt, [](PlayerCar&) { Input::SetAcceleration(Rolled(0.5f)); }, 0, 0, 0,
+         false},
         {"tilt: brake pedal", T::Tilt,
          [](PlayerCar& c) {
-             Input::SetAcceleration({0.2f, 0, 0});
+             Input::SetAcceleration(Rolled(12.5f));
              Hold(c.controls.brakeButton);
          },
          0, 1, 0.5f, false},
@@ -674,6 +671,9 @@ TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
         CarWorld world;
         PlayerCar& car = world.car();
         car.SetControlType(c.type);
+        // Tilt takes its straight ahead from the phone held upright when it is chosen.
+        Input::SetAcceleration(Rolled(0));
+        world.Frame();
         c.act(car);
         world.Frame();
         EXPECT_FLOAT_EQ(car.gasInput(), c.gas);

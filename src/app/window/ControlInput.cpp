@@ -125,9 +125,12 @@ void ControlInput::HandleEvent(const SDL_Event& e) {
             }
         break;
     case SDL_SENSORUPDATE:
-        if (m_accelerometer && e.sensor.which == SDL_SensorGetInstanceID(m_accelerometer))
+        if ((m_accelerometer && e.sensor.which == SDL_SensorGetInstanceID(m_accelerometer)) ||
+            e.sensor.which == kFedAccelerometer) {
             for (int i = 0; i < 3; ++i)
                 m_acceleration[i] = e.sensor.data[i];
+            m_accelerationRead = true;
+        }
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -175,10 +178,13 @@ bool ControlInput::FreeButton(int control) const {
 }
 
 void ControlInput::Apply(bool panelUp) const {
-    if (m_accelerometer) {
-        // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
-        Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,
-                                -m_acceleration[2] / kStandardGravity});
+    if (m_accelerometer || m_accelerationRead) {
+        // Gravity in g in the screen's frame: a phone lying flat reads (0, 0, −1), one held up
+        // like a wheel (0, −1, 0), as the game's tilt steering expects.
+        float screen[3];
+        TurnToScreen(m_acceleration, m_turn, screen);
+        Input::SetAcceleration(
+            {-screen[0] / kStandardGravity, -screen[1] / kStandardGravity, -screen[2] / kStandardGravity});
     }
     Input::SetButton("Pause",
                      Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
@@ -212,6 +218,30 @@ void ControlInput::Apply(bool panelUp) const {
     Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
                                        FreeButton(PadBindings::Back));
     Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
+}
+
+void ControlInput::AddTouchLook(float dxPixels, float dyPixels) {
+    m_mouseDx += dxPixels;
+    m_mouseDy += dyPixels;
+}
+
+void ControlInput::TurnToScreen(const float device[3], ScreenTurn turn, float screen[3]) {
+    const float x = device[0], y = device[1];
+    screen[2] = device[2];
+    switch (turn) {
+    case ScreenTurn::Portrait:
+        screen[0] = x, screen[1] = y;
+        break;
+    case ScreenTurn::Landscape: // the device's right side up
+        screen[0] = -y, screen[1] = x;
+        break;
+    case ScreenTurn::PortraitFlipped:
+        screen[0] = -x, screen[1] = -y;
+        break;
+    case ScreenTurn::LandscapeFlipped: // its left side up
+        screen[0] = y, screen[1] = -x;
+        break;
+    }
 }
 
 } // namespace kerbside

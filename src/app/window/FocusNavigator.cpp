@@ -1,9 +1,8 @@
 #include "app/window/FocusNavigator.hpp"
 
-#include "app/window/PanelGate.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
-#include "core/Image.hpp"
+#include "core/Panels.hpp"
 #include "core/Slider.hpp"
 #include "services/KeyBindings.hpp"
 
@@ -23,7 +22,7 @@ bool Visible(const Widget& w) {
 }
 
 bool IsPanel(const Widget& w) {
-    return PanelGate::IsPanel(w);
+    return Panels::IsPanel(w);
 }
 
 bool IsMainAction(const Widget* w) {
@@ -72,7 +71,7 @@ bool FocusNavigator::AnyFocusable(const std::vector<Widget*>& widgets) const {
 void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayout& layout, bool driving,
                              Dropdown* openList) {
     m_layout = layout;
-    m_panelUp = PanelGate::AnyUp(widgets);
+    m_panelUp = Panels::AnyUp(widgets);
     const bool panelUp =
         std::any_of(widgets.begin(), widgets.end(), [](const Widget* w) { return w && IsPanel(*w); });
     const bool wasMenu = m_menuMode;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/HudLayout.hpp"
+#include "core/Panels.hpp"
 #include "core/Ref.hpp"
 
 #include <functional>
@@ -38,6 +39,7 @@ class Widget;
 class FocusNavigator {
   public:
     enum class Direction { Up, Down, Left, Right };
+    static constexpr float kPanelShareOfScreen = Panels::kShareOfScreen;
     static constexpr float kStickPush = 0.5f;
     static constexpr float kStickRelease = 0.3f;
     static constexpr int kSliderSteps = 10;

@@ -169,6 +169,8 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
         return false;
     }
     m_controls.OpenDevices();
+    if (const char* feed = std::getenv(TouchFeed::kEnvironmentVariable); feed && *feed)
+        m_feed.Open(feed);
     KeyBindings::KeyNamer() = [](int key) {
         return std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(key)));
     };
@@ -295,6 +297,9 @@ bool GameWindow::PollEvents() {
         m_router.BeginFrame();
     if (Engine::HasCurrent())
         RefreshFocus(Engine::Current());
+    m_controls.SetScreenTurn(DisplayTurn());
+    if (m_livePlayer)
+        m_feed.Pump(width(), height(), static_cast<double>(SDL_GetTicks64()) / 1000.0);
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
@@ -364,6 +369,9 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_FINGERMOTION:
         Pointer(Kind::Move, e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
+        // A finger that went down on the empty screen turns the view, as the mouse does.
+        if (m_livePlayer && m_router.IsFree(e.tfinger.fingerId))
+            m_controls.AddTouchLook(e.tfinger.dx * w, e.tfinger.dy * h);
         break;
     case SDL_FINGERUP:
         Pointer(Kind::Up, e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
@@ -621,7 +629,27 @@ ScreenRect GameWindow::BalanceRect(const HudLayout& layout) const {
     return {screen.right() - layout.Pixels(200), layout.Pixels(20), layout.Pixels(180), layout.Pixels(60)};
 }
 
+ControlInput::ScreenTurn GameWindow::DisplayTurn() const {
+    using Turn = ControlInput::ScreenTurn;
+    switch (SDL_GetDisplayOrientation(SDL_GetWindowDisplayIndex(m_window))) {
+    case SDL_ORIENTATION_LANDSCAPE:
+        return Turn::Landscape;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+        return Turn::LandscapeFlipped;
+    case SDL_ORIENTATION_PORTRAIT:
+        return Turn::Portrait;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+        return Turn::PortraitFlipped;
+    default:
+        // A desktop does not say: a wide window is a phone held sideways.
+        return width() > height() ? Turn::Landscape : Turn::Portrait;
+    }
+}
+
 void GameWindow::DrawFocusRing(ImDrawList& list, const HudLayout& layout) const {
+    // A finger needs no ring: it shows for the keyboard and the pad only.
+    if (Input::touchInUse())
+        return;
     const std::optional<ScreenRect> focus =
         AdvertCard::showing() ? AdvertCardView::ShownButton(layout) : m_navigator.FocusRect();
     if (!focus)

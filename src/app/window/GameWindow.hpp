@@ -11,6 +11,7 @@
 #include "app/window/PadGlyphs.hpp"
 #include "app/window/PointerRouter.hpp"
 #include "app/window/RewardFlightPainter.hpp"
+#include "app/window/TouchFeed.hpp"
 #include "app/window/WidgetPainter.hpp"
 #include "app/window/WidgetPointer.hpp"
 #include "app/window/WindowFit.hpp"
@@ -135,6 +136,8 @@ class GameWindow {
     // Enter, Space or A on an advert card press the button it shows.
     bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
+    // How the display is turned (a desktop's by the window's shape), for the tilt steering.
+    ControlInput::ScreenTurn DisplayTurn() const;
     // Where the balance label is (the top right corner in a scene without one).
     ScreenRect BalanceRect(const HudLayout& layout) const;
 
@@ -161,6 +164,7 @@ class GameWindow {
     RewardFlightPainter m_flightPainter;
     AdvertCardView m_card;
     PointerRouter m_router;
+    TouchFeed m_feed;
     bool m_livePlayer = true;
     ControlInput m_controls;
     FocusNavigator m_navigator;
