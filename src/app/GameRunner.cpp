@@ -463,7 +463,7 @@ int GameRunner::RunWindowed() {
     windowOptions.keepFrames = !m_options.screenshot.empty();
     // The window fits the player's screen, or takes the size they last gave it.
     windowOptions.fitScreen = true;
-    const GameSettings stored = GameSettings::Load(*m_store);
+    const GameSettings stored = GameSettings::Load(m_stores.game());
     GameSettings::Current().windowWidth = stored.windowWidth;
     GameSettings::Current().windowHeight = stored.windowHeight;
     std::unique_ptr<GameWindow> window = GameWindow::Open(windowOptions, error);
