@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/window/PreferredLanguage.hpp"
 #include "core/Log.hpp"
+#include "core/MemorySettingsStore.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/PadBindings.hpp"
@@ -59,26 +60,40 @@ bool PlayerStores::OpenFiles(const std::filesystem::path& progressPath,
                 "--store)";
         return false;
     }
-    auto preferences = std::make_unique<SqliteSettingsStore>(preferencesPath);
     m_progressFile = progress.get();
-    m_preferencesFile = preferences.get();
     m_progress = std::move(progress);
-    m_preferences = std::move(preferences);
+    m_preferences = OpenPreferences(preferencesPath, progressPath.empty());
     m_game = std::make_unique<SplitSettingsStore>(*m_progress, *m_preferences);
     MovePreferencesOutOfProgress();
     // A new player meets the game in the language of their system; the choice is theirs after that.
     if (!GameSettings::HasLanguage(*m_game))
         GameSettings::SaveLanguage(*m_game, PreferredLanguage::OfSystem());
     m_startValues = m_progressFile->Values();
-    for (const auto& [key, value] : m_preferencesFile->Values())
-        m_startValues[key] = value;
+    if (m_preferencesFile)
+        for (const auto& [key, value] : m_preferencesFile->Values())
+            m_startValues[key] = value;
     return true;
+}
+
+std::unique_ptr<SettingsStore> PlayerStores::OpenPreferences(const std::filesystem::path& path,
+                                                             bool progressInMemory) {
+    if (path.empty()) {
+        // No folder of the player's own: the preferences last as long as the game, never a file in
+        // the folder it started in. With the progress in memory too, its one line says so for both.
+        if (!progressInMemory)
+            Log::Warning("settings: neither HOME nor XDG_CONFIG_HOME names a folder for the preferences; "
+                         "they are kept in memory only");
+        return std::make_unique<MemorySettingsStore>();
+    }
+    auto file = std::make_unique<SqliteSettingsStore>(path);
+    m_preferencesFile = file.get();
+    return file;
 }
 
 // An older game kept the preferences with the progress. They are copied into the preferences file
 // (where it has none of its own yet) and, once that holds them, removed from the progress file.
 void PlayerStores::MovePreferencesOutOfProgress() {
-    if (!m_progressFile->IsSaving() || !m_preferencesFile->IsSaving())
+    if (!m_preferencesFile || !m_progressFile->IsSaving() || !m_preferencesFile->IsSaving())
         return;
     // Read where they are first, so a value out of range is said and the file kept as it was before
     // the move takes the value out of it.
@@ -120,9 +135,9 @@ std::filesystem::path PlayerStores::PreferencesPath(const std::string& preferenc
     if (configHome != nullptr && std::filesystem::path(configHome).is_absolute())
         return std::filesystem::path(configHome) / relative;
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
+    if (home != nullptr && std::filesystem::path(home).is_absolute())
         return std::filesystem::path(home) / ".config" / relative;
-    return relative;
+    return {}; // nowhere of the player's own
 }
 
 } // namespace kerbside

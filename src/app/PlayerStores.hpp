@@ -49,6 +49,8 @@ class PlayerStores {
                                                  const std::string& storeOption);
 
   private:
+    // The preferences file, or memory alone when the player has no folder for it.
+    std::unique_ptr<SettingsStore> OpenPreferences(const std::filesystem::path& path, bool progressInMemory);
     void MovePreferencesOutOfProgress();
 
     std::unique_ptr<SettingsStore> m_progress;
