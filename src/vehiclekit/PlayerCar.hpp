@@ -82,7 +82,8 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     // steerSpeed. Its lock keeps the sideways pull within digitalGrip (m/s²) for the wheel base,
     // so a tap changes lanes instead of spinning the car. Held on past a tap, the lock widens
     // over digitalGripRiseTime to what heldDigitalGrip allows, so a held key takes a corner at
-    // town speed; the handbrake lifts the limit altogether.
+    // town speed; the handbrake lifts the limit altogether. These are the plain car's; with
+    // keyHelps on the key… values below take their place.
     float digitalRampTime = 0.6f;     // s
     float digitalFastRampTime = 1.1f; // s
     float fastRampAt = 80;            // km/h
@@ -97,10 +98,12 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     // a held corner cannot carry. The stick, the on-screen wheel, tilt and the autopilot drive the
     // plain car, and so does the snake track (its ghosts were driven without the helps).
     bool keyHelps = true;
-    float keyRampTime = 0.15f;   // s from straight to a tap's lock
-    float keyTapGrip = 5;        // m/s² of sideways pull a tap's lock asks for
-    float keyTapSeconds = 0.3f;  // s a key is held before the lock starts to widen
-    float keyHeldGrip = 24;      // m/s² the lock widens to while the key is held on
+    float keyRampTime = 0.15f;  // s from straight to a tap's lock
+    float keyTapGrip = 5;       // m/s² of sideways pull a tap's lock asks for
+    float keyTapSeconds = 0.3f; // s a key is held before the lock starts to widen
+    // m/s² the lock widens to while the key is held on: more than tyres hold, so the brake help
+    // comes in and the car tightens its line as it slows.
+    float keyHeldGrip = 24;
     float keyWidenTime = 0.25f;  // s
     float keyTightestTurn = 5;   // m, radius the keys keep to at and above keyFullLockBelow
     float keyFullLockBelow = 10; // km/h: slower, the keys reach the full lock for manoeuvring
