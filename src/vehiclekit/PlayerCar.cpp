@@ -386,6 +386,10 @@ void PlayerCar::UpdateSteering(float deltaTime) {
         m_keysSteer = false;
     bool sameWay = m_inputs.digitalSteer && m_inputs.steer * m_steer >= 0;
     m_digitalHeld = sameWay ? m_digitalHeld + deltaTime : 0.f;
+    // Let go, the wheels straighten quickly and the car, turning as they point, stops turning
+    // with them instead of swinging on past where the player let go.
+    if (KeyHelpsOn() && !m_inputs.digitalSteer && m_inputs.steer == 0)
+        rate = keyCentreSpeed;
     if (m_inputs.digitalSteer) {
         float limit = std::max(steerLimit(), 1e-3f);
         target = m_inputs.steer * digitalSteerLimit() / limit;

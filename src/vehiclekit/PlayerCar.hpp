@@ -109,6 +109,7 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     float keyFullLockBelow = 10; // km/h: slower, the keys reach the full lock for manoeuvring
     float keyExtraGrip = 10;     // m/s² sideways the grip help adds to the tyres' own
     float keyYawResponse = 10;   // 1/s: how closely the car's turning follows its front wheels
+    float keyCentreSpeed = 10;   // steer units per second the wheels centre at once the keys are let go
     float keyBrakeAbove = 6;     // m/s² of asked-for sideways pull beyond which the brake helps
     float keyBrakeSpan = 4;      // m/s² more that bring the full brake help
     float keyBrakeShare = 1;     // of the pedal's full brake

@@ -133,7 +133,7 @@ TEST_P(KeyCorners, AHeldKeyFromTheJunctionMouthTakesTheCorner) {
     bool onRoadway = true;
     float slowest = 1e9f;
     int frames = 0;
-    for (; frames < 60 * 5 && HeadingOf(t) * c.direction < 80; ++frames) {
+    for (; frames < 60 * 5 && HeadingOf(t) * c.direction < 85; ++frames) {
         engine->Frame(kFrame);
         onRoadway = onRoadway && BodyOnRoadway(c);
         slowest = std::min(slowest, car->forwardSpeed());

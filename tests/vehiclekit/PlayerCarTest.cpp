@@ -477,6 +477,34 @@ TEST_F(PlayerCarTest, HeldKeysWidenTheLockToTakeACornerUnderThrottle) {
     }
 }
 
+struct SlowHoldCase {
+    float kmh;
+    double seconds;
+};
+
+// At a slow speed the keys turn the car quickly; let go, it stops turning within a few degrees,
+// so a held key does not carry it on past the street it was aimed at.
+TEST_F(PlayerCarTest, LetGoAfterAHeldTurnAtASlowSpeedTheCarStopsTurning) {
+    const SlowHoldCase cases[] = {{15, 0.8}, {20, 0.8}, {20, 1.2}, {25, 0.8}, {25, 1.2}};
+    for (const SlowHoldCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kmh << " km/h, held " << c.seconds << " s");
+        Input::Reset();
+        CarWorld world;
+        ASSERT_GT(world.AccelerateTo(c.kmh), 0);
+        auto keepSpeed = [&] {
+            HoldSpeed(world, c.kmh);
+            return false;
+        };
+        HoldSteerKeys(1);
+        world.RunUntil(keepSpeed, c.seconds);
+        const float atRelease = HeadingDegrees(world);
+        ASSERT_GT(atRelease, 15.f) << "the held key turned the car";
+        HoldSteerKeys(0);
+        world.RunUntil(keepSpeed, 1.5);
+        EXPECT_LT(HeadingDegrees(world) - atRelease, 6.f) << "it swings on past where the key was let go";
+    }
+}
+
 TEST_F(PlayerCarTest, TheHandbrakeWithTheKeysStillSlidesTheCar) {
     CarWorld world;
     ASSERT_GT(world.AccelerateTo(45), 0);
