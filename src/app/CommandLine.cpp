@@ -106,7 +106,8 @@ std::string CommandLine::OneLine(const std::string& text) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
+    return "usage: kerbside [--scene N] [--headless] [--autopilot [keys]] [--trips K] [--frames N] "
+           "[--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
            "                [--screenshot FILE] [--camera N] [--trace FILE] [--record FILE] [--replay FILE]\n"
            "                [--quality low|medium|high|auto] [--preferences PATH] [--assets DIR]\n"
@@ -201,6 +202,11 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
             o.headless = true;
         } else if (arg == "--autopilot") {
             o.autopilot = true;
+            // `--autopilot keys` plays as a keyboard player; the word is optional.
+            if (i + 1 < args.size() && args[i + 1] == "keys") {
+                o.autopilotKeys = true;
+                ++i;
+            }
         } else if (arg == "--verbose") {
             o.verbose = true;
         } else if (arg == "--version") {

@@ -13,9 +13,10 @@ struct RunOptions {
     bool sceneGiven = false;
     bool headless = false;
     bool autopilot = false;
-    int trips = -1;        // stop after this many deliveries (autopilot)
-    long long frames = -1; // stop after this many frames
-    double seconds = -1;   // stop after this much game time
+    bool autopilotKeys = false; // `--autopilot keys`: the keyboard player model, on/off keys only
+    int trips = -1;             // stop after this many deliveries (autopilot)
+    long long frames = -1;      // stop after this many frames
+    double seconds = -1;        // stop after this much game time
     std::uint32_t seed = 1;
     bool seedGiven = false;
     std::string store;       // settings store path; empty = the player's default

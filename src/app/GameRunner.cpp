@@ -282,6 +282,8 @@ void GameRunner::Prepare() {
     m_engine->SetSceneLoadedHook([](int index) { RunEvents::kSceneLoaded.Emit(index); });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
+        if (m_options.autopilotKeys)
+            m_autopilot->UseKeys();
         m_autopilot->SetRouteFinder([this](Vector3 from, float heading, Vector3 to) {
             return m_cityRoutes->Find(from, to, heading);
         });

@@ -102,6 +102,8 @@ void BuildCar(SnakeScene& scene) {
     // The open track is laid out for a faster car than the city streets.
     scene.car.car->maxspeed = kTrackTopSpeed;
     scene.car.car->maxEngineTorque = kTrackEngineTorque;
+    // The track keeps the plain handling its recorded runs and ghosts were driven with.
+    scene.car.car->keyHelps = false;
     // The stored power level applies here too, but the track never raises it.
     scene.car.root->AddComponent<CarPower>().selectTypeScenes = CarPower::SelectTypeScenes::zmeiKaTipes;
     VehicleSupport::AttachToPlayerCar(scene.car);

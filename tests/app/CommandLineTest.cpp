@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kerbside {
 namespace {
 
@@ -58,6 +61,29 @@ TEST(CommandLine, DefaultsToTheMenuInAWindow) {
     EXPECT_EQ(o->scene, 0);
     EXPECT_FALSE(o->headless);
     EXPECT_FALSE(o->autopilot);
+}
+
+// `--autopilot keys` picks the keyboard player model; a plain `--autopilot` keeps the built-in
+// driver, and the word after it is read as the next option only when it is not "keys".
+TEST(CommandLine, ReadsTheKeyboardPlayerModelAfterAutopilot) {
+    struct Case {
+        std::vector<std::string> args;
+        bool keys;
+    };
+    const Case cases[] = {{{"--autopilot", "keys"}, true},
+                          {{"--autopilot", "keys", "--headless"}, true},
+                          {{"--autopilot"}, false},
+                          {{"--autopilot", "--headless"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        std::string error;
+        auto o = CommandLine::Parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->autopilot);
+        EXPECT_EQ(o->autopilotKeys, c.keys);
+    }
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse({"--autopilot", "mouse"}, error)) << "an unknown word is refused";
 }
 
 TEST(CommandLine, ReadsTheGraphicsQuality) {
