@@ -49,6 +49,7 @@ std::string TraceWriter::Line(double gameSeconds, const TraceSample& sample) {
     line += ",\"target\":" + (sample.target ? Position(*sample.target) : std::string("null"));
     line +=
         ",\"minimap_arrow\":" + (sample.minimapArrow ? Number(*sample.minimapArrow, 2) : std::string("null"));
+    line += ",\"stuck_s\":" + Number(sample.stuckSeconds, 2);
     return line + "}";
 }
 

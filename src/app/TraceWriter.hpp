@@ -20,6 +20,7 @@ struct TraceSample {
     Vector3 camera;
     std::optional<Vector3> target;
     std::optional<float> minimapArrow; // degrees clockwise from up, as drawn
+    double stuckSeconds = 0;           // throttle held and going nowhere; 0 while the car moves
 };
 
 // Writes the trace of a run: one JSON line per 0.1 s of game time, so a hand-played run can be

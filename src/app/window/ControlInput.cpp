@@ -44,8 +44,8 @@ void ControlInput::BeginFrame() {
 }
 
 ControlInput::Key ControlInput::KeyOf(int scancode) {
-    static constexpr Key kByAction[KeyBindings::ActionCount] = {Up,        Down,  Left,       Right,
-                                                                Handbrake, Nitro, NextCamera, Pause};
+    static constexpr Key kByAction[KeyBindings::ActionCount] = {
+        Up, Down, Left, Right, Handbrake, Nitro, NextCamera, Pause, BackOnRoad};
     const int action = KeyBindings::Current().ActionOf(scancode);
     if (action != KeyBindings::kNoAction)
         return kByAction[action];
@@ -200,6 +200,7 @@ void ControlInput::Apply() const {
     Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
                                        FreeButton(PadBindings::Back));
     Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
+    Input::SetButton("BackOnRoad", Pressed(BackOnRoad) || PadActionHeld(PadBindings::BackOnRoad));
     if (m_accelerometer) {
         // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
         Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,
