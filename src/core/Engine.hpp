@@ -41,6 +41,8 @@ class Engine {
     const std::vector<SceneObject*>& TaggedObjects(const std::string& tag) const;
     template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const;
     template <class T> T* FindComponent(bool includeInactive = false) const;
+    // Calls `visit` with every component of the type, as FindComponents lists them, allocating nothing.
+    template <class T, class Visit> void ForEachComponent(Visit visit, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
     // Goes up whenever a component is added to or taken from any engine: what was found among
     // the components stays true while it stands still.
@@ -191,6 +193,17 @@ template <class T> std::vector<T*> Engine::FindComponents(bool includeInactive) 
         found.push_back(t);
     }
     return found;
+}
+
+template <class T, class Visit> void Engine::ForEachComponent(Visit visit, bool includeInactive) const {
+    for (T* t : ComponentsOfType<T>()) {
+        const Component& c = *t;
+        if (c.isDestroyPending())
+            continue;
+        if (!includeInactive && !c.gameObject().activeInHierarchy())
+            continue;
+        visit(*t);
+    }
 }
 
 template <class T> T* Engine::FindComponent(bool includeInactive) const {

@@ -107,8 +107,8 @@ void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const C
 
     Button& touch =
         engine.CreateObject("BackOnTheRoadTouchButton", &canvas->transform()).AddComponent<Button>();
-    touch.label = Texts::Get("stuck.button");
-    touch.rect = {1, 0.5f, -190, -200, 340, 90};
+    touch.label = Texts::Get("keys.backOnRoad");
+    touch.rect = {1, 0, -190, 200, 340, 90};
     touch.color = {0.15f, 0.15f, 0.18f, 0.75f};
     touch.onClick = [backRef] {
         if (backRef)
@@ -121,7 +121,7 @@ void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const C
         Ref<Controller> hubRef(hub);
         Button& inPause =
             engine.CreateObject("BackOnTheRoadButton", &hub.continueBut->transform()).AddComponent<Button>();
-        inPause.label = Texts::Get("stuck.button");
+        inPause.label = Texts::Get("keys.backOnRoad");
         inPause.rect = {0.5f, 1, 0, -250, 520, 100};
         inPause.color = {0.15f, 0.15f, 0.18f, 0.85f};
         inPause.onClick = [backRef, hubRef] {

@@ -13,7 +13,7 @@ namespace {
 
 using Kind = StreetPropPlan::Kind;
 
-// Cars are told apart from everything else that moves by their weight and their never sleeping.
+// A stand-in too light to be a car (the tests' floating ones) knocks nothing over.
 constexpr float kLightestCar = 500;
 // Grid cells for finding the props near a car.
 constexpr float kCell = 8;
@@ -122,26 +122,58 @@ void LooseStreetProps::Release(std::size_t prop, Vector3 carVelocity) {
     m_loose.push_back({prop, &body});
 }
 
-void LooseStreetProps::FixedUpdate() {
+// The player's car and the traffic's, found once; a car's size is measured the first time it is
+// seen, so a step looks at a few cars and allocates nothing.
+void LooseStreetProps::GatherCars() {
+    Engine& engine = gameObject().engine();
+    if (!m_player)
+        m_player = engine.FindWithTag("Player");
+    if (!m_traffic)
+        m_traffic = engine.Find("AI");
     m_cars.clear();
-    for (Rigidbody* rigidbody : gameObject().engine().FindComponents<Rigidbody>()) {
-        if (!rigidbody->neverSleep || rigidbody->isKinematic || rigidbody->mass < kLightestCar)
-            continue;
-        SceneObject& car = rigidbody->gameObject();
-        CarBox box{car.transform().position(), car.transform().rotation(), 0, 0, rigidbody->velocity()};
-        for (BoxCollider* part : car.GetComponentsInChildren<BoxCollider>()) {
-            if (part->isTrigger || !part->enabled)
-                continue;
-            const Vector3 centre =
-                car.transform().InverseTransformPoint(part->transform().TransformPoint(part->center));
-            const Vector3 size = part->size;
-            box.halfWidth = std::max(box.halfWidth, std::fabs(centre.x) + size.x / 2);
-            box.halfLength = std::max(box.halfLength, std::fabs(centre.z) + size.z / 2);
-        }
-        m_cars.push_back(box);
-        if (Flat(box.velocity) > kWalkingPace && box.halfLength > 0)
-            ReleaseWhatCarsAreAbout(box);
+    if (m_player)
+        AddCar(*m_player);
+    if (m_traffic)
+        for (Transform* vehicle : m_traffic->transform().children())
+            AddCar(vehicle->gameObject());
+}
+
+void LooseStreetProps::AddCar(SceneObject& car) {
+    if (!car.activeInHierarchy())
+        return;
+    const Rigidbody* rigidbody = car.GetComponent<Rigidbody>();
+    if (!rigidbody || rigidbody->isKinematic || rigidbody->mass < kLightestCar)
+        return;
+    auto known = std::find_if(m_carSizes.begin(), m_carSizes.end(),
+                              [&car](const CarSize& size) { return size.car.get() == &car; });
+    if (known == m_carSizes.end()) {
+        std::erase_if(m_carSizes, [](const CarSize& size) { return !size.car; });
+        m_carSizes.push_back(MeasureCar(car));
+        known = m_carSizes.end() - 1;
     }
+    m_cars.push_back({car.transform().position(), car.transform().rotation(), known->halfWidth,
+                      known->halfLength, rigidbody->velocity()});
+}
+
+LooseStreetProps::CarSize LooseStreetProps::MeasureCar(SceneObject& car) {
+    CarSize size{&car, 0, 0};
+    for (BoxCollider* part : car.GetComponentsInChildren<BoxCollider>(true)) {
+        if (part->isTrigger)
+            continue;
+        const Vector3 centre =
+            car.transform().InverseTransformPoint(part->transform().TransformPoint(part->center));
+        const Vector3 extent = part->size;
+        size.halfWidth = std::max(size.halfWidth, std::fabs(centre.x) + extent.x / 2);
+        size.halfLength = std::max(size.halfLength, std::fabs(centre.z) + extent.z / 2);
+    }
+    return size;
+}
+
+void LooseStreetProps::FixedUpdate() {
+    GatherCars();
+    for (const CarBox& car : m_cars)
+        if (Flat(car.velocity) > kWalkingPace && car.halfLength > 0)
+            ReleaseWhatCarsAreAbout(car);
     m_sincePutBackCheck += Time::deltaTime();
     if (m_sincePutBackCheck >= kPutBackPeriod) {
         m_sincePutBackCheck = 0;

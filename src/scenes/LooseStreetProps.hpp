@@ -71,6 +71,14 @@ class LooseStreetProps : public Component {
         Vector3 velocity;
     };
 
+    struct CarSize {
+        Ref<SceneObject> car;
+        float halfWidth = 0, halfLength = 0;
+    };
+
+    void GatherCars();
+    void AddCar(SceneObject& car);
+    static CarSize MeasureCar(SceneObject& car);
     void ReleaseWhatCarsAreAbout(const CarBox& car);
     bool IsSeen(Vector3 at) const;
     bool IsCarNear(Vector3 at, float distance) const;
@@ -83,6 +91,9 @@ class LooseStreetProps : public Component {
     std::vector<char> m_isLoose;
     std::vector<Loose> m_loose;
     std::vector<CarBox> m_cars;
+    std::vector<CarSize> m_carSizes;
+    Ref<SceneObject> m_player;
+    Ref<SceneObject> m_traffic;
     double m_sincePutBackCheck = 0;
 };
 

@@ -153,7 +153,6 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"keys.pause", "Pause"},
         {"keys.backOnRoad", "Back on the road"},
         {"stuck.hint", "Stuck? {1}: back on the road"},
-        {"stuck.button", "Back on the road"},
         {"keys.choose", "Choose an action to change its key or button"},
         {"keys.taken", "That key is taken — press another (Esc — cancel)"},
         {"keys.pressFor", "Press a key for “{1}” (Esc — cancel)"},

@@ -153,7 +153,6 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"keys.pause", "Пауза"},
         {"keys.backOnRoad", "На дорогу"},
         {"stuck.hint", "Застряли? {1} — обратно на дорогу"},
-        {"stuck.button", "Обратно на дорогу"},
         {"keys.choose", "Выберите действие, чтобы сменить его клавишу или кнопку"},
         {"keys.taken", "Эта клавиша уже занята — нажмите другую (Esc — отмена)"},
         {"keys.pressFor", "Нажмите клавишу для «{1}» (Esc — отмена)"},
