@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Button.hpp"
 #include "core/Input.hpp"
 #include "core/Quaternion.hpp"
 #include "core/Text.hpp"
@@ -9,6 +10,7 @@
 #include "scenes/CityScene.hpp"
 #include "scenes/StreetGraph.hpp"
 #include "services/KeyBindings.hpp"
+#include "services/PadBindings.hpp"
 #include "support/HeadlessCityFixture.hpp"
 
 #include <cmath>
@@ -92,6 +94,27 @@ TEST_F(BackOnTheRoadInTheCity, TheKeyPutsTheCarOnTheNearestLaneAtRest) {
     const Vector3 along = graph.Lanes()[lane->lane].direction;
     EXPECT_GT(Vector3::Dot(car->transform().forward(), along.normalized()), std::cos(5 * 3.14159265f / 180));
     EXPECT_LT(car->velocity().magnitude(), 0.3f);
+}
+
+// The pause menu's button goes back to the play and puts the car back; the pad's Back is the
+// default for it, as R is on the keyboard.
+TEST_F(BackOnTheRoadInTheCity, ThePauseMenusButtonPutsTheCarBackToo) {
+    EXPECT_EQ(PadBindings().controls[PadBindings::BackOnRoad], PadBindings::Back);
+    const Vector3 start = car->transform().position();
+    car->transform().SetPosition(start + car->transform().right() * 5 + Vector3{0, 0.3f, 0});
+    Run(0.3);
+    SceneObject* button = nullptr;
+    for (Button* b : engine->FindComponents<Button>(true))
+        if (b->gameObject().name == "BackOnTheRoadButton")
+            button = &b->gameObject();
+    ASSERT_NE(button, nullptr);
+    Controller::I->Pause();
+    Run(1);
+    ASSERT_TRUE(button->activeInHierarchy()) << "shown with the pause menu";
+    button->GetComponent<Button>()->onClick();
+    Run(2);
+    EXPECT_FALSE(button->activeInHierarchy());
+    EXPECT_LT(Flat(car->transform().position() - start), 1.5f) << "back in its lane";
 }
 
 // With a passenger waiting behind it down the street, the car is put on the lane that leads there,
