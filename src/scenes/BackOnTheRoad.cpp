@@ -56,12 +56,17 @@ void BackOnTheRoad::Update() {
 void BackOnTheRoad::CountStuck() {
     if (!car || Time::deltaTime() <= 0)
         return;
-    const float speed = car->velocity().magnitude();
+    // Progress is ground covered, not speed: a car shoved against a wall between a tree and a
+    // facade shudders at a few km/h and goes nowhere.
+    const Vector3 at = car->transform().position();
     const bool held = std::fabs(Input::GetAxis("Vertical")) > kHeldThrottle;
-    if (held && speed < kStillSpeed && !m_puttingBack)
-        m_stuckSeconds += Time::deltaTime();
-    else if (!held || speed >= kMovingSpeed)
+    const Vector3 moved = at - m_progressFrom;
+    if (!held || m_puttingBack || std::sqrt(moved.x * moved.x + moved.z * moved.z) > kProgressMetres) {
+        m_progressFrom = at;
         m_stuckSeconds = 0;
+        return;
+    }
+    m_stuckSeconds += Time::deltaTime();
 }
 
 void BackOnTheRoad::ShowHint() {

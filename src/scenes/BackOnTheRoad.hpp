@@ -25,9 +25,8 @@ class BackOnTheRoad : public Component {
     static constexpr const char* kButton = "BackOnRoad";
     // Held throttle, no progress, for this long: stuck.
     static constexpr double kStuckSeconds = 3;
-    // Slower than this the car is going nowhere; faster it moves again (m/s).
-    static constexpr float kStillSpeed = 0.5f;
-    static constexpr float kMovingSpeed = 1.0f;
+    // Ground the car must cover (m) for the time it took to count as progress.
+    static constexpr float kProgressMetres = 1.0f;
     static constexpr float kFadeSeconds = 0.2f;
 
     Ref<Rigidbody> car;
@@ -63,6 +62,7 @@ class BackOnTheRoad : public Component {
 
     std::unique_ptr<CityRoutes> m_routes;
     double m_stuckSeconds = 0;
+    Vector3 m_progressFrom;
     bool m_puttingBack = false;
 };
 

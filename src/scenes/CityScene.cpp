@@ -99,7 +99,7 @@ void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const C
     Ref<BackOnTheRoad> backRef(back);
 
     Text& hint = engine.CreateObject("StuckHint", &canvas->transform()).AddComponent<Text>();
-    hint.rect = {0.5f, 0.5f, 0, 160, 1100, 80};
+    hint.rect = {0.5f, 0.5f, 0, 290, 1100, 70}; // between the car and the speedometer
     hint.fontSize = 46;
     hint.color = {1, 0.92f, 0.55f, 1};
     hint.gameObject().SetActive(false);

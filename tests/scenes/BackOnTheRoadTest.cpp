@@ -68,8 +68,22 @@ TEST_F(BackOnTheRoadInTheCity, ThreeSecondsOfThrottleGoingNowhereShowTheHintWith
 TEST_F(BackOnTheRoadInTheCity, ThrottleWithTheCarMovingIsNotStuck) {
     Input::SetAxis("Vertical", 1);
     Run(4);
-    EXPECT_EQ(back->stuckSeconds(), 0);
+    EXPECT_LT(back->stuckSeconds(), 0.5);
     EXPECT_FALSE(HintShown());
+}
+
+// Shuddering on the spot (pressed between a tree and a facade) is no progress, however fast the
+// body shakes.
+TEST_F(BackOnTheRoadInTheCity, ShakingOnTheSpotWithTheThrottleHeldIsStuck) {
+    const Vector3 at = car->transform().position();
+    Input::SetAxis("Vertical", 1);
+    for (int i = 0; i < 200; ++i) {
+        car->transform().SetPosition(at + Vector3{(i % 2) ? 0.3f : -0.3f, 0, 0});
+        car->SetVelocity({(i % 2) ? 1.5f : -1.5f, 0, 0});
+        engine->Frame(kFrame);
+    }
+    EXPECT_GT(back->stuckSeconds(), BackOnTheRoad::kStuckSeconds);
+    EXPECT_TRUE(HintShown());
 }
 
 // Off the road, turned across it: the key sets it on the nearest lane that runs about the way it
