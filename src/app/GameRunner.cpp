@@ -43,6 +43,7 @@
 #include "physics/Rigidbody.hpp"
 #include "scenes/AssetError.hpp"
 #include "scenes/AssetFolder.hpp"
+#include "scenes/BackOnTheRoad.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
@@ -71,11 +72,14 @@ nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
             {"spawned", stats.spawned},
             {"hidden_far", stats.hiddenFar},
             {"hidden_dead_end", stats.hiddenDeadEnd},
+            {"hidden_stuck", stats.hiddenStuck},
+            {"obstacles_backed_off", stats.obstaclesBackedOff},
             {"destroyed", stats.destroyed},
             {"stops_at_red", stats.stopsAtRed},
             {"goes_at_green", stats.goesAtGreen},
             {"stopped_at_red", stats.stoppedAtRedSeconds},
             {"longest_standstill_s", stats.longestStandstillSeconds},
+            {"longest_wait_for_player_s", stats.longestWaitForPlayerSeconds},
             {"deadlocks_broken", stats.deadlocksBroken},
             {"collisions_with_player", stats.collisionsWithPlayer}};
 }
@@ -606,6 +610,8 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
         sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
     if (extras.show)
         sample.hud = HudReadout::Of(extras);
+    if (const BackOnTheRoad* back = BackOnTheRoad::Current())
+        sample.stuckSeconds = back->stuckSeconds();
     m_trace->Write(now, sample);
 }
 

@@ -89,6 +89,7 @@ std::string TraceWriter::Line(double gameSeconds, const TraceSample& sample) {
     line +=
         ",\"minimap_arrow\":" + (sample.minimapArrow ? Number(*sample.minimapArrow, 2) : std::string("null"));
     line += ",\"hud\":" + (sample.hud ? HudObject(*sample.hud) : std::string("null"));
+    line += ",\"stuck_s\":" + Number(sample.stuckSeconds, 2);
     return line + "}";
 }
 

@@ -47,6 +47,8 @@ TEST(Trace, HeadlessRunTracesTheCarCameraTargetAndArrowEveryTenthOfASecond) {
         ASSERT_TRUE(car.is_object());
         ASSERT_EQ(car["position"].size(), 3u);
         ASSERT_EQ(line["camera"]["position"].size(), 3u);
+        EXPECT_LT(line["stuck_s"].get<double>(), 1.5)
+            << "the autopilot's car is never stuck here, only starting";
         double steer = car["steer"].get<double>();
         EXPECT_GE(steer, -1);
         EXPECT_LE(steer, 1);

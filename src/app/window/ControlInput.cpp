@@ -44,8 +44,8 @@ void ControlInput::BeginFrame() {
 }
 
 ControlInput::Key ControlInput::KeyOf(int scancode) {
-    static constexpr Key kByAction[KeyBindings::ActionCount] = {Up,        Down,  Left,       Right,
-                                                                Handbrake, Nitro, NextCamera, Pause};
+    static constexpr Key kByAction[KeyBindings::ActionCount] = {
+        Up, Down, Left, Right, Handbrake, Nitro, NextCamera, Pause, BackOnRoad};
     const int action = KeyBindings::Current().ActionOf(scancode);
     if (action != KeyBindings::kNoAction)
         return kByAction[action];
@@ -191,7 +191,7 @@ void ControlInput::Apply(bool panelUp) const {
     if (panelUp) {
         for (const char* axis : {"Vertical", "Horizontal", "Steer Keys", "Mouse X", "Mouse Y"})
             Input::SetAxis(axis, 0);
-        for (const char* button : {"Handbrake", "NextCamera", "Nitro"})
+        for (const char* button : {"Handbrake", "NextCamera", "Nitro", "BackOnRoad"})
             Input::SetButton(button, false);
         return;
     }
@@ -218,6 +218,7 @@ void ControlInput::Apply(bool panelUp) const {
     Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
                                        FreeButton(PadBindings::Back));
     Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
+    Input::SetButton("BackOnRoad", Pressed(BackOnRoad) || PadActionHeld(PadBindings::BackOnRoad));
 }
 
 void ControlInput::AddTouchLook(float dxPixels, float dyPixels) {

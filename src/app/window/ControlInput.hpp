@@ -60,7 +60,7 @@ class ControlInput {
     void ReleaseAll();
 
   private:
-    enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, Nitro, KeyCount };
+    enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, Nitro, BackOnRoad, KeyCount };
     // What a key does: the player's binding first, then the keys that always work.
     static Key KeyOf(int scancode);
     float StickAxis(int axis) const;

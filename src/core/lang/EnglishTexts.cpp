@@ -154,6 +154,8 @@ const std::vector<TextEntry>& EnglishTexts::Entries() {
         {"keys.nitro", "Nitro"},
         {"keys.camera", "Camera"},
         {"keys.pause", "Pause"},
+        {"keys.backOnRoad", "Back on the road"},
+        {"stuck.hint", "Stuck? {1}: back on the road"},
         {"keys.choose", "Choose an action to change its key or button"},
         {"keys.taken", "That key is taken — press another (Esc — cancel)"},
         {"keys.pressFor", "Press a key for “{1}” (Esc — cancel)"},

@@ -154,6 +154,8 @@ const std::vector<TextEntry>& RussianTexts::Entries() {
         {"keys.nitro", "Нитро"},
         {"keys.camera", "Камера"},
         {"keys.pause", "Пауза"},
+        {"keys.backOnRoad", "На дорогу"},
+        {"stuck.hint", "Застряли? {1} — обратно на дорогу"},
         {"keys.choose", "Выберите действие, чтобы сменить его клавишу или кнопку"},
         {"keys.taken", "Эта клавиша уже занята — нажмите другую (Esc — отмена)"},
         {"keys.pressFor", "Нажмите клавишу для «{1}» (Esc — отмена)"},
