@@ -24,7 +24,7 @@ struct TraceSample {
     std::optional<float> minimapArrow; // degrees clockwise from up, as drawn
     // What the city's HUD shows over the street, as it shows it; empty without that HUD.
     std::optional<HudReadout> hud;
-    double stuckSeconds = 0;           // throttle held and going nowhere; 0 while the car moves
+    double stuckSeconds = 0; // throttle held and going nowhere; 0 while the car moves
 };
 
 // Writes the trace of a run: one JSON line per 0.1 s of game time, so a hand-played run can be

@@ -122,7 +122,7 @@ void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const C
         Button& inPause =
             engine.CreateObject("BackOnTheRoadButton", &hub.continueBut->transform()).AddComponent<Button>();
         inPause.label = Texts::Get("keys.backOnRoad");
-        inPause.rect = {0, 1, 230, -110, 360, 110}; // mirrors the settings button
+        inPause.rect = {0, 1, 230, -250, 360, 110}; // mirrors the settings button, above the bottom row
         inPause.color = {0.15f, 0.15f, 0.18f, 0.85f};
         inPause.onClick = [backRef, hubRef] {
             if (hubRef)

@@ -127,15 +127,17 @@ TEST(RouteTurnTest, TheCueCountsToWhereTheKeyMustGoDownAtTheCarsSpeed) {
         float speedKmh;
         const char* cue;
     };
-    // Leads: at rest the tightest arc (6 m); 20 km/h 6 + 2.2 m; 40 km/h 20.6 + 4.4 m.
-    for (const Case& c : {Case{0, "→ 55 м"}, Case{20, "→ 55 м"}, Case{40, "→ 40 м"}}) {
+    // Leads: at rest the tightest arc (5 m); 20 km/h 5 + 1.7 m; 40 km/h 6.9 + 3.3 m.
+    for (const Case& c : {Case{0, "→ 60 м"}, Case{20, "→ 55 м"}, Case{40, "→ 55 м"}}) {
         SCOPED_TRACE(c.speedKmh);
         extras.speedKmh = c.speedKmh;
         EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), c.cue);
     }
     extras.speedKmh = 40;
     extras.carPosition = {0, 0, 45};
-    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→") << "18 m from the corner at 40 km/h: now";
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→ 10 м") << "18 m from the corner at 40 km/h: soon";
+    extras.carPosition = {0, 0, 54};
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→") << "9 m from the corner at 40 km/h: now";
     extras.carPosition = {0.5f, 0, 61};
     extras.carHeadingDegrees = 30;
     EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→") << "turning in, inside the junction: still now";
@@ -147,7 +149,7 @@ TEST(RouteTurnTest, TheCueCountsToWhereTheKeyMustGoDownAtTheCarsSpeed) {
     extras.carHeadingDegrees = 0;
     extras.route = {{0, 0, 0}, {0, 0, 63}, {-100, 0, 63}};
     extras.targetPosition = {-100, 0, 63};
-    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "← 40 м");
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "← 55 м");
     extras.hasTarget = false;
     EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "");
 }

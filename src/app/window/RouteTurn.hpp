@@ -19,11 +19,12 @@ class RouteTurn {
     // Further turns are not announced yet.
     static constexpr float kAnnouncedWithinMetres = 150;
 
-    // How a held key takes a corner: the car's arc is no tighter than the lock allows and no
-    // tighter than the tyres hold at its speed, and the key takes a moment to bring the lock on.
-    static constexpr float kCornerGrip = 6;  // m/s² across the car, a corner taken without a slide
-    static constexpr float kTightestArc = 6; // metres, the radius at full lock
-    static constexpr float kLockRampSeconds = 0.4f;
+    // How a held key takes a corner with the keys' helps of the player's car: the arc is no tighter
+    // than the keys' tightest turn and no tighter than the tyres and the grip help hold at its
+    // speed, and the key takes a moment to bring the lock on.
+    static constexpr float kCornerGrip = 18; // m/s² across the car: the tyres' own and the grip help's
+    static constexpr float kTightestArc = 5; // metres, the radius the keys keep to
+    static constexpr float kLockRampSeconds = 0.3f;
 
     struct Turn {
         bool ahead = false;
