@@ -10,6 +10,7 @@
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
+#include "app/GameSounds.hpp"
 #include "app/InputRecorder.hpp"
 #include "app/PlayLog.hpp"
 #include "app/RecordingFormat.hpp"
@@ -25,6 +26,7 @@
 #include "app/window/ViewPoint.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Application.hpp"
+#include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/Input.hpp"
@@ -408,6 +410,7 @@ int GameRunner::RunWindowed() {
     SoundMixer sound;
     if (!sound.Open(error))
         Log::Line("no sound: " + error);
+    GameSounds sounds;
     // A replay shows what the player did but does not open their browser again.
     if (!m_replay)
         Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
@@ -437,6 +440,10 @@ int GameRunner::RunWindowed() {
         TraceFrame(extras, false);
         window->SetHudExtras(extras);
         window->Render(*m_engine);
+        GameSounds::Play(sounds.Choose(m_engine->activeSceneIndex(), Button::pressCount(),
+                                       window->feedback().hardestHit(), window->feedback().coinBursts(),
+                                       static_cast<float>(frameSeconds)),
+                         sound);
         sound.Update(*m_engine);
         m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
     }
