@@ -9,6 +9,7 @@
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
+#include "app/GameSounds.hpp"
 #include "app/InputRecorder.hpp"
 #include "app/OutputFiles.hpp"
 #include "app/PlayLog.hpp"
@@ -29,6 +30,7 @@
 #include "app/window/ViewPoint.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Application.hpp"
+#include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/Input.hpp"
@@ -494,6 +496,7 @@ int GameRunner::RunWindowed() {
     SoundMixer sound;
     if (!sound.Open(error))
         Log::Warning("no sound: " + error);
+    GameSounds sounds;
     // A replay shows what the player did but does not open their browser again.
     if (!m_replay)
         Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
@@ -530,6 +533,10 @@ int GameRunner::RunWindowed() {
         if (turnCueBell.Rings(HudReadout::Of(extras)))
             sound.PlayHud(TurnCueBell::kClip);
         window->Render(*m_engine);
+        GameSounds::Play(sounds.Choose(m_engine->activeSceneIndex(), Button::pressCount(),
+                                       window->feedback().hardestHit(), window->feedback().coinBursts(),
+                                       static_cast<float>(frameSeconds)),
+                         sound);
         sound.Update(*m_engine);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
         if (shown > 0)

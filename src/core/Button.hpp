@@ -33,6 +33,8 @@ class Button : public Widget {
     bool CanBePressed() const { return interactable && isActiveAndEnabled() && onClick != nullptr; }
     // What a tap on the button does; returns whether the operation ran.
     bool Press();
+    // How many presses ran an operation since the game started (the sound of a click follows it).
+    static long long pressCount();
 };
 
 } // namespace kerbside

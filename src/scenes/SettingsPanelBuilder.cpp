@@ -156,17 +156,20 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
     Transform& inside = AddContent(engine, panel.transform(), "SettingsContent");
     Text& title = engine.CreateObject("SettingsTitle", &inside).AddComponent<Text>();
     title.text = Texts::Get("common.settings");
-    title.rect = Centred(0, -480, 800, 80);
+    title.rect = Centred(0, -495, 800, 70);
     title.fontSize = 64;
 
     Maker make(engine, inside, settings);
-    // Slider rows lie 72 reference pixels apart or more: a thumb's height on a phone held sideways.
-    settings.masterVolume = make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -410, 0, 1,
+    settings.masterVolume = make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -440, 0, 1,
                                               &SettingsPanel::VolumesChanged);
-    settings.engineVolume = make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -338, 0, 1,
+    settings.engineVolume = make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -396, 0, 1,
                                               &SettingsPanel::VolumesChanged);
-    settings.effectsVolume = make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -266, 0,
+    settings.effectsVolume = make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -352, 0,
                                                1, &SettingsPanel::VolumesChanged);
+    settings.musicVolume = make.AddSliderRow("MusicVolume", Texts::Get("settings.musicVolume"), -308, 0, 1,
+                                             &SettingsPanel::VolumesChanged);
+    settings.ambienceVolume = make.AddSliderRow("AmbienceVolume", Texts::Get("settings.ambienceVolume"), -264,
+                                                0, 1, &SettingsPanel::VolumesChanged);
     settings.mute = make.AddButton("MuteButton", "", Centred(-320, -195, 600, 80), kToggleColor,
                                    &SettingsPanel::ToggleMute);
     settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -195, 600, 80),
@@ -189,6 +192,8 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
                                           &SettingsPanel::NextStartCamera);
     settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(320, 210, 600, 80), kToggleColor,
                                          &SettingsPanel::ToggleSnakeGhost);
+    settings.padRumble = make.AddButton("PadRumbleButton", "", Centred(320, 300, 600, 80), kToggleColor,
+                                        &SettingsPanel::TogglePadRumble);
     make.AddButton("ResetSettingsButton", Texts::Get("settings.reset"), Centred(-250, 410, 400, 90),
                    kResetColor, &SettingsPanel::ResetToDefaults);
     Button& back = make.AddButton("CloseSettingsButton", Texts::Get("common.back"),
@@ -199,7 +204,7 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
 
     Button& openKeys = engine.CreateObject("KeyBindingsButton", &inside).AddComponent<Button>();
     openKeys.label = Texts::Get("settings.keys");
-    openKeys.rect = Centred(0, 300, 600, 80);
+    openKeys.rect = Centred(-320, 300, 600, 80);
     openKeys.color = kToggleColor;
     openKeys.fontSize = 34;
     // The keys' own screen, drawn over the settings.

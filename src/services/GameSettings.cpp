@@ -43,6 +43,9 @@ GameSettings GameSettings::Load(SettingsStore& store) {
     s.masterVolume = ReadFloat(store, "masterVolume", d.masterVolume, 0, 1);
     s.engineVolume = ReadFloat(store, "engineVolume", d.engineVolume, 0, 1);
     s.effectsVolume = ReadFloat(store, "effectsVolume", d.effectsVolume, 0, 1);
+    s.musicVolume = ReadFloat(store, "musicVolume", d.musicVolume, 0, 1);
+    s.ambienceVolume = ReadFloat(store, "ambienceVolume", d.ambienceVolume, 0, 1);
+    s.padRumble = ReadFlag(store, "padRumble", d.padRumble);
     s.mute = ReadFlag(store, "mute", d.mute);
     s.frameTimeOverlay = ReadFlag(store, "frameTimeOverlay", d.frameTimeOverlay);
     s.fullScreen = ReadFlag(store, "fullScreen", d.fullScreen);
@@ -64,6 +67,9 @@ void GameSettings::Save(SettingsStore& store) const {
     store.SetFloat(Key("masterVolume"), masterVolume);
     store.SetFloat(Key("engineVolume"), engineVolume);
     store.SetFloat(Key("effectsVolume"), effectsVolume);
+    store.SetFloat(Key("musicVolume"), musicVolume);
+    store.SetFloat(Key("ambienceVolume"), ambienceVolume);
+    store.SetInt(Key("padRumble"), padRumble ? 1 : 0);
     store.SetInt(Key("mute"), mute ? 1 : 0);
     store.SetInt(Key("frameTimeOverlay"), frameTimeOverlay ? 1 : 0);
     store.SetInt(Key("fullScreen"), fullScreen ? 1 : 0);

@@ -25,6 +25,11 @@ class GameSettings {
     float masterVolume = 1;
     float engineVolume = 1;
     float effectsVolume = 1;
+    // The menu's and the snake run's tunes, and the city's distant hum and birds: quieter than the car.
+    float musicVolume = 0.6f;
+    float ambienceVolume = 0.5f;
+    // A pad shakes in the hand on a crash and on a delivery.
+    bool padRumble = true;
     bool mute = false;
     bool frameTimeOverlay = true;
     bool fullScreen = false;

@@ -30,6 +30,9 @@ TEST_F(GameSettingsTest, ChangedSettingsComeBackAfterARestart) {
     changed.masterVolume = 0.3f;
     changed.engineVolume = 0.f;
     changed.effectsVolume = 0.7f;
+    changed.musicVolume = 0.2f;
+    changed.ambienceVolume = 0.9f;
+    changed.padRumble = false;
     changed.mute = true;
     changed.frameTimeOverlay = false;
     changed.fullScreen = true;
@@ -44,6 +47,9 @@ TEST_F(GameSettingsTest, ChangedSettingsComeBackAfterARestart) {
     EXPECT_FLOAT_EQ(back.masterVolume, 0.3f);
     EXPECT_FLOAT_EQ(back.engineVolume, 0.f);
     EXPECT_FLOAT_EQ(back.effectsVolume, 0.7f);
+    EXPECT_FLOAT_EQ(back.musicVolume, 0.2f);
+    EXPECT_FLOAT_EQ(back.ambienceVolume, 0.9f);
+    EXPECT_FALSE(back.padRumble);
     EXPECT_TRUE(back.mute);
     EXPECT_FALSE(back.frameTimeOverlay);
     EXPECT_TRUE(back.fullScreen);
@@ -76,6 +82,9 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
         {"masterVolume", -0.1f, false},
         {"engineVolume", nan, false},
         {"effectsVolume", 7, false},
+        {"musicVolume", 1.2f, false},
+        {"ambienceVolume", nan, false},
+        {"padRumble", 3, true},
         {"steeringSensitivity", 0.1f, false},
         {"steeringSensitivity", 40, false},
         {"mute", 2, true},
@@ -106,6 +115,9 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
         EXPECT_EQ(read.masterVolume, d.masterVolume);
         EXPECT_EQ(read.engineVolume, d.engineVolume);
         EXPECT_EQ(read.effectsVolume, d.effectsVolume);
+        EXPECT_EQ(read.musicVolume, d.musicVolume);
+        EXPECT_EQ(read.ambienceVolume, d.ambienceVolume);
+        EXPECT_EQ(read.padRumble, d.padRumble);
         EXPECT_EQ(read.steeringSensitivity, d.steeringSensitivity);
         EXPECT_EQ(read.mute, d.mute);
         EXPECT_EQ(read.fullScreen, d.fullScreen);
