@@ -31,20 +31,20 @@ class TrafficBuilder {
     // Scene data of the traffic; tools and benchmarks may change the process-wide defaults
     // before a scene is built.
     struct Settings {
-        // Enough cars that one passes the junctions round the player every few seconds, yet
-        // few enough that the lights' queues clear.
-        int maxAllowedVehicles = 24;
-        // Spawn where the player is: near enough that the new cars drive the streets round the
-        // taxi (vehicles beyond about 346 m leave play and return to the pool).
-        float nearestSpawnDistance = 130;
+        int maxAllowedVehicles = 12;
+        // Spawn only where a vehicle would stay in play: within reach of the player's car
+        // (vehicles beyond about 346 m leave play).
+        float nearestSpawnDistance = 320;
         float spawnRate = 0.19f;
         float spawnStartTime = 1.5f;
         float minSpawnLane = 28;
-        // Spawn points in both kerb lanes of every stretch, one every so many metres, and free to
-        // use once the player is this far away.
-        bool spawnBothWays = true;
+        // Spawn points in both kerb lanes of every stretch, one every so many metres, free to use
+        // once the player is this far away. Busier streets round the player (both ways, 24 cars
+        // spawned within 130 m, free at 35 m) are a choice of the scene's, not yet the city's:
+        // their queues at the junctions stand longer than traffic may stand.
+        bool spawnBothWays = false;
         float spawnSpacing = 40;
-        float clearOfPlayer = 35;
+        float clearOfPlayer = 50;
         RoadNodePlan::Settings nodes;
         TrafficLightBuilder::Settings lights;
     };
