@@ -272,8 +272,8 @@ TEST_F(TrafficScene, AMinuteOfTrafficKeepsVehiclesInPlayOnTheStreetsAndAtTheLigh
     EXPECT_LT(worstOffRoad, 7.f) << "vehicles keep to the streets";
 }
 
-// Spawned round the player and both ways, the streets are busy: at each of the two junctions nearest the taxi's
-// start cars keep driving through over a minute of play (after the first cars have had time to
+// Spawned round the player and both ways, the streets are busy: at each of the two junctions nearest the
+// taxi's start cars keep driving through over a minute of play (after the first cars have had time to
 // arrive); a junction with lights holds each way for its red, so the gaps there are a light's cycle.
 TEST_F(TrafficScene, CarsKeepPassingTheJunctionsNearThePlayer) {
     TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
