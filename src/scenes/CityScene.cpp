@@ -108,7 +108,8 @@ void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const C
     Button& touch =
         engine.CreateObject("BackOnTheRoadTouchButton", &canvas->transform()).AddComponent<Button>();
     touch.label = Texts::Get("keys.backOnRoad");
-    touch.rect = {1, 0, -190, 200, 340, 90};
+    // On the left under the minimap, clear of the trip button and the pedals on the right.
+    touch.rect = {0, 0, 190, 700, 340, 90};
     touch.color = {0.15f, 0.15f, 0.18f, 0.75f};
     touch.onClick = [backRef] {
         if (backRef)

@@ -112,11 +112,11 @@ TEST(RecordedHandPlay, TheProofsReplayToTheirGoals) {
         const char* name;
         const char* count;
         int atLeast;
-        // The city's proofs were played with the keys and pedals before their helps came in; they
-        // no longer replay and wait to be played again by hand (README, "Recording and replaying").
+        // A proof played with the pedals before the keys' helps came in no longer replays and waits
+        // to be played again by hand (README, "Recording and replaying").
         bool awaitingHandPlay = false;
     };
-    const Goal goals[] = {{"city-three-trips", "deliveries", 3, true},
+    const Goal goals[] = {{"city-three-trips", "deliveries", 3},
                           {"snake-run", "sticks", 3},
                           {"city-touch-trip", "deliveries", 1, true}};
     std::string awaiting;
