@@ -112,20 +112,12 @@ TEST(RecordedHandPlay, TheProofsReplayToTheirGoals) {
         const char* name;
         const char* count;
         int atLeast;
-        // A proof played with the pedals before the keys' helps came in no longer replays and waits
-        // to be played again by hand (README, "Recording and replaying").
-        bool awaitingHandPlay = false;
     };
     const Goal goals[] = {{"city-three-trips", "deliveries", 3},
                           {"snake-run", "sticks", 3},
-                          {"city-touch-trip", "deliveries", 1, true}};
-    std::string awaiting;
+                          {"city-touch-trip", "deliveries", 1}};
     for (const Goal& goal : goals) {
         SCOPED_TRACE(goal.name);
-        if (goal.awaitingHandPlay) {
-            awaiting += std::string(awaiting.empty() ? "" : ", ") + goal.name;
-            continue;
-        }
         const auto recording = kRecordings / (std::string(goal.name) + ".jsonl");
         ASSERT_TRUE(std::filesystem::exists(recording)) << "the proof is kept as a fixture";
         TempDir dir;
@@ -148,8 +140,6 @@ TEST(RecordedHandPlay, TheProofsReplayToTheirGoals) {
             EXPECT_TRUE(FingersAlone(recording));
         }
     }
-    if (!awaiting.empty())
-        GTEST_SKIP() << "to be played again by hand: " << awaiting;
 }
 
 } // namespace
