@@ -186,14 +186,7 @@ template <class T> const std::vector<T*>& Engine::ComponentsOfType() const {
 
 template <class T> std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> found;
-    for (T* t : ComponentsOfType<T>()) {
-        const Component& c = *t;
-        if (c.isDestroyPending())
-            continue;
-        if (!includeInactive && !c.gameObject().activeInHierarchy())
-            continue;
-        found.push_back(t);
-    }
+    ForEachComponent<T>([&found](T& t) { found.push_back(&t); }, includeInactive);
     return found;
 }
 

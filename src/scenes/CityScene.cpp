@@ -109,7 +109,7 @@ void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const C
         engine.CreateObject("BackOnTheRoadTouchButton", &canvas->transform()).AddComponent<Button>();
     touch.label = Texts::Get("keys.backOnRoad");
     // On the left under the minimap, clear of the trip button and the pedals on the right.
-    touch.rect = {0, 0, 190, 700, 340, 90};
+    touch.rect = {0, 0, 140, 700, 220, 90}; // narrow: an upright phone keeps the middle clear
     touch.color = {0.15f, 0.15f, 0.18f, 0.75f};
     touch.onClick = [backRef] {
         if (backRef)

@@ -9,6 +9,24 @@
 
 namespace kerbside::test {
 
+namespace {
+
+// In the forked child: the environment's additions, then the program in place of the child.
+[[noreturn]] void ExecInChild(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& extraEnvironment) {
+    for (const std::string& kv : extraEnvironment)
+        putenv(const_cast<char*>(kv.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+} // namespace
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnvironment) {
     ProcessResult result;
@@ -23,15 +41,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             dup2(devNull, STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        for (const std::string& kv : extraEnvironment)
-            putenv(const_cast<char*>(kv.c_str()));
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecInChild(program, args, extraEnvironment);
     }
     close(pipeFds[1]);
     char buffer[4096];
@@ -57,15 +67,7 @@ RunningProcess StartProcess(const std::string& program, const std::vector<std::s
         int devNull = open("/dev/null", O_WRONLY);
         if (devNull >= 0)
             dup2(devNull, STDOUT_FILENO);
-        for (const std::string& kv : extraEnvironment)
-            putenv(const_cast<char*>(kv.c_str()));
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecInChild(program, args, extraEnvironment);
     }
     process.pid = pid;
     return process;
