@@ -81,8 +81,9 @@ TEST_P(GlErrorsTest, AFewFramesMakeNoGlError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlErrorsTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("EsFallbackUnderGl32") : std::string("Desktop");
+                         [](const testing::TestParamInfo<bool>& tested) {
+                             return tested.param ? std::string("EsFallbackUnderGl32")
+                                                 : std::string("Desktop");
                          });
 
 } // namespace

@@ -399,10 +399,10 @@ TEST_P(MenuPanelInputTest, TheSnakesEndOfRunStartsOnAgainAndOnePressPlaysAgain) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ByKeysAndByPad, MenuPanelInputTest, testing::Values(Device::Keys, Device::Pad),
-                         [](const testing::TestParamInfo<Device>& info) { return Name(info.param); });
+                         [](const testing::TestParamInfo<Device>& tested) { return Name(tested.param); });
 
 INSTANTIATE_TEST_SUITE_P(ByKeysAndByPad, PanelInputTest, testing::Values(Device::Keys, Device::Pad),
-                         [](const testing::TestParamInfo<Device>& info) { return Name(info.param); });
+                         [](const testing::TestParamInfo<Device>& tested) { return Name(tested.param); });
 
 } // namespace
 } // namespace kerbside

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Corner{"RightTwoLanes40", 281, 7, 1, 40}, Corner{"RightTwoLanes30", 281, 7, 1, 30},
                     Corner{"LeftTwoLanes40", 281, 7, -1, 40}, Corner{"LeftTwoLanes30", 281, 7, -1, 30},
                     Corner{"RightOneLane20", 160.7f, 4, 1, 20}, Corner{"LeftOneLane20", 160.7f, 4, -1, 20}),
-    [](const testing::TestParamInfo<Corner>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Corner>& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace kerbside

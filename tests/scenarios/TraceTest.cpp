@@ -98,8 +98,8 @@ TEST(Trace, EachLineCarriesWhatTheHudShows) {
             ++withDistance;
         if (hud["turn"].is_object()) {
             ++withTurn;
-            const std::string dir = hud["turn"]["dir"].get<std::string>();
-            EXPECT_TRUE(dir == "left" || dir == "right");
+            const std::string way = hud["turn"]["dir"].get<std::string>();
+            EXPECT_TRUE(way == "left" || way == "right");
             EXPECT_EQ(hud["turn"]["metres"].get<int>() % 5, 0) << "in steps of 5 m, as shown";
         }
         const nlohmann::json& route = hud["route"];
