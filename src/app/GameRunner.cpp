@@ -531,7 +531,7 @@ int GameRunner::RunWindowed() {
         TraceFrame(extras, false);
         window->SetHudExtras(extras);
         if (turnCueBell.Rings(HudReadout::Of(extras)))
-            sound.PlayHud(TurnCueBell::kClip);
+            sound.PlayCue(TurnCueBell::kClip, 1);
         window->Render(*m_engine);
         GameSounds::Play(sounds.Choose(m_engine->activeSceneIndex(), Button::pressCount(),
                                        window->feedback().hardestHit(), window->feedback().coinBursts(),

@@ -358,7 +358,7 @@ TEST_F(SoundMixerTest, TheHudsTurnCueIsHeardOnceAsTheCueComesUp) {
     for (const auto& f : frames)
         EXPECT_EQ(bell.Rings(*f.readout), f.rings);
 
-    mixer.PlayHud(TurnCueBell::kClip);
+    mixer.PlayCue(TurnCueBell::kClip, 1);
     Hear(0.1f);
     const float loud = Loudness();
     EXPECT_GT(loud, 0.02f);
@@ -368,7 +368,7 @@ TEST_F(SoundMixerTest, TheHudsTurnCueIsHeardOnceAsTheCueComesUp) {
     EXPECT_EQ(mixer.audibleVoiceCount(), 0);
 
     GameSettings::Current().effectsVolume = 0.5f;
-    mixer.PlayHud(TurnCueBell::kClip);
+    mixer.PlayCue(TurnCueBell::kClip, 1);
     Hear(0.1f);
     EXPECT_NEAR(Loudness(), loud * 0.5f, loud * 0.05f);
 }

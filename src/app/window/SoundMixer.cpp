@@ -205,7 +205,7 @@ void SoundMixer::Merge() {
         v.wantsPlay = t.wantsPlay;
         v.seen = true;
     }
-    std::erase_if(m_voices, [](const Voice& v) { return v.hud ? v.finished : !v.seen; });
+    std::erase_if(m_voices, [](const Voice& v) { return !v.seen; });
 }
 
 void SoundMixer::Follow(Voice& bed, int clip, float gain, bool paused, std::vector<Voice>& fading) {
@@ -283,27 +283,6 @@ void SoundMixer::Mix(float* stereo, int frames) {
         MixVoice(v, stereo, frames);
     for (int i = 0; i < 2 * frames; ++i)
         stereo[i] = std::clamp(stereo[i] * kMasterGain, -1.f, 1.f);
-}
-
-void SoundMixer::PlayHud(const std::string& clip) {
-    const int index = ClipIndex(clip);
-    if (index < 0)
-        return;
-    const GameSettings& settings = GameSettings::Current();
-    const float gain = settings.mute ? 0.f
-                                     : std::max(0.f, AudioListener::volume()) * settings.masterVolume *
-                                           settings.effectsVolume;
-    Voice v;
-    v.clip = index;
-    v.gainLeft = v.gainRight = gain;
-    v.wantsPlay = !AudioListener::pause();
-    v.hud = true;
-    v.seen = true;
-    if (m_device)
-        SDL_LockAudioDevice(m_device);
-    m_voices.push_back(v);
-    if (m_device)
-        SDL_UnlockAudioDevice(m_device);
 }
 
 int SoundMixer::audibleVoiceCount() const {

@@ -41,8 +41,6 @@ class SoundMixer {
     void Update(const Engine& engine);
     void Update(const Engine& engine, const ViewPose& listener);
 
-    // Plays a clip of the HUD's own once, from no place in the world (at the effects' volume).
-    void PlayHud(const std::string& clip);
     // The tune and the ambience to loop from the next Update on; an empty name for none. A change of
     // tune starts the new one from its beginning while the old one fades out.
     void SetMusic(const std::string& clip);
@@ -74,8 +72,6 @@ class SoundMixer {
         int clip = -1;
         float gainLeft = 0, gainRight = 0, pitch = 1;
         bool loop = false, wantsPlay = false, finished = false, seen = false;
-        // The HUD's: no source in the scene, kept until it has played out.
-        bool hud = false;
         int playCount = 0;
         double position = 0;
         float appliedLeft = 0, appliedRight = 0; // the gain the last buffer ended on (no clicks)
