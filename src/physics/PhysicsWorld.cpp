@@ -7,6 +7,7 @@
 #include "core/SceneObject.hpp"
 #include "physics/BulletConvert.hpp"
 #include "physics/CollisionGroup.hpp"
+#include "physics/LeanDynamicsWorld.hpp"
 #include "physics/RayTest.hpp"
 #include "physics/SolidRayCallback.hpp"
 
@@ -72,8 +73,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_configuration.get())),
+      m_world(std::make_unique<LeanDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                  m_configuration.get())),
       m_noShape(std::make_unique<btSphereShape>(0.05f)) {
     m_world->setGravity(btVector3(0, -9.81f, 0));
     // Standing colliders are brought up to date when they move, not every step.
@@ -556,7 +557,7 @@ void PhysicsWorld::DriveWheels(Rigidbody::Impl& b, float dt) {
     }
     if (driven)
         b.body->activate();
-    b.raycaster->BeginStep(b.owner.layer, b.vehicle->getNumWheels());
+    b.raycaster->BeginStep(b.owner.layer, *b.vehicle);
     // The wheels push before the step rather than after it (as a Bullet action would), so that
     // the velocity read between steps is the one the body moved with: a car standing on its
     // springs reads zero, not the push that holds it up against the next step's gravity.

@@ -46,6 +46,14 @@ void RayTest::Cast(const btCollisionWorld& world, const btVector3& from, const b
     const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, test);
 }
 
+void RayTest::Cast(const NearbySolids& solids, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& result) {
+    if ((to - from).length2() == 0)
+        return;
+    RayTest test(from, to, result);
+    solids.RayTest(from, test);
+}
+
 bool RayTest::process(const btBroadphaseProxy* proxy) {
     if (m_result.m_closestHitFraction == btScalar(0))
         return false;

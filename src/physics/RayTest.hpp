@@ -1,5 +1,7 @@
 #pragma once
 
+#include "physics/NearbySolids.hpp"
+
 #include <btBulletCollisionCommon.h>
 
 namespace kerbside {
@@ -12,6 +14,9 @@ namespace kerbside {
 class RayTest final : public btBroadphaseRayCallback {
   public:
     static void Cast(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& result);
+    // The same cast through the objects gathered around the ray instead of the whole broadphase.
+    static void Cast(const NearbySolids& solids, const btVector3& from, const btVector3& to,
                      btCollisionWorld::RayResultCallback& result);
 
     bool process(const btBroadphaseProxy* proxy) override;
