@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PhysicsScene.hpp"
+#include "physics/RigidbodyImpl.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -94,6 +95,38 @@ TEST_F(WheelColliderTest, WheelRaysPassThroughTriggersAndTheCarItself) {
     float rest = w.suspensionDistance * (1 - w.suspensionSpring.targetPosition);
     float sag = kMass * kGravity / 4 / w.suspensionSpring.spring;
     EXPECT_NEAR(car.root->transform().position().y, w.radius + rest - sag - 0.5f, 0.01f);
+}
+
+// In a street full of bollards each wheel still names what it stands on (a kerb stone under
+// one of them), while the rays are tested against the few solids around the car only.
+TEST_F(WheelColliderTest, WheelRaysAmongManySolidsTestOnlyThoseAroundTheCar) {
+    SceneObject& ground = Ground(0);
+    SceneObject& kerb = engine.CreateObject("Kerb");
+    kerb.transform().SetPosition({-0.8f, 0.05f, 1.3f});
+    kerb.AddComponent<BoxCollider>().size = {0.6f, 0.1f, 0.6f};
+    int solids = 2;
+    for (int x = -20; x <= 20; ++x)
+        for (int z = -20; z <= 20; ++z) {
+            if (std::abs(x) < 2 && std::abs(z) < 2)
+                continue;
+            SceneObject& bollard = engine.CreateObject("Bollard");
+            bollard.transform().SetPosition({x * 4.0f, 0.5f, z * 4.0f});
+            bollard.AddComponent<BoxCollider>().size = {0.3f, 1, 0.3f};
+            ++solids;
+        }
+    Car car = MakeCar(engine, {0, 0.3f, 0});
+    RunSeconds(3);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        WheelHit hit;
+        ASSERT_TRUE(car.wheels[i]->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider, (i == 0 ? kerb : ground).GetComponent<Collider>());
+        EXPECT_NEAR(hit.point.y, i == 0 ? 0.1f : 0, 5e-3f);
+    }
+    const WheelRaycaster* rays = car.body->impl()->raycaster.get();
+    ASSERT_NE(rays, nullptr);
+    EXPECT_GE(rays->nearbySolids(), 2u) << "the ground and the kerb";
+    EXPECT_LT(rays->nearbySolids() * 100, static_cast<size_t>(solids));
 }
 
 TEST_F(WheelColliderTest, MotorTorqueDrivesTheCarForward) {
