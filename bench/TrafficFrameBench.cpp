@@ -5,6 +5,8 @@
 //   build/<release>/bench/TrafficFrameBench
 #include <benchmark/benchmark.h>
 
+#include "BareBulletCars.hpp"
+
 #include <chrono>
 #include <memory>
 
@@ -114,6 +116,36 @@ void TrafficFrameOverPhysics(benchmark::State& state) {
     ReportInPlay(state, city, 0, 0);
 }
 BENCHMARK(TrafficFrameOverPhysics)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// A frame of the city with its traffic against bare Bullet stepping as many cars on a plain
+// ground for the same game time (a step in five frames of six), in turn in one loop: what the
+// whole game costs over the floor of its cars' physics alone.
+void TrafficFrameOverBareBullet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int vehicles = static_cast<int>(state.range(0));
+    TrafficCity city(vehicles);
+    bench::BareWorld bare(vehicles);
+    double frameSeconds = 0, bareSeconds = 0, bareTime = 0, gameTime = 0;
+    for (auto _ : state) {
+        const Clock::time_point a = Clock::now();
+        city.engine->Frame(kFrame);
+        const Clock::time_point b = Clock::now();
+        gameTime += kFrame;
+        while (bareTime + kStep <= gameTime + 1e-9) {
+            bare.Step();
+            bareTime += kStep;
+        }
+        const Clock::time_point c = Clock::now();
+        frameSeconds += std::chrono::duration<double>(b - a).count();
+        bareSeconds += std::chrono::duration<double>(c - b).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameSeconds / n * 1000;
+    state.counters["bare_ms"] = bareSeconds / n * 1000;
+    state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
+    ReportInPlay(state, city, 0, 0);
+}
+BENCHMARK(TrafficFrameOverBareBullet)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 } // namespace kerbside
