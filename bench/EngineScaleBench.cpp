@@ -1,8 +1,8 @@
 // How the cost of a frame grows with the scene. Idle components (components that override no
 // frame hook, on objects of their own) cost nothing a frame however many there are: the frame with
 // 1,000 active Update components stays flat from 1,000 to 50,000 idle ones. Standing boxes with
-// colliders are not looked at by the engine's step either, but Bullet's own step still walks every
-// collision object a few times (AABBs, islands, activation), which IdleColliders shows. Active
+// colliders are not looked at by the engine's step either, nor by Bullet's step, which walks only
+// what can move: IdleColliders stays flat in the number of standing boxes too. Active
 // Update components cost what their Updates do: the frame grows linearly with their number.
 #include "core/Engine.hpp"
 #include "core/Log.hpp"
@@ -105,7 +105,7 @@ BENCHMARK(IdleColliders)
     ->Arg(10000)
     ->Arg(25000)
     ->Arg(50000)
-    ->Complexity(benchmark::oN)
+    ->Complexity(benchmark::o1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ActiveUpdates)
     ->ArgName("active")

@@ -174,8 +174,9 @@ TEST(LeanDynamicsWorldTest, WalksOnlyWhatCanMoveInWorldOrder) {
     for (size_t i = 0; i < moving.size(); ++i) {
         EXPECT_TRUE(btRigidBody::upcast(moving[i]) || !moving[i]->isStaticObject());
         EXPECT_EQ(world.getCollisionObjectArray()[moving[i]->getWorldArrayIndex()], moving[i]);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(moving[i - 1]->getWorldArrayIndex(), moving[i]->getWorldArrayIndex());
+        }
     }
     for (auto& object : lean.standing)
         EXPECT_EQ(object->getActivationState(), ISLAND_SLEEPING);
