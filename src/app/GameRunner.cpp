@@ -437,7 +437,9 @@ int GameRunner::RunHeadless() {
     HudExtras extras;
     TraceFrame(extras, true);
     PointerRouter replayPointers;
-    while (!ShouldStop()) {
+    for (long long played = 0; !ShouldStop(); ++played) {
+        if (m_beforeEvents)
+            m_beforeEvents(played);
         Clock::time_point frameStart = Clock::now();
         double frameSeconds = m_replay ? FeedReplayFrame(replayPointers) : kFrame;
         if (m_replayBroken)

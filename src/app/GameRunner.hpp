@@ -47,8 +47,11 @@ class GameRunner {
     static constexpr int kRunFailed = 1;
 
     // In a window, runs before each frame's events are read, with the number of frames shown so far
-    // (tests push a player's key presses and clicks here).
+    // (tests push a player's key presses and clicks here); headless, before each frame.
     void SetBeforeEvents(std::function<void(long long shown)> hook) { m_beforeEvents = std::move(hook); }
+    // What a hook may look at between frames; null before the run has set them up.
+    const Engine* engine() const { return m_engine.get(); }
+    const CityRoutes* cityRoutes() const { return m_cityRoutes.get(); }
 
   private:
     // How long a headless run with no stop condition may play.

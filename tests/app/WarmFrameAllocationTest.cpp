@@ -62,9 +62,9 @@ class HeadlessRun {
         std::uint64_t rebuilds = physics.bodyRebuilds();
         std::uint64_t sequences = m_engine->startedSequences();
         long events = m_events;
-        long before = AllocationCount();
+        AllocationCounter counter;
         m_engine->Frame(kFrame);
-        long made = AllocationCount() - before;
+        long made = counter.made();
         // A frame that makes objects (a track piece laid), brings a car into the world (a spawn) or fits its
         // wheels, starts a timed sequence (its coroutine frame is allocated) or tells of a game event (a
         // pick-up, a delivery) is not a warm one.
