@@ -2,7 +2,8 @@
 // and 3, headless with the autopilot, with the keyboard player model, with nobody at the wheel and
 // replaying a recording of the autopilot's run, and drawn in a window with the autopilot. A frame is
 // warm when it builds nothing new: no object made, no body fitted, no timed sequence started, no
-// game event, no route planned, no scene loaded. Exits 1 when any warm frame allocates.
+// game event, no route planned, no scene loaded, no setting changed (it is saved), and in a replay
+// no key, button or pointer pressed. Exits 1 when any warm frame allocates.
 //   build/release/bench/WarmFrameAllocationBench            every case
 //   build/release/bench/WarmFrameAllocationBench --where    also a backtrace of each allocation
 //   build/release/bench/WarmFrameAllocationBench --headless the headless cases only
@@ -21,6 +22,7 @@
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
+#include "core/MemorySettingsStore.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "scenes/CityRoutes.hpp"
 
@@ -55,6 +57,8 @@ struct Growth {
     std::uint64_t sequences = 0;
     std::uint64_t bodyRebuilds = 0;
     long long routeSearches = 0;
+    long long replayedEvents = 0;
+    std::uint64_t settingsChanged = 0;
     long events = 0;
     int scene = -1;
     bool advertShowing = false;
@@ -63,6 +67,7 @@ struct Growth {
         Growth g;
         g.events = events;
         g.advertShowing = AdvertCard::showing();
+        g.settingsChanged = MemorySettingsStore::changesMade();
         if (const Engine* engine = runner.engine()) {
             g.objects = engine->createdObjects();
             g.sequences = engine->startedSequences();
@@ -72,6 +77,8 @@ struct Growth {
         }
         if (const CityRoutes* routes = runner.cityRoutes())
             g.routeSearches = routes->searches();
+        if (const InputRecording* replay = runner.replay())
+            g.replayedEvents = replay->framesWithEvents();
         return g;
     }
     bool operator==(const Growth&) const = default;

@@ -236,7 +236,7 @@ bool GameRunner::StartRecording() {
 }
 
 double GameRunner::FeedReplayFrame(PointerRouter& pointers) {
-    FrameInput frame;
+    FrameInput& frame = m_replayFrame; // kept, so that reading into it allocates nothing
     std::string error;
     if (!m_replay->NextFrame(frame, error)) {
         std::fprintf(stderr, "%s\n",

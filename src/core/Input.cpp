@@ -72,16 +72,11 @@ bool Input::GetButtonDown(std::string_view name) {
 }
 
 void Input::SetButton(std::string_view name, bool down) {
-    auto& buttons = State().buttons;
-    if (!down) {
-        if (auto it = buttons.find(name); it != buttons.end())
-            it->second.held = false;
-        return;
-    }
-    ButtonState& button = Entry(buttons, name);
-    if (!button.held)
+    // Letting go of a button never pressed still keeps its name: its first press allocates nothing.
+    ButtonState& button = Entry(State().buttons, name);
+    if (down && !button.held)
         button.downThisFrame = true;
-    button.held = true;
+    button.held = down;
 }
 
 Vector3 Input::acceleration() {
