@@ -236,7 +236,7 @@ bool GameRunner::StartRecording() {
 }
 
 double GameRunner::FeedReplayFrame(PointerRouter& pointers) {
-    FrameInput frame;
+    FrameInput& frame = m_replayFrame; // kept, so that reading into it allocates nothing
     std::string error;
     if (!m_replay->NextFrame(frame, error)) {
         std::fprintf(stderr, "%s\n",
@@ -437,7 +437,9 @@ int GameRunner::RunHeadless() {
     HudExtras extras;
     TraceFrame(extras, true);
     PointerRouter replayPointers;
-    while (!ShouldStop()) {
+    for (long long played = 0; !ShouldStop(); ++played) {
+        if (m_beforeEvents)
+            m_beforeEvents(played);
         Clock::time_point frameStart = Clock::now();
         double frameSeconds = m_replay ? FeedReplayFrame(replayPointers) : kFrame;
         if (m_replayBroken)
@@ -530,7 +532,7 @@ int GameRunner::RunWindowed() {
         FillHudExtras(extras);
         TraceFrame(extras, false);
         window->SetHudExtras(extras);
-        if (turnCueBell.Rings(HudReadout::Of(extras)))
+        if (turnCueBell.Rings(HudReadout::Shown(extras)))
             sound.PlayCue(TurnCueBell::kClip, 1);
         window->Render(*m_engine);
         GameSounds::Play(sounds.Choose(m_engine->activeSceneIndex(), Button::pressCount(),
@@ -581,10 +583,11 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
             m_cityRoutes->Find(extras.carPosition, extras.targetPosition, extras.carHeadingDegrees);
         m_playerRouteAt = Time::unscaledTimeAsDouble();
     }
-    if (!m_autopilot)
-        extras.route = extras.hasTarget ? m_playerRoute : std::vector<Vector3>{};
-    extras.route =
-        MinimapProjection::RouteFromCar(extras.route, extras.carPosition, extras.carHeadingDegrees);
+    if (!m_autopilot && extras.hasTarget)
+        extras.route = m_playerRoute;
+    else if (!m_autopilot)
+        extras.route.clear();
+    MinimapProjection::StartRouteAtCar(extras.route, extras.carPosition, extras.carHeadingDegrees);
 
     if (extras.streets.empty())
         for (const auto& street : m_cityRoutes->layout().Streets())

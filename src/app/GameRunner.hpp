@@ -47,8 +47,12 @@ class GameRunner {
     static constexpr int kRunFailed = 1;
 
     // In a window, runs before each frame's events are read, with the number of frames shown so far
-    // (tests push a player's key presses and clicks here).
+    // (tests push a player's key presses and clicks here); headless, before each frame.
     void SetBeforeEvents(std::function<void(long long shown)> hook) { m_beforeEvents = std::move(hook); }
+    // What a hook may look at between frames; null before the run has set them up.
+    const Engine* engine() const { return m_engine.get(); }
+    const CityRoutes* cityRoutes() const { return m_cityRoutes.get(); }
+    const InputRecording* replay() const { return m_replay ? &*m_replay : nullptr; }
 
   private:
     // How long a headless run with no stop condition may play.
@@ -98,6 +102,7 @@ class GameRunner {
     std::vector<Vector3> m_playerRoute;
     double m_playerRouteAt = -1e9;
     std::optional<InputRecording> m_replay;
+    FrameInput m_replayFrame;
     bool m_replayBroken = false;
     std::unique_ptr<InputRecorder> m_recorder;
     RunReport m_report;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Crc32.hpp"
+#include "app/QuickFrameReader.hpp"
 #include "app/RecordingFormat.hpp"
 
 namespace kerbside {
@@ -63,6 +64,8 @@ Json ParseLine(std::string_view line) {
 }
 
 bool ReadFrame(std::string_view line, const FrameInput& previous, FrameInput& frame, std::string& why) {
+    if (QuickFrameReader::Read(line, previous, frame))
+        return true;
     if (NestsTooDeep(line)) {
         why = "nested deeper than " + std::to_string(RecordingFormat::kDeepestNesting);
         return false;
@@ -266,7 +269,12 @@ bool InputRecording::NextFrame(FrameInput& frame, std::string& error) {
         return false;
     }
     std::string why;
-    if (ReadLine(*m_in, m_line) != LineEnd::Newline || !ReadFrame(m_line, m_previous, frame, why)) {
+    bool read = ReadLine(*m_in, m_line) == LineEnd::Newline;
+    if (read && !QuickFrameReader::Read(m_line, m_previous, frame)) {
+        ++m_framesWithEvents;
+        read = ReadFrame(m_line, m_previous, frame, why);
+    }
+    if (!read) {
         error = "it changed while it played (line " + LineNumber(m_framesRead + 1) +
                 " no longer reads as a frame)";
         return false;

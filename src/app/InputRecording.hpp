@@ -31,6 +31,9 @@ class InputRecording {
     // The next frame in the order it was played; false (with the reason) past the last one, or when
     // the file no longer reads as it did when it was checked (changed while it plays).
     bool NextFrame(FrameInput& frame, std::string& error);
+    // Frames played so far in which more happened than the time passing and the axes moving (a
+    // key, a button, a pointer, the tilt): what the player did then is read as a JSON document.
+    long long framesWithEvents() const { return m_framesWithEvents; }
 
   private:
     explicit InputRecording(std::unique_ptr<std::istream> in) : m_in(std::move(in)) {}
@@ -50,6 +53,7 @@ class InputRecording {
     RecordingHeader m_header;
     long long m_frameCount = 0;
     long long m_framesRead = 0;
+    long long m_framesWithEvents = 0;
     FrameInput m_previous;
     std::string m_line;
 };

@@ -114,14 +114,14 @@ KeyPresses KeyboardDriver::Update(double now, const View& view) {
     if (m_nextDecision < 0)
         m_nextDecision = now;
     if (now >= m_nextDecision) {
-        View seen = view;
+        m_seen = view;
         const float heading = HeadingOf(view.forward);
         if (m_lastLookAt >= 0 && now > m_lastLookAt)
-            seen.turnDegreesPerSecond =
+            m_seen.turnDegreesPerSecond =
                 Mathf::DeltaAngle(m_lastHeading, heading) / static_cast<float>(now - m_lastLookAt);
         m_lastHeading = heading;
         m_lastLookAt = now;
-        KeyPresses keys = Decide(seen, m_decidedSteer);
+        KeyPresses keys = Decide(m_seen, m_decidedSteer);
         m_decidedSteer = keys.right ? 1 : keys.left ? -1 : 0;
         m_pending.push_back({now + kReactionSeconds, keys});
         while (m_nextDecision <= now)
@@ -129,7 +129,7 @@ KeyPresses KeyboardDriver::Update(double now, const View& view) {
     }
     while (!m_pending.empty() && m_pending.front().at <= now + 1e-9) {
         m_held = m_pending.front().keys;
-        m_pending.pop_front();
+        m_pending.erase(m_pending.begin());
     }
     return m_held;
 }

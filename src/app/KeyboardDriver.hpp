@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "core/Vector3.hpp"
@@ -57,7 +56,11 @@ class KeyboardDriver {
         double at;
         KeyPresses keys;
     };
-    std::deque<Pending> m_pending;
+    // Oldest first; a couple at a time (the reaction time over the time between decisions), so
+    // a list kept between frames serves as the queue without allocating.
+    std::vector<Pending> m_pending;
+    // The view a decision is made from, kept so that its route's room serves the next one too.
+    View m_seen;
     KeyPresses m_held;
     double m_nextDecision = -1;
     int m_decidedSteer = 0;

@@ -29,7 +29,7 @@ void SnakeDriver::Drive(Engine& engine) {
     Transform& car = run.avto->gameObject().transform();
     Vector3 position = car.position();
     float speedKmh = run.avto->velocity().magnitude() * Mathf::KmhPerMetrePerSecond;
-    Vector3 aim = SnakeTrackQuery::PointAlong(SnakeTrackQuery::RacingLine(engine, position),
+    Vector3 aim = SnakeTrackQuery::PointAlong(m_racingLine.Plan(engine, position),
                                               kAimAheadMetres + speedKmh * kAimAheadPerKmh);
     float angle = RouteFollower::SignedAngleOnGround(car.forward(), aim - position);
     DriveCommand command;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/SnakeRacingLine.hpp"
+
 namespace kerbside {
 
 class Engine;
@@ -25,6 +27,7 @@ class SnakeDriver {
     bool finished() const { return m_finished; }
 
   private:
+    SnakeRacingLine m_racingLine;
     double m_gameOverAt = -1;
     bool m_finished = false;
 };

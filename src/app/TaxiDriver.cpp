@@ -34,10 +34,8 @@ bool PressIfOffered(Button* button) {
 }
 
 bool HasLiveTrigger(SceneObject& object) {
-    for (Collider* c : object.GetComponentsInChildren<Collider>())
-        if (c->enabled && c->isTrigger)
-            return true;
-    return false;
+    return object.FindComponentInChildren<Collider>(
+        [](const Collider& c) { return c.enabled && c.isTrigger; });
 }
 
 bool IsLiveMarker(const Ref<SceneObject>& marker) {
@@ -75,10 +73,7 @@ bool TaxiDriver::CloseInformationPanel(Controller& hub) {
     SceneObject& panel = hub.forButtons->panelWithText->gameObject();
     if (!panel.activeInHierarchy())
         return false;
-    for (Button* button : panel.GetComponentsInChildren<Button>())
-        if (PressIfOffered(button))
-            return true;
-    return false;
+    return panel.FindComponentInChildren<Button>([](Button& button) { return PressIfOffered(&button); });
 }
 
 // After a delivery the video offer counts down; the autopilot takes it like a player who wants the bonus.
@@ -242,7 +237,8 @@ void TaxiDriver::DriveByKeys(Vector3 carPosition, Vector3 carForward, float spee
     }
     bool pushing = m_heldKeys.throttle || (m_heldKeys.brake && speedKmh < 1);
     float steering = m_heldKeys.right ? 1.f : m_heldKeys.left ? -1.f : 0.f;
-    KeyboardDriver::View view;
+    // Kept between frames: copying the route in reuses the room it had.
+    KeyboardDriver::View& view = m_keysView;
     view.position = carPosition;
     view.forward = carForward;
     view.speedKmh = speedKmh;
@@ -253,6 +249,7 @@ void TaxiDriver::DriveByKeys(Vector3 carPosition, Vector3 carForward, float spee
     if (view.backingOut && m_keysRecovery.StartedNow())
         ++m_stats.unstucks;
     view.backOutSteer = m_keysRecovery.ReverseSteer();
+    view.turnDegreesPerSecond = 0;
     m_heldKeys = m_keys.Update(now, view);
     CountStuckTime(now, speedKmh, pushing);
     AutopilotControls::PressKeys(m_heldKeys.throttle, m_heldKeys.brake, m_heldKeys.left, m_heldKeys.right);

@@ -77,6 +77,7 @@ class TaxiDriver {
     bool m_byKeys = false;
     KeyboardDriver m_keys;
     KeyPresses m_heldKeys;
+    KeyboardDriver::View m_keysView;
     // A keyboard player notices a car that does not move within a second and a half.
     StuckRecovery m_keysRecovery{1.5};
     double m_stuckSince = -1;

@@ -3,13 +3,15 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "core/Vector3.hpp"
 
 namespace kerbside {
 
 // Named input axes and buttons, fed from outside (the window, the autopilot, tests) and read by
-// the game: "Vertical" (throttle), "Horizontal" (steering), "Mouse X", "Mouse Y".
+// the game: "Vertical" (throttle), "Horizontal" (steering), "Mouse X", "Mouse Y". A name once
+// fed keeps its entry, so that feeding and reading every frame allocates nothing.
 class Input {
   public:
     // Everything that was fed in: what a recording keeps of each frame.
@@ -22,12 +24,12 @@ class Input {
         bool operator==(const Snapshot&) const = default;
     };
 
-    static float GetAxis(const std::string& name);
-    static void SetAxis(const std::string& name, float value);
-    static bool GetButton(const std::string& name);
+    static float GetAxis(std::string_view name);
+    static void SetAxis(std::string_view name, float value);
+    static bool GetButton(std::string_view name);
     // True only in the frame the button went down.
-    static bool GetButtonDown(const std::string& name);
-    static void SetButton(const std::string& name, bool down);
+    static bool GetButtonDown(std::string_view name);
+    static void SetButton(std::string_view name, bool down);
     // The device's acceleration in g (tilt steering); zero where there is none.
     static Vector3 acceleration();
     static void SetAcceleration(Vector3 a);

@@ -5,6 +5,18 @@
 #include <cstdint>
 
 namespace kerbside {
+namespace {
+
+// The same type and the same bits: -0 replaces 0.
+bool SameValue(const MemorySettingsStore::Value& a, const MemorySettingsStore::Value& b) {
+    if (a.index() != b.index())
+        return false;
+    if (const float* x = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return std::get<int>(a) == std::get<int>(b);
+}
+
+} // namespace
 
 int MemorySettingsStore::GetInt(const std::string& key, int defaultValue) {
     const Value* held = Find(key);
@@ -60,7 +72,18 @@ void MemorySettingsStore::Put(const std::string& key, const Value& value) {
         m_values.erase(key);
         return;
     }
-    m_values[key] = value;
+    auto it = m_values.find(key);
+    if (it != m_values.end() && SameValue(it->second, value))
+        return;
+    ++s_changes;
+    if (it != m_values.end())
+        it->second = value;
+    else
+        m_values.emplace(key, value);
+}
+
+std::uint64_t MemorySettingsStore::changesMade() {
+    return s_changes;
 }
 
 } // namespace kerbside

@@ -2,6 +2,7 @@
 
 #include "core/SettingsStore.hpp"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -31,10 +32,14 @@ class MemorySettingsStore : public SettingsStore {
     bool Holds(const std::string& key, const Value& value) const;
     // Stores a value as it stands; a NaN float removes the key.
     void Put(const std::string& key, const Value& value);
+    // How many values any memory store (a file store's too) has taken that differ from what it
+    // held: a frame that changes a setting saves it, and is no warm frame for the allocation bench.
+    static std::uint64_t changesMade();
     const std::map<std::string, Value>& Values() const { return m_values; }
 
   private:
     std::map<std::string, Value> m_values;
+    static inline std::uint64_t s_changes = 0;
 };
 
 } // namespace kerbside

@@ -84,6 +84,20 @@ class SceneObject : public Object {
         CollectInChildren(found, includeInactive);
     }
 
+    // The first component of type T here or below, in the order GetComponentsInChildren lists
+    // them, that passes `test`; stops at it and copies nothing.
+    template <class T, class Test> T* FindComponentInChildren(Test test, bool includeInactive = false) {
+        if (!includeInactive && !m_active)
+            return nullptr;
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && test(*t))
+                return t;
+        for (Transform* child : m_transform.children())
+            if (T* t = child->gameObject().FindComponentInChildren<T>(test, includeInactive))
+                return t;
+        return nullptr;
+    }
+
     template <class T> T* GetComponentInParent() {
         for (Transform* t = &m_transform; t; t = t->parent())
             if (auto* c = t->gameObject().GetComponent<T>())

@@ -53,6 +53,11 @@ ContactTracker::ContactTracker() {
     m_known.reserve(kPairs);
     m_next.reserve(kPairs);
     m_events.reserve(kPairs);
+    // A knock whose handler knocks again nests a level; each level lists an object's components.
+    constexpr size_t kLevels = 4, kComponentsOfAnObject = 32;
+    m_receivers.resize(kLevels);
+    for (auto& level : m_receivers)
+        level.reserve(kComponentsOfAnObject);
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {

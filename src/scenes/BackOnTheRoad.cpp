@@ -73,10 +73,18 @@ void BackOnTheRoad::ShowHint() {
     if (!hint)
         return;
     const bool show = m_stuckSeconds >= kStuckSeconds;
-    if (show) {
-        const int key = KeyBindings::Current().keys[KeyBindings::BackOnRoad];
-        hint->text = Texts::Formatted("stuck.hint", {KeyBindings::KeyName(key)});
+    // Made before it is first wanted and again only when the key or the language changes, with room
+    // kept on the label: a frame spent stuck makes no new string.
+    const int key = KeyBindings::Current().keys[KeyBindings::BackOnRoad];
+    if (!m_hintWritten || key != m_hintKey || Texts::language() != m_hintLanguage) {
+        m_hintText = Texts::Formatted("stuck.hint", {KeyBindings::KeyName(key)});
+        m_hintWritten = true;
+        m_hintKey = key;
+        m_hintLanguage = Texts::language();
+        hint->text.reserve(m_hintText.size());
     }
+    if (show && hint->text != m_hintText)
+        hint->text = m_hintText;
     if (hint->gameObject().activeSelf() != show)
         hint->gameObject().SetActive(show);
 }

@@ -6,11 +6,13 @@
 #include "core/Ref.hpp"
 #include "core/Text.hpp"
 #include "core/TimedSequence.hpp"
+#include "core/lang/Language.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/CityRoutes.hpp"
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kerbside {
 
@@ -64,6 +66,11 @@ class BackOnTheRoad : public Component {
     double m_stuckSeconds = 0;
     Vector3 m_progressFrom;
     bool m_puttingBack = false;
+    // The hint as it reads with the key and language it was made with.
+    std::string m_hintText;
+    bool m_hintWritten = false;
+    int m_hintKey = 0;
+    Language m_hintLanguage = Language::English;
 };
 
 } // namespace kerbside

@@ -24,6 +24,7 @@ const StreetGraph& CityRoutes::Graph() {
 }
 
 std::vector<Vector3> CityRoutes::Find(Vector3 from, Vector3 to, float fromHeading) {
+    ++m_searches;
     auto route = Graph().FindRoute(from, to, fromHeading);
     if (!route)
         return {};

@@ -17,6 +17,8 @@ class CityRoutes {
 
     // Waypoints along the kerb lanes from one point to another; empty when there is no way.
     std::vector<Vector3> Find(Vector3 from, Vector3 to, float fromHeading);
+    // How many routes have been looked for so far: a frame that plans one builds a new route.
+    long long searches() const { return m_searches; }
     const StreetGraph& Graph();
     const CityLayout& layout() const { return *m_layout; }
 
@@ -25,6 +27,7 @@ class CityRoutes {
 
     const CityLayout* m_layout;
     std::map<std::set<int>, std::unique_ptr<StreetGraph>> m_graphs;
+    long long m_searches = 0;
 };
 
 } // namespace kerbside

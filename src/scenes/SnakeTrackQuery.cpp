@@ -4,6 +4,7 @@
 
 #include "core/Engine.hpp"
 #include "physics/BoxCollider.hpp"
+#include "scenes/SnakeRacingLine.hpp"
 #include "scenes/SnakeTrackPiece.hpp"
 #include "snake/ControllerForZmeika.hpp"
 #include "snake/Stick.hpp"
@@ -96,36 +97,8 @@ std::vector<SnakeTrackQuery::CrashBox> SnakeTrackQuery::CrashBoxesAhead(const En
 }
 
 std::vector<Vector3> SnakeTrackQuery::RacingLine(const Engine& engine, Vector3 from, float within) {
-    struct Point {
-        float ahead;
-        Vector3 at;
-    };
-    std::vector<Point> points;
-    auto gates = SticksAhead(engine, from, within, -0.5f);
-    for (const auto& gate : gates)
-        points.push_back({gate.distanceAhead, gate.trigger.centre});
-    for (const auto& crate : CrashBoxesAhead(engine, from, within, 3)) {
-        const Vector3 c = crate.volume.centre;
-        float nextGateZ = 0;
-        for (const auto& gate : gates)
-            if (gate.distanceAhead > crate.distanceAhead) {
-                nextGateZ = gate.trigger.centre.z;
-                break;
-            }
-        const float side = nextGateZ >= c.z ? 1.f : -1.f;
-        const float z = c.z + side * (crate.volume.size.z * 0.5f + 1.5f);
-        for (float along : {-3.f, 3.f})
-            if (crate.distanceAhead + along > 0.5f)
-                points.push_back(
-                    {crate.distanceAhead + along, Vector3{c.x, 0, z} + TravelDirection() * along});
-    }
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.ahead < b.ahead; });
-    std::vector<Vector3> line{from};
-    for (const Point& p : points)
-        line.push_back(p.at);
-    if (line.size() == 1)
-        line.push_back(from + TravelDirection() * 50);
-    return line;
+    SnakeRacingLine line;
+    return line.Plan(engine, from, within);
 }
 
 Vector3 SnakeTrackQuery::PointAlong(const std::vector<Vector3>& line, float distance) {

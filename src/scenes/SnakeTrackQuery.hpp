@@ -46,7 +46,8 @@ class SnakeTrackQuery {
     static std::vector<CrashBox> CrashBoxesAhead(const Engine& engine, Vector3 from, float within = 250,
                                                  float behind = 2);
     // A line to drive from `from`: through the middle of each gate ahead, and past each crate on
-    // the side of the gate after it, from a little before the crate to a little after.
+    // the side of the gate after it, from a little before the crate to a little after (a
+    // SnakeRacingLine kept by the caller plans it again without allocating).
     static std::vector<Vector3> RacingLine(const Engine& engine, Vector3 from, float within = 200);
     // The point `distance` metres along a line, on the ground.
     static Vector3 PointAlong(const std::vector<Vector3>& line, float distance);

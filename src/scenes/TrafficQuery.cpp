@@ -23,10 +23,8 @@ bool IsTrafficVehicle(const Collider& collider) {
 }
 
 BoxCollider* ZoneOf(NxTrafficLghtCtrl& light) {
-    for (BoxCollider* box : light.gameObject().GetComponentsInChildren<BoxCollider>())
-        if (box->isTrigger && box->gameObject().CompareTag("TrafficLight"))
-            return box;
-    return nullptr;
+    return light.gameObject().FindComponentInChildren<BoxCollider>(
+        [](const BoxCollider& box) { return box.isTrigger && box.gameObject().CompareTag("TrafficLight"); });
 }
 
 } // namespace

@@ -65,6 +65,7 @@ float NxSpawnManager::CalculateDistance(Vector3 currentposition, Vector3 targetp
 
 void NxSpawnManager::FindNearestSpawnPoints() {
     nearestspawn.clear();
+    nearestspawn.reserve(spawnpoints.size()); // room for all at once: a later tick allocates nothing
     if (!player)
         return;
     const Vector3 at = player->transform().position();

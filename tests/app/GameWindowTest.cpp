@@ -331,12 +331,12 @@ TEST_F(GameWindowTest, EachMeshGoesToTheGpuOnceAndWarmFramesAllocateNothing) {
         window->Render(engine);
     EXPECT_EQ(window->renderStats().uploadedMeshes, 2) << "the red box and the shared wheel";
 
-    long before = AllocationCount();
+    AllocationCounter counter;
     for (int i = 0; i < 5; ++i) {
         redBox->transform().SetPosition({4, 2, 12.f + static_cast<float>(i)});
         window->Render(engine);
     }
-    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(counter.made(), 0);
     EXPECT_EQ(window->renderStats().uploadedMeshes, 2);
 }
 

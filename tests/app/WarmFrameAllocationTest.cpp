@@ -4,6 +4,7 @@
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
+#include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
@@ -47,8 +48,8 @@ class HeadlessRun {
         SettingsStore::Install(nullptr);
     }
 
-    // Plays one frame and returns how many allocations the game's frame made if it was a warm one
-    // (the autopilot's own route planning before it is not the game's).
+    // Plays one frame, the autopilot's part in it too, and returns how many allocations it made if
+    // it was a warm one.
     long Frame() {
         constexpr double kFrame = 1.0 / 60.0;
         if (AdvertCard::showing()) {
@@ -56,20 +57,23 @@ class HeadlessRun {
             m_autopilot.HandleAdvert();
             return 0;
         }
-        m_autopilot.Drive(*m_engine);
         const PhysicsWorld& physics = *PhysicsWorld::Of(*m_engine);
         std::uint64_t created = m_engine->createdObjects();
         std::uint64_t rebuilds = physics.bodyRebuilds();
         std::uint64_t sequences = m_engine->startedSequences();
+        std::uint64_t settings = MemorySettingsStore::changesMade();
+        long long routes = m_routes->searches();
         long events = m_events;
-        long before = AllocationCount();
+        AllocationCounter counter;
+        m_autopilot.Drive(*m_engine);
         m_engine->Frame(kFrame);
-        long made = AllocationCount() - before;
+        long made = counter.made();
         // A frame that makes objects (a track piece laid), brings a car into the world (a spawn) or fits its
-        // wheels, starts a timed sequence (its coroutine frame is allocated) or tells of a game event (a
-        // pick-up, a delivery) is not a warm one.
+        // wheels, starts a timed sequence (its coroutine frame is allocated), tells of a game event (a
+        // pick-up, a delivery), saves a changed setting or plans a new route is not a warm one.
         bool warm = m_engine->createdObjects() == created && physics.bodyRebuilds() == rebuilds &&
-                    m_engine->startedSequences() == sequences && m_events == events;
+                    m_engine->startedSequences() == sequences && m_events == events &&
+                    MemorySettingsStore::changesMade() == settings && m_routes->searches() == routes;
         if (warm)
             ++m_warmFrames;
         return warm ? made : 0;
@@ -88,7 +92,7 @@ class HeadlessRun {
 
 class WarmFrameAllocationTest : public testing::TestWithParam<int> {};
 
-TEST_P(WarmFrameAllocationTest, AWarmHeadlessFrameAllocatesNothing) {
+TEST_P(WarmFrameAllocationTest, AWarmHeadlessFrameWithTheAutopilotAtTheWheelAllocatesNothing) {
     HeadlessRun run(GetParam());
     for (int i = 0; i < 600; ++i)
         run.Frame(); // ten seconds to warm up: buffers reach their size
@@ -102,6 +106,24 @@ TEST_P(WarmFrameAllocationTest, AWarmHeadlessFrameAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WarmFrameAllocationTest, testing::Values(1, 2, 3));
+
+// The autopilot and the window feed the controls every frame; once a name has been fed, feeding and
+// reading it again costs nothing, a button's first press included.
+TEST(InputFeeding, AllocatesNothingOnceANameIsKnown) {
+    Input::Reset();
+    Input::SetAxis("Vertical", 0);
+    Input::SetButton("Handbrake", false);
+    AllocationCounter counter;
+    for (int frame = 0; frame < 10; ++frame) {
+        Input::SetAxis("Vertical", static_cast<float>(frame % 2));
+        Input::SetButton("Handbrake", frame % 3 == 0);
+        EXPECT_EQ(Input::GetButtonDown("Handbrake"), frame % 3 == 0);
+        Input::GetAxis("Horizontal"); // never fed: reads 0
+        Input::EndFrame();
+    }
+    EXPECT_EQ(counter.made(), 0);
+    Input::Reset();
+}
 
 } // namespace
 } // namespace kerbside

@@ -6,6 +6,8 @@ namespace kerbside {
 
 void GhostRecorder::Begin(const GhostPath::Pose& atRelease) {
     m_path = {};
+    // Room for a long run at once, so that the frames of the run do not grow the list.
+    m_path.samples.reserve(kRoomForSeconds * static_cast<std::size_t>(GhostPath::kSampleRate));
     m_path.samples.push_back(atRelease);
     m_last = atRelease;
     m_lastSeconds = 0;

@@ -2,6 +2,8 @@
 
 #include "app/ghost/GhostPath.hpp"
 
+#include <cstddef>
+
 namespace kerbside {
 
 // Turns the car's pose of every frame into the ghost's evenly timed samples: a sample whose
@@ -18,6 +20,8 @@ class GhostRecorder {
     GhostPath Finish(int score);
 
   private:
+    static constexpr std::size_t kRoomForSeconds = 600;
+
     GhostPath m_path;
     GhostPath::Pose m_last;
     double m_lastSeconds = 0;

@@ -47,6 +47,27 @@ bool ReadsBefore(const ScreenRect& a, const ScreenRect& b) {
 
 } // namespace
 
+bool FocusNavigator::SameCandidates(const std::vector<Candidate>& a, const std::vector<Candidate>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Candidate& x, const Candidate& y) {
+        return x.widget == y.widget && x.rect.x == y.rect.x && x.rect.y == y.rect.y &&
+               x.rect.width == y.rect.width && x.rect.height == y.rect.height &&
+               x.overEveryPanel == y.overEveryPanel && x.onTopPanel == y.onTopPanel;
+    });
+}
+
+// The same controls where they were last time read in the order found then: sorting them again
+// (which takes a scratch list) would give that order once more.
+void FocusNavigator::SortReadingOrder(std::vector<Candidate>& found) {
+    if (SameCandidates(found, m_lastUnsorted)) {
+        found = m_lastSorted;
+        return;
+    }
+    m_lastUnsorted = found;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate& a, const Candidate& b) { return ReadsBefore(a.rect, b.rect); });
+    m_lastSorted = found;
+}
+
 bool FocusNavigator::Focusable(const Widget& w) const {
     if (!Visible(w))
         return false;
@@ -78,8 +99,11 @@ void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayou
     m_menuMode = panelUp || (!driving && AnyFocusable(widgets));
     if (m_menuMode != wasMenu)
         m_shown = m_menuMode;
-    std::vector<ScreenRect> panelsAbove;
-    std::vector<Candidate> found;
+    // Kept between frames: the lists keep their room.
+    std::vector<ScreenRect>& panelsAbove = m_panelsAbove;
+    std::vector<Candidate>& found = m_found;
+    panelsAbove.clear();
+    found.clear();
     Widget* topPanel = nullptr;
     // From the top down: a control lying under a panel drawn over it cannot be seen, nor focused.
     for (size_t i = widgets.size(); i-- > 0;) {
@@ -113,8 +137,7 @@ void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayou
         if (topPanel)
             m_focused.reset();
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Candidate& a, const Candidate& b) { return ReadsBefore(a.rect, b.rect); });
+    SortReadingOrder(found);
     std::swap(m_candidates, found);
     if (!m_menuMode)
         FollowMainAction(found);

@@ -95,6 +95,8 @@ class FocusNavigator {
     // The HUD's main action (the trip on offer), when no focus is shown in play.
     bool PressMainAction();
     void FollowMainAction(const std::vector<Candidate>& before);
+    void SortReadingOrder(std::vector<Candidate>& found);
+    static bool SameCandidates(const std::vector<Candidate>& a, const std::vector<Candidate>& b);
     bool OpenList(Dropdown& dropdown, const ScreenRect& rect);
     bool ChooseInList();
     void CloseList();
@@ -102,6 +104,9 @@ class FocusNavigator {
     ScreenRect ListRow(int row) const;
 
     std::vector<Candidate> m_candidates;
+    std::vector<Candidate> m_found;
+    std::vector<ScreenRect> m_panelsAbove;
+    std::vector<Candidate> m_lastUnsorted, m_lastSorted;
     Ref<Widget> m_focused;
     // The topmost panel of the last frame: when another comes up, the focus goes onto it.
     Ref<Widget> m_topPanel;

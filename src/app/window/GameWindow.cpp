@@ -447,7 +447,7 @@ bool GameWindow::CatchPadControl(const SDL_Event& e) {
 }
 
 void GameWindow::RefreshFocus(Engine& engine) {
-    m_widgets = WidgetOrder::Visible(engine);
+    WidgetOrder::Visible(engine, m_widgets);
     m_navigator.Refresh(m_widgets, Layout(), engine.FindComponent<PlayerCar>() != nullptr,
                         m_router.widgets().openDropdown());
 }

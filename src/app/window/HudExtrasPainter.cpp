@@ -74,7 +74,7 @@ float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
 }
 
 std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
-    const HudReadout readout = HudReadout::Of(extras);
+    const HudReadout readout = HudReadout::Shown(extras);
     if (!readout.distanceMetres)
         return {};
     std::string text =
@@ -86,7 +86,7 @@ std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
 }
 
 std::string HudExtrasPainter::TurnCueText(const HudExtras& extras) {
-    const std::optional<HudReadout::TurnCue> turn = HudReadout::Of(extras).turn;
+    const std::optional<HudReadout::TurnCue> turn = HudReadout::Shown(extras).turn;
     if (!turn)
         return {};
     if (turn->metres == 0)
@@ -96,7 +96,10 @@ std::string HudExtrasPainter::TurnCueText(const HudExtras& extras) {
 
 void HudExtrasPainter::DrawTurnCue(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                                    const HudExtras& extras) {
-    const std::string text = TurnCueText(extras);
+    const std::optional<HudReadout::TurnCue> turn = HudReadout::Shown(extras).turn;
+    const std::array<long, 5> said{turn ? 1 : 0, turn && turn->right, turn ? turn->metres : 0,
+                                   static_cast<long>(Texts::language()), 0};
+    const std::string& text = m_turnCue.For(said, [&] { return TurnCueText(extras); });
     if (text.empty())
         return;
     const ScreenRect box = layout.Place(extras.turnCueRect);
@@ -108,7 +111,11 @@ void HudExtrasPainter::DrawTurnCue(ImDrawList& list, const HudFonts& fonts, cons
 
 void HudExtrasPainter::DrawReadout(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                                    const HudExtras& extras) {
-    std::string text = ReadoutText(extras);
+    const HudReadout readout = HudReadout::Shown(extras);
+    const std::array<long, 5> said{readout.distanceMetres ? std::lround(*readout.distanceMetres) : -1,
+                                   readout.fare ? 1 : 0, readout.fare.value_or(0), extras.targetIsDestination,
+                                   static_cast<long>(Texts::language())};
+    const std::string& text = m_readout.For(said, [&] { return ReadoutText(extras); });
     if (text.empty())
         return;
     ScreenRect r = layout.Place(extras.readoutRect);

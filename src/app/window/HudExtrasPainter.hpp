@@ -6,6 +6,7 @@
 #include "app/window/Matrix4.hpp"
 #include "app/window/TargetIndicator.hpp"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,25 @@ class HudExtrasPainter {
                      const HudExtras& extras);
     void DrawIndicator(ImDrawList& list, const HudLayout& layout, const TargetIndicator::Placement& at);
 
+    // A line of the HUD as last made, made again only when what it tells changes: a frame that
+    // shows the same distance and fare formats nothing.
+    struct KeptLine {
+        std::array<long, 5> said{};
+        bool made = false;
+        std::string text;
+
+        template <class Make> const std::string& For(const std::array<long, 5>& now, Make make) {
+            if (!made || now != said) {
+                text = make();
+                said = now;
+                made = true;
+            }
+            return text;
+        }
+    };
+
     HudText m_text;
+    KeptLine m_readout, m_turnCue;
 };
 
 } // namespace kerbside

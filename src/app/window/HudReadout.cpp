@@ -28,6 +28,13 @@ std::optional<HudReadout::TurnCue> CueOf(const HudExtras& extras) {
 } // namespace
 
 HudReadout HudReadout::Of(const HudExtras& extras) {
+    HudReadout readout = Shown(extras);
+    if (extras.hasTarget)
+        readout.route = RouteStart(extras.route, kTracedRouteMetres);
+    return readout;
+}
+
+HudReadout HudReadout::Shown(const HudExtras& extras) {
     HudReadout readout;
     readout.shown = extras.show;
     if (!extras.hasTarget)
@@ -37,7 +44,6 @@ HudReadout HudReadout::Of(const HudExtras& extras) {
     if (extras.fare >= 0)
         readout.fare = extras.fare;
     readout.turn = CueOf(extras);
-    readout.route = RouteStart(extras.route, kTracedRouteMetres);
     return readout;
 }
 

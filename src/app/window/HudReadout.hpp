@@ -34,6 +34,8 @@ struct HudReadout {
     std::vector<Vector3> route;
 
     static HudReadout Of(const HudExtras& extras);
+    // The same without the traced route: what the HUD draws every frame, made without allocating.
+    static HudReadout Shown(const HudExtras& extras);
     // The route's first `metres`, cut at that length.
     static std::vector<Vector3> RouteStart(const std::vector<Vector3>& route, float metres);
 };

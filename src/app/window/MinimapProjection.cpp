@@ -39,8 +39,17 @@ std::array<MinimapProjection::Point, 4> MinimapProjection::Arrow(float headingDe
 
 std::vector<Vector3> MinimapProjection::RouteFromCar(const std::vector<Vector3>& route, Vector3 car,
                                                      float headingDegrees, float reach) {
+    std::vector<Vector3> drawn;
+    drawn.reserve(route.size() + 1);
+    drawn = route;
+    StartRouteAtCar(drawn, car, headingDegrees, reach);
+    return drawn;
+}
+
+void MinimapProjection::StartRouteAtCar(std::vector<Vector3>& route, Vector3 car, float headingDegrees,
+                                        float reach) {
     if (route.empty())
-        return {};
+        return;
     float radians = headingDegrees * Mathf::Deg2Rad;
     Vector3 forward{std::sin(radians), 0, std::cos(radians)};
     size_t first = 0;
@@ -51,11 +60,8 @@ std::vector<Vector3> MinimapProjection::RouteFromCar(const std::vector<Vector3>&
             break;
         ++first;
     }
-    std::vector<Vector3> drawn;
-    drawn.reserve(route.size() - first + 1);
-    drawn.push_back(car);
-    drawn.insert(drawn.end(), route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
-    return drawn;
+    route.erase(route.begin(), route.begin() + static_cast<std::ptrdiff_t>(first));
+    route.insert(route.begin(), car);
 }
 
 } // namespace kerbside

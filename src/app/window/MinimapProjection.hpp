@@ -38,6 +38,9 @@ class MinimapProjection {
     // lane's end into a junction; those first points (up to `reach` metres away) are left out.
     static std::vector<Vector3> RouteFromCar(const std::vector<Vector3>& route, Vector3 car,
                                              float headingDegrees, float reach = 30);
+    // The same in the list itself, which keeps its room from one frame to the next.
+    static void StartRouteAtCar(std::vector<Vector3>& route, Vector3 car, float headingDegrees,
+                                float reach = 30);
 
   private:
     Vector3 m_centre;

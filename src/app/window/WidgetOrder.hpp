@@ -12,6 +12,9 @@ class Widget;
 class WidgetOrder {
   public:
     static std::vector<Widget*> Visible(const Engine& engine);
+    // The same into a list the caller keeps, so that each frame's look allocates nothing.
+    static void Visible(const Engine& engine, std::vector<Widget*>& widgets);
+    // Stable, in place (no scratch list).
     static void Sort(std::vector<Widget*>& widgets);
 };
 
