@@ -45,6 +45,8 @@ constexpr Color kAcceptColor{0.12f, 0.55f, 0.25f, 0.92f};
 constexpr Color kCancelColor{0.7f, 0.18f, 0.15f, 0.92f};
 constexpr Color kShopColor{0.18f, 0.3f, 0.6f, 0.92f};
 constexpr float kMarkerTriggerRadius = 2.5f;
+constexpr float kArrowHeight = 2.15f; // over the roof sign and the box on the roof
+constexpr float kArrowTipRaisedDegrees = 14;
 constexpr int kFadeSortingOrder = 100;
 
 RectLayout At(float anchorX, float anchorY, float x, float y, float width, float height) {
@@ -177,12 +179,14 @@ void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh, Color beac
     AddBeacon(root, beacon);
 }
 
-// A thick, lit arrow on a dark, slightly larger plate: the plate rims it like an outline seen from
-// above, and the shaded sides keep it a solid shape seen edge-on from behind the car.
+// A slim, lit arrow on a dark, slightly larger plate that rims it like an outline. Its tip is raised a
+// little, so that from the chase camera behind and above the car its face shows, not a flat edge.
 std::shared_ptr<const Mesh> ArrowMesh() {
     static const std::shared_ptr<const Mesh> mesh = [] {
-        auto arrow = std::make_shared<Mesh>(MeshFactory::Arrow(2.0f, 0.95f, 0.08f, {0.12f, 0.1f, 0.05f, 1}));
-        arrow->Append(MeshFactory::Arrow(1.65f, 0.75f, 0.36f, {1, 0.82f, 0.08f, 1}), {0, 0.08f, 0.02f});
+        Mesh flat = MeshFactory::Arrow(1.7f, 0.82f, 0.05f, {0.12f, 0.1f, 0.05f, 1});
+        flat.Append(MeshFactory::Arrow(1.42f, 0.66f, 0.14f, {1, 0.82f, 0.08f, 1}), {0, 0.05f, 0.03f});
+        auto arrow = std::make_shared<Mesh>();
+        arrow->Append(flat, {}, Quaternion::Euler(-kArrowTipRaisedDegrees, 0, 0));
         return arrow;
     }();
     return mesh;
@@ -192,7 +196,7 @@ SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
     Transform* carRoot = car.rb ? &car.rb->gameObject().transform() : nullptr;
     SceneObject& arrow = engine.CreateObject("Arrow", carRoot);
     // Just over the roof sign, so that from the chase camera it lies over the car, not the road.
-    arrow.transform().SetLocalPosition({0, 1.8f, 0});
+    arrow.transform().SetLocalPosition({0, kArrowHeight, 0});
     arrow.AddComponent<MeshRenderer>(ArrowMesh());
     arrow.SetActive(false);
     return arrow;
