@@ -40,7 +40,7 @@ void UnAds::RewardedVideo() {
 
 long long UnAds::BonusFor(int tripLength) {
     // The reward is computed in 32-bit floating point, as at the delivery.
-    float reward = static_cast<float>(tripLength) * CoinBalance::kCoinsPerMetre;
+    float reward = static_cast<float>(tripLength) * Trip::kCoinsPerMetre;
     return 2LL * static_cast<long long>(reward);
 }
 
@@ -49,7 +49,7 @@ void UnAds::HandleShowResult(ShowResult result) {
         return;
     Controller& hub = *Controller::I;
     int before = hub.coin;
-    CoinBalance::Add(hub, BonusFor(hub.iSave));
+    CoinBalance::Add(hub, BonusFor(hub.trip.lengthMetres));
     if (hub.forButtons) {
         SceneAccess::Hide(hub.forButtons->showVideo);
         SceneAccess::Hide(hub.forButtons->sliderForShowVid);

@@ -132,10 +132,10 @@ void TaxiDriver::Drive(Engine& engine) {
         target = m_stop->transform().position();
     } else if (m_stop) {
         m_stop.reset();
-    } else if (hub.flagForTrigger == 0 && IsLiveMarker(hub.circleAndPassanger)) {
+    } else if (!hub.trip.toDestination() && IsLiveMarker(hub.circleAndPassanger)) {
         intent = Intent::Passenger;
         target = hub.circleAndPassanger->transform().position();
-    } else if (hub.flagForTrigger == 1 && IsLiveMarker(hub.destination)) {
+    } else if (hub.trip.toDestination() && IsLiveMarker(hub.destination)) {
         intent = Intent::Destination;
         target = hub.destination->transform().position();
     }

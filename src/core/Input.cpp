@@ -1,13 +1,15 @@
 #include "core/Input.hpp"
 
-#include <unordered_map>
+#include "core/RecordingAxisNames.hpp"
+
 #include <unordered_set>
 
 namespace kerbside {
 namespace {
 
 struct InputState {
-    std::unordered_map<std::string, float> axes;
+    DriveInput drive;
+    LookInput look;
     std::unordered_set<std::string> held, downThisFrame;
     Vector3 acceleration;
     bool touchInUse = false;
@@ -20,14 +22,12 @@ InputState& State() {
 
 } // namespace
 
-float Input::GetAxis(const std::string& name) {
-    auto& axes = State().axes;
-    auto it = axes.find(name);
-    return it == axes.end() ? 0.f : it->second;
+DriveInput& Input::drive() {
+    return State().drive;
 }
 
-void Input::SetAxis(const std::string& name, float value) {
-    State().axes[name] = value;
+LookInput& Input::look() {
+    return State().look;
 }
 
 bool Input::GetButton(const std::string& name) {
@@ -64,16 +64,40 @@ void Input::SetTouchInUse(bool inUse) {
     State().touchInUse = inUse;
 }
 Input::Snapshot Input::Capture() {
+    namespace Names = RecordingAxisNames;
     const InputState& s = State();
-    return {{s.axes.begin(), s.axes.end()}, {s.held.begin(), s.held.end()}, s.acceleration, s.touchInUse};
+    Snapshot snapshot{{{Names::kPedal, s.drive.pedal()},
+                       {Names::kSteer, s.drive.steer},
+                       {Names::kSteerKeys, s.drive.steerKeys},
+                       {Names::kLookX, s.look.x},
+                       {Names::kLookY, s.look.y}},
+                      {s.held.begin(), s.held.end()},
+                      s.acceleration,
+                      s.touchInUse};
+    if (s.drive.handbrake)
+        snapshot.held.insert(Names::kHandbrakeButton);
+    return snapshot;
 }
 
 void Input::Restore(const Snapshot& snapshot) {
+    namespace Names = RecordingAxisNames;
     InputState& s = State();
-    s.axes = {snapshot.axes.begin(), snapshot.axes.end()};
-    std::erase_if(s.held, [&](const std::string& name) { return !snapshot.held.count(name); });
+    auto axis = [&](const char* name) {
+        auto it = snapshot.axes.find(name);
+        return it == snapshot.axes.end() ? 0.f : it->second;
+    };
+    s.drive.SetPedal(axis(Names::kPedal));
+    s.drive.steer = axis(Names::kSteer);
+    s.drive.steerKeys = axis(Names::kSteerKeys);
+    s.drive.handbrake = snapshot.held.count(Names::kHandbrakeButton) > 0;
+    s.look = {axis(Names::kLookX), axis(Names::kLookY)};
+    auto replayed = [&](const std::string& name) {
+        return name != Names::kHandbrakeButton && snapshot.held.count(name) > 0;
+    };
+    std::erase_if(s.held, [&](const std::string& name) { return !replayed(name); });
     for (const std::string& name : snapshot.held)
-        SetButton(name, true);
+        if (replayed(name))
+            SetButton(name, true);
     s.acceleration = snapshot.acceleration;
     s.touchInUse = snapshot.touchInUse;
 }

@@ -34,9 +34,9 @@ void Controller::Start() {
 void Controller::FixedUpdate() {
     if (!arrow || !arrow->activeSelf())
         return;
-    if (circleAndPassanger && flagForTrigger == 0)
+    if (circleAndPassanger && !trip.toDestination())
         TurnArrowToward(circleAndPassanger);
-    if (destination && flagForTrigger == 1)
+    if (destination && trip.toDestination())
         TurnArrowToward(destination);
 }
 

@@ -504,7 +504,7 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     ForButtons& widgets = hubObject.AddComponent<ForButtons>();
     ShopConfirm& confirm = hubObject.AddComponent<ShopConfirm>();
     GetTaxiRequest& orders = engine.CreateObject("TaxiOrders").AddComponent<GetTaxiRequest>();
-    hub.reclam = adverts;
+    hub.interstitials = &adverts;
     hub.forButtons = widgets;
 
     hub.rb = car.rb;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/Reclam.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
@@ -76,7 +75,7 @@ void ControllerForZmeika::LoadCoins() {
 TimedSequence ControllerForZmeika::ShowDueInterstitial() {
     const double askedAt = Time::timeAsDouble();
     while (IsAdvertDue()) {
-        Reclam* adverts = Controller::I->reclam.get();
+        InterstitialBreaks* adverts = Controller::I->interstitials.get();
         const bool ready = adverts && adverts->IsInterstitialReady();
         if (ready)
             adverts->ShowInterstitialAd();

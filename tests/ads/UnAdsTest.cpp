@@ -26,7 +26,7 @@ class UnAdsTest : public CityProgressFixture {
 
     // The offer after a delivery of a trip of this length, and a press of its button.
     void WatchOffer(int tripLength) {
-        hub().iSave = tripLength;
+        hub().trip.lengthMetres = tripLength;
         widgets().RewardedVid();
         Press(widgets().showVideo);
     }

@@ -68,7 +68,7 @@ TEST_F(CityDeliveryFeedback, ADeliveryShowsTheCoinsAndTheFareFlyingIntoTheBalanc
     ASSERT_TRUE(FramesUntil(
         [&] { return hub.circleAndPassanger && hub.cancelRequestBut->gameObject().activeInHierarchy(); }, 5));
     PutCarAt(*hub.circleAndPassanger, 0, 0);
-    ASSERT_TRUE(FramesUntil([&] { return hub.flagForTrigger == 1 && hub.destination; }, 20)) << "no pick-up";
+    ASSERT_TRUE(FramesUntil([&] { return hub.trip.toDestination() && hub.destination; }, 20)) << "no pick-up";
     ASSERT_TRUE(FramesUntil(
         [&] { return !AdvertCard::showing() && hub.rb->constraints() != RigidbodyConstraints::FreezeAll; },
         20));

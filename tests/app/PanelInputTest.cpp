@@ -273,7 +273,7 @@ TEST_P(PanelInputTest, AnAdvertCardHoldsTheCarAndClosesWithAPress) {
     Frames(2);
     hands.Throttle(true);
     Frames(3);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.f) << "the throttle held under the card reaches nothing";
+    EXPECT_EQ(Input::drive().pedal(), 0.f) << "the throttle held under the card reaches nothing";
     hands.Throttle(false);
     Frames(1);
     hands.Confirm(Frame());

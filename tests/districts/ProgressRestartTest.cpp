@@ -76,7 +76,7 @@ TEST_F(ProgressRestartTest, DistrictsCoinsPowerAndStartsSurviveClosingTheGame) {
 
 TEST_F(ProgressRestartTest, AFinishedVideosCoinsAreOnDiskAtOnce) {
     StartCity();
-    hub().iSave = 300;
+    hub().trip.lengthMetres = 300;
     RunFor(video.loadSeconds + 0.1);
     hub().forButtons->RewardedVid();
     Press(hub().forButtons->showVideo);

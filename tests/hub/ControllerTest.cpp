@@ -178,7 +178,7 @@ TEST_F(ControllerTest, ARequestWithoutTheCarPlacesNoPassenger) {
 
 TEST_F(ControllerTest, ATripWithoutAdvertComponentsStillRunsToTheEnd) {
     RunFor(1.5); // an interstitial would be ready by now
-    hub().reclam.reset();
+    hub().interstitials = nullptr;
     hub().forButtons.reset();
     PickUpPassenger();
     EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 0);
