@@ -635,7 +635,7 @@ const std::string& GameRunner::StoreNotice() const {
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {
     hasHub = static_cast<bool>(Controller::I);
-    return hasHub ? Controller::I->coin : 0;
+    return hasHub ? Controller::I->wallet.coins() : 0;
 }
 
 bool GameRunner::WriteReport() {

@@ -93,7 +93,7 @@ TriggerforSTOP* TaxiDriver::AffordableStop(Engine& engine, Controller& hub, Vect
     TriggerforSTOP* best = nullptr;
     float bestDistance = kFarAway;
     for (TriggerforSTOP* stop : engine.FindComponents<TriggerforSTOP>()) {
-        if (!StopStillSells(*stop) || stop->priceForPlase > hub.coin)
+        if (!StopStillSells(*stop) || stop->priceForPlase > hub.wallet.coins())
             continue;
         Vector3 at = stop->transform().position();
         float distance = Vector3::Distance(at, carPosition);

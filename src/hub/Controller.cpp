@@ -28,7 +28,7 @@ void Controller::Awake() {
 void Controller::Start() {
     // Layers 8 and 9 hold things that must pass through each other.
     Physics::IgnoreLayerCollision(8, 9);
-    SceneAccess::SetText(coinTxt, std::to_string(coin));
+    SceneAccess::SetText(wallet.label, std::to_string(wallet.coins()));
 }
 
 void Controller::FixedUpdate() {

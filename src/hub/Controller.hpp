@@ -8,6 +8,7 @@
 #include "core/Vector3.hpp"
 #include "hub/InterstitialBreaks.hpp"
 #include "hub/Trip.hpp"
+#include "hub/Wallet.hpp"
 
 #include <vector>
 
@@ -46,7 +47,6 @@ class Controller : public Component {
     Ref<Button> getRequestBut;
     Ref<Button> cancelRequestBut;
     Ref<Image> blackColorImage;
-    Ref<Text> coinTxt;
     Ref<Text> moshUvelichena;
     Ref<Text> goToTheGruz;
     Ref<Text> deliverTheGruz;
@@ -58,7 +58,7 @@ class Controller : public Component {
     // The scene's interstitial adverts; empty in a scene without them.
     InterfaceRef<InterstitialBreaks> interstitials;
     bool isReclamOn = true;
-    int coin = 0;
+    Wallet wallet;
     Trip trip;
     float proidDistance = 0;
     Ref<ForButtons> forButtons;

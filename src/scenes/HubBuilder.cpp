@@ -216,7 +216,7 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
     hub.slider = gauge;
     Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 60, 300, 70), 52, kCoinColor);
     coins.alignment = Text::Align::Right;
-    hub.coinTxt = coins;
+    hub.wallet.label = coins;
     hub.plusButtonPocup = make.AddButton(
         "PlusShopButton", "+", At(1, 0, -70, 60, 100, 100),
         [shopRef] {

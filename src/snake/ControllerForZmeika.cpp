@@ -47,7 +47,7 @@ void ControllerForZmeika::Start() {
     forArrayTrackObjs = kFirstFreeTrackSlot;
     LoadCoins();
     StartSequence(ShowDueInterstitial());
-    SnakeEvents::kStart.Emit(stayTime, Controller::I ? Controller::I->coin : 0);
+    SnakeEvents::kStart.Emit(stayTime, Controller::I ? Controller::I->wallet.coins() : 0);
 }
 
 void ControllerForZmeika::ApplyAdvertSwitch() {
@@ -63,9 +63,7 @@ void ControllerForZmeika::LoadCoins() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, kStartCoins);
-    if (hub.coinTxt)
-        hub.coinTxt->text = std::to_string(hub.coin);
+    hub.wallet.Restore(SettingsStore::Current().GetInt(SettingsKeys::kCoins, kStartCoins));
 }
 
 // The advert due at the start takes a moment to load after the scene has started. It is asked for

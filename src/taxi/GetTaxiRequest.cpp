@@ -6,7 +6,6 @@
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "core/lang/Texts.hpp"
-#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
@@ -105,7 +104,7 @@ void GetTaxiRequest::Deliver(int fare) {
     Controller& hub = *Controller::I;
     SceneAccess::FreezeCar(hub.rb);
     StartSequence(Black(kDelivery));
-    CoinBalance::Add(hub, fare);
+    hub.wallet.Add(fare);
     hub.proidDistance += static_cast<float>(hub.trip.lengthMetres);
     SettingsStore::Current().SetFloat(SettingsKeys::kDeliveredDistance, hub.proidDistance);
     SceneAccess::Show(hub.nagrada);
@@ -115,7 +114,7 @@ void GetTaxiRequest::Deliver(int fare) {
         MakeInert(*hub.destination, false);
     SceneAccess::Hide(hub.circleAndPassanger);
     SceneAccess::Hide(hub.arrow);
-    TaxiEvents::kDelivery.Emit(hub.trip.lengthMetres, fare, hub.coin);
+    TaxiEvents::kDelivery.Emit(hub.trip.lengthMetres, fare, hub.wallet.coins());
 }
 
 void GetTaxiRequest::PickUp() {

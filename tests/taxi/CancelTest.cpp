@@ -71,7 +71,7 @@ class CancelDuringDeliveryTest : public HubFixture {};
 
 TEST_F(CancelDuringDeliveryTest, KeepsTheRewardAndTheRewardTextButEndsAsACancel) {
     PickUpPassenger();
-    hub().coin = 10;
+    hub().wallet.Restore(10);
     int reward = static_cast<int>(static_cast<float>(hub().trip.lengthMetres) * 0.4f);
     DriveInto(hub().destination);
     ASSERT_EQ(Count(TaxiEvents::kDelivery.Name()), 1);
@@ -82,7 +82,7 @@ TEST_F(CancelDuringDeliveryTest, KeepsTheRewardAndTheRewardTextButEndsAsACancel)
     EXPECT_TRUE(hub().destination->isDestroyPending());
 
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
-    EXPECT_EQ(hub().coin, 10 + reward);
+    EXPECT_EQ(hub().wallet.coins(), 10 + reward);
     EXPECT_EQ(store.GetInt("Coin"), 10 + reward);
     EXPECT_FALSE(Shown(hub().forButtons->showVideo)) << "no video offer after a cancel";
     RunFor(4);

@@ -171,7 +171,7 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
 
 TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     PickUpPassenger();
-    hub().coin = 10;
+    hub().wallet.Restore(10);
     hub().proidDistance = 50;
     int length = hub().trip.lengthMetres;
     int reward = static_cast<int>(static_cast<float>(length) * 0.4f);
@@ -181,8 +181,8 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     Ref<SceneObject> destination = hub().destination;
 
     Deliver();
-    EXPECT_EQ(hub().coin, 10 + reward);
-    EXPECT_EQ(hub().coinTxt->text, std::to_string(10 + reward));
+    EXPECT_EQ(hub().wallet.coins(), 10 + reward);
+    EXPECT_EQ(hub().wallet.label->text, std::to_string(10 + reward));
     EXPECT_EQ(store.GetInt("Coin", -1), 10 + reward);
     EXPECT_FLOAT_EQ(store.GetFloat("proidDistance", -1), 50.f + static_cast<float>(length));
     EXPECT_FLOAT_EQ(hub().proidDistance, 50.f + static_cast<float>(length));
@@ -225,10 +225,10 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
 
 TEST_F(TripTest, CoinsStopAtTheLargestBalanceInsteadOfOverflowing) {
     PickUpPassenger();
-    hub().coin = INT_MAX - 10;
+    hub().wallet.Restore(INT_MAX - 10);
     Deliver();
-    EXPECT_EQ(hub().coin, INT_MAX);
-    EXPECT_EQ(hub().coinTxt->text, std::to_string(INT_MAX));
+    EXPECT_EQ(hub().wallet.coins(), INT_MAX);
+    EXPECT_EQ(hub().wallet.label->text, std::to_string(INT_MAX));
     EXPECT_EQ(store.GetInt("Coin"), INT_MAX);
 }
 
@@ -269,12 +269,12 @@ TEST_P(TripLengthTest, PaysTheTruncatedLengthTimesFourTenths) {
     Vector3 b = a + Vector3{trip.length, 0, 0};
     UsePlaces({a, a, a, a, a, b, b, b, b, b});
     MoveCarTo((a + b) * 0.5f);
-    hub().coin = 10;
+    hub().wallet.Restore(10);
     PickUpPassenger();
     ASSERT_TRUE(hub().trip.toDestination());
     EXPECT_EQ(hub().trip.lengthMetres, static_cast<int>(trip.length));
     Deliver();
-    EXPECT_EQ(hub().coin, 10 + trip.reward);
+    EXPECT_EQ(hub().wallet.coins(), 10 + trip.reward);
     EXPECT_EQ(hub().nagrada->text, "Заработано - " + std::to_string(trip.reward));
     EXPECT_EQ(store.GetInt("Coin"), 10 + trip.reward);
     EXPECT_FLOAT_EQ(store.GetFloat("proidDistance"), static_cast<float>(static_cast<int>(trip.length)));
