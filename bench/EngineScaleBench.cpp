@@ -23,6 +23,7 @@ constexpr double kFrame = 1.0 / 60;
 // Counts its frames: the least work an Update can do.
 class Ticker : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static inline long long ticks = 0;
     void Update() override { ++ticks; }
 };

@@ -19,6 +19,7 @@ constexpr double kFrame = 1.0 / 60;
 // Drifts along z: an Update that reads the clock and writes the transform, as the game's do.
 class Drifter : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     void Update() override {
         Vector3 p = transform().localPosition();
         p.z += Time::deltaTime();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Component.hpp"
+#include "hub/InterstitialBreaks.hpp"
 #include "services/InterstitialService.hpp"
 
 #include <string>
@@ -10,7 +11,7 @@ namespace kerbside {
 // The interstitial adverts of a scene: initialises the service when the scene starts, keeps one
 // interstitial loading or loaded, shows it when asked if it is ready, and asks for the next one
 // as soon as the player closes it.
-class Reclam : public Component {
+class Reclam : public Component, public InterstitialBreaks {
   public:
     using AdHandle = InterstitialService::AdHandle;
     using AdEventArgs = InterstitialService::AdEventArgs;
@@ -22,9 +23,9 @@ class Reclam : public Component {
     void Start() override;
     void RequestInterstitialAd();
     InterstitialService::AdRequest AdRequestBuild();
-    void ShowInterstitialAd();
+    void ShowInterstitialAd() override;
     // Whether the current interstitial has loaded, so that showing it would show it.
-    bool IsInterstitialReady();
+    bool IsInterstitialReady() override;
     void HandleOnAdClosed(AdHandle sender, const AdEventArgs& e);
     void HandleOnAdLoaded(AdHandle sender, const AdEventArgs& e);
     void HandleOnAdOpening(AdHandle sender, const AdEventArgs& e);

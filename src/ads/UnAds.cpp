@@ -2,7 +2,6 @@
 
 #include "ads/AdvertEvents.hpp"
 #include "core/Ref.hpp"
-#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
@@ -40,7 +39,7 @@ void UnAds::RewardedVideo() {
 
 long long UnAds::BonusFor(int tripLength) {
     // The reward is computed in 32-bit floating point, as at the delivery.
-    float reward = static_cast<float>(tripLength) * CoinBalance::kCoinsPerMetre;
+    float reward = static_cast<float>(tripLength) * Trip::kCoinsPerMetre;
     return 2LL * static_cast<long long>(reward);
 }
 
@@ -48,15 +47,15 @@ void UnAds::HandleShowResult(ShowResult result) {
     if (result != ShowResult::Finished || !Controller::I)
         return;
     Controller& hub = *Controller::I;
-    int before = hub.coin;
-    CoinBalance::Add(hub, BonusFor(hub.iSave));
+    int before = hub.wallet.coins();
+    hub.wallet.Add(BonusFor(hub.trip.lengthMetres));
     if (hub.forButtons) {
         SceneAccess::Hide(hub.forButtons->showVideo);
         SceneAccess::Hide(hub.forButtons->sliderForShowVid);
     }
     // The bonus never exceeds 0.8 of the largest int, so what was added fits an int.
-    int added = static_cast<int>(static_cast<long long>(hub.coin) - before);
-    AdvertEvents::kVideoReward.Emit(added, hub.coin);
+    int added = static_cast<int>(static_cast<long long>(hub.wallet.coins()) - before);
+    AdvertEvents::kVideoReward.Emit(added, hub.wallet.coins());
 }
 
 } // namespace kerbside

@@ -6,26 +6,28 @@
 namespace kerbside {
 
 void AutopilotControls::Set(const DriveCommand& command) {
-    Input::SetAxis("Vertical", command.vertical);
-    Input::SetAxis("Horizontal", command.horizontal);
-    Input::SetButton("Handbrake", command.handbrake);
+    DriveInput& drive = Input::drive();
+    drive.SetPedal(command.vertical);
+    drive.steer = command.horizontal;
+    drive.handbrake = command.handbrake;
 }
 
 void AutopilotControls::Release() {
     Set({});
-    Input::SetAxis("Steer Keys", 0);
+    Input::drive().steerKeys = 0;
 }
 
 void AutopilotControls::PressKeys(bool throttle, bool brake, bool left, bool right) {
-    float steer = (right ? 1.f : 0.f) - (left ? 1.f : 0.f);
-    Input::SetAxis("Vertical", (throttle ? 1.f : 0.f) - (brake ? 1.f : 0.f));
-    Input::SetAxis("Horizontal", steer);
-    Input::SetAxis("Steer Keys", steer);
-    Input::SetButton("Handbrake", false);
+    const float steer = (right ? 1.f : 0.f) - (left ? 1.f : 0.f);
+    DriveInput& drive = Input::drive();
+    drive.SetPedal((throttle ? 1.f : 0.f) - (brake ? 1.f : 0.f));
+    drive.steer = steer;
+    drive.steerKeys = steer;
+    drive.handbrake = false;
 }
 
 float AutopilotControls::Steering() {
-    return Input::GetAxis("Horizontal");
+    return Input::drive().steer;
 }
 
 } // namespace kerbside

@@ -570,12 +570,12 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     extras.speedKmh = CarReadout::SignedSpeedKmh(hub.rb->velocity(), car.forward());
 
     // The target the arrow points at, and the street route to it.
-    Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;
+    Ref<SceneObject> target = hub.trip.toDestination() ? hub.destination : hub.circleAndPassanger;
     extras.hasTarget = target && target->activeInHierarchy() && hub.arrow && hub.arrow->activeInHierarchy();
     if (extras.hasTarget)
         extras.targetPosition = target->transform().position();
-    extras.targetIsDestination = hub.flagForTrigger != 0;
-    extras.fare = hub.flagForTrigger != 0 && hub.destination ? GetTaxiRequest::Fare(hub.iSave) : -1;
+    extras.targetIsDestination = hub.trip.toDestination();
+    extras.fare = hub.trip.toDestination() && hub.destination ? hub.trip.fare() : -1;
     if (m_autopilot) {
         extras.route = m_autopilot->route();
     } else if (extras.hasTarget && Time::unscaledTimeAsDouble() - m_playerRouteAt > 1.0) {
@@ -638,7 +638,7 @@ const std::string& GameRunner::StoreNotice() const {
 
 int GameRunner::CoinsIfHub(bool& hasHub) const {
     hasHub = static_cast<bool>(Controller::I);
-    return hasHub ? Controller::I->coin : 0;
+    return hasHub ? Controller::I->wallet.coins() : 0;
 }
 
 bool GameRunner::WriteReport() {

@@ -88,7 +88,7 @@ TriggerforSTOP* TaxiDriver::AffordableStop(Engine& engine, Controller& hub, Vect
     TriggerforSTOP* best = nullptr;
     float bestDistance = kFarAway;
     for (TriggerforSTOP* stop : engine.FindComponents<TriggerforSTOP>()) {
-        if (!StopStillSells(*stop) || stop->priceForPlase > hub.coin)
+        if (!StopStillSells(*stop) || stop->priceForPlase > hub.wallet.coins())
             continue;
         Vector3 at = stop->transform().position();
         float distance = Vector3::Distance(at, carPosition);
@@ -127,10 +127,10 @@ void TaxiDriver::Drive(Engine& engine) {
         target = m_stop->transform().position();
     } else if (m_stop) {
         m_stop.reset();
-    } else if (hub.flagForTrigger == 0 && IsLiveMarker(hub.circleAndPassanger)) {
+    } else if (!hub.trip.toDestination() && IsLiveMarker(hub.circleAndPassanger)) {
         intent = Intent::Passenger;
         target = hub.circleAndPassanger->transform().position();
-    } else if (hub.flagForTrigger == 1 && IsLiveMarker(hub.destination)) {
+    } else if (hub.trip.toDestination() && IsLiveMarker(hub.destination)) {
         intent = Intent::Destination;
         target = hub.destination->transform().position();
     }

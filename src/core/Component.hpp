@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/ComponentList.hpp"
+#include "core/FrameHooks.hpp"
 #include "core/Object.hpp"
 #include "core/TimedSequence.hpp"
 #include "core/WatchedField.hpp"
@@ -29,19 +30,22 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
     bool isDestroyPending() const { return m_destroyPending; }
 
-    // The frame-loop hooks' own bodies tell the engine that a component does not override them, so
-    // it stops calling them (an override must not call these base versions).
+    // A class that overrides FixedUpdate, Update, LateUpdate or OnGUI names them in its own
+    // kFrameHooks (see FrameHooks); the engine calls only the hooks named there.
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kNone;
+
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() { m_idleHooks |= kUpdateHook; }
-    virtual void LateUpdate() { m_idleHooks |= kLateUpdateHook; }
-    virtual void FixedUpdate() { m_idleHooks |= kFixedUpdateHook; }
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
     virtual void OnCollisionEnter(const Collision& collision) {}
     virtual void OnDestroy() {}
-    virtual void OnGUI() { m_idleHooks |= kOnGUIHook; }
+    virtual void OnGUI() {}
+    FrameHooks frameHooks() const { return m_frameHooks; }
 
     // Runs the sequence's first step at once, up to its first wait, then resumes it from the frame
     // loop. It dies with this component and stops for good when the object is hidden.
@@ -79,15 +83,8 @@ class Component : public Object {
 
     static constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
-    enum HookBit : std::uint8_t {
-        kUpdateHook = 1,
-        kLateUpdateHook = 2,
-        kFixedUpdateHook = 4,
-        kOnGUIHook = 8,
-    };
-
     SceneObject* m_object = nullptr;
-    std::uint8_t m_idleHooks = 0; // hooks found not overridden
+    FrameHooks m_frameHooks;
     PhysicsPart m_physicsPart = PhysicsPart::kNone;
     std::array<std::uint32_t, ComponentList::kCount> m_listSlots = MakeNoSlots();
 

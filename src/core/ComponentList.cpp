@@ -38,18 +38,40 @@ void ComponentList::Compact() {
     m_holes = 0;
 }
 
+bool ComponentList::Takes(const Component& component) const {
+    switch (m_id) {
+    case kFixedUpdate:
+        return component.frameHooks().Has(FrameHooks::kFixedUpdate);
+    case kUpdate:
+        return component.frameHooks().Has(FrameHooks::kUpdate);
+    case kLateUpdate:
+        return component.frameHooks().Has(FrameHooks::kLateUpdate);
+    case kOnGUI:
+        return component.frameHooks().Has(FrameHooks::kOnGUI);
+    default:
+        return true;
+    }
+}
+
 void ComponentList::InsertInCreationOrder(const std::vector<Component*>& started) {
-    if (started.empty())
+    std::size_t taken = 0;
+    for (const Component* c : started)
+        taken += Takes(*c) ? 1 : 0;
+    if (taken == 0)
         return;
     Compact();
     std::size_t kept = m_items.size();
-    m_items.resize(kept + started.size());
+    m_items.resize(kept + taken);
     // Merged from the back, so that each component moves at most once.
     std::size_t write = m_items.size();
     std::size_t from = started.size();
     std::size_t firstMoved = m_items.size();
     while (from > 0) {
         Component* next = started[from - 1];
+        if (!Takes(*next)) {
+            --from;
+            continue;
+        }
         if (kept > 0 && m_items[kept - 1]->m_creationSerial > next->m_creationSerial) {
             m_items[--write] = m_items[--kept];
         } else {

@@ -24,8 +24,9 @@ class ComponentList {
     bool Contains(const Component& component) const;
     // Drops the empty places; call only when no walk over the list is under way.
     void Compact();
-    // Puts components in their places by creation order, into a compacted list kept in that
-    // order; `started` is in creation order too. The newest go on the end without moving others.
+    // Puts those of `started` that take this list's hook in their places by creation order, into a
+    // compacted list kept in that order; `started` is in creation order too. The newest go on the
+    // end without moving others.
     void InsertInCreationOrder(const std::vector<Component*>& started);
     // Keeps room for `count` components, so that later inserts do not allocate in play.
     void KeepRoomFor(std::size_t count) {
@@ -39,6 +40,8 @@ class ComponentList {
     std::size_t liveCount() const { return m_items.size() - m_holes; }
 
   private:
+    bool Takes(const Component& component) const;
+
     std::vector<Component*> m_items;
     std::size_t m_holes = 0;
     Id m_id;

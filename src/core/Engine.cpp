@@ -122,8 +122,7 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) con
 }
 
 void Engine::RegisterComponent(Component& component) {
-    // It goes on the hook lists when it starts, and stays on a hook's list until its first call
-    // shows it does not override the hook.
+    // It goes on the lists of the hooks its class takes part in when it starts.
     component.m_creationSerial = m_nextComponentSerial++;
     ++s_componentsChanged;
     m_components.Add(component);
@@ -253,9 +252,9 @@ void Engine::Frame(double frameSeconds) {
     AdvanceClocks(frameSeconds);
     StartPendingComponents();
     RunFixedSteps();
-    RunHook(m_updates, Component::kUpdateHook, [](Component& c) { c.Update(); });
+    RunHook(m_updates, [](Component& c) { c.Update(); });
     ResumeSequences();
-    RunHook(m_lateUpdates, Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
+    RunHook(m_lateUpdates, [](Component& c) { c.LateUpdate(); });
     DispatchOnGUI();
     FlushDestroys();
     Input::EndFrame();
@@ -303,7 +302,7 @@ void Engine::StartPendingComponents() {
     m_startedThisPass.clear();
 }
 
-template <class Hook> void Engine::RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook) {
+template <class Hook> void Engine::RunHook(ComponentList& list, Hook hook) {
     ++m_hookPassDepth;
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -313,8 +312,6 @@ template <class Hook> void Engine::RunHook(ComponentList& list, std::uint8_t idl
         if (!c->gameObject().activeInHierarchy())
             continue;
         hook(*c);
-        if (c->m_idleHooks & idleBit)
-            list.Remove(*c);
     }
     --m_hookPassDepth;
     CompactListsIfIdle();
@@ -334,7 +331,7 @@ void Engine::RunFixedSteps() {
     int steps = 0;
     while (m_fixedAccumulator + kClockEpsilon >= Time::kFixedStep && steps < kMaxFixedStepsPerFrame) {
         s.inFixedStep = true;
-        RunHook(m_fixedUpdates, Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+        RunHook(m_fixedUpdates, [](Component& c) { c.FixedUpdate(); });
         if (m_physics)
             m_physics->Step(static_cast<float>(Time::kFixedStep));
         s.inFixedStep = false;
@@ -351,7 +348,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::DispatchOnGUI() {
-    RunHook(m_guis, Component::kOnGUIHook, [](Component& c) { c.OnGUI(); });
+    RunHook(m_guis, [](Component& c) { c.OnGUI(); });
 }
 
 // ---------------------------------------------------------------- timed sequences

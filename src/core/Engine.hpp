@@ -117,7 +117,7 @@ class Engine {
     void RunFixedSteps();
     // Calls the hook of every started, enabled, active component on the list, and drops from the
     // list those whose hook turns out not to be overridden.
-    template <class Hook> void RunHook(ComponentList& list, std::uint8_t idleBit, Hook hook);
+    template <class Hook> void RunHook(ComponentList& list, Hook hook);
     void CompactListsIfIdle();
     std::array<ComponentList*, ComponentList::kCount> Lists() {
         return {&m_components, &m_pendingStart, &m_fixedUpdates, &m_updates, &m_lateUpdates, &m_guis};

@@ -1,5 +1,7 @@
 #include "core/Input.hpp"
 
+#include "core/RecordingAxisNames.hpp"
+
 #include <functional>
 #include <unordered_map>
 
@@ -14,18 +16,14 @@ struct NameHash {
 
 template <class Value> using ByName = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
 
-struct Axis {
-    float value = 0;
-    bool fed = false; // a snapshot restored without it takes it away
-};
-
 struct ButtonState {
     bool held = false;
     bool downThisFrame = false;
 };
 
 struct InputState {
-    ByName<Axis> axes;
+    DriveInput drive;
+    LookInput look;
     ByName<ButtonState> buttons;
     Vector3 acceleration;
     bool touchInUse = false;
@@ -50,15 +48,12 @@ template <class Value> const Value* Find(const ByName<Value>& entries, std::stri
 
 } // namespace
 
-float Input::GetAxis(std::string_view name) {
-    const Axis* axis = Find(State().axes, name);
-    return axis && axis->fed ? axis->value : 0.f;
+DriveInput& Input::drive() {
+    return State().drive;
 }
 
-void Input::SetAxis(std::string_view name, float value) {
-    Axis& axis = Entry(State().axes, name);
-    axis.value = value;
-    axis.fed = true;
+LookInput& Input::look() {
+    return State().look;
 }
 
 bool Input::GetButton(std::string_view name) {
@@ -95,28 +90,45 @@ void Input::SetTouchInUse(bool inUse) {
     State().touchInUse = inUse;
 }
 Input::Snapshot Input::Capture() {
+    namespace Names = RecordingAxisNames;
     const InputState& s = State();
-    Snapshot snapshot{{}, {}, s.acceleration, s.touchInUse};
-    for (const auto& [name, axis] : s.axes)
-        if (axis.fed)
-            snapshot.axes.emplace(name, axis.value);
+    Snapshot snapshot{{{Names::kPedal, s.drive.pedal()},
+                       {Names::kSteer, s.drive.steer},
+                       {Names::kSteerKeys, s.drive.steerKeys},
+                       {Names::kLookX, s.look.x},
+                       {Names::kLookY, s.look.y}},
+                      {},
+                      s.acceleration,
+                      s.touchInUse};
     for (const auto& [name, button] : s.buttons)
         if (button.held)
             snapshot.held.insert(name);
+    if (s.drive.handbrake)
+        snapshot.held.insert(Names::kHandbrakeButton);
     return snapshot;
 }
 
 void Input::Restore(const Snapshot& snapshot) {
+    namespace Names = RecordingAxisNames;
     InputState& s = State();
-    for (auto& [name, axis] : s.axes)
-        axis.fed = false;
-    for (const auto& [name, value] : snapshot.axes)
-        SetAxis(name, value);
+    auto axis = [&](const char* name) {
+        auto it = snapshot.axes.find(name);
+        return it == snapshot.axes.end() ? 0.f : it->second;
+    };
+    s.drive.SetPedal(axis(Names::kPedal));
+    s.drive.steer = axis(Names::kSteer);
+    s.drive.steerKeys = axis(Names::kSteerKeys);
+    s.drive.handbrake = snapshot.held.count(Names::kHandbrakeButton) > 0;
+    s.look = {axis(Names::kLookX), axis(Names::kLookY)};
+    auto replayed = [&](const std::string& name) {
+        return name != Names::kHandbrakeButton && snapshot.held.count(name) > 0;
+    };
     for (auto& [name, button] : s.buttons)
-        if (button.held && !snapshot.held.count(name))
+        if (button.held && !replayed(name))
             button.held = false;
     for (const std::string& name : snapshot.held)
-        SetButton(name, true);
+        if (replayed(name))
+            SetButton(name, true);
     s.acceleration = snapshot.acceleration;
     s.touchInUse = snapshot.touchInUse;
 }

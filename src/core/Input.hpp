@@ -5,16 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/DriveInput.hpp"
 #include "core/Vector3.hpp"
 
 namespace kerbside {
 
-// Named input axes and buttons, fed from outside (the window, the autopilot, tests) and read by
-// the game: "Vertical" (throttle), "Horizontal" (steering), "Mouse X", "Mouse Y". A name once
-// fed keeps its entry, so that feeding and reading every frame allocates nothing.
+// What the player does this frame, fed from outside (the window, the autopilot, a replay, tests)
+// and read by the game: the drive (to the car), the look (to the cameras), named buttons and the
+// device's tilt.
 class Input {
   public:
-    // Everything that was fed in: what a recording keeps of each frame.
+    // Everything that was fed in, as a recording keeps each frame: the drive and the look under
+    // their axis names (RecordingAxisNames), the handbrake among the held buttons.
     struct Snapshot {
         std::map<std::string, float> axes;
         std::set<std::string> held;
@@ -24,8 +26,9 @@ class Input {
         bool operator==(const Snapshot&) const = default;
     };
 
-    static float GetAxis(std::string_view name);
-    static void SetAxis(std::string_view name, float value);
+    // What the player asks of the car; the window and the autopilot write it whole each frame.
+    static DriveInput& drive();
+    static LookInput& look();
     static bool GetButton(std::string_view name);
     // True only in the frame the button went down.
     static bool GetButtonDown(std::string_view name);

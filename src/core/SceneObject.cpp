@@ -45,8 +45,9 @@ void SceneObject::StopSequencesInHierarchy() {
         child->gameObject().StopSequencesInHierarchy();
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, FrameHooks hooks) {
     component->m_object = this;
+    component->m_frameHooks = hooks;
     Component& c = *component;
     m_components.push_back(std::move(component));
     m_engine->RegisterComponent(c);

@@ -41,9 +41,11 @@ class SceneObject : public Object {
     bool isDestroyPending() const { return m_destroyPending; }
 
     template <class T, class... Args> T& AddComponent(Args&&... args) {
+        static_assert(T::kFrameHooks == OverriddenFrameHooks<T, Component>(),
+                      "a component class's kFrameHooks names exactly the frame hooks it overrides");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), T::kFrameHooks);
         return ref;
     }
 
@@ -116,7 +118,7 @@ class SceneObject : public Object {
     void OnWatchedFieldWritten(const WatchedField<int, SceneObject>&) { TellComponentsStateChanged(); }
     void OnWatchedFieldWritten(const WatchedField<std::string, SceneObject>&);
     void TellComponentsStateChanged();
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, FrameHooks hooks);
     void StopSequencesInHierarchy();
     // Recomputes the cached activity of this object and its children after a show, hide or move.
     void RefreshActiveInHierarchy();

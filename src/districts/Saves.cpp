@@ -44,8 +44,7 @@ void Saves::LoadCoins() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, 10);
-    SceneAccess::SetText(hub.coinTxt, std::to_string(hub.coin));
+    hub.wallet.Restore(SettingsStore::Current().GetInt(SettingsKeys::kCoins, 10));
 }
 
 std::vector<Saves::DistrictOpening> Saves::Openings() {

@@ -6,7 +6,6 @@
 #include "districts/DistrictEvents.hpp"
 #include "districts/DistrictTables.hpp"
 #include "districts/PassengerTableAppend.hpp"
-#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"
@@ -111,7 +110,7 @@ void TriggerforSTOP::DeleteStop(int x) {
     if (RefuseMisconfigured(x))
         return;
     // A balance equal to the price is enough.
-    if (hub.coin < priceForPlase) {
+    if (hub.wallet.coins() < priceForPlase) {
         RefuseShortBalance(x);
         return;
     }
@@ -128,7 +127,7 @@ void TriggerforSTOP::DeleteStop(int x) {
         SceneAccess::Hide(thereIsSecretThing);
     // A second fade on the same overlay: the two together darken and clear it twice as fast.
     StartSequence(Black(0));
-    DistrictEvents::kBought.Emit(x, priceForPlase, hub.coin,
+    DistrictEvents::kBought.Emit(x, priceForPlase, hub.wallet.coins(),
                                  static_cast<int>(hub.positionForPassanger.size()));
 }
 
@@ -139,7 +138,7 @@ bool TriggerforSTOP::RefuseMisconfigured(int x) {
     // scene is wrong, and the player keeps the coins.
     Log::Line("district stop \"" + gameObject().name + "\": its buy button passes district " +
               std::to_string(x) + ", which has no key; the purchase is refused");
-    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, Controller::I->coin);
+    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, Controller::I->wallet.coins());
     return true;
 }
 
@@ -148,12 +147,12 @@ void TriggerforSTOP::RefuseShortBalance(int x) {
     SceneAccess::Show(notEnoughMoney);
     SceneAccess::Hide(buy);
     SceneAccess::Show(hub.buyCoins);
-    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, hub.coin);
+    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, hub.wallet.coins());
 }
 
 void TriggerforSTOP::TakePayment() {
     Controller& hub = *Controller::I;
-    CoinBalance::Add(hub, -static_cast<long long>(priceForPlase));
+    hub.wallet.Add(-static_cast<long long>(priceForPlase));
 }
 
 void TriggerforSTOP::StoreDistrict(int x) {

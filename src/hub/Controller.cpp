@@ -28,15 +28,15 @@ void Controller::Awake() {
 void Controller::Start() {
     // Layers 8 and 9 hold things that must pass through each other.
     Physics::IgnoreLayerCollision(8, 9);
-    SceneAccess::SetText(coinTxt, std::to_string(coin));
+    SceneAccess::SetText(wallet.label, std::to_string(wallet.coins()));
 }
 
 void Controller::FixedUpdate() {
     if (!arrow || !arrow->activeSelf())
         return;
-    if (circleAndPassanger && flagForTrigger == 0)
+    if (circleAndPassanger && !trip.toDestination())
         TurnArrowToward(circleAndPassanger);
-    if (destination && flagForTrigger == 1)
+    if (destination && trip.toDestination())
         TurnArrowToward(destination);
 }
 

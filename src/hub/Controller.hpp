@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/Component.hpp"
+#include "core/InterfaceRef.hpp"
 #include "core/Ref.hpp"
 #include "core/Template.hpp"
 #include "core/TimedSequence.hpp"
 #include "core/Vector3.hpp"
+#include "hub/InterstitialBreaks.hpp"
+#include "hub/Trip.hpp"
+#include "hub/Wallet.hpp"
 
 #include <vector>
 
@@ -14,7 +18,6 @@ class Button;
 class Dropdown;
 class ForButtons;
 class Image;
-class Reclam;
 class Rigidbody;
 class SceneObject;
 class Slider;
@@ -24,6 +27,7 @@ class Text;
 // widget that more than one component shows or hides. Everyone reaches it through `I`.
 class Controller : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     // The passenger places start as the base district's tables.
     Controller();
 
@@ -43,7 +47,6 @@ class Controller : public Component {
     Ref<Button> getRequestBut;
     Ref<Button> cancelRequestBut;
     Ref<Image> blackColorImage;
-    Ref<Text> coinTxt;
     Ref<Text> moshUvelichena;
     Ref<Text> goToTheGruz;
     Ref<Text> deliverTheGruz;
@@ -52,14 +55,12 @@ class Controller : public Component {
     Ref<Text> typeUpravlen;
     Ref<Dropdown> selectMobileType;
     Ref<Button> resetBallBut;
-    Ref<Reclam> reclam;
+    // The scene's interstitial adverts; empty in a scene without them.
+    InterfaceRef<InterstitialBreaks> interstitials;
     bool isReclamOn = true;
-    int coin = 0;
-    int saveRandomValues = 0;
-    int iSave = 0;
-    int flagForTrigger = 0;
+    Wallet wallet;
+    Trip trip;
     float proidDistance = 0;
-    float proidDistancePred = 0;
     Ref<ForButtons> forButtons;
     Ref<Button> buyCoins;
     Ref<Button> closePocupPanel;

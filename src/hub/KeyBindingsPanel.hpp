@@ -16,6 +16,7 @@ namespace kerbside {
 // says so.
 class KeyBindingsPanel : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     Ref<Image> panel;
     Ref<Button> rows[KeyBindings::ActionCount];
     Ref<Button> padRows[PadBindings::ActionCount];

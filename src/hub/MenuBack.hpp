@@ -11,6 +11,7 @@ namespace kerbside {
 // menu is loaded anew, so on the first view and the city choice Esc does nothing.
 class MenuBack : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static constexpr const char* kKey = "Pause";
 
     Ref<Menu> menu;

@@ -9,6 +9,7 @@ namespace kerbside {
 // looking at its centre, so the streets and roofs turn gently behind the buttons.
 class MenuFlyover : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     Vector3 centre;
     float radius = 220;
     float height = 70;

@@ -13,6 +13,7 @@ namespace kerbside {
 // waits behind the shop of the pause menu, and is there again when the game goes on).
 class PanelStack : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kLateUpdate;
     // Bottom first.
     std::vector<Ref<Image>> panels;
 

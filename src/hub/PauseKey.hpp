@@ -13,6 +13,7 @@ namespace kerbside {
 // up: a quick "pause, no, go on" is not lost.
 class PauseKey : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static constexpr const char* kKey = "Pause";
 
     Ref<Button> pauseButton;

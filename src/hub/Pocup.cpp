@@ -1,7 +1,6 @@
 #include "hub/Pocup.hpp"
 
 #include "core/SettingsStore.hpp"
-#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"
@@ -26,7 +25,7 @@ int Pocup::CoinsOfPack(int select) {
 void Pocup::CoinPack(int select) {
     if (!Controller::I)
         return;
-    CoinBalance::Add(*Controller::I, CoinsOfPack(select));
+    Controller::I->wallet.Add(CoinsOfPack(select));
 }
 
 void Pocup::NoAds() {

@@ -15,6 +15,7 @@ namespace kerbside {
 // or the game continued) forgets its question too.
 class ShopConfirm : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     Ref<Image> panelConfirm;
     Ref<Text> question;
 

@@ -59,7 +59,7 @@ void BackOnTheRoad::CountStuck() {
     // Progress is ground covered, not speed: a car shoved against a wall between a tree and a
     // facade shudders at a few km/h and goes nowhere.
     const Vector3 at = car->transform().position();
-    const bool held = std::fabs(Input::GetAxis("Vertical")) > kHeldThrottle;
+    const bool held = std::fabs(Input::drive().pedal()) > kHeldThrottle;
     const Vector3 moved = at - m_progressFrom;
     if (!held || m_puttingBack || std::sqrt(moved.x * moved.x + moved.z * moved.z) > kProgressMetres) {
         m_progressFrom = at;
@@ -124,7 +124,7 @@ std::optional<Vector3> BackOnTheRoad::TripTarget() const {
     const Controller* hub = Controller::I.get();
     if (!hub)
         return std::nullopt;
-    const Ref<SceneObject>& marker = hub->flagForTrigger == 0 ? hub->circleAndPassanger : hub->destination;
+    const Ref<SceneObject>& marker = hub->trip.toDestination() ? hub->destination : hub->circleAndPassanger;
     if (!marker || !marker->activeInHierarchy())
         return std::nullopt;
     return marker->transform().position();

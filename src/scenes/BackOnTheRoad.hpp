@@ -24,6 +24,7 @@ class CityLayout;
 // nearest lane, facing the way of the trip's route, behind a short fade.
 class BackOnTheRoad : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static constexpr const char* kButton = "BackOnRoad";
     // Held throttle, no progress, for this long: stuck.
     static constexpr double kStuckSeconds = 3;

@@ -12,6 +12,7 @@ class PlayerCar;
 // bright when the brakes are on, the reverse lights shine white only in reverse.
 class CarLamps : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kLateUpdate;
     void LateUpdate() override;
 
     Ref<PlayerCar> car;

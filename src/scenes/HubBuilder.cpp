@@ -220,7 +220,7 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
     hub.slider = gauge;
     Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 60, 300, 70), 52, kCoinColor);
     coins.alignment = Text::Align::Right;
-    hub.coinTxt = coins;
+    hub.wallet.label = coins;
     hub.plusButtonPocup = make.AddButton(
         "PlusShopButton", "+", At(1, 0, -70, 60, 100, 100),
         [shopRef] {
@@ -508,7 +508,7 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     ForButtons& widgets = hubObject.AddComponent<ForButtons>();
     ShopConfirm& confirm = hubObject.AddComponent<ShopConfirm>();
     GetTaxiRequest& orders = engine.CreateObject("TaxiOrders").AddComponent<GetTaxiRequest>();
-    hub.reclam = adverts;
+    hub.interstitials = &adverts;
     hub.forButtons = widgets;
 
     hub.rb = car.rb;

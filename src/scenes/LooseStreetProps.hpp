@@ -23,6 +23,7 @@ class Rigidbody;
 // it was. Only the posts being knocked about are bodies, so the city's thousands cost nothing.
 class LooseStreetProps : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     // The name of a knocked-over prop's body.
     static constexpr const char* kLooseName = "StreetPropLoose";
     // A car slower than this leans on a post rather than knocking it over (m/s, about 6 km/h).

@@ -15,6 +15,7 @@ class SceneObject;
 // walks to the car and vanishes into it. Only seen: it moves its own parts and nothing else.
 class PassengerFigure : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kLateUpdate;
     void Awake() override;
     void LateUpdate() override;
     // The parts as built (torso, head, legs, arms), for whoever wants to see how it stands.

@@ -17,6 +17,7 @@ class CityLayout;
 // game's random numbers, so the simulation plays the same with or without them.
 class PedestrianCrowd : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     struct Walker {
         int pavement = 0;
         bool forward = true; // along the pavement's street direction

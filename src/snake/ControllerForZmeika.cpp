@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/Reclam.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/EventLog.hpp"
 #include "core/Mathf.hpp"
@@ -48,7 +47,7 @@ void ControllerForZmeika::Start() {
     forArrayTrackObjs = kFirstFreeTrackSlot;
     LoadCoins();
     StartSequence(ShowDueInterstitial());
-    SnakeEvents::kStart.Emit(stayTime, Controller::I ? Controller::I->coin : 0);
+    SnakeEvents::kStart.Emit(stayTime, Controller::I ? Controller::I->wallet.coins() : 0);
 }
 
 void ControllerForZmeika::ApplyAdvertSwitch() {
@@ -64,9 +63,7 @@ void ControllerForZmeika::LoadCoins() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    hub.coin = SettingsStore::Current().GetInt(SettingsKeys::kCoins, kStartCoins);
-    if (hub.coinTxt)
-        hub.coinTxt->text = std::to_string(hub.coin);
+    hub.wallet.Restore(SettingsStore::Current().GetInt(SettingsKeys::kCoins, kStartCoins));
 }
 
 // The advert due at the start takes a moment to load after the scene has started. It is asked for
@@ -76,7 +73,7 @@ void ControllerForZmeika::LoadCoins() {
 TimedSequence ControllerForZmeika::ShowDueInterstitial() {
     const double askedAt = Time::timeAsDouble();
     while (IsAdvertDue()) {
-        Reclam* adverts = Controller::I->reclam.get();
+        InterstitialBreaks* adverts = Controller::I->interstitials.get();
         const bool ready = adverts && adverts->IsInterstitialReady();
         if (ready)
             adverts->ShowInterstitialAd();

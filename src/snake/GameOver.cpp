@@ -10,7 +10,6 @@
 #include "core/Text.hpp"
 #include "core/Time.hpp"
 #include "core/lang/Texts.hpp"
-#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
@@ -81,7 +80,7 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
     const int earned = Earnings(run->score, rewardPerPoint);
     int coins = 0;
     if (Controller* hub = Controller::I.get()) {
-        coins = CoinBalance::Add(*hub, earned);
+        coins = hub->wallet.Add(earned);
     }
 
     if (run->scoreTxt)

@@ -12,6 +12,7 @@ namespace kerbside {
 // that shows the game-over panel and holds the car.
 class GameOver : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     // One member per snake variant; its value is the coins paid per point.
     enum class Nagrada : std::int32_t {
         Zmeyka = 10,

@@ -11,6 +11,7 @@ class Text;
 // and not only the total on the game-over panel.
 class RunScoreLabel : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kLateUpdate;
     Ref<Text> label;
 
     void LateUpdate() override;

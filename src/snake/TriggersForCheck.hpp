@@ -12,6 +12,7 @@ class SceneObject;
 // A plain registry of the snake scene's marked track objects; the scene fills the list.
 class TriggersForCheck : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     std::vector<Ref<SceneObject>> triggersForCheck;
 
     static Ref<TriggersForCheck> I;

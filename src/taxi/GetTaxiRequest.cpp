@@ -1,13 +1,11 @@
 #include "taxi/GetTaxiRequest.hpp"
 
-#include "ads/Reclam.hpp"
 #include "core/Log.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Random.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "core/lang/Texts.hpp"
-#include "hub/CoinBalance.hpp"
 #include "hub/Controller.hpp"
 #include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
@@ -44,18 +42,6 @@ void DestroyIfExists(const Ref<SceneObject>& marker) {
         Object::Destroy(marker.get());
 }
 
-// Whole units toward zero, as the trip rules count them; a distance too large for an int (a
-// broken table) is held at the largest int instead of being undefined.
-int TruncateToInt(float value) {
-    if (!std::isfinite(value))
-        return value > 0 ? std::numeric_limits<int>::max() : 0;
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 Vector3 EntryOr(const std::vector<Vector3>& table, int index, Vector3 fallback) {
     if (index < 0 || index >= static_cast<int>(table.size()))
         return fallback;
@@ -81,7 +67,7 @@ void GetTaxiRequest::GetRequest() {
     TaxiEvents::kRequest.Emit();
     SceneAccess::Hide(hub.nagrada);
     DestroyIfExists(hub.destination);
-    hub.flagForTrigger = 0;
+    hub.trip.phase = Trip::Phase::kToPassenger;
     SceneAccess::FreezeCar(hub.rb);
     SceneAccess::Hide(hub.getRequestBut);
     SceneAccess::Hide(hub.cancelRequestBut);
@@ -108,39 +94,32 @@ void GetTaxiRequest::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("P") || !Controller::I)
         return;
     Controller& hub = *Controller::I;
-    if (hub.flagForTrigger == 1) {
-        Deliver();
-        return;
-    }
-    if (hub.flagForTrigger == 0)
+    if (hub.trip.toDestination())
+        Deliver(hub.trip.fare());
+    else
         PickUp();
 }
 
-int GetTaxiRequest::Fare(int tripLength) {
-    return TruncateToInt(static_cast<float>(tripLength) * CoinBalance::kCoinsPerMetre);
-}
-
-void GetTaxiRequest::Deliver() {
+void GetTaxiRequest::Deliver(int fare) {
     Controller& hub = *Controller::I;
     SceneAccess::FreezeCar(hub.rb);
     StartSequence(Black(kDelivery));
-    int reward = Fare(hub.iSave);
-    CoinBalance::Add(hub, reward);
-    hub.proidDistance += hub.proidDistancePred;
+    hub.wallet.Add(fare);
+    hub.proidDistance += static_cast<float>(hub.trip.lengthMetres);
     SettingsStore::Current().SetFloat(SettingsKeys::kDeliveredDistance, hub.proidDistance);
     SceneAccess::Show(hub.nagrada);
-    SceneAccess::SetText(hub.nagrada, Texts::Format("common.earned", {std::to_string(reward)}));
+    SceneAccess::SetText(hub.nagrada, Texts::Format("common.earned", {std::to_string(fare)}));
     StartSequence(Waiting(2));
     if (Exists(hub.destination))
         MakeInert(*hub.destination, false);
     SceneAccess::Hide(hub.circleAndPassanger);
     SceneAccess::Hide(hub.arrow);
-    TaxiEvents::kDelivery.Emit(hub.iSave, reward, hub.coin);
+    TaxiEvents::kDelivery.Emit(hub.trip.lengthMetres, fare, hub.wallet.coins());
 }
 
 void GetTaxiRequest::PickUp() {
     Controller& hub = *Controller::I;
-    TaxiEvents::kPickup.Emit(hub.saveRandomValues);
+    TaxiEvents::kPickup.Emit(hub.trip.passengerPlace);
     if (hub.cancelRequestBut)
         hub.cancelRequestBut->interactable = false;
     StartSequence(Black(kPickUp));
@@ -168,16 +147,17 @@ bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
     Vector3 car = hub.rb->gameObject().transform().position();
     int n = static_cast<int>(hub.positionForPassanger.size());
     for (int attempt = 0; attempt < n; ++attempt) {
-        hub.saveRandomValues = Random::Range(0, n);
-        Vector3 place = hub.positionForPassanger[static_cast<size_t>(hub.saveRandomValues)];
+        hub.trip.passengerPlace = Random::Range(0, n);
+        Vector3 place = hub.positionForPassanger[static_cast<size_t>(hub.trip.passengerPlace)];
         float d = Vector3::Distance(car, place);
         if (d > nearest && d <= farthest) {
-            hub.circleAndPassanger = PlaceMarker(hub.circleAndPassangerTemplate, hub, hub.saveRandomValues);
+            hub.circleAndPassanger =
+                PlaceMarker(hub.circleAndPassangerTemplate, hub, hub.trip.passengerPlace);
             if (!hub.circleAndPassanger) {
                 Log::Line("the passenger marker has no template; no passenger placed");
                 return false;
             }
-            TaxiEvents::kPassengerPlaced.Emit(hub.saveRandomValues, place, car);
+            TaxiEvents::kPassengerPlaced.Emit(hub.trip.passengerPlace, place, car);
             return true;
         }
     }
@@ -189,17 +169,16 @@ void GetTaxiRequest::PositionNaznacheniya() {
         return;
     Controller& hub = *Controller::I;
     int n = static_cast<int>(hub.positionForPassanger.size());
-    if (hub.saveRandomValues < 0 || hub.saveRandomValues >= n) {
+    if (hub.trip.passengerPlace < 0 || hub.trip.passengerPlace >= n) {
         TaxiEvents::kDestinationNotPlaced.Emit();
         return;
     }
-    Vector3 passengerPlace = hub.positionForPassanger[static_cast<size_t>(hub.saveRandomValues)];
+    Vector3 passengerPlace = hub.positionForPassanger[static_cast<size_t>(hub.trip.passengerPlace)];
     for (int attempt = 0; attempt < n; ++attempt) {
         // The last place of the table is never drawn here: the range stops one short.
         int b = Random::Range(0, n - 1);
         Vector3 place = hub.positionForPassanger[static_cast<size_t>(b)];
-        int length = TruncateToInt(Vector3::Distance(place, passengerPlace));
-        hub.proidDistancePred = static_cast<float>(length);
+        int length = Trip::WholeUnits(Vector3::Distance(place, passengerPlace));
         if (length < kShortestTrip)
             continue;
         hub.destination = PlaceMarker(hub.destinationTemplate, hub, b);
@@ -207,8 +186,9 @@ void GetTaxiRequest::PositionNaznacheniya() {
             Log::Line("the destination marker has no template; no destination placed");
             break;
         }
-        hub.iSave = length;
-        hub.flagForTrigger = 1;
+        hub.trip.destinationPlace = b;
+        hub.trip.lengthMetres = length;
+        hub.trip.phase = Trip::Phase::kToDestination;
         TaxiEvents::kDestinationPlaced.Emit(b, place, length);
         return;
     }
@@ -329,8 +309,8 @@ void GetTaxiRequest::MakeInert(SceneObject& marker, bool clearTriggerFlags) {
 }
 
 void GetTaxiRequest::AskForInterstitial() {
-    if (Controller::I && Controller::I->reclam)
-        Controller::I->reclam->ShowInterstitialAd();
+    if (Controller::I && Controller::I->interstitials)
+        Controller::I->interstitials->ShowInterstitialAd();
 }
 
 } // namespace kerbside

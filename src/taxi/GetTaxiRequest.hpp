@@ -16,8 +16,6 @@ class GetTaxiRequest : public Component {
     void GetRequest();
     void CancelRequest();
     void OnTriggerEnter(Collider& other) override;
-    // The coins a delivered trip of this length pays.
-    static int Fare(int tripLength);
     void PositionClient();
     void PositionNaznacheniya();
     TimedSequence Black(int x);
@@ -25,7 +23,7 @@ class GetTaxiRequest : public Component {
     TimedSequence Waiting(int select);
 
   private:
-    void Deliver();
+    void Deliver(int fare);
     void PickUp();
     void ActAtFullBlack(int x);
     void ActWhenClear(int x);

@@ -12,6 +12,7 @@ class MeshRenderer;
 // Sits on the beacon's own object, with its MeshRenderer.
 class MarkerBeacon : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kLateUpdate;
     float opacity = 0.55f; // seen from afar
     float goneWithin = 18; // metres from the taxi where it is faded out
     float fullFrom = 45;   // metres from the taxi where it is at full opacity

@@ -13,6 +13,7 @@ class Collider;
 // `TargetNode` first.
 class NxGateWaySpawnSetup : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     bool CanSpawn = true;
     float distanceapart = 20;
     float m_DistApartFromPlayer = 50;

@@ -14,6 +14,7 @@ namespace kerbside {
 // node markers hidden, every frame. `nodelist` is rebuilt by RefreshOverlay or replaced whole.
 class NxNodeSystem : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     enum class AlignAxis { X = 0, Z = 1, free = 2 };
 
     bool done = false;

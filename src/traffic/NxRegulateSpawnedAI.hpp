@@ -14,6 +14,7 @@ class NxSpawnManager;
 // Settings kept beside the spawn manager for regulating spawned vehicles; it does nothing in play.
 class NxRegulateSpawnedAI : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     Ref<SceneObject> player;
     Ref<NxSpawnManager> spawnmanager;
     std::vector<Vector3> AI_Stored_pos;

@@ -17,6 +17,7 @@ namespace kerbside {
 // point's first road node. Vehicles leave play by hiding themselves and so come back to the pool.
 class NxSpawnManager : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     std::vector<Ref<NxGateWaySpawnSetup>> spawnpoints;
     float checkspawndist = 10;
     std::vector<Template> vehicles;

@@ -26,6 +26,7 @@ class NxNodeManager;
 // unit, |velocity| in metres per second × kSpeedUnit; distances are compared squared.
 class NxVehicleAI : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate | FrameHooks::kLateUpdate;
     static constexpr float kSpeedUnit = 3.6128316f;
     // Beyond this squared distance from the player (about 346.4 m) a vehicle leaves play.
     static constexpr float kRegulateDistanceSquared = 120000;

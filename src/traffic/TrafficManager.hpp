@@ -13,6 +13,7 @@ namespace kerbside {
 // last passing vehicle is still near, so that the junction controller can wait for them.
 class TrafficManager : public TrafficLightGroup {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     std::vector<Ref<NxTrafficLghtCtrl>> trafficlights;
     bool Stop = false;
     bool play = false;

@@ -86,7 +86,7 @@ void NxAudioSystem::FollowFuel() {
 bool NxAudioSystem::WheelsSpinInPlace() const {
     return vehiclecontroller->wheelRpm() != 0 &&
            std::fabs(gearshift->forwardSlip()) > gearshift->wheelSlipLimit() + kSpinPastLimit &&
-           vehiclecontroller->speed() < kStandstillBelow && Input::GetAxis("Vertical") != 0;
+           vehiclecontroller->speed() < kStandstillBelow && Input::drive().pedal() != 0;
 }
 
 } // namespace kerbside

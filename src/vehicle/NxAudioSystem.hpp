@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/Component.hpp"
+#include "core/InterfaceRef.hpp"
 #include "core/Ref.hpp"
 #include "vehiclekit/Gearbox.hpp"
-#include "vehiclekit/InterfaceRef.hpp"
 #include "vehiclekit/VehicleController.hpp"
 
 namespace kerbside {
@@ -17,6 +17,7 @@ class AudioSource;
 // its own object, and the car's controller and gearbox there too.
 class NxAudioSystem : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     enum class SoundType : int { simple = 0, Advanced = 1 };
 
     Ref<AudioSource> audiosource;

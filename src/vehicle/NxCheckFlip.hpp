@@ -9,6 +9,7 @@ namespace kerbside {
 // sight. The flipped time adds up over the car's whole life.
 class NxCheckFlip : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     bool Reset = false; // nothing reads it
     // Seconds spent flipped, never cleared.
     float mytime = 0;

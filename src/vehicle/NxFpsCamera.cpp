@@ -16,8 +16,8 @@ void NxFpsCamera::Update() {
     // The y part of the car's rotation as a unit quaternion, read as degrees: at most a degree of
     // roll, the way the view has always leant.
     vehiclerotation = Target->transform().rotation().y;
-    mouseX += Input::GetAxis("Mouse X");
-    mouseY -= Input::GetAxis("Mouse Y");
+    mouseX += Input::look().x;
+    mouseY -= Input::look().y;
     mouseX = Mathf::Clamp(mouseX, -mouseXclamp, mouseXclamp);
     mouseY = Mathf::SmoothDamp(mouseY, vehiclerotation, Yorientationvelocity, dt * SmoothSpeed, dt);
     transform().SetLocalRotation(Quaternion::Euler(0, mouseX, mouseY));

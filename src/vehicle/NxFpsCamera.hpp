@@ -12,6 +12,7 @@ namespace kerbside {
 // It sets its own object's rotation relative to its parent every frame.
 class NxFpsCamera : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     Ref<SceneObject> Target;
     // Share of the frame time the roll takes to settle.
     float SmoothSpeed = 0.125f;

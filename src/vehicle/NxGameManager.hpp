@@ -10,6 +10,7 @@ namespace kerbside {
 // average ignores the time scale, so it goes on while the game is paused.
 class NxGameManager : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate | FrameHooks::kOnGUI;
     int targetframerate = 30; // nothing reads it
 
     void Awake() override {}

@@ -13,6 +13,7 @@ namespace kerbside {
 // removes it) when the car drives through while its nitro store has room.
 class NxNitroSetup : public Component, public NitroPickup {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     // How much nitro the can gives.
     float NitroValue = 0;
     // Degrees about each of its own axes per physics step.

@@ -11,6 +11,7 @@ namespace kerbside {
 // own object.
 class NxParticleManager : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     void Update() override { ManagerParticles(); }
 
     void ManagerParticles();

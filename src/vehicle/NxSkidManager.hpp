@@ -11,6 +11,7 @@ namespace kerbside {
 // "SkidTrashHolder") under its own object.
 class NxSkidManager : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     void Update() override { ManageSkid(); }
 
     void ManageSkid();

@@ -12,6 +12,7 @@ class WheelCollider;
 // other, the harder the bar pushes the lighter side down and the heavier side up.
 class NxSpringBalance : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     Ref<WheelCollider> m_mywheelleft;
     Ref<WheelCollider> m_mywheelright;
     // The body on the same object, found at start.

@@ -20,8 +20,8 @@ void NxThirdPersonCamera360::FixedUpdate() {
 }
 
 void NxThirdPersonCamera360::TakeLookInput(float dt) {
-    mouseX += Input::GetAxis("Mouse X") * Sensitivity * dt;
-    mouseY += Input::GetAxis("Mouse Y") * Sensitivity * dt;
+    mouseX += Input::look().x * Sensitivity * dt;
+    mouseY += Input::look().y * Sensitivity * dt;
     mouseY = Mathf::Clamp(mouseY, -ClampValue, lowerbound);
     rottarget = mouseX;
 }

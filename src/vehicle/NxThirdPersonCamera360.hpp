@@ -12,6 +12,7 @@ namespace kerbside {
 // its own object every physics step. Buildings and walls in the way pull it in towards the target.
 class NxThirdPersonCamera360 : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     Ref<SceneObject> Target;
     float DistanceFromTarget = 7;
     float FollowSpeed = 50;

@@ -13,6 +13,7 @@ namespace kerbside {
 // smoothed frame time. Buildings and walls in the way pull it in towards the target.
 class NxThirdPersonCarmera : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     enum class LerpType : int { Linear = 0, spherical = 1 };
 
     Ref<SceneObject> Target;

@@ -15,6 +15,7 @@ class Button;
 // the gamepad (input button "NextCamera") and the HUD button "Камера" go to the next view.
 class CameraSwitcher : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static constexpr const char* kNextCameraButton = "NextCamera";
 
     std::vector<Ref<SceneObject>> cameras;

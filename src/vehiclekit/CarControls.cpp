@@ -120,20 +120,19 @@ CarInputs CarControls::Read(float deltaTime) {
     if (steeringWheel && !steeringWheel->held)
         steeringWheel->value = Mathf::MoveTowards(steeringWheel->value, 0, wheelReturnSpeed * deltaTime);
 
+    const DriveInput& drive = Input::drive();
     CarInputs inputs;
-    float vertical = Input::GetAxis("Vertical");
-    inputs.gas = Mathf::Clamp01(std::max(vertical, 0.f) + HeldValue(gasButton));
-    inputs.brake = Mathf::Clamp01(std::max(-vertical, 0.f) + HeldValue(brakeButton));
-    float digital = ReadDigitalSteer();
+    inputs.gas = Mathf::Clamp01(drive.throttle + HeldValue(gasButton));
+    inputs.brake = Mathf::Clamp01(drive.brake + HeldValue(brakeButton));
+    float digital = ReadDigitalSteer(drive);
     inputs.digitalSteer = digital != 0;
-    inputs.steer = Mathf::Clamp(
-        inputs.digitalSteer ? digital : Input::GetAxis("Horizontal") + ReadAnalogueSteer(), -1.f, 1.f);
-    inputs.handbrake = Input::GetButton("Handbrake") || IsHeld(handbrakeButton);
+    inputs.steer = Mathf::Clamp(inputs.digitalSteer ? digital : drive.steer + ReadAnalogueSteer(), -1.f, 1.f);
+    inputs.handbrake = drive.handbrake || IsHeld(handbrakeButton);
     return inputs;
 }
 
-float CarControls::ReadDigitalSteer() const {
-    float keys = Input::GetAxis("Steer Keys");
+float CarControls::ReadDigitalSteer(const DriveInput& drive) const {
+    float keys = drive.steerKeys;
     if (type == MobileControlType::Buttons)
         keys += HeldValue(rightButton) - HeldValue(leftButton);
     return Mathf::Clamp(keys, -1.f, 1.f);

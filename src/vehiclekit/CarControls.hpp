@@ -12,6 +12,7 @@ class Button;
 class Engine;
 class SceneObject;
 class Slider;
+struct DriveInput;
 
 // The on-screen ways of driving, chosen in the pause menu; the order is the chooser's order.
 enum class MobileControlType { Buttons = 0, SteeringWheel = 1, Tilt = 2 };
@@ -27,11 +28,11 @@ struct CarInputs {
     bool handbrake = false;
 };
 
-// The player's controls of the car: the keyboard and gamepad (input axes "Vertical" and
-// "Horizontal", button "Handbrake") always work, and the chosen on-screen type adds to them:
-// five buttons, a steering wheel with two pedals, or tilting the phone with two pedals. Steering
-// is digital while axis "Steer Keys" (the keys and the d-pad, also counted in "Horizontal") or an
-// on-screen arrow is held, analogue otherwise (stick, wheel, tilt, the autopilot).
+// The player's controls of the car: the drive the keyboard, gamepad or autopilot feed
+// (Input::drive()) always works, and the chosen on-screen type adds to it: five buttons, a
+// steering wheel with two pedals, or tilting the phone with two pedals. Steering is digital while
+// the drive's steerKeys (the keys and the d-pad, also counted in its steer) or an on-screen arrow
+// is held, analogue otherwise (stick, wheel, tilt, the autopilot).
 class CarControls {
   public:
     MobileControlType type = MobileControlType::Buttons;
@@ -70,7 +71,7 @@ class CarControls {
 
   private:
     void ShowWidgets();
-    float ReadDigitalSteer() const;
+    float ReadDigitalSteer(const DriveInput& drive) const;
     float ReadAnalogueSteer();
     float ReadTiltSteer();
 

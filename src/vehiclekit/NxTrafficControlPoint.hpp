@@ -15,6 +15,7 @@ namespace kerbside {
 // after `maxClearWait` seconds of waiting the turn moves on anyway.
 class NxTrafficControlPoint : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     std::vector<Ref<TrafficLightGroup>> managers;
     float greenTime = 12;
     float yellowTime = 3;

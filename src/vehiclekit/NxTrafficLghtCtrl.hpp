@@ -15,6 +15,7 @@ namespace kerbside {
 // away, so that the junction controller can wait for the junction to clear.
 class NxTrafficLghtCtrl : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     bool red = true;
     bool green = false;
     bool simulate = false;

@@ -33,6 +33,7 @@ class WheelCollider;
 // nitro cans it drives through.
 class PlayerCar : public Component, public VehicleController, public Gearbox {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate | FrameHooks::kUpdate;
     enum class DriveType { FrontWheels, RearWheels, AllWheels };
     // Wheel order of `wheels` and `wheelMeshes`.
     enum WheelIndex { FrontLeft = 0, FrontRight = 1, RearLeft = 2, RearRight = 3 };

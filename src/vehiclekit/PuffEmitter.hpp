@@ -17,6 +17,7 @@ struct Mesh;
 // The puffs are a fixed pool of children, reused oldest first, so a long drift allocates nothing.
 class PuffEmitter : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static constexpr const char* kParticlesTag = "Particles";
 
     Color color = {0.82f, 0.82f, 0.84f, 0.7f};

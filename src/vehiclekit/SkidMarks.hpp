@@ -19,6 +19,7 @@ struct Mesh;
 // (which the scene's tidier gathers with the other cars' marks).
 class SkidMarks : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static constexpr const char* kHolderTag = "SkidTrashHolder";
 
     // The wheels that leave marks; empty: every wheel under this object.

@@ -19,6 +19,7 @@ class PuffEmitter;
 // Wheels that slip on a surface with particles puff them, and the surface's sound plays.
 class SurfaceSystem : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate | FrameHooks::kUpdate;
     // The wheels it looks after; empty: every wheel under this object.
     std::vector<Ref<WheelCollider>> wheels;
     // A wheel slipping forwards or sideways past these puffs the surface's particles (a little

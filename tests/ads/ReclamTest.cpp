@@ -12,7 +12,7 @@ namespace {
 
 class ReclamTest : public HubFixture {
   protected:
-    Reclam& Adverts() const { return *hub().reclam; }
+    Reclam& Adverts() const { return dynamic_cast<Reclam&>(*hub().interstitials); }
     bool LastInterstitialShown() const {
         const EventLog::Event* e = Last(AdvertEvents::kInterstitial.Name());
         return e && std::get<bool>(*e->Find("shown"));

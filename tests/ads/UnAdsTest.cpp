@@ -26,7 +26,7 @@ class UnAdsTest : public CityProgressFixture {
 
     // The offer after a delivery of a trip of this length, and a press of its button.
     void WatchOffer(int tripLength) {
-        hub().iSave = tripLength;
+        hub().trip.lengthMetres = tripLength;
         widgets().RewardedVid();
         Press(widgets().showVideo);
     }
@@ -46,14 +46,14 @@ TEST_F(UnAdsTest, AFinishedVideoPaysTwiceTheTripRewardAgain) {
     };
     for (Case c : {Case{300, 240}, Case{301, 240}, Case{812, 648}, Case{0, 0}}) {
         SCOPED_TRACE("trip " + std::to_string(c.tripLength));
-        hub().coin = 1000;
+        hub().wallet.Restore(1000);
         WatchOffer(c.tripLength);
         ASSERT_TRUE(AdvertCard::showing());
         EXPECT_EQ(AdvertCard::current().kind, AdvertCard::Kind::RewardedVideo);
-        EXPECT_EQ(hub().coin, 1000);
+        EXPECT_EQ(hub().wallet.coins(), 1000);
         ASSERT_TRUE(RunUntil([] { return !AdvertCard::showing(); }, 10));
-        EXPECT_EQ(hub().coin, 1000 + c.added);
-        EXPECT_EQ(hub().coinTxt->text, std::to_string(1000 + c.added));
+        EXPECT_EQ(hub().wallet.coins(), 1000 + c.added);
+        EXPECT_EQ(hub().wallet.label->text, std::to_string(1000 + c.added));
         EXPECT_EQ(store.GetInt("Coin", -1), 1000 + c.added);
         EXPECT_FALSE(Shown(widgets().showVideo));
         EXPECT_FALSE(Shown(widgets().sliderForShowVid));
@@ -67,11 +67,11 @@ TEST_F(UnAdsTest, AFinishedVideoPaysTwiceTheTripRewardAgain) {
 
 TEST_F(UnAdsTest, ASkippedVideoPaysNothingAndLeavesTheOffer) {
     closeAdverts = false;
-    hub().coin = 50;
+    hub().wallet.Restore(50);
     WatchOffer(300);
     RunFor(1);
     ASSERT_TRUE(AdvertCard::Skip());
-    EXPECT_EQ(hub().coin, 50);
+    EXPECT_EQ(hub().wallet.coins(), 50);
     EXPECT_FALSE(store.HasKey("Coin"));
     EXPECT_TRUE(Shown(widgets().showVideo));
     EXPECT_EQ(Count(AdvertEvents::kVideoReward.Name()), 0);
@@ -79,10 +79,10 @@ TEST_F(UnAdsTest, ASkippedVideoPaysNothingAndLeavesTheOffer) {
 
 TEST_F(UnAdsTest, AFailedVideoPaysNothingAndLeavesTheOffer) {
     video.failNextShow = true;
-    hub().coin = 50;
+    hub().wallet.Restore(50);
     WatchOffer(300);
     EXPECT_FALSE(AdvertCard::showing());
-    EXPECT_EQ(hub().coin, 50);
+    EXPECT_EQ(hub().wallet.coins(), 50);
     EXPECT_TRUE(Shown(widgets().showVideo));
     EXPECT_EQ(Count(AdvertEvents::kVideoReward.Name()), 0);
     // The player may try again while the offer lasts.
@@ -108,10 +108,10 @@ TEST_F(UnAdsTest, WithoutServiceSupportNothingIsEverShown) {
 }
 
 TEST_F(UnAdsTest, TheRewardSaturatesAtTheLargestBalance) {
-    hub().coin = INT_MAX - 100;
+    hub().wallet.Restore(INT_MAX - 100);
     WatchOffer(1000);
     ASSERT_TRUE(RunUntil([] { return !AdvertCard::showing(); }, 10));
-    EXPECT_EQ(hub().coin, INT_MAX);
+    EXPECT_EQ(hub().wallet.coins(), INT_MAX);
     EXPECT_EQ(std::get<int>(*Last(AdvertEvents::kVideoReward.Name())->Find("added")), 100);
 }
 

@@ -68,20 +68,20 @@ TEST_F(CityDeliveryFeedback, ADeliveryShowsTheCoinsAndTheFareFlyingIntoTheBalanc
     ASSERT_TRUE(FramesUntil(
         [&] { return hub.circleAndPassanger && hub.cancelRequestBut->gameObject().activeInHierarchy(); }, 5));
     PutCarAt(*hub.circleAndPassanger, 0, 0);
-    ASSERT_TRUE(FramesUntil([&] { return hub.flagForTrigger == 1 && hub.destination; }, 20)) << "no pick-up";
+    ASSERT_TRUE(FramesUntil([&] { return hub.trip.toDestination() && hub.destination; }, 20)) << "no pick-up";
     ASSERT_TRUE(FramesUntil(
         [&] { return !AdvertCard::showing() && hub.rb->constraints() != RigidbodyConstraints::FreezeAll; },
         20));
     Frames(30);
-    const int coinsBefore = hub.coin;
+    const int coinsBefore = hub.wallet.coins();
 
     PutCarAt(*hub.destination, 6, 6);
-    ASSERT_TRUE(FramesUntil([&] { return hub.coin != coinsBefore; }, 5)) << "no delivery";
+    ASSERT_TRUE(FramesUntil([&] { return hub.wallet.coins() != coinsBefore; }, 5)) << "no delivery";
     const FeedbackEffects& effects = window->feedback();
     // Once the delivery's fade has cleared the screen.
     ASSERT_TRUE(FramesUntil([&] { return !effects.flights().empty(); }, FeedbackEffects::kLongestWait + 0.1));
     ASSERT_EQ(effects.flights().size(), 1u) << "the fare takes off";
-    EXPECT_EQ(effects.flights().front().text(), "+" + std::to_string(hub.coin - coinsBefore));
+    EXPECT_EQ(effects.flights().front().text(), "+" + std::to_string(hub.wallet.coins() - coinsBefore));
     EXPECT_GT(effects.particles().Count(ParticleField::Kind::Coin), 0);
     Frames(16);
     Keep("delivery-coins");

@@ -243,7 +243,7 @@ class CityDistrictStop : public CityPlay {
             if (s->gameObject().name == "District1StopTrigger")
                 stop = s;
         ASSERT_TRUE(stop);
-        Controller::I->coin = kStartCoins;
+        Controller::I->wallet.Restore(kStartCoins);
         placesBefore = Controller::I->positionForPassanger.size();
     }
     void DriveIntoTheStop() {
@@ -279,7 +279,7 @@ class CityDistrictStop : public CityPlay {
     }
     void ExpectBoughtOnce() {
         Controller& hub = *Controller::I;
-        EXPECT_EQ(hub.coin, kStartCoins - stop->priceForPlase);
+        EXPECT_EQ(hub.wallet.coins(), kStartCoins - stop->priceForPlase);
         EXPECT_EQ(store.GetInt("Coin", -1), kStartCoins - stop->priceForPlase);
         EXPECT_EQ(hub.positionForPassanger.size(), placesBefore + 54);
         EXPECT_EQ(hub.rotationsForPassanger.size(), placesBefore + 54);
@@ -294,7 +294,7 @@ TEST_F(CityDistrictStop, WhileTheDistrictOpensTheDarkOverlayTakesEveryTap) {
     PushMouse(SDL_MOUSEBUTTONDOWN, BuyButton());
     PushMouse(SDL_MOUSEBUTTONUP, BuyButton());
     Frames(1);
-    ASSERT_EQ(Controller::I->coin, kStartCoins - stop->priceForPlase) << "the first tap buys";
+    ASSERT_EQ(Controller::I->wallet.coins(), kStartCoins - stop->priceForPlase) << "the first tap buys";
 
     // A tenth of a second on the screen is darkening and the offer is still there under it.
     Frames(6);

@@ -107,7 +107,7 @@ class CrashFeedbackTest : public testing::Test {
         for (int i = 0; i < 60; ++i)
             frame();
         car->GetComponent<Rigidbody>()->SetVelocity(car->transform().forward() * (60 / 3.6f));
-        Input::SetAxis("Vertical", 1);
+        Input::drive().SetPedal(1);
         for (int i = 0; i < 120; ++i) {
             frame();
             run.car.push_back(car->transform().position());

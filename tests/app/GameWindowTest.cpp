@@ -416,36 +416,51 @@ TEST_F(GameWindowTest, FingerHoldsAPedalAndTapsWorkInPortrait) {
 
 struct KeyCase {
     SDL_Scancode key;
-    const char* axis;
+    const char* part; // of the drive
+    float (*read)(const DriveInput&);
     float value;
 };
 
-TEST_F(GameWindowTest, KeysDriveTheInputAxes) {
+float Pedal(const DriveInput& drive) {
+    return drive.pedal();
+}
+float Steer(const DriveInput& drive) {
+    return drive.steer;
+}
+float SteerKeys(const DriveInput& drive) {
+    return drive.steerKeys;
+}
+float Handbrake(const DriveInput& drive) {
+    return drive.handbrake ? 1.f : 0.f;
+}
+
+TEST_F(GameWindowTest, KeysDriveTheCar) {
     const KeyCase cases[] = {
-        {SDL_SCANCODE_W, "Vertical", 1},
-        {SDL_SCANCODE_UP, "Vertical", 1},
-        {SDL_SCANCODE_S, "Vertical", -1},
-        {SDL_SCANCODE_DOWN, "Vertical", -1},
-        {SDL_SCANCODE_A, "Horizontal", -1},
-        {SDL_SCANCODE_LEFT, "Horizontal", -1},
-        {SDL_SCANCODE_D, "Horizontal", 1},
-        {SDL_SCANCODE_RIGHT, "Horizontal", 1},
-        // The keys' own steering axis, which the car eases in.
-        {SDL_SCANCODE_A, "Steer Keys", -1},
-        {SDL_SCANCODE_RIGHT, "Steer Keys", 1},
+        {SDL_SCANCODE_W, "pedal", Pedal, 1},
+        {SDL_SCANCODE_UP, "pedal", Pedal, 1},
+        {SDL_SCANCODE_S, "pedal", Pedal, -1},
+        {SDL_SCANCODE_DOWN, "pedal", Pedal, -1},
+        {SDL_SCANCODE_A, "steer", Steer, -1},
+        {SDL_SCANCODE_LEFT, "steer", Steer, -1},
+        {SDL_SCANCODE_D, "steer", Steer, 1},
+        {SDL_SCANCODE_RIGHT, "steer", Steer, 1},
+        // The keys' own part of the steering, which the car eases in.
+        {SDL_SCANCODE_A, "steer keys", SteerKeys, -1},
+        {SDL_SCANCODE_RIGHT, "steer keys", SteerKeys, 1},
+        {SDL_SCANCODE_SPACE, "handbrake", Handbrake, 1},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(SDL_GetScancodeName(c.key));
+        SCOPED_TRACE(std::string(SDL_GetScancodeName(c.key)) + " " + c.part);
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = c.key;
         SDL_PushEvent(&e);
         window->PollEvents();
-        EXPECT_EQ(Input::GetAxis(c.axis), c.value);
+        EXPECT_EQ(c.read(Input::drive()), c.value);
         e.type = SDL_KEYUP;
         SDL_PushEvent(&e);
         window->PollEvents();
-        EXPECT_EQ(Input::GetAxis(c.axis), 0);
+        EXPECT_EQ(c.read(Input::drive()), 0);
     }
 }
 
@@ -485,8 +500,8 @@ TEST_F(GameWindowTest, ATouchBringsTheOnScreenControlsAndAKeyOrTheGamepadPutsThe
 }
 
 TEST_F(GameWindowTest, KeysPressTheGameButtons) {
-    const std::pair<SDL_Scancode, const char*> cases[] = {
-        {SDL_SCANCODE_SPACE, "Handbrake"}, {SDL_SCANCODE_ESCAPE, "Pause"}, {SDL_SCANCODE_C, "NextCamera"}};
+    const std::pair<SDL_Scancode, const char*> cases[] = {{SDL_SCANCODE_ESCAPE, "Pause"},
+                                                          {SDL_SCANCODE_C, "NextCamera"}};
     for (auto [key, button] : cases) {
         SCOPED_TRACE(button);
         SDL_Event e{};
@@ -535,10 +550,10 @@ TEST_F(GameWindowTest, MouseMotionMovesTheLookAxes) {
     e.motion.yrel = -10;
     SDL_PushEvent(&e);
     window->PollEvents();
-    EXPECT_GT(Input::GetAxis("Mouse X"), 0);
-    EXPECT_GT(Input::GetAxis("Mouse Y"), 0) << "moving the mouse up looks up";
+    EXPECT_GT(Input::look().x, 0);
+    EXPECT_GT(Input::look().y, 0) << "moving the mouse up looks up";
     window->PollEvents();
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << "no motion this frame";
+    EXPECT_EQ(Input::look().x, 0) << "no motion this frame";
 }
 
 TEST_F(GameWindowTest, AdvertCardTakesTapsAndClosesOnlyWhenItMay) {
@@ -623,7 +638,7 @@ TEST_F(MenuWindowTest, KeyboardMovesAVisibleFocusAndPresses) {
     EXPECT_GT(RingAround("left"), 50) << "the menu shows where the focus is";
     EXPECT_EQ(RingAround("right"), 0);
     PushKey(SDL_SCANCODE_RIGHT);
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0) << "a menu's arrow does not steer";
+    EXPECT_EQ(Input::drive().steer, 0) << "a menu's arrow does not steer";
     EXPECT_GT(RingAround("right"), 50);
     EXPECT_EQ(RingAround("left"), 0);
     PushKey(SDL_SCANCODE_RETURN);
@@ -689,7 +704,7 @@ class KeyBindingWindowTest : public GameWindowTest {
     }
     float ThrottleWhileHeld(SDL_Scancode key) {
         Push(SDL_KEYDOWN, key);
-        const float v = Input::GetAxis("Vertical");
+        const float v = Input::drive().pedal();
         Push(SDL_KEYUP, key);
         return v;
     }

@@ -141,8 +141,8 @@ class GhostRaceTest : public ::testing::Test {
     // Heads for the racing line at about 60 km/h, or stands still.
     void Drive(bool go) {
         if (!go) {
-            Input::SetAxis("Vertical", 0);
-            Input::SetAxis("Horizontal", 0);
+            Input::drive().SetPedal(0);
+            Input::drive().steer = 0;
             return;
         }
         const Vector3 position = Car().position();
@@ -153,8 +153,8 @@ class GhostRaceTest : public ::testing::Test {
         const Vector3 right{flat.z, 0, -flat.x};
         const Vector3 to = target - position;
         const float angle = std::atan2(Vector3::Dot(to, right), Vector3::Dot(to, flat)) * 57.3f;
-        Input::SetAxis("Horizontal", std::clamp(angle / 12.f, -1.f, 1.f));
-        Input::SetAxis("Vertical", Run().avto->velocity().magnitude() * 3.6f < 60 ? 1.f : 0.f);
+        Input::drive().steer = std::clamp(angle / 12.f, -1.f, 1.f);
+        Input::drive().SetPedal(Run().avto->velocity().magnitude() * 3.6f < 60 ? 1.f : 0.f);
     }
 
     // Drives `samples` of the ghost's intervals after the release; the car's pose at each sample's

@@ -86,7 +86,7 @@ TEST_F(HudClearBandTest, TheOnScreenControlsLeaveTheOtherDrivingWidgetsClear) {
     const Widget* buttons[] = {c.leftButton.get(), c.rightButton.get()};
     const Widget* wheel = c.steeringWheel.get();
     Controller& h = hub();
-    const Widget* others[] = {h.pauseBut.get(),        h.slider.get(),        h.coinTxt.get(),
+    const Widget* others[] = {h.pauseBut.get(),        h.slider.get(),        h.wallet.label.get(),
                               h.plusButtonPocup.get(), h.getRequestBut.get(), h.cancelRequestBut.get()};
     HudExtras extras;
     for (const Screen& s : kScreens) {

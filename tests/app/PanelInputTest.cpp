@@ -219,7 +219,8 @@ TEST_P(PanelInputTest, WithNoPanelUpOnePressTakesTheOfferedTrip) {
 TEST_P(PanelInputTest, TheShopHoldsTheCarAndItsQuestionStartsOnNo) {
     CloseCard();
     Controller& hub = *Controller::I;
-    const int coins = hub.coin = 5000;
+    const int coins = 5000;
+    hub.wallet.Restore(coins);
     NextTo("PlusShopButton");
     hands.Confirm(Frame());
     Frames(3);
@@ -231,7 +232,7 @@ TEST_P(PanelInputTest, TheShopHoldsTheCarAndItsQuestionStartsOnNo) {
     EXPECT_EQ(Focused(), "ConfirmPurchaseNo");
     hands.Confirm(Frame()); // a second press does not buy
     Frames(2);
-    EXPECT_EQ(hub.coin, coins) << "two presses bought nothing";
+    EXPECT_EQ(hub.wallet.coins(), coins) << "two presses bought nothing";
     EXPECT_TRUE(Shown(hub.panelPocup)) << "the question went, the shop stays";
     hands.Back(Frame());
     Frames(3);
@@ -273,7 +274,7 @@ TEST_P(PanelInputTest, AnAdvertCardHoldsTheCarAndClosesWithAPress) {
     Frames(2);
     hands.Throttle(true);
     Frames(3);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.f) << "the throttle held under the card reaches nothing";
+    EXPECT_EQ(Input::drive().pedal(), 0.f) << "the throttle held under the card reaches nothing";
     hands.Throttle(false);
     Frames(1);
     hands.Confirm(Frame());

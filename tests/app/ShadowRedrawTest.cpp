@@ -26,12 +26,12 @@ TEST_F(ShadowRedraw, AParkedCarKeepsItsMapAndADrivingOneRedrawsItEveryOtherFrame
     Frames(240); // the car settles on its springs and the camera behind it
     EXPECT_LE(MapsDrawnOver(60), 2) << "nothing moves: the map drawn before still serves";
 
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     Frames(60);
     const int driving = MapsDrawnOver(60);
     EXPECT_GE(driving, 28) << "the car's shadow must follow it";
     EXPECT_LE(driving, 31) << "but not in every frame";
-    Input::SetAxis("Vertical", 0);
+    Input::drive().SetPedal(0);
 }
 
 } // namespace

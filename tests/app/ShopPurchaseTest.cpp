@@ -25,7 +25,7 @@ class ShopPurchaseTest : public HubFixture {
         store.DeleteAll();
         engine->LoadSceneNow(kHubScene);
         Frame();
-        hub().coin = 10;
+        hub().wallet.Restore(10);
         hub().increaceMoshAvto = false;
         store.SetInt("Coin", 10);
         Tap(*hub().plusButtonPocup);
@@ -66,9 +66,9 @@ struct Item {
 };
 
 const Item kItems[] = {
-    {"CoinPack1", [](ShopPurchaseTest& t) { return t.hub().coin == 10 + 15000; }},
-    {"CoinPack2", [](ShopPurchaseTest& t) { return t.hub().coin == 10 + 40000; }},
-    {"CoinPack3", [](ShopPurchaseTest& t) { return t.hub().coin == 10 + 150000; }},
+    {"CoinPack1", [](ShopPurchaseTest& t) { return t.hub().wallet.coins() == 10 + 15000; }},
+    {"CoinPack2", [](ShopPurchaseTest& t) { return t.hub().wallet.coins() == 10 + 40000; }},
+    {"CoinPack3", [](ShopPurchaseTest& t) { return t.hub().wallet.coins() == 10 + 150000; }},
     {"NoAdsButton",
      [](ShopPurchaseTest& t) { return !t.hub().isReclamOn && t.store.GetInt("Reclam", 0) == 1; }},
     {"IncreaseMoshAvtoButton", [](ShopPurchaseTest& t) { return t.hub().increaceMoshAvto; }},
@@ -76,7 +76,7 @@ const Item kItems[] = {
 
 // Nothing bought yet: the balance, the store and the switches as the test began.
 bool NothingBought(ShopPurchaseTest& t) {
-    return t.hub().coin == 10 && t.store.GetInt("Coin", 0) == 10 && t.hub().isReclamOn &&
+    return t.hub().wallet.coins() == 10 && t.store.GetInt("Coin", 0) == 10 && t.hub().isReclamOn &&
            t.store.GetInt("Reclam", 0) == 0 && !t.hub().increaceMoshAvto;
 }
 
@@ -123,7 +123,7 @@ TEST_F(ShopPurchaseTest, NoOrClosingTheShopBuysNothing) {
             EXPECT_FALSE(Asking());
             EXPECT_TRUE(NothingBought(*this));
             // The question is forgotten: showing the shop again asks nothing until an item is tapped.
-            hub().coin = 10;
+            hub().wallet.Restore(10);
             Tap(*hub().plusButtonPocup);
             EXPECT_FALSE(Asking());
             EXPECT_TRUE(NothingBought(*this));

@@ -62,7 +62,7 @@ TEST_F(StreetLife, ThePassengerWavesAndWalksToTheCarAtThePickUp) {
     car.transform().SetRotation(Quaternion::Euler(0, CityLayout::HeadingOf(along), 0));
     Frames(90);
     Keep("pickup-passenger");
-    ASSERT_EQ(hub.flagForTrigger, 0) << "not yet picked up";
+    ASSERT_FALSE(hub.trip.toDestination()) << "not yet picked up";
 
     // Pull up beside the passenger, as a driver does.
     hub.rb->SetVelocity({});
@@ -70,7 +70,7 @@ TEST_F(StreetLife, ThePassengerWavesAndWalksToTheCarAtThePickUp) {
                                 (hub.circleAndPassanger->transform().rotation() * Vector3::right()) * 2.f);
     SceneObject& torso = *figure->parts()[FigurePose::Torso];
     Frames(5);
-    ASSERT_EQ(hub.flagForTrigger, 1) << "picked up";
+    ASSERT_TRUE(hub.trip.toDestination()) << "picked up";
     Vector3 carAt = car.transform().position();
     float before = Vector3::Distance(torso.transform().position(), carAt);
     Frames(20);

@@ -273,7 +273,7 @@ TEST_F(TouchPlay, AFingerDraggedOverTheEmptyScreenTurnsTheView) {
         Frames(1);
         PushFinger(SDL_FINGERMOTION, 3, c.down.x - 40, c.down.y, -40, 0);
         window->PollEvents();
-        EXPECT_EQ(Input::GetAxis("Mouse X") < 0, c.turns);
+        EXPECT_EQ(Input::look().x < 0, c.turns);
         PushFinger(SDL_FINGERUP, 3, c.down.x - 40, c.down.y);
         Frames(2);
     }

@@ -25,6 +25,7 @@ class CountingPhysics : public PhysicsSystem {
 // Notes the frame time every physics step sees.
 class StepWatcher : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate | FrameHooks::kUpdate;
     std::vector<float> fixedDeltas, frameDeltas;
     void FixedUpdate() override { fixedDeltas.push_back(Time::deltaTime()); }
     void Update() override { frameDeltas.push_back(Time::deltaTime()); }

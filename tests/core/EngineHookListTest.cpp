@@ -9,6 +9,7 @@ using HookLists = RuntimeFixture;
 // Overrides Update only.
 class Ticker : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     explicit Ticker(Lines& journal, std::string label) : m_journal(&journal), m_label(std::move(label)) {}
     void Update() override { m_journal->push_back(m_label); }
 
@@ -40,6 +41,46 @@ TEST_F(HookLists, ComponentsThatOverrideNothingLeaveEveryPassAfterTheirFirstFram
     EXPECT_EQ(Since(mark),
               (Lines{"probe.FixedUpdate", "probe.Update", "ticker", "probe.LateUpdate", "probe.OnGUI",
                      "probe.FixedUpdate", "probe.Update", "ticker", "probe.LateUpdate", "probe.OnGUI"}));
+}
+
+// Overrides every frame hook and calls the base hook in each, as a subclass passing a hook on would.
+class PassesHooksOn : public Component {
+  public:
+    static constexpr FrameHooks kFrameHooks =
+        FrameHooks::kFixedUpdate | FrameHooks::kUpdate | FrameHooks::kLateUpdate | FrameHooks::kOnGUI;
+    explicit PassesHooksOn(Lines& journal) : m_journal(&journal) {}
+    void FixedUpdate() override {
+        Pass("FixedUpdate", [this] { Component::FixedUpdate(); });
+    }
+    void Update() override {
+        Pass("Update", [this] { Component::Update(); });
+    }
+    void LateUpdate() override {
+        Pass("LateUpdate", [this] { Component::LateUpdate(); });
+    }
+    void OnGUI() override {
+        Pass("OnGUI", [this] { Component::OnGUI(); });
+    }
+
+  private:
+    template <class Base> void Pass(const char* hook, Base base) {
+        m_journal->push_back(hook);
+        base();
+    }
+    Lines* m_journal;
+};
+
+TEST_F(HookLists, AnOverrideThatCallsTheBaseHookKeepsGettingIt) {
+    engine.CreateObject("passer").AddComponent<PassesHooksOn>(journal);
+    RunFrames(3, 0.02);
+    const Lines frame = {"FixedUpdate", "Update", "LateUpdate", "OnGUI"};
+    Lines expected;
+    for (int i = 0; i < 3; ++i)
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(journal, expected);
+    for (ComponentList::Id list : {ComponentList::kFixedUpdate, ComponentList::kUpdate,
+                                   ComponentList::kLateUpdate, ComponentList::kOnGUI})
+        EXPECT_EQ(engine.ListedComponents(list), 1u) << "list " << static_cast<int>(list);
 }
 
 TEST_F(HookLists, UpdatesKeepCreationOrderWhileOthersComeAndGo) {

@@ -15,6 +15,8 @@ namespace kerbside {
 // moment of the frame.
 class HookProbe : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks =
+        FrameHooks::kFixedUpdate | FrameHooks::kUpdate | FrameHooks::kLateUpdate | FrameHooks::kOnGUI;
     using Action = std::function<void(HookProbe&)>;
 
     HookProbe(std::string label, std::vector<std::string>& journal, Action awakeAction = {})

@@ -34,6 +34,7 @@ struct FrameGuard {
 
 class Sequencer : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     explicit Sequencer(Tally& tally) : m_tally(&tally) {}
 
     std::function<void(Sequencer&)> onUpdate;

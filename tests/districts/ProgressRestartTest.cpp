@@ -47,14 +47,14 @@ TEST_F(ProgressRestartTest, DistrictsCoinsPowerAndStartsSurviveClosingTheGame) {
     LeaveStop();
     Buy(2);
     LeaveStop();
-    ASSERT_EQ(hub().coin, 0);
+    ASSERT_EQ(hub().wallet.coins(), 0);
     hub().proidDistance = 1000;
     Frame();
     ASSERT_EQ(power->forSwitch, 1);
     const float topSpeed = carParts.car->maxspeed;
 
     RestartProcess([this] { ReopenFile(); });
-    EXPECT_EQ(hub().coin, 0);
+    EXPECT_EQ(hub().wallet.coins(), 0);
     EXPECT_EQ(Places(), 66 + 50);
     EXPECT_EQ(hub().positionForPassanger[66], DistrictTables::Positions(2)[0]);
     EXPECT_TRUE(Shown(hub().ball));
@@ -76,14 +76,14 @@ TEST_F(ProgressRestartTest, DistrictsCoinsPowerAndStartsSurviveClosingTheGame) {
 
 TEST_F(ProgressRestartTest, AFinishedVideosCoinsAreOnDiskAtOnce) {
     StartCity();
-    hub().iSave = 300;
+    hub().trip.lengthMetres = 300;
     RunFor(video.loadSeconds + 0.1);
     hub().forButtons->RewardedVid();
     Press(hub().forButtons->showVideo);
     RunUntil([] { return !AdvertCard::showing(); }, 10);
-    ASSERT_EQ(hub().coin, 10 + 240);
+    ASSERT_EQ(hub().wallet.coins(), 10 + 240);
     RestartProcess([this] { ReopenFile(); });
-    EXPECT_EQ(hub().coin, 250);
+    EXPECT_EQ(hub().wallet.coins(), 250);
 }
 
 } // namespace

@@ -44,8 +44,8 @@ class SavesTest : public CityProgressFixture {
 
 TEST_F(SavesTest, FirstStartHasTenCoinsAdvertsOnThePanelAndNoDistrict) {
     StartCity();
-    EXPECT_EQ(hub().coin, 10);
-    EXPECT_EQ(hub().coinTxt->text, "10");
+    EXPECT_EQ(hub().wallet.coins(), 10);
+    EXPECT_EQ(hub().wallet.label->text, "10");
     EXPECT_TRUE(hub().isReclamOn);
     EXPECT_EQ(store.GetInt("textSchet", -1), 1);
     EXPECT_TRUE(Shown(hub().forButtons->panelWithText));
@@ -108,8 +108,8 @@ TEST_F(SavesTest, AdvertsAreOffOnlyWhenReclamIsExactlyOne) {
 TEST_F(SavesTest, CoinsComeFromTheStore) {
     store.SetInt("Coin", 4321);
     StartCity();
-    EXPECT_EQ(hub().coin, 4321);
-    EXPECT_EQ(hub().coinTxt->text, "4321");
+    EXPECT_EQ(hub().wallet.coins(), 4321);
+    EXPECT_EQ(hub().wallet.label->text, "4321");
 }
 
 TEST_F(SavesTest, RestartOpensBoughtDistrictsInTableOrderWhateverTheBuyingOrder) {

@@ -74,12 +74,12 @@ TEST_F(TriggerforSTOPTest, OnlyThePlayersCarCountsAtTheStop) {
 
 TEST_F(TriggerforSTOPTest, ExactlyThePriceBuysTheDistrictAndLeavesNoCoin) {
     TriggerforSTOP& stop = StopOf(1);
-    hub().coin = stop.priceForPlase;
+    hub().wallet.Restore(stop.priceForPlase);
     EnterStop(1);
     Press(Stop(1).buy);
     // Bought at once: coins, key and places.
-    EXPECT_EQ(hub().coin, 0);
-    EXPECT_EQ(hub().coinTxt->text, "0");
+    EXPECT_EQ(hub().wallet.coins(), 0);
+    EXPECT_EQ(hub().wallet.label->text, "0");
     EXPECT_EQ(store.GetInt("Coin", -1), 0);
     EXPECT_EQ(store.GetInt("rayonFirst", 0), 1);
     ASSERT_EQ(Places(), kBasePlaces + 54);
@@ -107,17 +107,17 @@ TEST_F(TriggerforSTOPTest, ExactlyThePriceBuysTheDistrictAndLeavesNoCoin) {
 // A second press while the opening fades run (a second finger, a tap past the overlay) sells nothing.
 TEST_F(TriggerforSTOPTest, AStopSellsItsDistrictOnce) {
     TriggerforSTOP& stop = StopOf(1);
-    hub().coin = 2 * stop.priceForPlase;
+    hub().wallet.Restore(2 * stop.priceForPlase);
     EnterStop(1);
     Press(Stop(1).buy);
-    const int coinsAfterPurchase = hub().coin;
+    const int coinsAfterPurchase = hub().wallet.coins();
     const size_t placesAfterPurchase = hub().positionForPassanger.size();
     const int boughtEvents = Count(DistrictEvents::kBought.Name());
     stop.DeleteStop(1);
     Frame();
     stop.DeleteStop(1);
-    EXPECT_EQ(hub().coin, coinsAfterPurchase);
-    EXPECT_EQ(hub().coin, stop.priceForPlase);
+    EXPECT_EQ(hub().wallet.coins(), coinsAfterPurchase);
+    EXPECT_EQ(hub().wallet.coins(), stop.priceForPlase);
     EXPECT_EQ(store.GetInt("Coin", -1), stop.priceForPlase);
     EXPECT_EQ(hub().positionForPassanger.size(), placesAfterPurchase);
     EXPECT_EQ(hub().rotationsForPassanger.size(), placesAfterPurchase);
@@ -126,11 +126,11 @@ TEST_F(TriggerforSTOPTest, AStopSellsItsDistrictOnce) {
 
 TEST_F(TriggerforSTOPTest, OneCoinShortShowsTheShortBalanceAndChangesNothing) {
     TriggerforSTOP& stop = StopOf(3);
-    hub().coin = stop.priceForPlase - 1;
-    store.SetInt("Coin", hub().coin);
+    hub().wallet.Restore(stop.priceForPlase - 1);
+    store.SetInt("Coin", hub().wallet.coins());
     EnterStop(3);
     Press(Stop(3).buy);
-    EXPECT_EQ(hub().coin, stop.priceForPlase - 1);
+    EXPECT_EQ(hub().wallet.coins(), stop.priceForPlase - 1);
     EXPECT_EQ(store.GetInt("Coin", -1), stop.priceForPlase - 1);
     EXPECT_FALSE(store.HasKey("rayonThird"));
     EXPECT_EQ(Places(), kBasePlaces);
@@ -151,7 +151,7 @@ TEST_F(TriggerforSTOPTest, OneCoinShortShowsTheShortBalanceAndChangesNothing) {
 }
 
 TEST_F(TriggerforSTOPTest, ThePurchaseRunsTwoFadesAtOnceThatLockTheControlsUntilClear) {
-    hub().coin = 100000;
+    hub().wallet.Restore(100000);
     EnterStop(2);
     RunFor(0.5);
     Press(Stop(2).buy);
@@ -176,7 +176,7 @@ TEST_F(TriggerforSTOPTest, ThePurchaseRunsTwoFadesAtOnceThatLockTheControlsUntil
 TEST_F(TriggerforSTOPTest, TheBallDistrictShowsTheBallAndTheHintForTenSeconds) {
     TriggerforSTOP& stop = StopOf(4);
     ASSERT_EQ(stop.variantRayon, TriggerforSTOP::VariantRayon::withTheBall);
-    hub().coin = stop.priceForPlase;
+    hub().wallet.Restore(stop.priceForPlase);
     EnterStop(4);
     EXPECT_TRUE(Shown(stop.thereIsSecretThing));
     Press(Stop(4).buy);
@@ -196,7 +196,7 @@ TEST_F(TriggerforSTOPTest, TheSkyscraperDistrictDropsTheFencingAndShowsTheSpoile
     TriggerforSTOP& stop = StopOf(6);
     ASSERT_EQ(stop.variantRayon, TriggerforSTOP::VariantRayon::nearTheScycapers);
     ASSERT_TRUE(stop.fencingScyscapers);
-    hub().coin = stop.priceForPlase;
+    hub().wallet.Restore(stop.priceForPlase);
     EnterStop(6);
     EXPECT_TRUE(Shown(stop.thereIsSecretThing));
     Press(Stop(6).buy);
@@ -241,11 +241,11 @@ TEST_F(TriggerforSTOPTest, AStopBoundToANumberWithoutAKeyRefusesAndKeepsTheCoins
         SCOPED_TRACE("district number " + std::to_string(x));
         logLines.clear();
         TriggerforSTOP& stop = StopOf(1);
-        hub().coin = 5000;
+        hub().wallet.Restore(5000);
         store.SetInt("Coin", 5000);
         EnterStop(1);
         stop.DeleteStop(x);
-        EXPECT_EQ(hub().coin, 5000);
+        EXPECT_EQ(hub().wallet.coins(), 5000);
         EXPECT_EQ(store.GetInt("Coin", -1), 5000);
         EXPECT_EQ(Places(), kBasePlaces);
         EXPECT_EQ(hub().blackColorImage->color.a, 0.f);
@@ -264,10 +264,10 @@ TEST_F(TriggerforSTOPTest, TheBalanceSaturatesInsteadOfWrapping) {
     // A price set below zero in the scene pays the player; the sum stops at the largest int.
     TriggerforSTOP& stop = StopOf(5);
     stop.priceForPlase = -100;
-    hub().coin = INT_MAX - 10;
+    hub().wallet.Restore(INT_MAX - 10);
     EnterStop(5);
     Press(Stop(5).buy);
-    EXPECT_EQ(hub().coin, INT_MAX);
+    EXPECT_EQ(hub().wallet.coins(), INT_MAX);
     EXPECT_EQ(store.GetInt("Coin", 0), INT_MAX);
 }
 

@@ -21,7 +21,7 @@ TEST_F(ControllerTest, TheSceneStartsWithOnlyTheRunningWidgetsShown) {
     Controller& h = hub();
     EXPECT_TRUE(Shown(h.getRequestBut));
     EXPECT_TRUE(Shown(h.pauseBut));
-    EXPECT_TRUE(Shown(h.coinTxt));
+    EXPECT_TRUE(Shown(h.wallet.label));
     EXPECT_TRUE(Shown(h.plusButtonPocup));
     struct Hidden {
         const char* name;
@@ -60,7 +60,7 @@ TEST_F(ControllerTest, TheSceneStartsWithOnlyTheRunningWidgetsShown) {
 
 TEST_F(ControllerTest, StartIgnoresCollisionsBetweenLayersEightAndNineAndShowsTheCoins) {
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
-    EXPECT_EQ(hub().coinTxt->text, std::to_string(hub().coin));
+    EXPECT_EQ(hub().wallet.label->text, std::to_string(hub().wallet.coins()));
 }
 
 TEST_F(ControllerTest, ASecondHubInTheSceneRemovesItsOwnComponentOnly) {
@@ -178,7 +178,7 @@ TEST_F(ControllerTest, ARequestWithoutTheCarPlacesNoPassenger) {
 
 TEST_F(ControllerTest, ATripWithoutAdvertComponentsStillRunsToTheEnd) {
     RunFor(1.5); // an interstitial would be ready by now
-    hub().reclam.reset();
+    hub().interstitials = nullptr;
     hub().forButtons.reset();
     PickUpPassenger();
     EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), 0);

@@ -36,12 +36,12 @@ struct PackCase {
 class CoinPackTest : public PocupTest, public testing::WithParamInterface<PackCase> {};
 
 TEST_P(CoinPackTest, AddsThePackAndRewritesTheLabelAndTheStoreWhatever) {
-    hub().coin = 10;
-    hub().coinTxt->text = "stale";
+    hub().wallet.Restore(10);
+    hub().wallet.label->text = "stale";
     store.SetInt("Coin", -1);
     Shop().CoinPack(GetParam().select);
-    EXPECT_EQ(hub().coin, 10 + GetParam().coins);
-    EXPECT_EQ(hub().coinTxt->text, std::to_string(10 + GetParam().coins));
+    EXPECT_EQ(hub().wallet.coins(), 10 + GetParam().coins);
+    EXPECT_EQ(hub().wallet.label->text, std::to_string(10 + GetParam().coins));
     EXPECT_EQ(store.GetInt("Coin"), 10 + GetParam().coins);
 }
 
@@ -56,16 +56,16 @@ TEST_F(PocupTest, ThePanelsPackButtonsPassTheirPack) {
     };
     for (Case c : {Case{"CoinPack1", 15000}, Case{"CoinPack2", 40000}, Case{"CoinPack3", 150000}}) {
         SCOPED_TRACE(c.button);
-        hub().coin = 0;
+        hub().wallet.Restore(0);
         Buy(c.button);
-        EXPECT_EQ(hub().coin, c.coins);
+        EXPECT_EQ(hub().wallet.coins(), c.coins);
     }
 }
 
 TEST_F(PocupTest, ACoinPackStopsAtTheLargestBalance) {
-    hub().coin = INT_MAX - 5;
+    hub().wallet.Restore(INT_MAX - 5);
     Shop().CoinPack(3);
-    EXPECT_EQ(hub().coin, INT_MAX);
+    EXPECT_EQ(hub().wallet.coins(), INT_MAX);
     EXPECT_EQ(store.GetInt("Coin"), INT_MAX);
 }
 

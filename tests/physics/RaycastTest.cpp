@@ -78,6 +78,7 @@ TEST_F(RaycastTest, FindsAStaticColliderWhereItWasMovedTo) {
 // Turns its object about y by a few degrees every physics step.
 class TurnEveryStep : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     float degrees = 2;
     int stepsLeft = 45;
     void FixedUpdate() override {

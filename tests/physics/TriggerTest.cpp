@@ -11,6 +11,7 @@ namespace {
 // contacts are found at.
 class PoseAtEachStep : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     void FixedUpdate() override { positions[gameObject().engine().physicsSteps()] = transform().position(); }
     std::map<std::uint64_t, Vector3> positions;
 };
@@ -286,6 +287,7 @@ TEST_F(TriggerTest, ABodyDestroyedUnderItsCollidersLeavesThemStanding) {
 // Turns its object a little about every axis each physics step, as a nitro can spins.
 class SpinEveryStep : public Component {
   public:
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kFixedUpdate;
     void FixedUpdate() override { transform().Rotate({7, 11, 13}); }
 };
 

@@ -71,8 +71,8 @@ TEST_P(CameraCollision, NoChaseCameraPositionIsInsideABuildingWhileReversingInto
     };
     int blockedFrames = 0;
     for (const Leg& leg : legs) {
-        Input::SetAxis("Vertical", leg.vertical);
-        Input::SetAxis("Horizontal", leg.horizontal);
+        Input::drive().SetPedal(leg.vertical);
+        Input::drive().steer = leg.horizontal;
         for (int i = 0; i < static_cast<int>(std::lround(leg.seconds * 60)); ++i) {
             engine->Frame(1.0 / 60);
             Vector3 at = camera.position();

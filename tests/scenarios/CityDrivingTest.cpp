@@ -50,8 +50,8 @@ class CityDriving : public HeadlessCityFixture<> {
         HeadlessCityFixture<>::TearDown();
     }
     void HoldSteerKeys(float direction) {
-        Input::SetAxis("Steer Keys", direction);
-        Input::SetAxis("Horizontal", direction);
+        Input::drive().steerKeys = direction;
+        Input::drive().steer = direction;
     }
 
     // Drives up to 40 km/h and holds Right from the junction's mouth, where the crossing
@@ -60,12 +60,12 @@ class CityDriving : public HeadlessCityFixture<> {
         Transform& t = car->transform();
         const float holdFrom = junctionZ - kHalfStreet - CityScene::Layout().PavementWidth();
         for (int i = 0; i < 60 * 8 && t.position().z < holdFrom; ++i) {
-            Input::SetAxis("Vertical", car->forwardSpeed() < 40 ? 1.f : 0.f);
+            Input::drive().SetPedal(car->forwardSpeed() < 40 ? 1.f : 0.f);
             engine->Frame(kFrame);
         }
         ASSERT_GE(t.position().z, holdFrom) << "the taxi never reached the junction";
         ASSERT_NEAR(car->forwardSpeed(), 40, 3);
-        Input::SetAxis("Vertical", 1);
+        Input::drive().SetPedal(1);
         HoldSteerKeys(1);
     }
 
@@ -121,7 +121,7 @@ TEST_F(CityDriving, TheChaseViewSeesTheStreetAheadAndFollowsTheTurnClosely) {
     const float fieldOfView = switcher->cameras[0]->GetComponent<Camera>()->fieldOfView;
 
     for (int i = 0; i < 60; ++i) {
-        Input::SetAxis("Vertical", car->forwardSpeed() < 40 ? 1.f : 0.f);
+        Input::drive().SetPedal(car->forwardSpeed() < 40 ? 1.f : 0.f);
         engine->Frame(kFrame);
     }
     // On the straight: the road 30 m ahead shows well above the roof and inside the picture.
@@ -166,7 +166,7 @@ TEST_F(CityDriving, ACarNosedIntoAFacadeDrivesOffAlongIt) {
     t.SetRotation(Quaternion::Euler(0, 55, 0));
     for (int i = 0; i < 20; ++i)
         engine->Frame(kFrame);
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     for (int i = 0; i < 60; ++i)
         engine->Frame(kFrame);
     ASSERT_LT(car->forwardSpeed(), 8.f) << "the taxi is against the facade";

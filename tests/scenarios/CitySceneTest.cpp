@@ -29,7 +29,7 @@ TEST_F(CityScene, TheTaxiStandsOnTheStreetAndDrivesOff) {
     RunFor(1);
     Vector3 rest = car().position();
     EXPECT_NEAR(rest.y, 0.f, 0.3f) << "the car should rest on its wheels on the road";
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     RunFor(4);
     Vector3 moved = car().position() - rest;
     EXPECT_GT(Vector3::Dot(moved, car().forward()), 15) << "full throttle for 4 s moves the taxi well along";

@@ -102,15 +102,15 @@ class KeyCorners : public HeadlessCityFixture<testing::TestWithParam<Corner>> {
         for (int i = 0; i < 30; ++i)
             engine->Frame(kFrame);
         for (int i = 0; i < 60 * 20 && t.position().z < mouthZ; ++i) {
-            Input::SetAxis("Vertical", car->forwardSpeed() < c.kmh ? 1.f : 0.f);
+            Input::drive().SetPedal(car->forwardSpeed() < c.kmh ? 1.f : 0.f);
             engine->Frame(kFrame);
         }
         ASSERT_GE(t.position().z, mouthZ) << "the taxi never reached the junction";
         ASSERT_NEAR(car->forwardSpeed(), c.kmh, 3);
     }
     void HoldSteerKeys(float direction) {
-        Input::SetAxis("Steer Keys", direction);
-        Input::SetAxis("Horizontal", direction);
+        Input::drive().steerKeys = direction;
+        Input::drive().steer = direction;
     }
 
     PlayerCar* car = nullptr;
@@ -128,7 +128,7 @@ TEST_P(KeyCorners, AHeldKeyFromTheJunctionMouthTakesTheCorner) {
     ASSERT_FALSE(HasFatalFailure());
     touches->touched.clear();
 
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     HoldSteerKeys(c.direction);
     bool onRoadway = true;
     float slowest = 1e9f;

@@ -105,7 +105,7 @@ class ScriptedPlayer {
     static bool Shows(const Ref<Button>& b) { return b && b->gameObject().activeInHierarchy(); }
 
     void Drive(Controller& hub) {
-        Ref<SceneObject> target = hub.flagForTrigger == 0 ? hub.circleAndPassanger : hub.destination;
+        Ref<SceneObject> target = hub.trip.toDestination() ? hub.destination : hub.circleAndPassanger;
         if (!target || !target->activeInHierarchy() || !hub.rb) {
             SetKeys(false, false, false, false);
             return;

@@ -49,7 +49,7 @@ class BackOnTheRoadInTheCity : public HeadlessCityFixture<> {
 // Held against something it cannot move (here: held still), throttle down.
 TEST_F(BackOnTheRoadInTheCity, ThreeSecondsOfThrottleGoingNowhereShowTheHintWithTheKey) {
     car->SetConstraints(RigidbodyConstraints::FreezeAll);
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     Run(BackOnTheRoad::kStuckSeconds - 0.1);
     EXPECT_FALSE(HintShown());
     EXPECT_GT(back->stuckSeconds(), BackOnTheRoad::kStuckSeconds - 0.2);
@@ -59,14 +59,14 @@ TEST_F(BackOnTheRoadInTheCity, ThreeSecondsOfThrottleGoingNowhereShowTheHintWith
     EXPECT_EQ(KeyBindings().keys[KeyBindings::BackOnRoad], 21) << "R by default";
     EXPECT_NE(back->hint->text.find(KeyBindings::KeyName(key)), std::string::npos) << back->hint->text;
 
-    Input::SetAxis("Vertical", 0); // let go: not stuck, only standing
+    Input::drive().SetPedal(0); // let go: not stuck, only standing
     Run(0.1);
     EXPECT_FALSE(HintShown());
     EXPECT_EQ(back->stuckSeconds(), 0);
 }
 
 TEST_F(BackOnTheRoadInTheCity, ThrottleWithTheCarMovingIsNotStuck) {
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     Run(4);
     EXPECT_LT(back->stuckSeconds(), 0.5);
     EXPECT_FALSE(HintShown());
@@ -76,7 +76,7 @@ TEST_F(BackOnTheRoadInTheCity, ThrottleWithTheCarMovingIsNotStuck) {
 // body shakes.
 TEST_F(BackOnTheRoadInTheCity, ShakingOnTheSpotWithTheThrottleHeldIsStuck) {
     const Vector3 at = car->transform().position();
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     for (int i = 0; i < 200; ++i) {
         car->transform().SetPosition(at + Vector3{(i % 2) ? 0.3f : -0.3f, 0, 0});
         car->SetVelocity({(i % 2) ? 1.5f : -1.5f, 0, 0});
@@ -140,7 +140,7 @@ TEST_F(BackOnTheRoadInTheCity, WithATripOnTheCarFacesAlongTheRoute) {
     SceneObject& marker = engine->CreateObject("Passenger");
     marker.transform().SetPosition(at - forward * 60);
     hub.circleAndPassanger = marker;
-    hub.flagForTrigger = 0;
+    hub.trip.phase = Trip::Phase::kToPassenger;
 
     auto place = back->PlaceFor(at, car->transform().eulerAngles().y);
     ASSERT_TRUE(place);

@@ -54,11 +54,11 @@ class TaxiLookTest : public testing::Test {
 };
 
 TEST_F(TaxiLookTest, FrontWheelsTurnWithTheSteeringAndTheRearOnesDoNot) {
-    Input::SetAxis("Vertical", 0.4f);
+    Input::drive().SetPedal(0.4f);
     Run(1);
     for (float steer : {1.f, -1.f}) {
         SCOPED_TRACE(steer);
-        Input::SetAxis("Horizontal", steer);
+        Input::drive().steer = steer;
         Run(0.5);
         for (int front : {0, 1})
             EXPECT_GT(WheelYaw(front) * steer, 8) << "front wheel " << front << " turns to the steered side";
@@ -69,11 +69,11 @@ TEST_F(TaxiLookTest, FrontWheelsTurnWithTheSteeringAndTheRearOnesDoNot) {
 
 TEST_F(TaxiLookTest, BrakeLightsBrightenOnBrakingAndReverseLightsOnlyInReverse) {
     ASSERT_TRUE(lamps && lamps->brakeLights && lamps->reverseLights);
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     Run(2);
     float driving = Brightness(*lamps->brakeLights);
     EXPECT_FALSE(lamps->reverseLights->unlit);
-    Input::SetAxis("Vertical", -1);
+    Input::drive().SetPedal(-1);
     Run(0.3);
     ASSERT_GT(parts.car->forwardSpeed(), 1) << "still rolling forward: the pedal brakes";
     EXPECT_GT(Brightness(*lamps->brakeLights), driving * 1.5f);

@@ -265,13 +265,13 @@ TEST_F(SnakeAdvertInterval, NothingIsShownAtTheStartWhenNoAdvertIsDue) {
 TEST_F(SnakeAdvertInterval, TheCoinBalanceStartsFromTheStoreOrTen) {
     Load(3);
     Frames(1);
-    EXPECT_EQ(Hub().coin, 10);
-    EXPECT_EQ(Hub().coinTxt->text, "10");
+    EXPECT_EQ(Hub().wallet.coins(), 10);
+    EXPECT_EQ(Hub().wallet.label->text, "10");
     m_memoryStore.SetInt("Coin", 345);
     Load(3);
     Frames(1);
-    EXPECT_EQ(Hub().coin, 345);
-    EXPECT_EQ(Hub().coinTxt->text, "345");
+    EXPECT_EQ(Hub().wallet.coins(), 345);
+    EXPECT_EQ(Hub().wallet.label->text, "345");
 }
 
 } // namespace

@@ -36,8 +36,8 @@ class SnakeDriving : public SnakeSceneFixture {
         const Vector3 right{flatForward.z, 0, -flatForward.x};
         const float angle =
             std::atan2(Vector3::Dot(toTarget, right), Vector3::Dot(toTarget, flatForward)) * 57.3f;
-        Input::SetAxis("Horizontal", std::clamp(angle / 12.f, -1.f, 1.f));
-        Input::SetAxis("Vertical", kmh < cruiseKmh ? 1.f : 0.f);
+        Input::drive().steer = std::clamp(angle / 12.f, -1.f, 1.f);
+        Input::drive().SetPedal(kmh < cruiseKmh ? 1.f : 0.f);
     }
 
     struct Outcome {

@@ -40,8 +40,8 @@ class SnakeFirstTry : public SnakeSceneFixture {
                 result.passedTheFirstStretch = true;
                 break;
             }
-            Input::SetAxis("Vertical", 1);
-            Input::SetAxis("Horizontal", std::clamp(SteerTowardNextGate() / 12.f, -steerLimit, steerLimit));
+            Input::drive().SetPedal(1);
+            Input::drive().steer = std::clamp(SteerTowardNextGate() / 12.f, -steerLimit, steerLimit);
             Frames(1);
         }
         result.score = Run().score;
@@ -109,7 +109,7 @@ TEST_F(SnakeFirstTry, TheFirstStickComesAboutTwoSecondsAfterTheGo) {
         Load(scene);
         Frames(1);
         for (int frames = 0; frames < 10 * 60 && Run().score == 0 && Run().flagCheck; ++frames) {
-            Input::SetAxis("Vertical", 1);
+            Input::drive().SetPedal(1);
             Frames(1);
         }
         Input::Reset();
@@ -142,7 +142,7 @@ TEST_F(SnakeFirstTry, HoldingOnlyUpDrivesStraightThroughTheStartStretch) {
                 const Vector3 forward = Car().transform().forward();
                 widest = std::max(widest, std::abs(position.z));
                 mostTurned = std::max(mostTurned, std::abs(std::atan2(forward.z, -forward.x)) * 57.3f);
-                Input::SetAxis("Vertical", 1);
+                Input::drive().SetPedal(1);
                 m_engine->Frame(frameSeconds);
             }
             Input::Reset();

@@ -54,9 +54,9 @@ TEST_F(SnakeGameOver, PaysScoreTimesTheVariantsRewardOrTwelveOnATimeOut) {
             Over().Finish();
 
         const int earned = 10 * c.rate;
-        EXPECT_EQ(Hub().coin, 10 + earned);
+        EXPECT_EQ(Hub().wallet.coins(), 10 + earned);
         EXPECT_EQ(Store().GetInt("Coin", -1), 10 + earned);
-        EXPECT_EQ(Hub().coinTxt->text, std::to_string(10 + earned));
+        EXPECT_EQ(Hub().wallet.label->text, std::to_string(10 + earned));
         EXPECT_EQ(Run().scoreTxt->text, "Очки - 10");
         EXPECT_EQ(Run().earnedCoins->text, "Заработано - " + std::to_string(earned));
         EXPECT_EQ(Run().recordTxt->text, "Рекорд - 10");
@@ -103,7 +103,7 @@ TEST_F(SnakeGameOver, ARunIsSettledOnlyOnce) {
     m_engine->FindComponent<Stick>()->OnCollisionEnter(hit);
     Frames(5);
 
-    EXPECT_EQ(Hub().coin, 10 + 45);
+    EXPECT_EQ(Hub().wallet.coins(), 10 + 45);
     EXPECT_EQ(Store().GetInt("Coin", -1), 10 + 45);
     EXPECT_EQ(Run().scoreTxt->text, "Очки - 3");
     EXPECT_EQ(Run().earnedCoins->text, "Заработано - 45");
@@ -175,12 +175,12 @@ TEST_F(SnakeGameOver, TiltTimeAddsUpOverTheRunAndEndsItPastTwoSeconds) {
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(StringField(over[0].event, "cause"), "rollover");
     EXPECT_EQ(IntField(over[0].event, "rate"), 13);
-    EXPECT_EQ(Hub().coin, 10 + 26);
+    EXPECT_EQ(Hub().wallet.coins(), 10 + 26);
 
     // Lying on, it keeps counting, but the run is over.
     Frames(200);
     EXPECT_EQ(Events(SnakeEvents::kGameOver.Name()).size(), 1u);
-    EXPECT_EQ(Hub().coin, 10 + 26);
+    EXPECT_EQ(Hub().wallet.coins(), 10 + 26);
 }
 
 TEST_F(SnakeGameOver, EarningsAreWorkedOutInSixtyFourBitsAndKeptInRange) {
@@ -220,7 +220,7 @@ TEST_F(SnakeGameOver, CoinsStopAtTheLargestBalanceInsteadOfWrapping) {
         Start(7);
         Run().score = c.score;
         Over().Finish();
-        EXPECT_EQ(Hub().coin, INT_MAX);
+        EXPECT_EQ(Hub().wallet.coins(), INT_MAX);
         EXPECT_EQ(Store().GetInt("Coin", 0), INT_MAX);
         EXPECT_EQ(Run().earnedCoins->text, "Заработано - " + std::to_string(c.earnedShown));
     }

@@ -91,7 +91,7 @@ void CityProgressFixture::LeaveStop() {
 }
 
 void CityProgressFixture::Buy(int district) {
-    hub().coin = StopOf(district).priceForPlase;
+    hub().wallet.Restore(StopOf(district).priceForPlase);
     EnterStop(district);
     Press(Stop(district).buy);
     RunFadesToEnd();

@@ -13,7 +13,7 @@ namespace {
 struct CancelPhase {
     const char* name;
     std::function<void(HubFixture&)> reach;
-    int flagAfter; // cancelling leaves the trip phase as it was
+    Trip::Phase phaseAfter; // cancelling leaves the trip phase as it was
     bool passengerPlaced;
 };
 
@@ -49,29 +49,30 @@ TEST_P(CancelTest, EndsTheTripAndOffersANewRequest) {
     EXPECT_FALSE(Shown(hub().yashik));
     EXPECT_FALSE(Shown(hub().cancelRequestBut));
     EXPECT_EQ(hub().rb->constraints(), RigidbodyConstraints::None);
-    EXPECT_EQ(hub().flagForTrigger, GetParam().flagAfter);
+    EXPECT_EQ(hub().trip.phase, GetParam().phaseAfter);
     EXPECT_FALSE(Shown(hub().forButtons->showVideo)) << "a cancel ends with no video offer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, CancelTest,
-    testing::Values(CancelPhase{"OnTheWayToThePassenger", [](HubFixture& f) { f.TakeRequest(); }, 0, true},
-                    CancelPhase{"WithThePassengerOnBoard", [](HubFixture& f) { f.PickUpPassenger(); }, 1,
-                                true},
+    testing::Values(CancelPhase{"OnTheWayToThePassenger", [](HubFixture& f) { f.TakeRequest(); },
+                                Trip::Phase::kToPassenger, true},
+                    CancelPhase{"WithThePassengerOnBoard", [](HubFixture& f) { f.PickUpPassenger(); },
+                                Trip::Phase::kToDestination, true},
                     CancelPhase{"WhenNoPassengerWasPlaced",
                                 [](HubFixture& f) {
                                     f.MoveCarTo({5000, 0.3f, 5000});
                                     f.TakeRequest();
                                 },
-                                0, false}),
+                                Trip::Phase::kToPassenger, false}),
     [](const testing::TestParamInfo<CancelPhase>& phase) { return std::string(phase.param.name); });
 
 class CancelDuringDeliveryTest : public HubFixture {};
 
 TEST_F(CancelDuringDeliveryTest, KeepsTheRewardAndTheRewardTextButEndsAsACancel) {
     PickUpPassenger();
-    hub().coin = 10;
-    int reward = static_cast<int>(static_cast<float>(hub().iSave) * 0.4f);
+    hub().wallet.Restore(10);
+    int reward = static_cast<int>(static_cast<float>(hub().trip.lengthMetres) * 0.4f);
     DriveInto(hub().destination);
     ASSERT_EQ(Count(TaxiEvents::kDelivery.Name()), 1);
     RunFor(0.2);
@@ -81,7 +82,7 @@ TEST_F(CancelDuringDeliveryTest, KeepsTheRewardAndTheRewardTextButEndsAsACancel)
     EXPECT_TRUE(hub().destination->isDestroyPending());
 
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
-    EXPECT_EQ(hub().coin, 10 + reward);
+    EXPECT_EQ(hub().wallet.coins(), 10 + reward);
     EXPECT_EQ(store.GetInt("Coin"), 10 + reward);
     EXPECT_FALSE(Shown(hub().forButtons->showVideo)) << "no video offer after a cancel";
     RunFor(4);
@@ -95,13 +96,13 @@ TEST_F(CancelDuringDeliveryTest, CancelAfterNoDestinationWasFoundLeavesThePhaseA
     UsePlaces({near, near + Vector3{1000, 0, 0}});
     MoveCarTo(near + Vector3{-100, 0, 0});
     PickUpPassenger();
-    ASSERT_EQ(hub().flagForTrigger, 0);
+    ASSERT_FALSE(hub().trip.toDestination());
     Ref<SceneObject> passenger = hub().circleAndPassanger;
     Press(hub().cancelRequestBut);
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
     EXPECT_FALSE(passenger);
     EXPECT_FALSE(Shown(hub().yashik));
-    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_FALSE(hub().trip.toDestination());
 }
 
 } // namespace

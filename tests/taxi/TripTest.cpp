@@ -62,10 +62,10 @@ class TripTest : public HubFixture {
 };
 
 TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
-    hub().flagForTrigger = 1;
+    hub().trip.phase = Trip::Phase::kToDestination;
     Press(hub().getRequestBut);
     EXPECT_EQ(Count(TaxiEvents::kRequest.Name()), 1);
-    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_FALSE(hub().trip.toDestination());
     EXPECT_TRUE(CarFrozen());
     EXPECT_FALSE(Shown(hub().getRequestBut));
     EXPECT_FALSE(Shown(hub().cancelRequestBut));
@@ -85,7 +85,7 @@ TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
     EXPECT_TRUE(Shown(hub().shashka));
     ASSERT_TRUE(hub().circleAndPassanger);
     ASSERT_EQ(Count(TaxiEvents::kPassengerPlaced.Name()), 1);
-    EXPECT_EQ(Field<int>(Last(TaxiEvents::kPassengerPlaced.Name()), "place"), hub().saveRandomValues);
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kPassengerPlaced.Name()), "place"), hub().trip.passengerPlace);
     EXPECT_LT(Vector3::Distance(Field<Vector3>(Last(TaxiEvents::kPassengerPlaced.Name()), "car"), kCarStart),
               1e-3f);
 }
@@ -138,7 +138,7 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
     TakeRequest();
     ASSERT_TRUE(hub().circleAndPassanger);
     Ref<SceneObject> passenger = hub().circleAndPassanger;
-    int place = hub().saveRandomValues;
+    int place = hub().trip.passengerPlace;
     Vector3 passengerPlace = hub().positionForPassanger[static_cast<size_t>(place)];
 
     DriveInto(passenger);
@@ -147,13 +147,12 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
     EXPECT_TRUE(Shown(hub().cancelRequestBut));
     EXPECT_FALSE(hub().cancelRequestBut->interactable);
     EXPECT_TRUE(CarFrozen());
-    ASSERT_EQ(hub().flagForTrigger, 1) << "the destination is placed at once";
+    ASSERT_TRUE(hub().trip.toDestination()) << "the destination is placed at once";
     ASSERT_TRUE(hub().destination);
     float distance = Vector3::Distance(hub().destination->transform().position(), passengerPlace);
     EXPECT_GE(distance, 300);
-    EXPECT_EQ(hub().iSave, static_cast<int>(distance));
-    EXPECT_EQ(hub().proidDistancePred, static_cast<float>(hub().iSave));
-    EXPECT_EQ(Field<int>(Last(TaxiEvents::kDestinationPlaced.Name()), "length"), hub().iSave);
+    EXPECT_EQ(hub().trip.lengthMetres, static_cast<int>(distance));
+    EXPECT_EQ(Field<int>(Last(TaxiEvents::kDestinationPlaced.Name()), "length"), hub().trip.lengthMetres);
     EXPECT_FALSE(Shown(hub().yashik)) << "the box appears at full black";
 
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().yashik); }, 2));
@@ -172,18 +171,18 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
 
 TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     PickUpPassenger();
-    hub().coin = 10;
+    hub().wallet.Restore(10);
     hub().proidDistance = 50;
-    int length = hub().iSave;
+    int length = hub().trip.lengthMetres;
     int reward = static_cast<int>(static_cast<float>(length) * 0.4f);
     // The fare the HUD shows before the delivery is the one the delivery pays.
-    EXPECT_EQ(GetTaxiRequest::Fare(length), reward);
+    EXPECT_EQ(Trip::FareFor(length), reward);
     Ref<SceneObject> passenger = hub().circleAndPassanger;
     Ref<SceneObject> destination = hub().destination;
 
     Deliver();
-    EXPECT_EQ(hub().coin, 10 + reward);
-    EXPECT_EQ(hub().coinTxt->text, std::to_string(10 + reward));
+    EXPECT_EQ(hub().wallet.coins(), 10 + reward);
+    EXPECT_EQ(hub().wallet.label->text, std::to_string(10 + reward));
     EXPECT_EQ(store.GetInt("Coin", -1), 10 + reward);
     EXPECT_FLOAT_EQ(store.GetFloat("proidDistance", -1), 50.f + static_cast<float>(length));
     EXPECT_FLOAT_EQ(hub().proidDistance, 50.f + static_cast<float>(length));
@@ -201,7 +200,7 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     EXPECT_FALSE(passenger->activeSelf());
     EXPECT_FALSE(Shown(hub().arrow));
     EXPECT_TRUE(CarFrozen());
-    EXPECT_EQ(hub().flagForTrigger, 1);
+    EXPECT_TRUE(hub().trip.toDestination());
 
     ASSERT_TRUE(RunUntil([&] { return !passenger; }, 2)) << "the passenger marker goes at full black";
     EXPECT_FALSE(Shown(hub().yashik));
@@ -213,23 +212,23 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     EXPECT_FALSE(CarFrozen());
     EXPECT_TRUE(Shown(hub().forButtons->showVideo));
     EXPECT_TRUE(Shown(hub().forButtons->sliderForShowVid));
-    EXPECT_EQ(hub().flagForTrigger, 1) << "the phase stays 1 until the next request";
+    EXPECT_TRUE(hub().trip.toDestination()) << "the phase stays 1 until the next request";
     EXPECT_TRUE(destination);
 
     ASSERT_TRUE(RunUntil([this] { return !Shown(hub().nagrada); }, 3));
 
     Press(hub().getRequestBut);
-    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_FALSE(hub().trip.toDestination());
     Frame();
     EXPECT_FALSE(destination) << "the next request removes the old destination";
 }
 
 TEST_F(TripTest, CoinsStopAtTheLargestBalanceInsteadOfOverflowing) {
     PickUpPassenger();
-    hub().coin = INT_MAX - 10;
+    hub().wallet.Restore(INT_MAX - 10);
     Deliver();
-    EXPECT_EQ(hub().coin, INT_MAX);
-    EXPECT_EQ(hub().coinTxt->text, std::to_string(INT_MAX));
+    EXPECT_EQ(hub().wallet.coins(), INT_MAX);
+    EXPECT_EQ(hub().wallet.label->text, std::to_string(INT_MAX));
     EXPECT_EQ(store.GetInt("Coin"), INT_MAX);
 }
 
@@ -246,7 +245,7 @@ TEST_F(TripTest, CollidersNotTaggedPChangeNothing) {
         intruder.AddComponent<BoxCollider>().size = {2, 2, 2};
         RunFor(0.2);
         EXPECT_EQ(Count(TaxiEvents::kPickup.Name()), 0);
-        EXPECT_EQ(hub().flagForTrigger, 0);
+        EXPECT_FALSE(hub().trip.toDestination());
         EXPECT_TRUE(hub().cancelRequestBut->interactable);
         EXPECT_FALSE(CarFrozen());
         Object::Destroy(intruder);
@@ -270,12 +269,12 @@ TEST_P(TripLengthTest, PaysTheTruncatedLengthTimesFourTenths) {
     Vector3 b = a + Vector3{trip.length, 0, 0};
     UsePlaces({a, a, a, a, a, b, b, b, b, b});
     MoveCarTo((a + b) * 0.5f);
-    hub().coin = 10;
+    hub().wallet.Restore(10);
     PickUpPassenger();
-    ASSERT_EQ(hub().flagForTrigger, 1);
-    EXPECT_EQ(hub().iSave, static_cast<int>(trip.length));
+    ASSERT_TRUE(hub().trip.toDestination());
+    EXPECT_EQ(hub().trip.lengthMetres, static_cast<int>(trip.length));
     Deliver();
-    EXPECT_EQ(hub().coin, 10 + trip.reward);
+    EXPECT_EQ(hub().wallet.coins(), 10 + trip.reward);
     EXPECT_EQ(hub().nagrada->text, "Заработано - " + std::to_string(trip.reward));
     EXPECT_EQ(store.GetInt("Coin"), 10 + trip.reward);
     EXPECT_FLOAT_EQ(store.GetFloat("proidDistance"), static_cast<float>(static_cast<int>(trip.length)));
@@ -291,7 +290,7 @@ TEST_F(TripTest, PlacesNearerThan300AreNeverADestination) {
     UsePlaces({a, a, a, b, b, b});
     MoveCarTo((a + b) * 0.5f);
     PickUpPassenger();
-    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_FALSE(hub().trip.toDestination());
     EXPECT_FALSE(hub().destination);
     EXPECT_EQ(Count(TaxiEvents::kDestinationPlaced.Name()), 0);
 }
@@ -305,7 +304,7 @@ TEST_F(TripTest, TheLastPlaceIsAPassengerPlaceButNeverADestination) {
     UsePlaces({far, near});
     PickUpPassenger();
     EXPECT_EQ(Field<int>(Last(TaxiEvents::kPickup.Name()), "place"), 1);
-    EXPECT_EQ(hub().flagForTrigger, 1);
+    EXPECT_TRUE(hub().trip.toDestination());
     EXPECT_EQ(Field<int>(Last(TaxiEvents::kDestinationPlaced.Name()), "place"), 0);
 }
 
@@ -316,7 +315,7 @@ TEST_F(TripTest, WithOnlyTheLastPlaceFarEnoughNoDestinationIsFound) {
     UsePlaces({near, far});
     PickUpPassenger();
     EXPECT_EQ(Field<int>(Last(TaxiEvents::kPickup.Name()), "place"), 0);
-    EXPECT_EQ(hub().flagForTrigger, 0);
+    EXPECT_FALSE(hub().trip.toDestination());
     EXPECT_FALSE(hub().destination);
     EXPECT_EQ(Count(TaxiEvents::kDestinationNotPlaced.Name()), 1);
     // The pick-up fade still completes: the box is on, and the arrow keeps to the passenger.

@@ -75,13 +75,13 @@ TEST_P(OrbitHeightTest, TheVerticalLookAxisRaisesItAtMostTwoMetresAndNeverBelowT
     auto& orbit = AddCamera(Behind({0, 1, 0}, 0, 7)).AddComponent<NxThirdPersonCamera360>();
     orbit.Target = target;
     world.Run(1);
-    Input::SetAxis("Mouse Y", c.mouseY);
+    Input::look().y = c.mouseY;
     float lowest = orbit.transform().position().y;
     for (long i = 0; i < std::lround(c.seconds / VehicleWorld::kFrame); ++i) {
         world.Frame();
         lowest = std::min(lowest, orbit.transform().position().y);
     }
-    Input::SetAxis("Mouse Y", 0);
+    Input::look().y = 0;
     world.Run(10);
     EXPECT_NEAR(orbit.heightFromTarget(), c.expectedHeight, 1e-3f);
     EXPECT_NEAR(orbit.transform().position().y, 1 + c.expectedHeight, 0.01f);
@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrbitHeightTest,
 TEST_F(CameraFollowTest, OrbitCameraAddsUpTheHorizontalLookWhileItHasNoTarget) {
     Vector3 start{3, 4, 5};
     auto& orbit = AddCamera(start).AddComponent<NxThirdPersonCamera360>();
-    Input::SetAxis("Mouse X", 1);
+    Input::look().x = 1;
     world.Steps(50); // 50 × 1 × 5 × 0.02 = 5 degrees
-    Input::SetAxis("Mouse X", 0);
+    Input::look().x = 0;
     EXPECT_NEAR(orbit.yawOffset(), 5, 1e-3f);
     EXPECT_EQ(orbit.transform().position(), start) << "no target: the camera stays put";
 
@@ -218,10 +218,10 @@ TEST_F(CameraFollowTest, InsideCameraYawIsClampedToSixtyDegreesEitherWay) {
         SceneObject& eye = world.engine.CreateObject("Eye", &car.transform());
         auto& inside = eye.AddComponent<NxFpsCamera>();
         inside.Target = car;
-        Input::SetAxis("Mouse X", c.mouseX);
+        Input::look().x = c.mouseX;
         for (int i = 0; i < c.frames; ++i)
             world.Frame();
-        Input::SetAxis("Mouse X", 0);
+        Input::look().x = 0;
         world.Frame();
         EXPECT_FLOAT_EQ(inside.yaw(), c.expectedYaw);
         EXPECT_NEAR(Mathf::DeltaAngle(0, eye.transform().localEulerAngles().y), c.expectedYaw, 1e-3f);
@@ -236,10 +236,10 @@ TEST_F(CameraFollowTest, InsideCameraRollSettlesOnTheCarsRotationWhateverTheVert
     auto& inside = eye.AddComponent<NxFpsCamera>();
     inside.Target = car;
     const float carY = car.transform().rotation().y; // sin 45°
-    Input::SetAxis("Mouse Y", 1);
+    Input::look().y = 1;
     world.Run(1);
     EXPECT_NEAR(inside.roll(), carY, 0.03f) << "the vertical axis has next to no lasting effect";
-    Input::SetAxis("Mouse Y", 0);
+    Input::look().y = 0;
     world.Run(0.5);
     EXPECT_NEAR(inside.roll(), carY, 1e-3f);
     EXPECT_NEAR(eye.transform().localEulerAngles().z, carY, 1e-2f);

@@ -64,7 +64,7 @@ TEST_F(NitroPickupTest, ACanGivesAShortBoost) {
     CanOnTheCar();
     world.Run(0.2);
     ASSERT_FLOAT_EQ(car().nitro, NitroPickupBuilder::kNitroValue);
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     Input::SetButton("Nitro", true);
     world.Run(1);
     EXPECT_GT(car().nitro, 0);
@@ -76,9 +76,9 @@ TEST_F(NitroPickupTest, ACanGivesAShortBoost) {
     plain.AddGround();
     plain.AddCar();
     Input::SetButton("Nitro", false);
-    Input::SetAxis("Vertical", 0);
+    Input::drive().SetPedal(0);
     plain.Run(1);
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     plain.Run(1.5);
     EXPECT_GT(car().speed(), plain.car.car->speed() + 1);
 }

@@ -137,10 +137,10 @@ TEST_F(NxAudioSystemTest, WheelsSpinningInPlaceSetThePitchToTheSlipUntilTheInput
     car->wheels = 400;
     car->slip = 2.5f;
     car->kmh = 0.1f;
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     Step();
     EXPECT_FLOAT_EQ(source->pitch, 2.5f);
-    Input::SetAxis("Vertical", 0);
+    Input::drive().SetPedal(0);
     Step();
     EXPECT_FLOAT_EQ(source->pitch, 1.f);
 }
@@ -164,7 +164,7 @@ TEST_F(NxAudioSystemTest, WheelSpinNeedsEveryConditionAtOnce) {
         car->wheels = c.wheels;
         car->slip = c.slip;
         car->kmh = c.kmh;
-        Input::SetAxis("Vertical", c.vertical);
+        Input::drive().SetPedal(c.vertical);
         Step();
         EXPECT_FLOAT_EQ(source->pitch, c.spinPitch ? c.slip : 1.f);
     }

@@ -56,20 +56,20 @@ TEST_F(SkidMarksTest, TheMarksLieUnderAHolderForTheTidier) {
 }
 
 TEST_F(SkidMarksTest, RollingGentlyLeavesNoMarks) {
-    Input::SetAxis("Vertical", 0.35f);
+    Input::drive().SetPedal(0.35f);
     world.Run(4);
     EXPECT_GT(world.car.car->speed(), 15);
     EXPECT_EQ(marks->marksLaid(), 0);
 }
 
 TEST_F(SkidMarksTest, ALockedSlideLaysStreaksOnTheGroundBehindTheWheels) {
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     world.Run(5);
     ASSERT_GT(world.car.car->speed(), 50);
     int before = marks->marksLaid();
-    Input::SetAxis("Vertical", -1); // the brakes on hard
-    Input::SetButton("Handbrake", true);
-    Input::SetAxis("Horizontal", 1);
+    Input::drive().SetPedal(-1); // the brakes on hard
+    Input::drive().handbrake = true;
+    Input::drive().steer = 1;
     world.Run(1.5);
     EXPECT_GT(marks->marksLaid(), before + 5);
     EXPECT_GT(ShownMarks(), 5);
@@ -83,11 +83,11 @@ TEST_F(SkidMarksTest, ALockedSlideLaysStreaksOnTheGroundBehindTheWheels) {
 }
 
 TEST_F(SkidMarksTest, ALongSlideReusesTheOldestMarks) {
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     world.Run(5);
-    Input::SetAxis("Vertical", -1);
-    Input::SetButton("Handbrake", true);
-    Input::SetAxis("Horizontal", 1);
+    Input::drive().SetPedal(-1);
+    Input::drive().handbrake = true;
+    Input::drive().steer = 1;
     world.Run(4);
     EXPECT_GT(marks->marksLaid(), 40);
     EXPECT_EQ(marks->holder()->transform().children().size(), 40u) << "a fixed pool";

@@ -126,11 +126,11 @@ TEST_F(SurfaceSystemTest, WheelsSlidingOnTheSurfacePuffItsParticlesAndPlayItsSou
     EXPECT_EQ(dust->livePuffs(), 0) << "standing still raises no dust";
     EXPECT_FALSE(sound.isPlaying());
 
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     world.Run(3);
-    Input::SetAxis("Vertical", -1);
-    Input::SetButton("Handbrake", true);
-    Input::SetAxis("Horizontal", 1);
+    Input::drive().SetPedal(-1);
+    Input::drive().handbrake = true;
+    Input::drive().steer = 1;
     bool puffed = world.RunUntil([&] { return dust->livePuffs() > 3; }, 2);
     EXPECT_TRUE(puffed);
     EXPECT_TRUE(sound.isPlaying());

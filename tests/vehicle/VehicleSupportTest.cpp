@@ -209,7 +209,7 @@ TEST_F(SceneSupportTest, TheTaxisEngineSoundFollowsItsRevs) {
     EXPECT_EQ(audio->PitchMultiplier, car->maxRPM);
     EXPECT_NEAR(source->pitch, car->engineRpm() / car->maxRPM + 0.5f, 0.02f);
     float idle = source->pitch;
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     Run(2);
     EXPECT_GT(car->engineRpm(), car->minRPM + 1000);
     EXPECT_NEAR(source->pitch, car->engineRpm() / car->maxRPM + 0.5f, 0.05f);

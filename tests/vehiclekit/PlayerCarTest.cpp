@@ -70,7 +70,7 @@ class CarWorld {
         return -1;
     }
     double AccelerateTo(float kmh, double maxSeconds = 30) {
-        Input::SetAxis("Vertical", 1);
+        Input::drive().SetPedal(1);
         return RunUntil([&] { return car().forwardSpeed() >= kmh; }, maxSeconds);
     }
 
@@ -117,8 +117,8 @@ TEST_F(PlayerCarTest, StandsStillOnItsWheelsInNeutralAtIdle) {
 
 TEST_F(PlayerCarTest, WheelMeshesFollowTheirWheels) {
     CarWorld world;
-    Input::SetAxis("Vertical", 1);
-    Input::SetAxis("Horizontal", 0.5f);
+    Input::drive().SetPedal(1);
+    Input::drive().steer = 0.5f;
     world.Run(3);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -191,14 +191,14 @@ TEST_F(PlayerCarTest, BrakesToAStopThenHolds) {
     CarWorld world;
     ASSERT_GT(world.AccelerateTo(60), 0);
     float startZ = world.body().position().z;
-    Input::SetAxis("Vertical", -1);
+    Input::drive().SetPedal(-1);
     double stopSeconds = world.RunUntil([&] { return world.car().forwardSpeed() < 1; }, 6);
     ASSERT_GT(stopSeconds, 0) << "never stopped";
     EXPECT_LT(stopSeconds, 3.5);
     // From 60 km/h the stop takes well under a city block.
     EXPECT_LT(world.body().position().z - startZ, 30);
     // Letting go at a standstill leaves it standing in neutral.
-    Input::SetAxis("Vertical", 0);
+    Input::drive().SetPedal(0);
     world.Run(2);
     EXPECT_LT(world.car().speed(), 0.5f);
     EXPECT_TRUE(world.car().isNeutral());
@@ -208,7 +208,7 @@ TEST_F(PlayerCarTest, BrakeHeldAtAStandstillBacksUpWithinTheReverseLimit) {
     CarWorld world;
     PlayerCar& car = world.car();
     float startZ = world.body().position().z;
-    Input::SetAxis("Vertical", -1);
+    Input::drive().SetPedal(-1);
     world.Run(1);
     EXPECT_TRUE(car.isReversing());
     EXPECT_LT(car.forwardSpeed(), -3);
@@ -222,7 +222,7 @@ TEST_F(PlayerCarTest, BrakeHeldAtAStandstillBacksUpWithinTheReverseLimit) {
     EXPECT_LT(fastestBack, -car.maxReverseSpeed + 3);
 
     // Gas while backing up brakes first, then drives forward.
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     ASSERT_GT(world.RunUntil([&] { return car.forwardSpeed() > 5; }, 8), 0);
     EXPECT_GE(car.gear(), 1);
 }
@@ -236,8 +236,8 @@ TEST_F(PlayerCarTest, PositiveHorizontalSteersRightNegativeLeft) {
         Input::Reset();
         CarWorld world;
         ASSERT_GT(world.AccelerateTo(30), 0);
-        Input::SetAxis("Vertical", 0.3f);
-        Input::SetAxis("Horizontal", horizontal);
+        Input::drive().SetPedal(0.3f);
+        Input::drive().steer = horizontal;
         world.Run(1.5);
         // x is to the right of a body facing +z.
         EXPECT_GT(HeadingDegrees(world) * horizontal, 20);
@@ -257,14 +257,14 @@ TEST_F(PlayerCarTest, SteeringLockShrinksWithSpeed) {
     CarWorld world;
     PlayerCar& car = world.car();
     GainPowerLevels(car, 4);
-    Input::SetAxis("Horizontal", 1);
+    Input::drive().steer = 1;
     world.Run(0.5);
     float standingLock = world.wheel(PlayerCar::FrontRight).steerAngle;
     EXPECT_NEAR(standingLock, car.maxSteerAngle, 0.5f);
 
-    Input::SetAxis("Horizontal", 0);
+    Input::drive().steer = 0;
     ASSERT_GT(world.AccelerateTo(90), 0);
-    Input::SetAxis("Horizontal", 1);
+    Input::drive().steer = 1;
     world.Run(0.4);
     float fastLock = world.wheel(PlayerCar::FrontRight).steerAngle;
     EXPECT_GT(fastLock, car.highSpeedSteerAngle - 0.5f);
@@ -277,8 +277,8 @@ TEST_F(PlayerCarTest, HandbrakeLocksTheRearWheelsAndSlowsTheCar) {
         Input::Reset();
         CarWorld world;
         EXPECT_GT(world.AccelerateTo(50), 0);
-        Input::SetAxis("Vertical", 0);
-        Input::SetButton("Handbrake", handbrake);
+        Input::drive().SetPedal(0);
+        Input::drive().handbrake = handbrake;
         world.Run(1.5);
         const PlayerCar& car = world.car();
         for (int rear : {PlayerCar::RearLeft, PlayerCar::RearRight}) {
@@ -300,13 +300,13 @@ TEST_F(PlayerCarTest, HandbrakeLocksTheRearWheelsAndSlowsTheCar) {
 
 // Holds the keyboard's steering as the window writes it: both the key axis and "Horizontal".
 void HoldSteerKeys(float direction) {
-    Input::SetAxis("Steer Keys", direction);
-    Input::SetAxis("Horizontal", direction);
+    Input::drive().steerKeys = direction;
+    Input::drive().steer = direction;
 }
 
 // Keeps the car near a speed with the gas pedal, as a driver does through a lane change.
 void HoldSpeed(CarWorld& world, float kmh) {
-    Input::SetAxis("Vertical", Mathf::Clamp01((kmh - world.car().forwardSpeed()) * 0.15f + 0.2f));
+    Input::drive().SetPedal(Mathf::Clamp01((kmh - world.car().forwardSpeed()) * 0.15f + 0.2f));
 }
 
 struct RampCase {
@@ -327,7 +327,7 @@ TEST_F(PlayerCarTest, KeysBringTheWheelsQuicklyToATapLockThatShrinksWithSpeed) {
         if (c.kmh > 0) {
             ASSERT_GT(world.AccelerateTo(c.kmh), 0);
         }
-        Input::SetAxis("Vertical", 0);
+        Input::drive().SetPedal(0);
         HoldSteerKeys(1);
         double seconds = world.RunUntil(
             [&] {
@@ -383,7 +383,7 @@ TEST_F(PlayerCarTest, TheStickAndTheAutopilotSteerDirectlyWithoutTheEasing) {
     CarWorld world;
     PlayerCar& car = world.car();
     ASSERT_GT(world.AccelerateTo(30), 0);
-    Input::SetAxis("Horizontal", 1);
+    Input::drive().steer = 1;
     world.Run(0.3);
     EXPECT_NEAR(car.currentSteerAngle(), car.steerLimit(), 0.5f);
     EXPECT_GT(car.currentSteerAngle(), car.digitalSteerLimit() + 5);
@@ -508,8 +508,8 @@ TEST_F(PlayerCarTest, LetGoAfterAHeldTurnAtASlowSpeedTheCarStopsTurning) {
 TEST_F(PlayerCarTest, TheHandbrakeWithTheKeysStillSlidesTheCar) {
     CarWorld world;
     ASSERT_GT(world.AccelerateTo(45), 0);
-    Input::SetAxis("Vertical", 0);
-    Input::SetButton("Handbrake", true);
+    Input::drive().SetPedal(0);
+    Input::drive().handbrake = true;
     HoldSteerKeys(1);
     float maxSlip = 0;
     world.RunUntil(
@@ -535,7 +535,7 @@ TEST_F(PlayerCarTest, GearboxShiftsUpWithSpeedAndKeepsTheRevsInRange) {
     PlayerCar& car = world.car();
     // The base car tops out in its lower gears; its upper ones are there for the power levels.
     GainPowerLevels(car, 4);
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     int highestGear = 0;
     int gearAt20 = 0;
     bool droppedAGear = false;
@@ -562,7 +562,7 @@ TEST_F(PlayerCarTest, ReportsWheelRpmAndThrottleForTheEngineSound) {
     CarWorld world;
     PlayerCar& car = world.car();
     ASSERT_GT(world.AccelerateTo(50), 0);
-    Input::SetAxis("Vertical", 0.5f);
+    Input::drive().SetPedal(0.5f);
     world.Frame();
     EXPECT_FLOAT_EQ(car.throttleInput(), 0.5f);
     EXPECT_FALSE(car.isNeutral());
@@ -577,7 +577,7 @@ TEST_F(PlayerCarTest, AnEmptyTankStopsTheEngine) {
     PlayerCar& car = world.car();
     car.useFuel = true;
     car.fuel = 0.001f;
-    Input::SetAxis("Vertical", 1);
+    Input::drive().SetPedal(1);
     world.Run(3);
     EXPECT_TRUE(car.isTankEmpty());
     EXPECT_LT(car.speed(), 3);
@@ -610,7 +610,7 @@ TEST_F(PlayerCarTest, HeldNitroPullsHarderWhileTheStoreLasts) {
         PlayerCar& car = world.car();
         car.nitro = 100;
         Input::SetButton("Nitro", nitroHeld);
-        Input::SetAxis("Vertical", 1);
+        Input::drive().SetPedal(1);
         world.Run(2);
         nitroLeft = car.nitro;
         perSecond = car.nitroPerSecond;
@@ -720,9 +720,9 @@ TEST_F(PlayerCarTest, KeyboardWorksWithEveryControlTypeAndAddsToTheWidgets) {
         CarWorld world;
         PlayerCar& car = world.car();
         car.SetControlType(type);
-        Input::SetAxis("Vertical", 0.5f);
-        Input::SetAxis("Horizontal", -0.5f);
-        Input::SetButton("Handbrake", true);
+        Input::drive().SetPedal(0.5f);
+        Input::drive().steer = -0.5f;
+        Input::drive().handbrake = true;
         world.Frame();
         EXPECT_FLOAT_EQ(car.gasInput(), 0.5f);
         EXPECT_FLOAT_EQ(car.steerInput(), -0.5f);
@@ -731,7 +731,7 @@ TEST_F(PlayerCarTest, KeyboardWorksWithEveryControlTypeAndAddsToTheWidgets) {
         Hold(car.controls.gasButton);
         world.Frame();
         EXPECT_FLOAT_EQ(car.gasInput(), 1);
-        Input::SetAxis("Vertical", -0.4f);
+        Input::drive().SetPedal(-0.4f);
         car.controls.gasButton->held = false;
         world.Frame();
         EXPECT_FLOAT_EQ(car.brakeInput(), 0.4f);
@@ -864,8 +864,8 @@ TEST_F(PlayerCarTest, FrozenCarStaysPutWithEveryInputHeldAndLeavesFromRest) {
     CarWorld world;
     Vector3 held = world.body().position();
     world.body().SetConstraints(RigidbodyConstraints::FreezeAll);
-    Input::SetAxis("Vertical", 1);
-    Input::SetAxis("Horizontal", 1);
+    Input::drive().SetPedal(1);
+    Input::drive().steer = 1;
     world.Run(3);
     EXPECT_LT(Vector3::Distance(world.body().position(), held), 0.01f);
     EXPECT_LT(world.car().speed(), 0.01f);

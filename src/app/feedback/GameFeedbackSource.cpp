@@ -68,7 +68,7 @@ std::optional<float> GameFeedbackSource::FadeOpacity() const {
 }
 
 const Widget* GameFeedbackSource::BalanceLabel() const {
-    return Controller::I && Controller::I->coinTxt ? Controller::I->coinTxt.get() : nullptr;
+    return Controller::I && Controller::I->wallet.label ? Controller::I->wallet.label.get() : nullptr;
 }
 
 } // namespace kerbside

@@ -189,12 +189,21 @@ void ControlInput::Apply(bool panelUp) const {
     Input::SetButton("Pause",
                      Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
     if (panelUp) {
-        for (const char* axis : {"Vertical", "Horizontal", "Steer Keys", "Mouse X", "Mouse Y"})
-            Input::SetAxis(axis, 0);
-        for (const char* button : {"Handbrake", "NextCamera", "Nitro", "BackOnRoad"})
+        Input::drive() = {};
+        Input::look() = {};
+        for (const char* button : {"NextCamera", "Nitro", "BackOnRoad"})
             Input::SetButton(button, false);
         return;
     }
+    Input::drive() = Drive();
+    Input::look() = Look();
+    Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
+                                       FreeButton(PadBindings::Back));
+    Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
+    Input::SetButton("BackOnRoad", Pressed(BackOnRoad) || PadActionHeld(PadBindings::BackOnRoad));
+}
+
+DriveInput ControlInput::Drive() const {
     float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
     float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f) +
                           (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.f : 0.f) -
@@ -202,23 +211,21 @@ void ControlInput::Apply(bool panelUp) const {
     float triggers = PadAction(PadBindings::Throttle) - PadAction(PadBindings::Brake);
     // A stick pushed up reads negative.
     float stickVertical = -StickAxis(SDL_CONTROLLER_AXIS_LEFTY);
-    Input::SetAxis("Vertical", Clamp1(keyVertical + triggers + stickVertical));
+    DriveInput drive;
+    drive.SetPedal(Clamp1(keyVertical + triggers + stickVertical));
     // The player's steering sensitivity scales keys, d-pad and stick alike.
     const float sensitivity = GameSettings::Current().steeringSensitivity;
-    Input::SetAxis("Horizontal",
-                   Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity));
+    drive.steer = Clamp1((keyHorizontal + StickAxis(SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity);
     // The on/off part of the steering, which the car eases in rather than taking at once.
-    Input::SetAxis("Steer Keys", Clamp1(keyHorizontal * sensitivity));
+    drive.steerKeys = Clamp1(keyHorizontal * sensitivity);
+    drive.handbrake = m_keys[Handbrake] || PadActionHeld(PadBindings::Handbrake);
+    return drive;
+}
+
+LookInput ControlInput::Look() const {
     // Moving the mouse up (or the stick up) looks up.
-    Input::SetAxis("Mouse X",
-                   m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate);
-    Input::SetAxis("Mouse Y",
-                   -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
-    Input::SetButton("Handbrake", m_keys[Handbrake] || PadActionHeld(PadBindings::Handbrake));
-    Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
-                                       FreeButton(PadBindings::Back));
-    Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
-    Input::SetButton("BackOnRoad", Pressed(BackOnRoad) || PadActionHeld(PadBindings::BackOnRoad));
+    return {m_mouseDx * kMouseSensitivity + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX) * kStickLookRate,
+            -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate};
 }
 
 void ControlInput::AddTouchLook(float dxPixels, float dyPixels) {

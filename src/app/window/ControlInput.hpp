@@ -3,20 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/DriveInput.hpp"
+
 union SDL_Event;
 struct _SDL_GameController;
 struct _SDL_Sensor;
 
 namespace kerbside {
 
-// Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input axes
-// and buttons, with the player's keys and pad buttons (KeyBindings, PadBindings; the defaults named
-// here): "Vertical" (throttle: W/up, S/down, the right and left triggers, the left stick),
-// "Horizontal" (steering: A/left, D/right, the d-pad, the left stick; "Steer Keys" holds the keys
-// and d-pad alone), "Mouse X"/"Mouse Y" (mouse motion and the right stick), buttons "Handbrake"
-// (space, A), "Pause" (Esc or P, Start, B once; Start also while no action has it), "NextCamera"
-// (C, Y, and Back while no action has it) and "Nitro" (left Shift or N, X), and the tilt of the device in g,
-// in the frame of the screen as it is turned (landscape or portrait).
+// Keyboard, game controllers, mouse motion and the accelerometer, turned into the game's input,
+// with the player's keys and pad buttons (KeyBindings, PadBindings; the defaults named here): the
+// drive (pedal: W/up, S/down, the right and left triggers, the left stick; steer: A/left, D/right,
+// the d-pad, the left stick, with the keys and d-pad alone as its steerKeys; handbrake: space, A),
+// the look (mouse motion and the right stick), buttons "Pause" (Esc or P, Start, B once; Start also while no
+// action has it), "NextCamera" (C, Y, and Back while no action has it) and "Nitro" (left Shift or N, X), and
+// the tilt of the device in g, in the frame of the screen as it is turned (landscape or portrait).
 class ControlInput {
   public:
     // Mouse look: axis units per pixel moved, and per frame at full right-stick deflection.
@@ -60,6 +61,10 @@ class ControlInput {
     void ReleaseAll();
 
   private:
+    // This frame's drive and look from the keys, pads and mouse as they are now.
+    DriveInput Drive() const;
+    LookInput Look() const;
+
     enum Key { Up, Down, Left, Right, Handbrake, Pause, NextCamera, Nitro, BackOnRoad, KeyCount };
     // What a key does: the player's binding first, then the keys that always work.
     static Key KeyOf(int scancode);
