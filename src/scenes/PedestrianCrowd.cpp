@@ -1,5 +1,7 @@
 #include "scenes/PedestrianCrowd.hpp"
 
+#include "core/Camera.hpp"
+#include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/LayoutDraws.hpp"
@@ -99,24 +101,62 @@ int PedestrianCrowd::FindTurn(int from, bool atEnd) const {
 }
 
 void PedestrianCrowd::Update() {
-    Advance(Time::deltaTime());
+    // The camera is looked for once a round of the sleeping groups; the reach leaves room for
+    // how far it moves meanwhile.
+    if (m_frame % kSleepGroups == 0) {
+        const Camera* camera = Camera::Active();
+        if (!camera) {
+            Advance(Time::deltaTime());
+            return;
+        }
+        m_viewer = camera->transform().position();
+    }
+    Advance(Time::deltaTime(), m_viewer);
 }
 
 void PedestrianCrowd::Advance(float seconds) {
     if (seconds <= 0)
         return;
-    for (Walker& w : m_walkers) {
-        float metres = w.speed * seconds;
-        w.phase = std::fmod(w.phase + metres / kStrideMetres * kTwoPi, kTwoPi);
-        Step(w, metres);
+    for (Walker& w : m_walkers)
+        Move(w, seconds);
+}
+
+void PedestrianCrowd::Advance(float seconds, Vector3 viewer) {
+    if (seconds <= 0)
+        return;
+    const unsigned group = m_frame++ % kSleepGroups;
+    for (float& slept : m_sleptSeconds)
+        slept += seconds;
+    const float reach = kAwakeReach * kAwakeReach;
+    for (size_t i = 0; i < m_walkers.size(); ++i) {
+        Walker& w = m_walkers[i];
+        if (i % kSleepGroups != group) {
+            if (w.awake)
+                Move(w, seconds);
+            continue;
+        }
+        Move(w, w.awake ? seconds : m_sleptSeconds[group]);
+        w.awake = (PositionOf(w) - viewer).sqrMagnitude() < reach;
     }
+    m_sleptSeconds[group] = 0;
+}
+
+void PedestrianCrowd::Move(Walker& w, float seconds) {
+    const float metres = w.speed * seconds;
+    // A frame's stride is a small part of a turn, so one subtraction keeps the phase in range.
+    w.phase += metres / kStrideMetres * kTwoPi;
+    if (w.phase >= kTwoPi) {
+        w.phase -= kTwoPi;
+        if (w.phase >= kTwoPi)
+            w.phase = std::fmod(w.phase, kTwoPi);
+    }
+    Step(w, metres);
 }
 
 void PedestrianCrowd::Step(Walker& w, float metres) {
     if (w.cornering) {
-        float span = Vector3::Distance(w.cornerFrom, w.cornerTo);
         w.cornerDone += metres;
-        if (w.cornerDone >= span)
+        if (w.cornerDone >= w.cornerSpan)
             w.cornering = false;
         return;
     }
@@ -166,14 +206,14 @@ void PedestrianCrowd::TurnCorner(Walker& w) {
     w.forward = fromStart;
     w.along = TurnPoint(next, !fromStart, w.fromKerb);
     w.cornerTo = q.At(w.along, w.fromKerb);
+    w.cornerSpan = Vector3::Distance(w.cornerFrom, w.cornerTo);
     w.cornerDone = 0;
     w.cornering = true;
 }
 
 Vector3 PedestrianCrowd::PositionOf(const Walker& w) const {
     if (w.cornering) {
-        float span = Vector3::Distance(w.cornerFrom, w.cornerTo);
-        float t = span > 1e-3f ? std::fmin(w.cornerDone / span, 1.f) : 1.f;
+        float t = w.cornerSpan > 1e-3f ? std::fmin(w.cornerDone / w.cornerSpan, 1.f) : 1.f;
         return Vector3::Lerp(w.cornerFrom, w.cornerTo, t);
     }
     return m_pavements[static_cast<size_t>(w.pavement)].At(w.along, w.fromKerb);

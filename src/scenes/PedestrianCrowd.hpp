@@ -29,17 +29,29 @@ class PedestrianCrowd : public Component {
         bool cornering = false;
         Vector3 cornerFrom, cornerTo;
         float cornerDone = 0;
+        float cornerSpan = 0; // metres from cornerFrom to cornerTo
         // Where this walker turns off its pavement at each end, worked out once per pavement.
         int turnsFor = -1;
         float turnFrom = 0, turnTo = 0;
+        // Far from the camera a walker is stepped only now and then, by all the time it slept.
+        bool awake = true;
     };
 
     // One per this many metres of pavement.
     static constexpr float kMetresPerWalker = 38;
 
+    // Walkers within this reach of the camera are stepped every frame; the figures are drawn
+    // nearer than that, so nobody the player can see ever sleeps.
+    static constexpr float kAwakeReach = 110;
+    // The others are stepped one group in so many frames.
+    static constexpr int kSleepGroups = 8;
+
     void Populate(const CityLayout& layout);
     void Update() override;
+    // Everyone steps.
     void Advance(float seconds);
+    // Only the walkers near the viewer step every frame; the rest in turns.
+    void Advance(float seconds, Vector3 viewer);
 
     const std::vector<Walker>& walkers() const { return m_walkers; }
     Vector3 PositionOf(const Walker& w) const;
@@ -58,12 +70,16 @@ class PedestrianCrowd : public Component {
 
     void Link(const CityLayout& layout);
     int FindTurn(int from, bool atEnd) const;
+    void Move(Walker& w, float seconds);
     void Step(Walker& w, float metres);
     float TurnPoint(int pavement, bool atEnd, float fromKerb) const;
     void TurnCorner(Walker& w);
 
     std::vector<Pavement> m_pavements;
     std::vector<Walker> m_walkers;
+    unsigned m_frame = 0;
+    float m_sleptSeconds[kSleepGroups] = {};
+    Vector3 m_viewer;
 };
 
 } // namespace kerbside
