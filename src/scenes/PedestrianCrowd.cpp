@@ -4,10 +4,13 @@
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "scenes/CityLayout.hpp"
+#include "scenes/CrossingPlan.hpp"
 #include "scenes/LayoutDraws.hpp"
 #include "scenes/StreetPropPlan.hpp"
+#include "vehiclekit/NxTrafficControlPoint.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace kerbside {
 namespace {
@@ -64,6 +67,34 @@ void PedestrianCrowd::Populate(const CityLayout& layout) {
             w.along = first + (last - first) * (w.along / std::fmax(m_pavements[i].length, 1e-3f));
             m_walkers.push_back(w);
         }
+    }
+}
+
+void PedestrianCrowd::AddCrossers(const CityLayout& layout, const std::vector<SignalledJunction>& junctions) {
+    int n = 0;
+    for (const CrossingPlan::Crossing& crossing : CrossingPlan::Of(layout)) {
+        const SignalledJunction* lit = nullptr;
+        for (const SignalledJunction& j : junctions)
+            if (j.junction == crossing.junction && j.signal)
+                lit = &j;
+        if (!lit)
+            continue;
+        Walker w;
+        w.crossing = static_cast<int>(m_crossingSignals.size());
+        m_crossingSignals.push_back(lit->signal);
+        // Half of them start from each kerb, a little apart along the stripes.
+        const Vector3 shift = crossing.inward * (n % 3 - 1) * 0.7f;
+        const bool fromA = n % 2 == 0;
+        w.cornerFrom = (fromA ? crossing.SideA() : crossing.SideB()) + shift;
+        w.cornerTo = (fromA ? crossing.SideB() : crossing.SideA()) + shift;
+        w.cornerFrom.y = w.cornerTo.y = layout.KerbHeight();
+        w.cornerSpan = Vector3::Distance(w.cornerFrom, w.cornerTo);
+        w.cornering = true;
+        w.waiting = true;
+        w.speed = 1.35f;
+        w.look = static_cast<std::uint8_t>((crossing.junction * 3 + n) % kLooks);
+        m_walkers.push_back(w);
+        ++n;
     }
 }
 
@@ -143,6 +174,10 @@ void PedestrianCrowd::Advance(float seconds, Vector3 viewer) {
 
 void PedestrianCrowd::Move(Walker& w, float seconds) {
     const float metres = w.speed * seconds;
+    if (w.waiting) {
+        StepCrossing(w, metres);
+        return;
+    }
     // A frame's stride is a small part of a turn, so one subtraction keeps the phase in range.
     w.phase += metres / kStrideMetres * kTwoPi;
     if (w.phase >= kTwoPi) {
@@ -154,6 +189,10 @@ void PedestrianCrowd::Move(Walker& w, float seconds) {
 }
 
 void PedestrianCrowd::Step(Walker& w, float metres) {
+    if (w.crossing >= 0) {
+        StepCrossing(w, metres);
+        return;
+    }
     if (w.cornering) {
         w.cornerDone += metres;
         if (w.cornerDone >= w.cornerSpan)
@@ -169,6 +208,24 @@ void PedestrianCrowd::Step(Walker& w, float metres) {
     if (w.along >= w.turnFrom && w.along <= w.turnTo)
         return;
     TurnCorner(w);
+}
+
+// Over only while the lights hold the traffic for long enough to get to the far kerb; once over,
+// wait there for the next crossing time to come back.
+void PedestrianCrowd::StepCrossing(Walker& w, float metres) {
+    if (w.waiting) {
+        const NxTrafficControlPoint* signal = m_crossingSignals[static_cast<size_t>(w.crossing)].get();
+        if (signal && signal->walking() && signal->walkSecondsLeft() * w.speed >= w.cornerSpan)
+            w.waiting = false;
+        return;
+    }
+    w.cornerDone += metres;
+    if (w.cornerDone < w.cornerSpan)
+        return;
+    std::swap(w.cornerFrom, w.cornerTo);
+    w.cornerDone = 0;
+    w.phase = 0;
+    w.waiting = true;
 }
 
 // Where a walker at this distance from the kerb leaves a pavement at one end: where its line meets
@@ -209,6 +266,12 @@ void PedestrianCrowd::TurnCorner(Walker& w) {
     w.cornerSpan = Vector3::Distance(w.cornerFrom, w.cornerTo);
     w.cornerDone = 0;
     w.cornering = true;
+}
+
+const NxTrafficControlPoint* PedestrianCrowd::SignalOf(const Walker& w) const {
+    if (w.crossing < 0 || w.crossing >= static_cast<int>(m_crossingSignals.size()))
+        return nullptr;
+    return m_crossingSignals[static_cast<size_t>(w.crossing)].get();
 }
 
 Vector3 PedestrianCrowd::PositionOf(const Walker& w) const {

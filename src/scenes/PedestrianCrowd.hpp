@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Component.hpp"
+#include "core/Ref.hpp"
 #include "core/Vector3.hpp"
 #include "scenes/FigurePose.hpp"
 
@@ -10,6 +11,7 @@
 namespace kerbside {
 
 class CityLayout;
+class NxTrafficControlPoint;
 
 // People walking the pavements: each keeps to the walking strip of a pavement, and at the end of
 // it turns the corner onto the pavement of the crossing street on the same side (or turns back at
@@ -35,6 +37,10 @@ class PedestrianCrowd : public Component {
         float turnFrom = 0, turnTo = 0;
         // Far from the camera a walker is stepped only now and then, by all the time it slept.
         bool awake = true;
+        // One who crosses the road at a junction's zebra instead (its walk is the corner walk),
+        // waiting on the kerb until the junction's lights give the crossing time.
+        int crossing = -1;
+        bool waiting = false;
     };
 
     // One per this many metres of pavement.
@@ -46,7 +52,15 @@ class PedestrianCrowd : public Component {
     // The others are stepped one group in so many frames.
     static constexpr int kSleepGroups = 8;
 
+    // A junction with lights, whose crossing time lets people over its zebras.
+    struct SignalledJunction {
+        int junction = -1;
+        Ref<NxTrafficControlPoint> signal;
+    };
+
     void Populate(const CityLayout& layout);
+    // A walker at each zebra of these junctions, crossing to and fro.
+    void AddCrossers(const CityLayout& layout, const std::vector<SignalledJunction>& junctions);
     void Update() override;
     // Everyone steps.
     void Advance(float seconds);
@@ -55,6 +69,8 @@ class PedestrianCrowd : public Component {
 
     const std::vector<Walker>& walkers() const { return m_walkers; }
     Vector3 PositionOf(const Walker& w) const;
+    // The lights a crossing walker waits for (nullptr for the others).
+    const NxTrafficControlPoint* SignalOf(const Walker& w) const;
     FigurePose PoseOf(const Walker& w) const;
 
   private:
@@ -72,11 +88,13 @@ class PedestrianCrowd : public Component {
     int FindTurn(int from, bool atEnd) const;
     void Move(Walker& w, float seconds);
     void Step(Walker& w, float metres);
+    void StepCrossing(Walker& w, float metres);
     float TurnPoint(int pavement, bool atEnd, float fromKerb) const;
     void TurnCorner(Walker& w);
 
     std::vector<Pavement> m_pavements;
     std::vector<Walker> m_walkers;
+    std::vector<Ref<NxTrafficControlPoint>> m_crossingSignals; // by walker.crossing
     unsigned m_frame = 0;
     float m_sleptSeconds[kSleepGroups] = {};
     Vector3 m_viewer;
