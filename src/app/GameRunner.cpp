@@ -75,6 +75,7 @@ nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
             {"hidden_far", stats.hiddenFar},
             {"hidden_dead_end", stats.hiddenDeadEnd},
             {"hidden_stuck", stats.hiddenStuck},
+            {"hidden_out_of_sight", stats.hiddenOutOfSight},
             {"obstacles_backed_off", stats.obstaclesBackedOff},
             {"destroyed", stats.destroyed},
             {"stops_at_red", stats.stopsAtRed},
@@ -82,6 +83,7 @@ nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
             {"stopped_at_red", stats.stoppedAtRedSeconds},
             {"longest_standstill_s", stats.longestStandstillSeconds},
             {"longest_wait_for_player_s", stats.longestWaitForPlayerSeconds},
+            {"longest_quiet_near_player_s", stats.longestQuietNearPlayerSeconds},
             {"deadlocks_broken", stats.deadlocksBroken},
             {"collisions_with_player", stats.collisionsWithPlayer}};
 }

@@ -18,6 +18,7 @@
 #include "scenes/DistrictBuilder.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "scenes/NitroPickupBuilder.hpp"
+#include "scenes/PedestrianCrowd.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
 #include "scenes/StreetGraph.hpp"
 #include "scenes/StreetPropBuilder.hpp"
@@ -183,8 +184,16 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     BuildBackOnTheRoad(engine, hub, *car.rigidbody, layout);
     BuildStopZones(engine, layout);
     DistrictBuilder::Build(engine, hub, layout);
-    if (withTraffic)
+    if (!withTraffic)
+        return;
+    const TrafficBuilder::Parts traffic =
         TrafficBuilder::Build(engine, layout, TrafficBuilder::OpenDistricts(layout));
+    if (PedestrianCrowd* crowd = engine.FindComponent<PedestrianCrowd>()) {
+        std::vector<PedestrianCrowd::SignalledJunction> lit;
+        for (const TrafficLightBuilder::Junction& junction : traffic.junctions)
+            lit.push_back({junction.junction, junction.controlPoint});
+        crowd->AddCrossers(layout, lit);
+    }
 }
 
 } // namespace kerbside

@@ -1,11 +1,16 @@
 #include "scenes/PedestrianCrowd.hpp"
 
+#include "core/Camera.hpp"
+#include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "scenes/CityLayout.hpp"
+#include "scenes/CrossingPlan.hpp"
 #include "scenes/LayoutDraws.hpp"
 #include "scenes/StreetPropPlan.hpp"
+#include "vehiclekit/NxTrafficControlPoint.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace kerbside {
 namespace {
@@ -65,6 +70,34 @@ void PedestrianCrowd::Populate(const CityLayout& layout) {
     }
 }
 
+void PedestrianCrowd::AddCrossers(const CityLayout& layout, const std::vector<SignalledJunction>& junctions) {
+    int n = 0;
+    for (const CrossingPlan::Crossing& crossing : CrossingPlan::Of(layout)) {
+        const SignalledJunction* lit = nullptr;
+        for (const SignalledJunction& j : junctions)
+            if (j.junction == crossing.junction && j.signal)
+                lit = &j;
+        if (!lit)
+            continue;
+        Walker w;
+        w.crossing = static_cast<int>(m_crossingSignals.size());
+        m_crossingSignals.push_back(lit->signal);
+        // Half of them start from each kerb, a little apart along the stripes.
+        const Vector3 shift = crossing.inward * (n % 3 - 1) * 0.7f;
+        const bool fromA = n % 2 == 0;
+        w.cornerFrom = (fromA ? crossing.SideA() : crossing.SideB()) + shift;
+        w.cornerTo = (fromA ? crossing.SideB() : crossing.SideA()) + shift;
+        w.cornerFrom.y = w.cornerTo.y = layout.KerbHeight();
+        w.cornerSpan = Vector3::Distance(w.cornerFrom, w.cornerTo);
+        w.cornering = true;
+        w.waiting = true;
+        w.speed = 1.35f;
+        w.look = static_cast<std::uint8_t>((crossing.junction * 3 + n) % kLooks);
+        m_walkers.push_back(w);
+        ++n;
+    }
+}
+
 void PedestrianCrowd::Link(const CityLayout&) {
     for (size_t i = 0; i < m_pavements.size(); ++i) {
         m_pavements[i].nextAtEnd = FindTurn(static_cast<int>(i), true);
@@ -99,24 +132,70 @@ int PedestrianCrowd::FindTurn(int from, bool atEnd) const {
 }
 
 void PedestrianCrowd::Update() {
-    Advance(Time::deltaTime());
+    // The camera is looked for once a round of the sleeping groups; the reach leaves room for
+    // how far it moves meanwhile.
+    if (m_frame % kSleepGroups == 0) {
+        const Camera* camera = Camera::Active();
+        if (!camera) {
+            Advance(Time::deltaTime());
+            return;
+        }
+        m_viewer = camera->transform().position();
+    }
+    Advance(Time::deltaTime(), m_viewer);
 }
 
 void PedestrianCrowd::Advance(float seconds) {
     if (seconds <= 0)
         return;
-    for (Walker& w : m_walkers) {
-        float metres = w.speed * seconds;
-        w.phase = std::fmod(w.phase + metres / kStrideMetres * kTwoPi, kTwoPi);
-        Step(w, metres);
+    for (Walker& w : m_walkers)
+        Move(w, seconds);
+}
+
+void PedestrianCrowd::Advance(float seconds, Vector3 viewer) {
+    if (seconds <= 0)
+        return;
+    const unsigned group = m_frame++ % kSleepGroups;
+    for (float& slept : m_sleptSeconds)
+        slept += seconds;
+    const float reach = kAwakeReach * kAwakeReach;
+    for (size_t i = 0; i < m_walkers.size(); ++i) {
+        Walker& w = m_walkers[i];
+        if (i % kSleepGroups != group) {
+            if (w.awake)
+                Move(w, seconds);
+            continue;
+        }
+        Move(w, w.awake ? seconds : m_sleptSeconds[group]);
+        w.awake = (PositionOf(w) - viewer).sqrMagnitude() < reach;
     }
+    m_sleptSeconds[group] = 0;
+}
+
+void PedestrianCrowd::Move(Walker& w, float seconds) {
+    const float metres = w.speed * seconds;
+    if (w.waiting) {
+        StepCrossing(w, metres);
+        return;
+    }
+    // A frame's stride is a small part of a turn, so one subtraction keeps the phase in range.
+    w.phase += metres / kStrideMetres * kTwoPi;
+    if (w.phase >= kTwoPi) {
+        w.phase -= kTwoPi;
+        if (w.phase >= kTwoPi)
+            w.phase = std::fmod(w.phase, kTwoPi);
+    }
+    Step(w, metres);
 }
 
 void PedestrianCrowd::Step(Walker& w, float metres) {
+    if (w.crossing >= 0) {
+        StepCrossing(w, metres);
+        return;
+    }
     if (w.cornering) {
-        float span = Vector3::Distance(w.cornerFrom, w.cornerTo);
         w.cornerDone += metres;
-        if (w.cornerDone >= span)
+        if (w.cornerDone >= w.cornerSpan)
             w.cornering = false;
         return;
     }
@@ -129,6 +208,24 @@ void PedestrianCrowd::Step(Walker& w, float metres) {
     if (w.along >= w.turnFrom && w.along <= w.turnTo)
         return;
     TurnCorner(w);
+}
+
+// Over only while the lights hold the traffic for long enough to get to the far kerb; once over,
+// wait there for the next crossing time to come back.
+void PedestrianCrowd::StepCrossing(Walker& w, float metres) {
+    if (w.waiting) {
+        const NxTrafficControlPoint* signal = m_crossingSignals[static_cast<size_t>(w.crossing)].get();
+        if (signal && signal->walking() && signal->walkSecondsLeft() * w.speed >= w.cornerSpan)
+            w.waiting = false;
+        return;
+    }
+    w.cornerDone += metres;
+    if (w.cornerDone < w.cornerSpan)
+        return;
+    std::swap(w.cornerFrom, w.cornerTo);
+    w.cornerDone = 0;
+    w.phase = 0;
+    w.waiting = true;
 }
 
 // Where a walker at this distance from the kerb leaves a pavement at one end: where its line meets
@@ -166,14 +263,20 @@ void PedestrianCrowd::TurnCorner(Walker& w) {
     w.forward = fromStart;
     w.along = TurnPoint(next, !fromStart, w.fromKerb);
     w.cornerTo = q.At(w.along, w.fromKerb);
+    w.cornerSpan = Vector3::Distance(w.cornerFrom, w.cornerTo);
     w.cornerDone = 0;
     w.cornering = true;
 }
 
+const NxTrafficControlPoint* PedestrianCrowd::SignalOf(const Walker& w) const {
+    if (w.crossing < 0 || w.crossing >= static_cast<int>(m_crossingSignals.size()))
+        return nullptr;
+    return m_crossingSignals[static_cast<size_t>(w.crossing)].get();
+}
+
 Vector3 PedestrianCrowd::PositionOf(const Walker& w) const {
     if (w.cornering) {
-        float span = Vector3::Distance(w.cornerFrom, w.cornerTo);
-        float t = span > 1e-3f ? std::fmin(w.cornerDone / span, 1.f) : 1.f;
+        float t = w.cornerSpan > 1e-3f ? std::fmin(w.cornerDone / w.cornerSpan, 1.f) : 1.f;
         return Vector3::Lerp(w.cornerFrom, w.cornerTo, t);
     }
     return m_pavements[static_cast<size_t>(w.pavement)].At(w.along, w.fromKerb);

@@ -10,8 +10,10 @@
 #include "districts/TriggerforSTOP.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/CityLayout.hpp"
+#include "traffic/JunctionPassWatch.hpp"
 #include "traffic/NxNodeManager.hpp"
 #include "traffic/NxRegulateSpawnedAI.hpp"
+#include "traffic/TrafficRecycler.hpp"
 
 namespace kerbside {
 namespace {
@@ -136,6 +138,21 @@ class TrafficSceneMaker {
         auto& regulate = holder.AddComponent<NxRegulateSpawnedAI>();
         regulate.spawnmanager = manager;
         m_parts.spawnManager = manager;
+        if (m_settings.recycleDistance > 0) {
+            auto& recycler = holder.AddComponent<TrafficRecycler>();
+            recycler.spawnManager = manager;
+            recycler.recycleDistance = m_settings.recycleDistance;
+            recycler.recycleAheadDistance = m_settings.recycleAheadDistance;
+        }
+        auto& watch = holder.AddComponent<JunctionPassWatch>();
+        watch.spawnManager = manager;
+        // Where a lane ends in turns onto other streets.
+        std::set<int> junctions;
+        for (const RoadNodePlan::Lane& lane : m_plan.Lanes())
+            if (lane.toJunction >= 0 && m_plan.Nodes()[lane.last()].IsJunction())
+                junctions.insert(lane.toJunction);
+        for (int junction : junctions)
+            watch.junctions.push_back(m_layout.Junctions()[static_cast<size_t>(junction)].position);
     }
 
   private:

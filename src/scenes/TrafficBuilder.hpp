@@ -32,19 +32,23 @@ class TrafficBuilder {
     // before a scene is built.
     struct Settings {
         int maxAllowedVehicles = 12;
-        // Spawn only where a vehicle would stay in play: within reach of the player's car
-        // (vehicles beyond about 346 m leave play).
-        float nearestSpawnDistance = 320;
+        // The pool is kept round the player: spawns only on streets near the player's car, and
+        // cars that fall well behind it go back to the pool (vehicles beyond about 346 m leave
+        // play anyway). More cars than this, or a wider ring, stand in queues at the junctions
+        // for longer than traffic may stand.
+        float nearestSpawnDistance = 120;
         float spawnRate = 0.19f;
         float spawnStartTime = 1.5f;
         float minSpawnLane = 28;
         // Spawn points in both kerb lanes of every stretch, one every so many metres, free to use
-        // once the player is this far away. Busier streets round the player (both ways, 24 cars
-        // spawned within 130 m, free at 35 m) are a choice of the scene's, not yet the city's:
-        // their queues at the junctions stand longer than traffic may stand.
-        bool spawnBothWays = false;
-        float spawnSpacing = 40;
-        float clearOfPlayer = 50;
+        // once the player is this far away; or one way only, alternating from stretch to stretch.
+        bool spawnBothWays = true;
+        float spawnSpacing = 30;
+        float clearOfPlayer = 40;
+        // Cars farther than this behind the player's car (or beyond the second figure ahead of
+        // it) go back to the pool to be spawned nearer; 0: never.
+        float recycleDistance = 130;
+        float recycleAheadDistance = 220;
         RoadNodePlan::Settings nodes;
         TrafficLightBuilder::Settings lights;
     };

@@ -66,6 +66,7 @@ class JunctionMaker {
         control.greenTime = m_settings.greenTime;
         control.yellowTime = m_settings.yellowTime;
         control.maxClearWait = m_settings.maxClearWait;
+        control.walkTime = m_settings.walkTime;
         control.firstGroup = order % 2;
         parts.controlPoint = control;
 

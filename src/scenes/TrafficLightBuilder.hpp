@@ -31,6 +31,8 @@ class TrafficLightBuilder {
         float greenTime = 9;
         float yellowTime = 2.5f;
         float maxClearWait = 5;
+        // All red once a round, while people cross the junction's streets.
+        float walkTime = 8;
     };
 
     struct Junction {

@@ -564,7 +564,10 @@ void NxVehicleAI::LeavePlay(const char* why) {
     gameObject().SetActive(false);
     TrafficStats& stats = TrafficStats::Current();
     const std::string reason(why);
-    ++(reason == "far" ? stats.hiddenFar : reason == "stuck" ? stats.hiddenStuck : stats.hiddenDeadEnd);
+    ++(reason == "far"            ? stats.hiddenFar
+       : reason == "stuck"        ? stats.hiddenStuck
+       : reason == "out of sight" ? stats.hiddenOutOfSight
+                                  : stats.hiddenDeadEnd);
     TrafficEvents::kHidden.Emit(gameObject().name, std::string(why));
 }
 

@@ -107,6 +107,9 @@ class NxVehicleAI : public Component {
     void Behaviour();
     void ReturnTopseed();
 
+    // Hidden back into the pool, saying why ("far", "dead end", "stuck", "out of sight").
+    void LeavePlay(const char* why);
+
     // Read-outs of the private timers, for tools and tests.
     float ReturnSpeedRout() const { return returnspeedrout; }
     float OldYaw() const { return OldRot; }
@@ -137,7 +140,6 @@ class NxVehicleAI : public Component {
     void SlowDownFor(float a);
     void DrawNextTarget(const NxNodeManager& target);
     void ReadTrafficLight();
-    void LeavePlay(const char* why);
     void CountRedLightTime();
     void CountStandstill();
     bool WaitsForRedLight() const;

@@ -23,6 +23,10 @@ void TrafficStats::RecordWaitForPlayer(double seconds) {
     longestWaitForPlayerSeconds = std::max(longestWaitForPlayerSeconds, seconds);
 }
 
+void TrafficStats::RecordQuietNearPlayer(double seconds) {
+    longestQuietNearPlayerSeconds = std::max(longestQuietNearPlayerSeconds, seconds);
+}
+
 void TrafficStats::RecordStandstill(double seconds) {
     longestStandstillSeconds = std::max(longestStandstillSeconds, seconds);
 }

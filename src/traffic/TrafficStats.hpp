@@ -14,13 +14,15 @@ class TrafficStats {
     void SampleInPlay(int vehiclesInPlay, double frameSeconds);
     void RecordStandstill(double seconds);
     void RecordWaitForPlayer(double seconds);
+    void RecordQuietNearPlayer(double seconds);
     double InPlayAverage() const { return sampledSeconds > 0 ? inPlayVehicleSeconds / sampledSeconds : 0; }
 
     bool active = false; // a spawn manager has run in this process
     long long spawned = 0;
     long long hiddenFar = 0;
     long long hiddenDeadEnd = 0;
-    long long hiddenStuck = 0; // left play stuck against something after backing off from it once
+    long long hiddenStuck = 0;      // left play stuck against something after backing off from it once
+    long long hiddenOutOfSight = 0; // recycled well behind the player, to spawn again nearer
     long long obstaclesBackedOff = 0;
     long long destroyed = 0;
     long long stopsAtRed = 0;
@@ -32,6 +34,8 @@ class TrafficStats {
     double longestStandstillSeconds = 0;
     // The longest one vehicle stood behind the player's car (or in the queue behind it).
     double longestWaitForPlayerSeconds = 0;
+    // The longest no traffic car drove through any junction near the player's car.
+    double longestQuietNearPlayerSeconds = 0;
     long long deadlocksBroken = 0; // times a vehicle was let go from a ring braking for each other
     double inPlayVehicleSeconds = 0;
     double sampledSeconds = 0;

@@ -14,6 +14,11 @@ void NxTrafficControlPoint::Update() {
     if (managers.empty())
         return;
     const double now = Time::timeAsDouble();
+    if (m_phase == Phase::Walk) {
+        if (now - m_phaseSince + 1e-9 >= walkTime)
+            GiveTurnTo(0);
+        return;
+    }
     if (m_phase == Phase::Turn) {
         if (now - m_phaseSince + 1e-9 < greenTime + yellowTime)
             return;
@@ -22,7 +27,25 @@ void NxTrafficControlPoint::Update() {
     }
     if (!TurnOver(now))
         return;
-    GiveTurnTo((m_current + 1) % static_cast<int>(managers.size()));
+    const int next = (m_current + 1) % static_cast<int>(managers.size());
+    if (next == 0 && walkTime > 0)
+        StartWalk();
+    else
+        GiveTurnTo(next);
+}
+
+float NxTrafficControlPoint::walkSecondsLeft() const {
+    if (m_phase != Phase::Walk)
+        return 0;
+    return static_cast<float>(walkTime - (Time::timeAsDouble() - m_phaseSince));
+}
+
+void NxTrafficControlPoint::StartWalk() {
+    m_phase = Phase::Walk;
+    m_phaseSince = Time::timeAsDouble();
+    for (const Ref<TrafficLightGroup>& group : managers)
+        if (group)
+            group->GiveTurn(false, greenTime);
 }
 
 bool NxTrafficControlPoint::TurnOver(double now) const {

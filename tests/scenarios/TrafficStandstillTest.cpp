@@ -17,10 +17,15 @@ const std::string kExecutable = KERBSIDE_EXECUTABLE;
 // still for longer than this unless a red light or the player's car holds it (or the queue before
 // either). Wedged against a post or a tree, it backs off or leaves play well within it.
 constexpr double kLongestStandstill = 10;
+// And the streets round the player stay busy: at the junctions within 100 m of the taxi a car drives
+// through every few seconds; the longest spell with none is below this (the longest measured over
+// these seeds was 18.6 s, mostly 8-12 s, against 28-35 s when the pool was spread over the whole
+// city).
+constexpr double kLongestQuietNearPlayer = 22;
 
 class TrafficOverTenMinutes : public testing::TestWithParam<int> {};
 
-TEST_P(TrafficOverTenMinutes, NoVehicleStandsStillForLongWithNothingToWaitFor) {
+TEST_P(TrafficOverTenMinutes, StreetsStayBusyNearThePlayerAndNoVehicleStandsStillForLong) {
     TempDir dir;
     const auto report = dir.Path() / "r.json";
     const auto store = dir.Path() / "s.sqlite3";
@@ -32,6 +37,8 @@ TEST_P(TrafficOverTenMinutes, NoVehicleStandsStillForLongWithNothingToWaitFor) {
     const nlohmann::json traffic = nlohmann::json::parse(in)["traffic"];
     EXPECT_GT(traffic["spawned"].get<int>(), 50) << "there was traffic";
     EXPECT_LT(traffic["longest_standstill_s"].get<double>(), kLongestStandstill) << traffic.dump();
+    EXPECT_LT(traffic["longest_quiet_near_player_s"].get<double>(), kLongestQuietNearPlayer)
+        << traffic.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TrafficOverTenMinutes, testing::Range(1, 13),

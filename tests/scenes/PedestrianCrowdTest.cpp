@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace kerbside {
@@ -89,6 +90,61 @@ TEST_F(PedestrianCrowdTest, AWalkersLegsSwingAndTheyFaceTheWayTheyGo) {
     if (!w.cornering && moved.magnitude() > 0.5f) {
         Vector3 facing = CityLayout::HeadingDirection(crowd.PoseOf(w).heading);
         EXPECT_GT(Vector3::Dot(facing, moved.normalized()), 0.9f);
+    }
+}
+
+// Walkers far from the camera sleep between their turns, yet walk as far as everyone else; those
+// the camera can see step every frame exactly as if nobody slept.
+TEST_F(PedestrianCrowdTest, FarWalkersStepInTurnsAndNearOnesEveryFrame) {
+    PedestrianCrowd everyone;
+    everyone.Populate(GameCity());
+    const Vector3 viewer = crowd.PositionOf(crowd.walkers()[crowd.walkers().size() / 2]);
+    constexpr float kFrame = 1.f / 60.f;
+    const auto& walkers = crowd.walkers();
+    std::vector<Vector3> start;
+    for (const auto& w : walkers)
+        start.push_back(crowd.PositionOf(w));
+    // The first round wakes or sends to sleep everyone; then a far walker moves once in a round.
+    for (int frame = 0; frame < PedestrianCrowd::kSleepGroups; ++frame) {
+        crowd.Advance(kFrame, viewer);
+        everyone.Advance(kFrame);
+    }
+    std::vector<int> moves(walkers.size(), 0);
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        std::vector<Vector3> before;
+        for (const auto& w : walkers)
+            before.push_back(crowd.PositionOf(w));
+        crowd.Advance(kFrame, viewer);
+        everyone.Advance(kFrame);
+        for (size_t i = 0; i < walkers.size(); ++i)
+            moves[i] += crowd.PositionOf(walkers[i]) != before[i];
+    }
+    int near = 0, far = 0;
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        SCOPED_TRACE("walker " + std::to_string(i));
+        const float fromViewer = Vector3::Distance(start[i], viewer);
+        const Vector3 at = crowd.PositionOf(walkers[i]), unslept = everyone.PositionOf(everyone.walkers()[i]);
+        if (fromViewer < PedestrianCrowd::kAwakeReach - 25) {
+            ++near;
+            EXPECT_EQ(at, unslept);
+        } else if (fromViewer > PedestrianCrowd::kAwakeReach + 25) {
+            ++far;
+            EXPECT_LE(moves[i], 60 * 10 / PedestrianCrowd::kSleepGroups + 1);
+            EXPECT_LT(Vector3::Distance(at, unslept), 3.f) << "a sleeper fell behind";
+        }
+    }
+    EXPECT_GT(near, 5);
+    EXPECT_GT(far, 100);
+}
+
+// However long a step, the stride's phase stays within one turn.
+TEST_F(PedestrianCrowdTest, TheStrideStaysWithinOneTurnAfterALongStep) {
+    for (float seconds : {1.f / 60.f, 2.f, 100.f}) {
+        crowd.Advance(seconds);
+        for (const auto& w : crowd.walkers()) {
+            EXPECT_GE(w.phase, 0.f) << seconds;
+            EXPECT_LT(w.phase, 6.2831853f) << seconds;
+        }
     }
 }
 

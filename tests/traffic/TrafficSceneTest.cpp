@@ -18,6 +18,7 @@
 #include "physics/SphereCollider.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
+#include "scenes/PedestrianCrowd.hpp"
 #include "scenes/RoadNodePlan.hpp"
 #include "scenes/TrafficBuilder.hpp"
 #include "services/OperatorSettings.hpp"
@@ -225,6 +226,54 @@ TEST_F(TrafficScene, EverySpawnPointSendsItsVehiclesToANodeAheadOnItsRoad) {
     }
 }
 
+// People wait on the kerb at the zebras of the junctions with lights and cross only in the
+// junction's crossing time, when every light is red: no traffic car is on a zebra while someone
+// walks it, and everyone gets over a few times in two minutes.
+TEST_F(TrafficScene, PeopleCrossAtTheLitJunctionsOnlyWhileTheTrafficIsHeld) {
+    TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
+    TrafficBuilder::Defaults().nearestSpawnDistance = 320;
+    TrafficBuilder::Defaults().recycleDistance = 0;
+    Load();
+    TrafficBuilder::Defaults() = saved;
+    const PedestrianCrowd* crowd = engine->FindComponent<PedestrianCrowd>();
+    ASSERT_NE(crowd, nullptr);
+    std::vector<size_t> crossers;
+    for (size_t i = 0; i < crowd->walkers().size(); ++i)
+        if (crowd->walkers()[i].crossing >= 0)
+            crossers.push_back(i);
+    ASSERT_GE(crossers.size(), 8u) << "a walker at each zebra of the lit junctions";
+    std::map<const NxTrafficControlPoint*, double> lastWalkTime;
+    std::vector<bool> wasWaiting(crowd->walkers().size(), true);
+    int crossingsMade = 0, onRoadOutsideWalkTime = 0, carsOnAWalkedZebra = 0;
+    double now = 0;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        engine->Frame(1.0 / 60);
+        now += 1.0 / 60;
+        for (size_t i : crossers) {
+            const PedestrianCrowd::Walker& w = crowd->walkers()[i];
+            const NxTrafficControlPoint* signal = crowd->SignalOf(w);
+            ASSERT_NE(signal, nullptr);
+            if (signal->walking())
+                lastWalkTime[signal] = now;
+            crossingsMade += w.waiting && !wasWaiting[i];
+            wasWaiting[i] = w.waiting;
+            if (w.waiting)
+                continue;
+            // Far from the camera a walker moves in steps of a few frames.
+            if (!lastWalkTime.count(signal) || now - lastWalkTime[signal] > 0.25)
+                ++onRoadOutsideWalkTime;
+            const Vector3 at = crowd->PositionOf(w);
+            for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh)
+                if (vehicle && vehicle->activeSelf() &&
+                    Vector3::Distance(vehicle->transform().position(), at) < 2.5f)
+                    ++carsOnAWalkedZebra;
+        }
+    }
+    EXPECT_EQ(onRoadOutsideWalkTime, 0);
+    EXPECT_EQ(carsOnAWalkedZebra, 0);
+    EXPECT_GT(crossingsMade, static_cast<int>(crossers.size()));
+}
+
 TEST_F(TrafficScene, ThePoolSizeIsSceneDataAToolMayChange) {
     TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
     TrafficBuilder::Defaults().maxAllowedVehicles = 30;
@@ -238,6 +287,7 @@ TEST_F(TrafficScene, AMinuteOfTrafficKeepsVehiclesInPlayOnTheStreetsAndAtTheLigh
     // round the player: spawned as widely as vehicles stay in play, the lights get their share.
     TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
     TrafficBuilder::Defaults().nearestSpawnDistance = 320;
+    TrafficBuilder::Defaults().recycleDistance = 0;
     Load();
     TrafficBuilder::Defaults() = saved;
     const RoadNodePlan plan(CityScene::Layout(), {0});
