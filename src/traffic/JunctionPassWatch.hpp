@@ -25,6 +25,8 @@ class JunctionPassWatch : public Component {
     std::vector<Vector3> junctions;
     Ref<NxSpawnManager> spawnManager;
 
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
+
     void Start() override;
     void Update() override;
 

@@ -21,6 +21,8 @@ class TrafficRecycler : public Component {
     // Farther than this a car leaves play even ahead.
     float recycleAheadDistance = 260;
 
+    static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
+
     void Start() override;
     void Update() override;
 

@@ -12,8 +12,8 @@ namespace kerbside {
 namespace {
 
 // Keeps the compiler from leaving out an allocation whose result is never used.
+void* volatile kept = nullptr;
 void Keep(void* p) {
-    static void* volatile kept;
     kept = p;
 }
 

@@ -107,18 +107,17 @@ TEST_P(WarmFrameAllocationTest, AWarmHeadlessFrameWithTheAutopilotAtTheWheelAllo
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WarmFrameAllocationTest, testing::Values(1, 2, 3));
 
-// The autopilot and the window feed the controls every frame; once a name has been fed, feeding and
-// reading it again costs nothing, a button's first press included.
+// The autopilot and the window feed the controls every frame; once a button's name has been fed,
+// feeding and reading it again costs nothing, its first press included, and the drive never does.
 TEST(InputFeeding, AllocatesNothingOnceANameIsKnown) {
     Input::Reset();
-    Input::SetAxis("Vertical", 0);
-    Input::SetButton("Handbrake", false);
+    Input::SetButton("Nitro", false);
     AllocationCounter counter;
     for (int frame = 0; frame < 10; ++frame) {
-        Input::SetAxis("Vertical", static_cast<float>(frame % 2));
-        Input::SetButton("Handbrake", frame % 3 == 0);
-        EXPECT_EQ(Input::GetButtonDown("Handbrake"), frame % 3 == 0);
-        Input::GetAxis("Horizontal"); // never fed: reads 0
+        Input::drive().SetPedal(static_cast<float>(frame % 2));
+        Input::SetButton("Nitro", frame % 3 == 0);
+        EXPECT_EQ(Input::GetButtonDown("Nitro"), frame % 3 == 0);
+        EXPECT_FALSE(Input::GetButton("Pause")); // never fed: reads up
         Input::EndFrame();
     }
     EXPECT_EQ(counter.made(), 0);
