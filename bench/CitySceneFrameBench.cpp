@@ -98,10 +98,13 @@ void DrawnCityFrame(benchmark::State& state) {
     window->SetFeedbackSource(&feedback);
     // Argument 0: the medium preset; 1: the automatic mode starting from it; 2: the medium preset
     // without the street furniture and people, to set against 0 in the same run; 3: the medium
-    // preset with its shadow map drawn in every frame, as the high preset does.
+    // preset with its shadow map drawn in every frame, as the high preset does; 4: the medium preset
+    // without its edge smoothing, to set against 0.
     RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);
     if (state.range(0) == 3)
         quality.shadowEvery = 1;
+    if (state.range(0) == 4)
+        quality.smoothEdges = false;
     window->SetQuality(quality, state.range(0) == 1);
     if (state.range(0) == 2)
         HideStreetLife(*city.engine);
@@ -153,6 +156,7 @@ BENCHMARK(DrawnCityFrame)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5)
     ->Repetitions(3)

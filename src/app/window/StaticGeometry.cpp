@@ -39,7 +39,18 @@ Vector3 Max(Vector3 a, Vector3 b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
+// Darkest at the foot of a wall, clear of the street's shade this high up.
+constexpr float kOccludedAtFoot = 0.66f;
+constexpr float kClearHeight = 3.2f;
+
 } // namespace
+
+float StaticGeometry::GroundOcclusion(float height, float normalUp) {
+    if (normalUp > 0.7f)
+        return 1;
+    const float t = std::clamp(height / kClearHeight, 0.f, 1.f);
+    return kOccludedAtFoot + (1 - kOccludedAtFoot) * t * t * (3 - 2 * t);
+}
 
 bool StaticGeometry::IsVisible(const MeshRenderer& renderer) {
     return renderer.enabled && !renderer.isDestroyPending() && renderer.mesh && !renderer.mesh->empty() &&
@@ -116,12 +127,14 @@ void StaticGeometry::AppendRenderer(const MeshRenderer& renderer,
                              normalMatrix[2] * n.x + normalMatrix[5] * n.y + normalMatrix[8] * n.z}
                          .normalized();
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        // Glowing surfaces are their own light.
+        const float occlusion = renderer.unlit ? 1.f : GroundOcclusion(p.y, wn.y);
         RenderVertex& v = moved[i];
         v = RenderVertex{};
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
         v.normal[0] = wn.x, v.normal[1] = wn.y, v.normal[2] = wn.z;
-        v.color[0] = ToByte(c.r * tint.r), v.color[1] = ToByte(c.g * tint.g);
-        v.color[2] = ToByte(c.b * tint.b), v.color[3] = ToByte(c.a * tint.a);
+        v.color[0] = ToByte(c.r * tint.r * occlusion), v.color[1] = ToByte(c.g * tint.g * occlusion);
+        v.color[2] = ToByte(c.b * tint.b * occlusion), v.color[3] = ToByte(c.a * tint.a);
         v.unlit = renderer.unlit ? 255 : 0;
         if (i < mesh.surfaces.size()) {
             const Mesh::SurfaceMark& mark = mesh.surfaces[i];

@@ -33,6 +33,10 @@ class StaticGeometry {
     // Folds one batched renderer into a signature of the set; equal sets give equal signatures.
     static std::uint64_t Mix(std::uint64_t signature, const MeshRenderer& renderer);
     static constexpr std::uint64_t kEmptySignature = 1469598103934665603ull;
+    // The share of the sky's light a static surface gets at this height above the ground (metres),
+    // baked into its corners' colour as the batch is built: walls, kerbs and posts darken towards
+    // the street they stand on; faces turned up (roads, roofs) see the open sky.
+    static float GroundOcclusion(float height, float normalUp);
 
     // Collects every batched renderer of the engine; returns the signature of what was built.
     std::uint64_t Build(const Engine& engine);

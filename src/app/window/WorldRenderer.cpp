@@ -209,7 +209,7 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
         return false;
     m_uShadowViewProjection = m_shadowProgram.Uniform("u_viewProjection");
     m_uShadowModel = m_shadowProgram.Uniform("u_model");
-    if (!m_sky.Init(openGlEs, error))
+    if (!m_sky.Init(openGlEs, error) || !m_edges.Init(openGlEs, error))
         return false;
     if (!m_props.Init(openGlEs, error) || !m_particles.Init(openGlEs, error))
         return false;
@@ -639,6 +639,11 @@ void WorldRenderer::Submit() {
     glDisable(GL_BLEND);
     DrawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    // The world goes into a picture of its own when its edges are smoothed on the way to the target.
+    const bool smoothing =
+        m_quality.smoothEdges && m_width > 0 && m_height > 0 && m_edges.BeginWorld(m_width, m_height);
+    if (!smoothing)
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 
     glViewport(0, 0, m_width, m_height);
     const Color& sky = m_view.backgroundColor;
@@ -683,6 +688,11 @@ void WorldRenderer::Submit() {
     m_stats.triangles += m_particles.quadCount() * 2;
     glBindVertexArray(0);
     glUseProgram(0);
+    if (smoothing) {
+        m_edges.Resolve(static_cast<unsigned>(target));
+        ++m_stats.drawCalls;
+        m_stats.triangles += 1;
+    }
     m_stats.drawCalls += m_props.stats().drawCalls;
     m_stats.triangles += m_props.stats().triangles;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/EdgeSmoothing.hpp"
 #include "app/window/Frustum.hpp"
 #include "app/window/Matrix4.hpp"
 #include "app/window/ParticleRenderer.hpp"
@@ -116,6 +117,7 @@ class WorldRenderer {
     ShadowSchedule m_shadowSchedule;
     bool m_shadowRedraw = false;
     SkyPainter m_sky;
+    EdgeSmoothing m_edges;
     ParticleRenderer m_particles;
     const ParticleField* m_particleField = nullptr;
     PropRenderer m_props;
