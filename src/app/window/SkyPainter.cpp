@@ -23,17 +23,38 @@ void main() {
 }
 )";
 
+// Clouds are two layers of smooth value noise on a plane high over the city, thinned towards the
+// horizon (where the haze takes over) and lit on the side towards the sun.
 const char* kFragmentShader = R"(
 in vec3 v_direction;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_sun;
 out vec4 fragColor;
+
+float Hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
+               u.y);
+}
+
 void main() {
     vec3 d = normalize(v_direction);
     float height = clamp(d.y, 0.0, 1.0);
     vec3 sky = mix(u_horizon, u_zenith, sqrt(height));
     float towardsSun = max(dot(d, u_sun), 0.0);
+    if (d.y > 0.02) {
+        vec2 onPlane = d.xz / d.y;
+        float n = 0.65 * Noise(onPlane * 1.6) + 0.35 * Noise(onPlane * 4.1 + vec2(3.1, 7.7));
+        float cover = smoothstep(0.5, 0.78, n) * smoothstep(0.02, 0.25, d.y);
+        vec3 cloud = mix(vec3(0.8, 0.83, 0.88), vec3(1.0, 0.98, 0.95), 0.4 + 0.6 * towardsSun);
+        sky = mix(sky, cloud, cover * 0.85);
+    }
     sky += vec3(1.0, 0.9, 0.7) * (0.18 * pow(towardsSun, 6.0) + 0.9 * pow(towardsSun, 900.0));
     fragColor = vec4(sky, 1.0);
 }

@@ -12,8 +12,8 @@ namespace kerbside {
 struct ViewPose;
 
 // The sky behind the world: a gradient from the haze at the horizon up to the camera's sky colour,
-// with the sun's glow. Drawn after the opaque world at the far plane, so only pixels the world
-// left open are shaded.
+// with the sun's disc and glow and fair-weather clouds. Drawn after the opaque world at the far plane, so
+// only pixels the world left open are shaded.
 class SkyPainter {
   public:
     SkyPainter() = default;
