@@ -18,6 +18,8 @@ struct Mesh;
 class PuffEmitter : public Component {
   public:
     static constexpr const char* kParticlesTag = "Particles";
+    // Each puff's object: the renderer draws these as soft round billboards, not as their mesh.
+    static constexpr const char* kPuffName = "Puff";
 
     Color color = {0.82f, 0.82f, 0.84f, 0.7f};
     float startSize = 0.35f;

@@ -5,6 +5,7 @@
 #include "core/Engine.hpp"
 #include "core/Mathf.hpp"
 #include "core/MeshRenderer.hpp"
+#include "vehiclekit/PuffEmitter.hpp"
 
 #include <epoxy/gl.h>
 
@@ -220,6 +221,7 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     glGenBuffers(1, &m_staticIndices);
     m_opaque.reserve(1024);
     m_transparent.reserve(256);
+    m_puffs.reserve(ParticleRenderer::kPuffCapacity);
     return true;
 }
 
@@ -267,6 +269,7 @@ ViewPose WorldRenderer::ChooseView(const Engine& engine) const {
 void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& staticSignature) {
     m_opaque.clear();
     m_transparent.clear();
+    m_puffs.clear();
     staticSignature = StaticGeometry::kEmptySignature;
     for (const auto& object : engine.objects()) {
         if (object->isDestroyPending())
@@ -275,6 +278,10 @@ void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& static
             auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
             if (!renderer || !StaticGeometry::IsVisible(*renderer))
                 continue;
+            if (object->name == PuffEmitter::kPuffName) {
+                AddPuff(*renderer);
+                continue;
+            }
             if (StaticGeometry::IsBatched(*renderer)) {
                 staticSignature = StaticGeometry::Mix(staticSignature, *renderer);
                 continue;
@@ -286,6 +293,12 @@ void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& static
             (renderer->tint.a < 1 ? m_transparent : m_opaque).push_back(draw);
         }
     }
+}
+
+void WorldRenderer::AddPuff(const MeshRenderer& renderer) {
+    const Transform& at = renderer.transform();
+    Vector3 scale = at.lossyScale();
+    m_puffs.push_back({at.position(), std::max({scale.x, scale.y, scale.z}), renderer.tint});
 }
 
 const WorldRenderer::GpuMesh* WorldRenderer::MeshFor(const MeshRenderer& renderer) {
@@ -618,7 +631,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     PrepareShadow(engine, m_view);
     m_props.Prepare(engine, frustum, m_view.position, m_view.farClipPlane,
                     m_quality.shadowMapSize >= kPropShadowMapSize ? m_quality.shadowRadius : 0.f);
-    m_particles.Prepare(m_particleField, m_view);
+    m_particles.Prepare(m_particleField, m_puffs, m_view);
 }
 
 void WorldRenderer::Submit() {

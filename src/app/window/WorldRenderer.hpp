@@ -87,6 +87,7 @@ class WorldRenderer {
 
     void CollectRenderers(const Engine& engine, std::uint64_t& staticSignature);
     void UploadStatic();
+    void AddPuff(const MeshRenderer& renderer);
     const GpuMesh* MeshFor(const MeshRenderer& renderer);
     void UploadPendingMeshes();
     void Upload(GpuMesh& gpu, const Mesh& mesh);
@@ -140,6 +141,7 @@ class WorldRenderer {
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::vector<RenderVertex> m_uploadScratch;
     std::vector<DynamicDraw> m_opaque, m_transparent;
+    std::vector<ParticleRenderer::Puff> m_puffs;
     struct VisibleTile {
         float distanceSquared;
         const StaticGeometry::Tile* tile;
