@@ -267,11 +267,11 @@ TEST_F(GameWindowTest, SmoothedEdgesBlendAlongASlantedEdge) {
             for (int x = 0; x < width; ++x) {
                 Pixel p = At(x, y);
                 tileRed += p.r > 250;
-                blended += p.r > sky + 40 && p.r < 215;
+                blended += p.r > sky + 8 && p.r < 245;
             }
         ASSERT_GT(tileRed, 2000) << "the tile is in view";
         if (smooth)
-            EXPECT_GT(blended, 200) << "the pixels along the tile's edges mix its red and the sky";
+            EXPECT_GT(blended, 300) << "the pixels along the tile's edges mix its red and the sky";
         else
             EXPECT_LT(blended, 20) << "stair steps: a pixel is tile or sky";
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace kerbside {
@@ -63,6 +65,37 @@ TEST_F(StaticGeometryTest, TintIsBakedIntoTheVertexColours) {
     EXPECT_NEAR(v.color[1], 128, 1);
     EXPECT_EQ(v.color[2], 0);
     EXPECT_EQ(v.unlit, 255);
+}
+
+// A tall box standing on the street: its sides are darker at their foot than at their top, its top
+// (open to the sky) keeps its colour, and a glowing box is left as it is.
+TEST_F(StaticGeometryTest, ShadeIsBakedAtTheFootOfWallsNotOnFacesOpenToTheSky) {
+    SceneObject& o = engine.CreateObject("pillar");
+    o.isStatic = true;
+    o.transform().SetPosition({0, 4, 0});
+    o.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(MeshFactory::Box({2, 8, 2}, Color::White())));
+    AddBox("lamp", {20, 1, 0}, true).unlit = true;
+    StaticGeometry geometry;
+    geometry.Build(engine);
+    int footMax = 0, topOfWallsMin = 255, roofMin = 255, lampMin = 255;
+    for (const RenderVertex& v : geometry.vertices()) {
+        const bool lamp = v.position[0] > 10, upward = v.normal[1] > 0.9f,
+                   wall = std::abs(v.normal[1]) < 0.1f;
+        if (lamp)
+            lampMin = std::min<int>(lampMin, v.color[0]);
+        else if (upward)
+            roofMin = std::min<int>(roofMin, v.color[0]);
+        else if (wall && v.position[1] < 0.01f)
+            footMax = std::max<int>(footMax, v.color[0]);
+        else if (wall)
+            topOfWallsMin = std::min<int>(topOfWallsMin, v.color[0]);
+    }
+    EXPECT_LT(footMax, 200) << "the foot of the walls lies in the street's shade";
+    EXPECT_EQ(topOfWallsMin, 255) << "8 m up the walls are clear of it";
+    EXPECT_EQ(roofMin, 255);
+    EXPECT_EQ(lampMin, 255);
+    EXPECT_LT(StaticGeometry::GroundOcclusion(0.5f, 0), StaticGeometry::GroundOcclusion(2, 0));
+    EXPECT_EQ(StaticGeometry::GroundOcclusion(0, 1), 1.f);
 }
 
 TEST_F(StaticGeometryTest, SeeThroughStaticMeshIsLeftToTheDynamicPass) {
