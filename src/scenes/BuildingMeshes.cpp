@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "core/MeshFactory.hpp"
 
@@ -131,8 +130,8 @@ void AddPitchedRoof(Mesh& m, const CityLayout::Building& b, size_t index) {
         }
         Vector3 a = m.vertices[base], bb = m.vertices[base + 1], c = m.vertices[base + 2];
         bool reversed = Vector3::Dot(Vector3::Cross(bb - a, c - a), outward) < 0;
-        for (std::uint32_t i : reversed ? std::initializer_list<std::uint32_t>{0, 2, 1}
-                                        : std::initializer_list<std::uint32_t>{0, 1, 2})
+        static constexpr std::uint32_t kForward[] = {0, 1, 2}, kReversed[] = {0, 2, 1};
+        for (std::uint32_t i : reversed ? kReversed : kForward)
             m.indices.push_back(base + i);
     }
     // The eaves seen from the street below.
