@@ -26,6 +26,18 @@ TEST_F(AutoQualityTest, SlowFramesLowerTheRenderScaleFirst) {
     EXPECT_EQ(automatic.quality().drawDistance, medium.drawDistance);
 }
 
+// The edges are smoothed while the picture is drawn whole; a stretched picture goes without, until
+// the whole picture is given back.
+TEST_F(AutoQualityTest, EdgeSmoothingGoesWithTheFirstStepDownAndComesBackWithTheWholePicture) {
+    ASSERT_TRUE(medium.smoothEdges);
+    Frames(AutoQuality::kJudgedFrames + 1, 1.0 / 30);
+    ASSERT_LT(automatic.quality().renderScale, medium.renderScale);
+    EXPECT_FALSE(automatic.quality().smoothEdges);
+    Frames(AutoQuality::kJudgedFrames * 200, 1.0 / 120);
+    EXPECT_FLOAT_EQ(automatic.quality().renderScale, medium.renderScale);
+    EXPECT_TRUE(automatic.quality().smoothEdges);
+}
+
 TEST_F(AutoQualityTest, FramesStillSlowAtTheLowestScaleCostShadowsThenDistance) {
     Frames(AutoQuality::kJudgedFrames * 40, 1.0 / 20);
     const RenderQuality& q = automatic.quality();
