@@ -99,12 +99,12 @@ void DrawnCityFrame(benchmark::State& state) {
     // Argument 0: the medium preset; 1: the automatic mode starting from it; 2: the medium preset
     // without the street furniture and people, to set against 0 in the same run; 3: the medium
     // preset with its shadow map drawn in every frame, as the high preset does; 4: the medium preset
-    // without its edge smoothing, to set against 0.
+    // with the high preset's edge smoothing, to set against 0.
     RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);
     if (state.range(0) == 3)
         quality.shadowEvery = 1;
     if (state.range(0) == 4)
-        quality.smoothEdges = false;
+        quality.smoothEdges = true;
     window->SetQuality(quality, state.range(0) == 1);
     if (state.range(0) == 2)
         HideStreetLife(*city.engine);

@@ -12,7 +12,7 @@ RenderQuality RenderQuality::Preset(Level level) {
         return {1, 2048, 90, 1500, 1, true};
     case Level::Medium:
     default:
-        return {1, 1024, 55, 1000, 2, true};
+        return {1, 1024, 55, 1000, 2, false};
     }
 }
 

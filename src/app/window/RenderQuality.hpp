@@ -16,7 +16,8 @@ struct RenderQuality {
     float drawDistance = 1500;
     // While things move the shadow map is drawn again at most every this many frames.
     int shadowEvery = 1;
-    // Edges smoothed by a pass over the finished picture (the low preset saves it).
+    // Edges smoothed by a pass over the finished picture: the high preset's (on the software
+    // renderer it holds the frame until the world is drawn, and costs more than medium can give).
     bool smoothEdges = true;
 
     static RenderQuality Preset(Level level);
