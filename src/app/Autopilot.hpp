@@ -24,6 +24,8 @@ class Autopilot {
 
     // Finds a street route between two points; without one the autopilot drives straight at targets.
     void SetRouteFinder(RouteFinder finder) { m_taxi.SetRouteFinder(std::move(finder)); }
+    // Plays the city as the keyboard player model (`--autopilot keys`).
+    void UseKeys() { m_taxi.UseKeys(); }
     // One frame of play, before the engine's frame.
     void Drive(Engine& engine);
     // An advert card is up: close it when it lets us, watch rewarded videos to the end.

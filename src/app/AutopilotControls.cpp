@@ -13,6 +13,15 @@ void AutopilotControls::Set(const DriveCommand& command) {
 
 void AutopilotControls::Release() {
     Set({});
+    Input::SetAxis("Steer Keys", 0);
+}
+
+void AutopilotControls::PressKeys(bool throttle, bool brake, bool left, bool right) {
+    float steer = (right ? 1.f : 0.f) - (left ? 1.f : 0.f);
+    Input::SetAxis("Vertical", (throttle ? 1.f : 0.f) - (brake ? 1.f : 0.f));
+    Input::SetAxis("Horizontal", steer);
+    Input::SetAxis("Steer Keys", steer);
+    Input::SetButton("Handbrake", false);
 }
 
 float AutopilotControls::Steering() {

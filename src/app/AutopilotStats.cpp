@@ -13,6 +13,8 @@ void AutopilotStats::FillReport(nlohmann::ordered_json& report) const {
                            {"districts_bought", districtsBought},
                            {"waits_for_traffic", trafficWaits},
                            {"waits_at_lights", lightWaits}};
+    if (keyboardPlayer)
+        report["autopilot"]["longest_stuck_s"] = longestStuckSeconds;
 }
 
 } // namespace kerbside

@@ -15,6 +15,9 @@ struct AutopilotStats {
     int districtsBought = 0;
     int trafficWaits = 0;
     int lightWaits = 0;
+    // The keyboard player model only: the longest time it held a pedal key without the car moving.
+    bool keyboardPlayer = false;
+    double longestStuckSeconds = 0;
 
     void FillReport(nlohmann::ordered_json& report) const;
 };

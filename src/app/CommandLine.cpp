@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "services/GameSettings.hpp"
+
 namespace kerbside {
 namespace {
 
@@ -82,6 +84,7 @@ bool CheckReplayCombination(const RunOptions& o, std::string& error) {
                                                           {o.seedGiven, "--seed"},
                                                           {o.camera >= 0, "--camera"},
                                                           {!o.store.empty(), "--store"},
+                                                          {!o.preferences.empty(), "--preferences"},
                                                           {!o.config.empty(), "--config"}};
     for (const auto& [given, name] : fromRecording)
         if (given) {
@@ -103,10 +106,12 @@ std::string CommandLine::OneLine(const std::string& text) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: kerbside [--scene N] [--headless] [--autopilot] [--trips K] [--frames N] [--seconds S]\n"
+    return "usage: kerbside [--scene N] [--headless] [--autopilot [keys]] [--trips K] [--frames N] "
+           "[--seconds S]\n"
            "                [--seed N] [--store PATH] [--config PATH] [--events FILE] [--report FILE]\n"
            "                [--screenshot FILE] [--camera N] [--trace FILE] [--record FILE] [--replay FILE]\n"
-           "                [--quality low|medium|high|auto]\n";
+           "                [--quality low|medium|high|auto] [--preferences PATH] [--assets DIR]\n"
+           "                [--verbose] [--log FILE] [--version] [--help]\n";
 }
 
 std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -122,6 +127,11 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
         {"--store",
          [&](const std::string& v) {
              o.store = v;
+             return !v.empty();
+         }},
+        {"--preferences",
+         [&](const std::string& v) {
+             o.preferences = v;
              return !v.empty();
          }},
         {"--config",
@@ -159,7 +169,20 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
              o.replay = v;
              return !v.empty();
          }},
-        {"--camera", [&](const std::string& v) { return ParseNumber(v, o.camera) && o.camera >= 0; }},
+        {"--assets",
+         [&](const std::string& v) {
+             o.assets = v;
+             return !v.empty();
+         }},
+        {"--log",
+         [&](const std::string& v) {
+             o.log = v;
+             return !v.empty();
+         }},
+        {"--camera",
+         [&](const std::string& v) {
+             return ParseNumber(v, o.camera) && o.camera >= 0 && o.camera < GameSettings::kCameraCount;
+         }},
         {"--quality",
          [&](const std::string& v) {
              o.quality = v;
@@ -179,6 +202,15 @@ std::optional<RunOptions> CommandLine::Parse(const std::vector<std::string>& arg
             o.headless = true;
         } else if (arg == "--autopilot") {
             o.autopilot = true;
+            // `--autopilot keys` plays as a keyboard player; the word is optional.
+            if (i + 1 < args.size() && args[i + 1] == "keys") {
+                o.autopilotKeys = true;
+                ++i;
+            }
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (auto it = valued.find(arg); it != valued.end()) {

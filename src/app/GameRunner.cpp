@@ -3,29 +3,34 @@
 #include "app/feedback/GameFeedbackSource.hpp"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
+#include "app/GameSounds.hpp"
 #include "app/InputRecorder.hpp"
+#include "app/OutputFiles.hpp"
 #include "app/PlayLog.hpp"
 #include "app/RecordingFormat.hpp"
 #include "app/RunEvents.hpp"
+#include "app/StopSignals.hpp"
 #include "app/TraceWriter.hpp"
+#include "app/ghost/GhostFile.hpp"
 #include "app/ghost/GhostRace.hpp"
 #include "app/window/CarReadout.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/HudReadout.hpp"
 #include "app/window/MinimapProjection.hpp"
 #include "app/window/PointerRouter.hpp"
-#include "app/window/PreferredLanguage.hpp"
 #include "app/window/SoundMixer.hpp"
+#include "app/window/TurnCueBell.hpp"
 #include "app/window/UrlOpener.hpp"
 #include "app/window/ViewPoint.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Application.hpp"
+#include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/Input.hpp"
@@ -39,6 +44,8 @@
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/AssetError.hpp"
+#include "scenes/AssetFolder.hpp"
+#include "scenes/BackOnTheRoad.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
@@ -57,12 +64,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-void StopOnSignal(int) {
-    g_stopSignal = 1;
-}
-
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -73,11 +74,14 @@ nlohmann::ordered_json TrafficSection(const TrafficStats& stats) {
             {"spawned", stats.spawned},
             {"hidden_far", stats.hiddenFar},
             {"hidden_dead_end", stats.hiddenDeadEnd},
+            {"hidden_stuck", stats.hiddenStuck},
+            {"obstacles_backed_off", stats.obstaclesBackedOff},
             {"destroyed", stats.destroyed},
             {"stops_at_red", stats.stopsAtRed},
             {"goes_at_green", stats.goesAtGreen},
             {"stopped_at_red", stats.stoppedAtRedSeconds},
             {"longest_standstill_s", stats.longestStandstillSeconds},
+            {"longest_wait_for_player_s", stats.longestWaitForPlayerSeconds},
             {"deadlocks_broken", stats.deadlocksBroken},
             {"collisions_with_player", stats.collisionsWithPlayer}};
 }
@@ -94,6 +98,8 @@ GameRunner::~GameRunner() {
     m_autopilot.reset();
     m_engine.reset();
     SettingsStore::Install(nullptr);
+    if (!m_options.log.empty())
+        Log::ToFile("");
 }
 
 bool GameRunner::CheckOutputFile(const std::string& option, const std::string& path, std::string& error) {
@@ -115,7 +121,34 @@ bool GameRunner::CheckOutputFile(const std::string& option, const std::string& p
     return true;
 }
 
+// The data folder beside the executable (an install, moved or not, or the build tree) unless one is
+// named; the build's own assets folder when neither is there.
+bool GameRunner::ChooseAssetFolder(std::string& error) {
+    if (!m_options.assets.empty()) {
+        if (!AssetFolder::HoldsAssets(m_options.assets)) {
+            error = "kerbside: --assets " + CommandLine::Quoted(m_options.assets) +
+                    " is not the game's data folder (it has no city.json)";
+            return false;
+        }
+        AssetFolder::Use(m_options.assets);
+    } else if (auto beside = AssetFolder::BesideExecutable(AssetFolder::RunningExecutable())) {
+        AssetFolder::Use(*beside);
+    }
+    return true;
+}
+
+bool GameRunner::StartLog(std::string& error) {
+    if (!m_options.log.empty() && !Log::ToFile(m_options.log)) {
+        error = "kerbside: cannot write the log file " + CommandLine::Quoted(m_options.log);
+        return false;
+    }
+    Log::Line("kerbside " + RecordingFormat::GameVersion() + ", assets: " + AssetFolder::Path().string());
+    return true;
+}
+
 bool GameRunner::CheckInputs(std::string& error) {
+    if (!ChooseAssetFolder(error))
+        return false;
     GameScenes::RegisterAll();
     if (!Engine::SceneExists(m_options.scene)) {
         error = "kerbside: there is no scene " + std::to_string(m_options.scene) + " (" +
@@ -127,6 +160,7 @@ bool GameRunner::CheckInputs(std::string& error) {
         return false;
     }
     if (!CheckOutputFile("--events", m_options.events, error) ||
+        !CheckOutputFile("--log", m_options.log, error) ||
         !CheckOutputFile("--report", m_options.report, error) ||
         !CheckOutputFile("--screenshot", m_options.screenshot, error) ||
         !CheckOutputFile("--trace", m_options.trace, error) ||
@@ -157,27 +191,15 @@ bool GameRunner::CheckInputs(std::string& error) {
 // touched, and the replay goes the same way wherever it runs.
 bool GameRunner::OpenStore(std::string& error) {
     if (m_replay) {
-        auto memory = std::make_unique<MemorySettingsStore>();
-        for (const auto& [key, value] : m_replay->header().store)
-            memory->Put(key, value);
-        m_store = std::move(memory);
+        m_stores.OpenCopies(m_replay->header().store);
         return true;
     }
-    auto file = std::make_unique<SqliteSettingsStore>(m_options.store.empty()
-                                                          ? SqliteSettingsStore::DefaultPath()
-                                                          : std::filesystem::path(m_options.store));
-    if (file->InUseByAnotherGame() && m_options.headless) {
-        error = "kerbside: " + file->Path().string() +
-                " is in use by another game; a headless run does not play without saving (give it its own "
-                "--store)";
+    const std::filesystem::path storePath =
+        m_options.store.empty() ? SqliteSettingsStore::DefaultPath() : std::filesystem::path(m_options.store);
+    if (!m_stores.OpenFiles(storePath, PlayerStores::PreferencesPath(m_options.preferences, m_options.store),
+                            m_options.headless, error))
         return false;
-    }
-    // A new player meets the game in the language of their system; the choice is theirs after that.
-    if (!GameSettings::HasLanguage(*file))
-        GameSettings::SaveLanguage(*file, PreferredLanguage::OfSystem());
-    m_startStore = file->Values();
-    m_fileStore = file.get();
-    m_store = std::move(file);
+    m_fileStore = m_stores.progressFile();
     return true;
 }
 
@@ -199,14 +221,10 @@ bool GameRunner::LoadReplay() {
 }
 
 bool GameRunner::StartRecording() {
-    RecordingHeader header{RecordingFormat::kFormat,
-                           RecordingFormat::GameVersion(),
-                           m_options.seed,
-                           m_options.scene,
-                           m_options.camera,
-                           ClosesAdvertsItself(),
-                           m_replay ? m_replay->header().store : m_startStore,
-                           OperatorSettings::Current()};
+    RecordingHeader header{RecordingFormat::kFormat, RecordingFormat::GameVersion(),
+                           m_options.seed,           m_options.scene,
+                           m_options.camera,         ClosesAdvertsItself(),
+                           m_stores.startValues(),   OperatorSettings::Current()};
     m_recorder = std::make_unique<InputRecorder>();
     if (m_recorder->Open(m_options.record, header))
         return true;
@@ -218,7 +236,16 @@ bool GameRunner::StartRecording() {
 }
 
 double GameRunner::FeedReplayFrame(PointerRouter& pointers) {
-    const FrameInput& frame = m_replay->frames()[m_replayNext++];
+    FrameInput frame;
+    std::string error;
+    if (!m_replay->NextFrame(frame, error)) {
+        std::fprintf(stderr, "%s\n",
+                     CommandLine::OneLine("kerbside: cannot replay " + CommandLine::Quoted(m_options.replay) +
+                                          ": " + error)
+                         .c_str());
+        m_replayBroken = true;
+        return 0;
+    }
     pointers.BeginFrame();
     for (const PointerEvent& e : frame.pointers)
         pointers.Handle(e);
@@ -239,9 +266,9 @@ void GameRunner::RecordFrame(double frameSeconds, const PointerRouter* pointers)
 void GameRunner::Prepare() {
     Random::Seed(m_options.seed);
     TrafficStats::Current().Reset();
-    SettingsStore::Install(m_store.get());
+    SettingsStore::Install(&m_stores.game());
     // The first scene is built in the player's language.
-    Texts::SetLanguage(GameSettings::Load(*m_store).language);
+    Texts::SetLanguage(GameSettings::Load(m_stores.game()).language);
 
     m_engine = std::make_unique<Engine>();
     Physics::Install(*m_engine);
@@ -255,10 +282,14 @@ void GameRunner::Prepare() {
         }
     });
     // Ghosts are kept beside the player's own store; a replay plays on a copy and keeps none.
-    m_ghost = std::make_unique<GhostRace>(m_fileStore ? m_fileStore->Path() : std::filesystem::path());
+    // A game that saves nothing (another game holds the store) races the ghost but keeps no new one.
+    m_ghost = std::make_unique<GhostRace>(m_fileStore ? m_fileStore->Path() : std::filesystem::path(),
+                                          [store = m_fileStore] { return store && store->IsSaving(); });
     m_engine->SetSceneLoadedHook([](int index) { RunEvents::kSceneLoaded.Emit(index); });
     if (m_options.autopilot) {
         m_autopilot = std::make_unique<Autopilot>();
+        if (m_options.autopilotKeys)
+            m_autopilot->UseKeys();
         m_autopilot->SetRouteFinder([this](Vector3 from, float heading, Vector3 to) {
             return m_cityRoutes->Find(from, to, heading);
         });
@@ -266,16 +297,22 @@ void GameRunner::Prepare() {
 }
 
 int GameRunner::Run() {
+    // From here a Ctrl+C or a kill ends the run as its time being up does.
+    m_stopSignals = std::make_unique<StopSignals>();
     // Everything is checked before any output file is created, so a refused run leaves them as
     // they were.
     std::string error;
+    Log::SetVerbose(m_options.verbose);
     // A recording is checked whole first: it says which scene and seed the run plays.
     if (!m_options.replay.empty() && !LoadReplay())
         return kRefused;
-    if (!CheckInputs(error) || !OpenStore(error)) {
+    OutputFiles outputs;
+    if (!CheckInputs(error) || !CheckOutputs(outputs, error) || !outputs.CheckWritable(error) ||
+        !StartLog(error) || !OpenStore(error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
         return kRefused;
     }
+    outputs.Keep();
     auto events = std::make_unique<EventWriter>();
     if (!m_options.events.empty() && !events->Open(m_options.events, error)) {
         std::fprintf(stderr, "%s\n", CommandLine::OneLine(error).c_str());
@@ -294,20 +331,23 @@ int GameRunner::Run() {
     Prepare();
     if (!m_options.record.empty() && !StartRecording())
         return kRefused;
-    if (m_recorder) {
-        // Stopped from outside (Ctrl+C, kill), the game still ends its recording properly.
-        std::signal(SIGINT, StopOnSignal);
-        std::signal(SIGTERM, StopOnSignal);
-    }
     m_engine->LoadSceneNow(m_options.scene);
     if (m_options.camera >= 0)
         if (auto* switcher = m_engine->FindComponent<CameraSwitcher>(true))
             switcher->Select(m_options.camera);
     int code = m_options.headless ? RunHeadless() : RunWindowed();
+    // Progress the file could not take is lost: the run says what (in the log) and fails.
+    if (!m_stores.Finish() && code == 0)
+        code = kOutputFailed;
+    if (code == 0 && m_replayBroken)
+        code = kRunFailed;
+    if (m_recorder && m_recorder->full())
+        std::fprintf(stderr, "kerbside: the recording is as long as a recording may be; the run ends here\n");
     if (m_recorder && !m_recorder->Finish()) {
         std::fprintf(stderr, "%s\n",
                      CommandLine::OneLine("kerbside: cannot write the recording " +
-                                          CommandLine::Quoted(m_options.record))
+                                          CommandLine::Quoted(m_options.record) + " (" +
+                                          m_recorder->failure() + ")")
                          .c_str());
         if (code == 0)
             code = kOutputFailed;
@@ -317,11 +357,36 @@ int GameRunner::Run() {
     // An output file that could not be written fails the run, even when the play went well.
     const bool reportWritten = WriteReport();
     const bool eventsWritten = events->Close();
-    return code == 0 && !(reportWritten && eventsWritten) ? kOutputFailed : code;
+    const bool traceWritten = !m_trace || m_trace->Close();
+    return code == 0 && !(reportWritten && eventsWritten && traceWritten) ? kOutputFailed : code;
+}
+
+// No output may overwrite what the run reads, nor another output.
+bool GameRunner::CheckOutputs(OutputFiles& outputs, std::string& error) const {
+    if (!m_options.replay.empty()) {
+        outputs.AddInput("the recording it replays", m_options.replay);
+    } else {
+        const std::filesystem::path store = m_options.store.empty() ? SqliteSettingsStore::DefaultPath()
+                                                                    : std::filesystem::path(m_options.store);
+        outputs.AddInput("the settings store", store);
+        for (const char* beside : {"-wal", "-shm", "-journal", ".lock"})
+            outputs.AddInput("a file of the settings store", store.string() + beside);
+        for (int scene = SceneNumbers::kFirstSnake; scene <= SceneNumbers::kLastSnake; ++scene)
+            outputs.AddInput("a snake ghost", GhostFile::PathFor(store, scene));
+        outputs.AddInput("the operator settings", m_options.config.empty()
+                                                      ? GameScenes::DefaultOperatorSettingsPath()
+                                                      : m_options.config);
+    }
+    outputs.AddOutput("--events", m_options.events);
+    outputs.AddOutput("--report", m_options.report);
+    outputs.AddOutput("--screenshot", m_options.screenshot);
+    outputs.AddOutput("--trace", m_options.trace);
+    outputs.AddOutput("--record", m_options.record);
+    return outputs.CheckNames(error);
 }
 
 bool GameRunner::ShouldStop() const {
-    if (Application::quitRequested() || g_stopSignal)
+    if (Application::quitRequested() || StopSignals::received() || m_replayBroken)
         return true;
     if (m_options.frames > 0 && m_frames >= m_options.frames)
         return true;
@@ -331,7 +396,9 @@ bool GameRunner::ShouldStop() const {
         return true;
     if (m_autopilot && m_autopilot->finished())
         return true;
-    if (m_replay && m_replayNext >= m_replay->frames().size())
+    if (m_replay && m_replay->finished())
+        return true;
+    if (m_recorder && m_recorder->full())
         return true;
     return false;
 }
@@ -373,6 +440,8 @@ int GameRunner::RunHeadless() {
     while (!ShouldStop()) {
         Clock::time_point frameStart = Clock::now();
         double frameSeconds = m_replay ? FeedReplayFrame(replayPointers) : kFrame;
+        if (m_replayBroken)
+            break;
         RecordFrame(frameSeconds, m_replay ? &replayPointers : nullptr);
         StepFrame(frameSeconds);
         m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
@@ -400,6 +469,11 @@ int GameRunner::RunWindowed() {
     std::string error;
     WindowOptions windowOptions;
     windowOptions.keepFrames = !m_options.screenshot.empty();
+    // The window fits the player's screen, or takes the size they last gave it.
+    windowOptions.fitScreen = true;
+    const GameSettings stored = GameSettings::Load(m_stores.game());
+    GameSettings::Current().windowWidth = stored.windowWidth;
+    GameSettings::Current().windowHeight = stored.windowHeight;
     std::unique_ptr<GameWindow> window = GameWindow::Open(windowOptions, error);
     if (!window) {
         std::fprintf(stderr,
@@ -421,7 +495,8 @@ int GameRunner::RunWindowed() {
     window->SetFeedbackSource(&feedback);
     SoundMixer sound;
     if (!sound.Open(error))
-        Log::Line("no sound: " + error);
+        Log::Warning("no sound: " + error);
+    GameSounds sounds;
     // A replay shows what the player did but does not open their browser again.
     if (!m_replay)
         Application::SetUrlOpener([](const std::string& address) { UrlOpener::Open(address); });
@@ -430,7 +505,9 @@ int GameRunner::RunWindowed() {
     Clock::time_point start = Clock::now();
     double replayedSeconds = 0;
     HudExtras extras;
+    TurnCueBell turnCueBell;
     for (long long shown = 0; !ShouldStop(); ++shown) {
+        Clock::time_point frameStart = Clock::now();
         if (extras.storeNotice != StoreNotice())
             extras.storeNotice = StoreNotice(); // in the language of the moment
         if (m_beforeEvents)
@@ -440,24 +517,36 @@ int GameRunner::RunWindowed() {
         double frameSeconds = window->FrameSeconds();
         if (m_replay) {
             frameSeconds = FeedReplayFrame(window->pointers());
+            if (m_replayBroken)
+                break;
             // Shown at the pace it was played.
             replayedSeconds += frameSeconds;
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(replayedSeconds)));
+            frameStart = Clock::now(); // the wait for the recorded pace is not the game's work
         }
         RecordFrame(frameSeconds, &window->pointers());
         StepFrame(frameSeconds);
         FillHudExtras(extras);
         TraceFrame(extras, false);
         window->SetHudExtras(extras);
+        if (turnCueBell.Rings(HudReadout::Of(extras)))
+            sound.PlayCue(TurnCueBell::kClip, 1);
         window->Render(*m_engine);
+        GameSounds::Play(sounds.Choose(m_engine->activeSceneIndex(), Button::pressCount(),
+                                       window->feedback().hardestHit(), window->feedback().coinBursts(),
+                                       static_cast<float>(frameSeconds)),
+                         sound);
         sound.Update(*m_engine);
-        m_report.RecordFrame(window->lastRealFrameSeconds() * 1000.0);
+        m_report.RecordFrame(SecondsSince(frameStart) * 1000.0);
+        if (shown > 0)
+            m_report.RecordPresented(window->lastPresentIntervalSeconds() * 1000.0);
     }
     int code = 0;
-    if (!m_options.screenshot.empty() && !window->SaveScreenshot(m_options.screenshot)) {
-        std::fprintf(stderr, "kerbside: cannot write the screenshot %s\n",
-                     CommandLine::Quoted(m_options.screenshot).c_str());
+    std::string why;
+    if (!m_options.screenshot.empty() && !window->SaveScreenshot(m_options.screenshot, &why)) {
+        std::fprintf(stderr, "kerbside: cannot write the screenshot %s (%s)\n",
+                     CommandLine::Quoted(m_options.screenshot).c_str(), why.c_str());
         code = kOutputFailed;
     }
     Application::SetUrlOpener(nullptr);
@@ -526,6 +615,10 @@ void GameRunner::TraceFrame(HudExtras& extras, bool fill) {
         sample.target = extras.targetPosition;
     if (extras.show)
         sample.minimapArrow = MinimapProjection::ArrowAngle(extras.carHeadingDegrees);
+    if (extras.show)
+        sample.hud = HudReadout::Of(extras);
+    if (const BackOnTheRoad* back = BackOnTheRoad::Current())
+        sample.stuckSeconds = back->stuckSeconds();
     m_trace->Write(now, sample);
 }
 

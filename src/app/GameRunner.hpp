@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/InputRecording.hpp"
+#include "app/PlayerStores.hpp"
 #include "app/RunReport.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "core/Vector3.hpp"
@@ -26,6 +27,8 @@ class InputRecorder;
 class PointerRouter;
 class SettingsStore;
 class GhostRace;
+class OutputFiles;
+class StopSignals;
 struct HudExtras;
 
 // One run of the game: sets up the store, the engine and the first scene, then runs frames
@@ -40,6 +43,8 @@ class GameRunner {
     int Run();
     static constexpr int kRefused = 2;
     static constexpr int kOutputFailed = 1;
+    // The recording being replayed no longer read as it did when it was checked.
+    static constexpr int kRunFailed = 1;
 
     // In a window, runs before each frame's events are read, with the number of frames shown so far
     // (tests push a player's key presses and clicks here).
@@ -50,9 +55,13 @@ class GameRunner {
     static constexpr double kSafetyNetSeconds = 600;
 
     // Checks the options and every input; nothing is written yet.
+    bool ChooseAssetFolder(std::string& error);
     bool CheckInputs(std::string& error);
+    // The log file, when one is asked for; opened once everything else is found good.
+    bool StartLog(std::string& error);
     // An output file must go into a folder that exists, and not be a folder itself.
     static bool CheckOutputFile(const std::string& option, const std::string& path, std::string& error);
+    bool CheckOutputs(OutputFiles& outputs, std::string& error) const;
     // Opens the settings store (a replay's is a copy in memory); a headless run refuses a store
     // another game holds.
     bool OpenStore(std::string& error);
@@ -77,7 +86,9 @@ class GameRunner {
     const std::string& StoreNotice() const;
 
     RunOptions m_options;
-    std::unique_ptr<SettingsStore> m_store;
+    // Before the stores: a signal during the store's last write still waits for it.
+    std::unique_ptr<StopSignals> m_stopSignals;
+    PlayerStores m_stores;
     SqliteSettingsStore* m_fileStore = nullptr; // the store when it is the player's file
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Autopilot> m_autopilot;
@@ -87,10 +98,8 @@ class GameRunner {
     std::vector<Vector3> m_playerRoute;
     double m_playerRouteAt = -1e9;
     std::optional<InputRecording> m_replay;
-    size_t m_replayNext = 0;
+    bool m_replayBroken = false;
     std::unique_ptr<InputRecorder> m_recorder;
-    // What the store held when the run began: a recording starts from it.
-    std::map<std::string, MemorySettingsStore::Value> m_startStore;
     RunReport m_report;
     int m_deliveries = 0;
     int m_eventSink = 0;

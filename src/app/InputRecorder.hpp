@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -24,15 +25,23 @@ class InputRecorder {
     // Writes the closing line and closes the file; false when something could not be written.
     bool Finish();
     long long frames() const { return m_frames; }
+    // As long as a recording may be: one more frame would make it one no replay plays.
+    bool full() const;
+    // Why the first write that failed failed ("No space left on device").
+    std::string failure() const;
 
   private:
     void WriteLine(const std::string& line);
+    void Check(bool written);
 
     std::FILE* m_file = nullptr;
     Crc32 m_crc;
     FrameInput m_previous;
     long long m_frames = 0;
+    double m_seconds = 0;
+    std::uintmax_t m_bytes = 0;
     bool m_failed = false;
+    int m_failure = 0;
 };
 
 } // namespace kerbside

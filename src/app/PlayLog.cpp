@@ -1,5 +1,6 @@
 #include "app/PlayLog.hpp"
 
+#include "ads/AdvertEvents.hpp"
 #include "districts/DistrictEvents.hpp"
 #include "snake/SnakeEvents.hpp"
 #include "taxi/TaxiEvents.hpp"
@@ -38,11 +39,16 @@ std::string Format(const char* format, double t, long long a, long long b, long 
 } // namespace
 
 std::string PlayLog::LineFor(const EventLog::Event& e, double t) {
+    using AdvertEvents::kVideoReward;
     using TaxiEvents::kDelivery, DistrictEvents::kBought, TaxiEvents::kPowerLevel, SnakeEvents::kGameOver;
     if (kDelivery.Is(e))
         return Format("%8.1f s  delivered a passenger %lld m: +%lld coins, %lld in all", t,
                       Whole(e, kDelivery.Key("length")), Whole(e, kDelivery.Key("reward")),
                       Whole(e, kDelivery.Key("coins")));
+    // Every change of the balance gets its line, so the demo's sums add up.
+    if (kVideoReward.Is(e))
+        return Format("%8.1f s  watched a rewarded video: +%lld coins, %lld in all", t,
+                      Whole(e, kVideoReward.Key("added")), Whole(e, kVideoReward.Key("coins")), 0);
     if (kBought.Is(e))
         return Format("%8.1f s  bought district %lld for %lld coins (%lld places now)", t,
                       Whole(e, kBought.Key("district")), Whole(e, kBought.Key("price")),

@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "services/GameSettings.hpp"
+
 #ifndef KERBSIDE_VERSION
 #define KERBSIDE_VERSION "unknown"
 #endif
@@ -14,9 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
-
-// Longer frames than this never reach the engine (the window caps a stall at a third of a second).
-constexpr double kLongestFrameSeconds = 1.0;
 
 const char* KindName(PointerEvent::Kind kind) {
     switch (kind) {
@@ -187,6 +186,8 @@ bool RecordingFormat::HeaderFromJson(const Json& j, RecordingHeader& out, std::s
         out.seed = j.at("seed").get<std::uint32_t>();
         out.scene = j.at("scene").get<int>();
         out.camera = j.at("camera").get<int>();
+        if (out.camera < -1 || out.camera >= GameSettings::kCameraCount)
+            throw std::domain_error("a view the car does not have");
         // Absent: the player closed every card.
         out.closesAdverts = j.contains("closes_adverts") && j.at("closes_adverts").get<bool>();
         const Json& store = j.at("store");
@@ -221,7 +222,8 @@ bool RecordingFormat::FrameFromJson(const Json& j, const FrameInput& previous, F
             (j.size() == 2 && !j[1].is_object()))
             throw std::domain_error("not a frame");
         out.seconds = j[0].get<double>();
-        if (!std::isfinite(out.seconds) || out.seconds < 0 || out.seconds > kLongestFrameSeconds)
+        if (!std::isfinite(out.seconds) || out.seconds < 0 ||
+            out.seconds > RecordingFormat::kLongestFrameSeconds)
             throw std::domain_error("a frame time out of range");
         out.controls = previous.controls;
         out.pointers.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,16 @@ class RecordingFormat {
   public:
     static constexpr int kFormat = 1;
     static constexpr const char* kMagic = "kerbside input";
+
+    // What no game of ours records, refused before it is played. The window never steps a frame
+    // longer than a third of a second; a line holds one frame or the header (whose operator
+    // settings come from a file of at most 1 MiB); nothing the recorder writes nests deeper than 4.
+    static constexpr std::uintmax_t kLargestFile = 256u << 20;
+    static constexpr std::size_t kLongestLine = 4u << 20;
+    static constexpr int kDeepestNesting = 16;
+    static constexpr long long kMostFrames = 3'600'000; // four hours at 250 frames a second
+    static constexpr double kLongestPlaySeconds = 4 * 3600;
+    static constexpr double kLongestFrameSeconds = 1.0 / 3.0;
 
     static std::string GameVersion();
 

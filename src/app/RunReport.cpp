@@ -29,6 +29,8 @@ nlohmann::ordered_json RunReport::ToJson(long long frames, double gameSeconds, d
     j["scene"] = scene;
     j["coins"] = coins ? nlohmann::ordered_json(*coins) : nlohmann::ordered_json(nullptr);
     j["frame_ms"] = {{"median", m_frameMs.Percentile(50)}, {"p99", m_frameMs.Percentile(99)}};
+    if (m_presented)
+        j["presented_ms"] = {{"median", m_presentedMs.Percentile(50)}, {"p99", m_presentedMs.Percentile(99)}};
     for (auto& [key, value] : m_extra.items())
         j[key] = value;
     return j;

@@ -10,10 +10,15 @@
 namespace kerbside {
 
 // The summary of a run written by --report: frames, clocks, physics steps, scene, coins, frame
-// times (median and 99th percentile of the wall time per frame), plus sections the scenes add.
+// times (median and 99th percentile of the time the game spent on a frame, and in a window of the
+// time between frames reaching the screen), plus sections the scenes add.
 class RunReport {
   public:
     void RecordFrame(double wallMilliseconds) { m_frameMs.Record(wallMilliseconds); }
+    void RecordPresented(double intervalMilliseconds) {
+        m_presentedMs.Record(intervalMilliseconds);
+        m_presented = true;
+    }
     // Extra sections (traffic statistics and the like).
     nlohmann::ordered_json& extra() { return m_extra; }
     nlohmann::ordered_json ToJson(long long frames, double gameSeconds, double wallSeconds,
@@ -25,6 +30,8 @@ class RunReport {
 
   private:
     FrameTimeHistogram m_frameMs; // constant memory however long the run
+    FrameTimeHistogram m_presentedMs;
+    bool m_presented = false;
     nlohmann::ordered_json m_extra = nlohmann::ordered_json::object();
 };
 

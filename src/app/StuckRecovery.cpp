@@ -11,7 +11,7 @@ bool StuckRecovery::Update(double now, float speedKmh, float throttle, float ste
     if (throttle > kPushingThrottle && std::fabs(speedKmh) < kStandingKmh) {
         if (m_slowSince < 0)
             m_slowSince = now;
-        if (now - m_slowSince > kStuckAfterSeconds) {
+        if (now - m_slowSince > m_stuckAfter) {
             m_reverseUntil = now + kReverseSeconds;
             m_reverseSteer = steering > 0 ? -1.f : 1.f;
             m_slowSince = -1;

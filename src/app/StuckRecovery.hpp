@@ -14,6 +14,10 @@ class StuckRecovery {
     static constexpr double kStuckAfterSeconds = 2.5;
     static constexpr double kReverseSeconds = 1.8;
 
+    StuckRecovery() = default;
+    // A driver who notices sooner (the keyboard player model, whose hands also react later).
+    explicit StuckRecovery(double stuckAfterSeconds) : m_stuckAfter(stuckAfterSeconds) {}
+
     // One frame: whether the car should reverse now, given its speed, the throttle the driver
     // wants and the steering it holds. StartedNow tells whether this frame began a reversal.
     bool Update(double now, float speedKmh, float throttle, float steering);
@@ -22,6 +26,7 @@ class StuckRecovery {
     float ReverseSteer() const { return m_reverseSteer; }
 
   private:
+    double m_stuckAfter = kStuckAfterSeconds;
     double m_slowSince = -1;
     double m_reverseUntil = -1;
     float m_reverseSteer = 0;

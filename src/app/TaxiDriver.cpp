@@ -1,5 +1,6 @@
 #include "app/TaxiDriver.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AutopilotControls.hpp"
@@ -18,6 +19,10 @@
 namespace kerbside {
 namespace {
 
+// How often the minimap finds the player's route again.
+constexpr double kPlayerRouteEvery = 1;
+// Further than this from the route line the keyboard player has left it.
+constexpr float kKeysOffRouteMetres = 8;
 // Far beyond any distance in the city: "nothing found yet".
 constexpr float kFarAway = 1e30f;
 // For the layout's headings from a direction on the ground. Mathf::Rad2Deg differs in the last
@@ -167,7 +172,8 @@ void TaxiDriver::BetweenTargets(Engine& engine, Controller& hub, Vector3 carPosi
         return;
     // Between trips: buy the nearest district the coins cover, as a saving player would.
     bool betweenTrips = hub.getRequestBut && hub.getRequestBut->CanBePressed();
-    if (betweenTrips && m_stopsChecked < now - kStopCheckEvery) {
+    // The keyboard player model keeps to trips: its runs measure driving, not saving.
+    if (betweenTrips && !m_byKeys && m_stopsChecked < now - kStopCheckEvery) {
         m_stopsChecked = now;
         if (TriggerforSTOP* stop = AffordableStop(engine, hub, carPosition)) {
             m_stop = Ref<TriggerforSTOP>(stop);
@@ -186,8 +192,15 @@ void TaxiDriver::BetweenTargets(Engine& engine, Controller& hub, Vector3 carPosi
     }
 }
 
+void TaxiDriver::UseKeys() {
+    m_byKeys = true;
+    m_stats.keyboardPlayer = true;
+}
+
 void TaxiDriver::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target,
                          float speedCapKmh) {
+    if (m_byKeys)
+        return DriveByKeys(carPosition, carForward, speedKmh, target);
     double now = Time::timeAsDouble();
     bool lost = !m_follower.hasRoute() || DistanceToRoute(m_follower.route(), carPosition) > kOffRouteMetres;
     if (lost && now - m_lastReroute > kRerouteEvery) {
@@ -212,6 +225,47 @@ void TaxiDriver::DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh
         command.handbrake = false;
     }
     AutopilotControls::Set(command);
+}
+
+// The keyboard player model follows the route line the minimap draws (this one, in its runs),
+// looked at again every second and found afresh once the car has left it.
+void TaxiDriver::DriveByKeys(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target) {
+    double now = Time::timeAsDouble();
+    bool lost =
+        !m_follower.hasRoute() || DistanceToRoute(m_follower.route(), carPosition) > kKeysOffRouteMetres;
+    if (lost && now - m_lastReroute >= kPlayerRouteEvery) {
+        std::vector<Vector3> route;
+        if (m_routeFinder)
+            route = m_routeFinder(carPosition, CityLayoutHeading(carForward), target);
+        m_follower.SetRoute(std::move(route));
+        m_lastReroute = now;
+    }
+    bool pushing = m_heldKeys.throttle || (m_heldKeys.brake && speedKmh < 1);
+    float steering = m_heldKeys.right ? 1.f : m_heldKeys.left ? -1.f : 0.f;
+    KeyboardDriver::View view;
+    view.position = carPosition;
+    view.forward = carForward;
+    view.speedKmh = speedKmh;
+    view.route = m_follower.route();
+    view.target = target;
+    view.hasTarget = true;
+    view.backingOut = m_keysRecovery.Update(now, speedKmh, m_heldKeys.throttle ? 1.f : 0.f, steering);
+    if (view.backingOut && m_keysRecovery.StartedNow())
+        ++m_stats.unstucks;
+    view.backOutSteer = m_keysRecovery.ReverseSteer();
+    m_heldKeys = m_keys.Update(now, view);
+    CountStuckTime(now, speedKmh, pushing);
+    AutopilotControls::PressKeys(m_heldKeys.throttle, m_heldKeys.brake, m_heldKeys.left, m_heldKeys.right);
+}
+
+void TaxiDriver::CountStuckTime(double now, float speedKmh, bool pushing) {
+    if (!pushing || std::fabs(speedKmh) >= StuckRecovery::kStandingKmh) {
+        m_stuckSince = -1;
+        return;
+    }
+    if (m_stuckSince < 0)
+        m_stuckSince = now;
+    m_stats.longestStuckSeconds = std::max(m_stats.longestStuckSeconds, now - m_stuckSince);
 }
 
 } // namespace kerbside

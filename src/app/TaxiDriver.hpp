@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/KeyboardDriver.hpp"
 #include "app/RouteFollower.hpp"
 #include "app/StuckRecovery.hpp"
 #include "app/TrafficCaution.hpp"
@@ -39,6 +40,8 @@ class TaxiDriver {
     explicit TaxiDriver(AutopilotStats& stats) : m_stats(stats), m_caution(stats) {}
 
     void SetRouteFinder(RouteFinder finder) { m_routeFinder = std::move(finder); }
+    // Drive as the keyboard player model: on/off keys only, from what the HUD shows.
+    void UseKeys();
     // One frame of the city scene in play.
     void Drive(Engine& engine);
     const std::vector<Vector3>& route() const { return m_follower.route(); }
@@ -55,6 +58,8 @@ class TaxiDriver {
     // Takes a request, buys a district or cancels a trip that cannot go on, after a reading pause.
     void BetweenTargets(Engine& engine, Controller& hub, Vector3 carPosition, double now);
     void DriveTo(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target, float speedCapKmh);
+    void DriveByKeys(Vector3 carPosition, Vector3 carForward, float speedKmh, Vector3 target);
+    void CountStuckTime(double now, float speedKmh, bool pushing);
 
     AutopilotStats& m_stats;
     TrafficCaution m_caution;
@@ -69,6 +74,12 @@ class TaxiDriver {
     double m_idleSince = -1;
     Ref<TriggerforSTOP> m_stop;
     double m_stopsChecked = -1e9;
+    bool m_byKeys = false;
+    KeyboardDriver m_keys;
+    KeyPresses m_heldKeys;
+    // A keyboard player notices a car that does not move within a second and a half.
+    StuckRecovery m_keysRecovery{1.5};
+    double m_stuckSince = -1;
 };
 
 } // namespace kerbside

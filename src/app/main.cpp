@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameRunner.hpp"
+#include "app/RecordingFormat.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(kerbside::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("kerbside %s\n", kerbside::RecordingFormat::GameVersion().c_str());
         return 0;
     }
     try {

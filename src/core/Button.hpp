@@ -20,6 +20,9 @@ class Button : public Widget {
     std::function<void()> onClick;
     // Held down by a finger or the mouse right now (on-screen pedals read this).
     bool held = false;
+    // A pedal: held by whichever finger is on it now, also one that landed beside it or on another
+    // pedal and slid onto it.
+    bool followsFinger = false;
     // Drawn as a notice to read, not as something to press.
     bool notice = false;
     // Where a focus brought up by the keyboard or a pad lands first: the screen's main action.
@@ -30,6 +33,8 @@ class Button : public Widget {
     bool CanBePressed() const { return interactable && isActiveAndEnabled() && onClick != nullptr; }
     // What a tap on the button does; returns whether the operation ran.
     bool Press();
+    // How many presses ran an operation since the game started (the sound of a click follows it).
+    static long long pressCount();
 };
 
 } // namespace kerbside

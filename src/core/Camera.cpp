@@ -7,10 +7,12 @@ namespace kerbside {
 Camera* Camera::Active() {
     if (!Engine::HasCurrent())
         return nullptr;
+    // Asked every frame (and by the street furniture several times a second): it allocates nothing.
     Camera* best = nullptr;
-    for (Camera* c : Engine::Current().FindComponents<Camera>())
-        if (c->enabled && (!best || c->depth > best->depth))
-            best = c;
+    Engine::Current().ForEachComponent<Camera>([&best](Camera& c) {
+        if (c.enabled && (!best || c.depth > best->depth))
+            best = &c;
+    });
     return best;
 }
 

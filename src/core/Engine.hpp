@@ -41,6 +41,10 @@ class Engine {
     const std::vector<SceneObject*>& TaggedObjects(const std::string& tag) const;
     template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const;
     template <class T> T* FindComponent(bool includeInactive = false) const;
+    // Whether any component of type T that is not being destroyed passes `test`; copies nothing.
+    template <class T, class Test> bool AnyComponent(Test test) const;
+    // Calls `visit` with every component of the type, as FindComponents lists them, allocating nothing.
+    template <class T, class Visit> void ForEachComponent(Visit visit, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
     // Goes up whenever a component is added to or taken from any engine: what was found among
     // the components stays true while it stands still.
@@ -182,15 +186,26 @@ template <class T> const std::vector<T*>& Engine::ComponentsOfType() const {
 
 template <class T> std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> found;
+    ForEachComponent<T>([&found](T& t) { found.push_back(&t); }, includeInactive);
+    return found;
+}
+
+template <class T, class Test> bool Engine::AnyComponent(Test test) const {
+    for (T* t : ComponentsOfType<T>())
+        if (!t->isDestroyPending() && test(static_cast<const T&>(*t)))
+            return true;
+    return false;
+}
+
+template <class T, class Visit> void Engine::ForEachComponent(Visit visit, bool includeInactive) const {
     for (T* t : ComponentsOfType<T>()) {
         const Component& c = *t;
         if (c.isDestroyPending())
             continue;
         if (!includeInactive && !c.gameObject().activeInHierarchy())
             continue;
-        found.push_back(t);
+        visit(*t);
     }
-    return found;
 }
 
 template <class T> T* Engine::FindComponent(bool includeInactive) const {

@@ -8,6 +8,7 @@ namespace {
 struct LogState {
     std::FILE* file = nullptr;
     std::function<void(const std::string&)> sink;
+    bool verbose = true; // the executable turns it off unless asked; tests keep the chatter
     bool quiet = false;
 };
 
@@ -16,18 +17,26 @@ LogState& State() {
     return s;
 }
 
-} // namespace
-
-void Log::Line(const std::string& line) {
+void Write(const std::string& line, bool onStderr) {
     LogState& s = State();
     if (s.sink)
         s.sink(line);
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
-    } else if (!s.quiet) {
-        std::fprintf(stderr, "%s\n", line.c_str());
     }
+    if (onStderr && !s.quiet)
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+} // namespace
+
+void Log::Line(const std::string& line) {
+    Write(line, State().verbose);
+}
+
+void Log::Warning(const std::string& line) {
+    Write(line, true);
 }
 
 bool Log::ToFile(const std::string& path) {
@@ -43,6 +52,10 @@ bool Log::ToFile(const std::string& path) {
 
 void Log::SetSink(std::function<void(const std::string&)> sink) {
     State().sink = std::move(sink);
+}
+
+void Log::SetVerbose(bool verbose) {
+    State().verbose = verbose;
 }
 
 void Log::SetQuiet(bool quiet) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <utility>
 
@@ -13,6 +14,26 @@ std::mt19937& Generator() {
     return generator;
 }
 
+// A draw in [0, range) for a range of at least 1, by Lemire's multiply-and-reject on 32-bit draws: the
+// high half of draw × span, drawing again while the low half falls in the few values that would
+// favour some results. The game's own, so a seed gives the same game with every standard library
+// (the engine is specified exactly; library distributions are not), and the numbers are the ones
+// the game has always drawn, so earlier seeds, recordings and event files still replay.
+std::uint32_t DrawBelow(std::uint32_t range) {
+    constexpr std::uint64_t kDrawCount = std::uint64_t{1} << 32;
+    std::uint64_t product = static_cast<std::uint64_t>(Generator()()) * range;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range) {
+        // 2^32 mod range: the draws past the last whole multiple of the range.
+        const std::uint32_t threshold = static_cast<std::uint32_t>(kDrawCount - range) % range;
+        while (low < threshold) {
+            product = static_cast<std::uint64_t>(Generator()()) * range;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
+
 } // namespace
 
 void Random::Seed(std::uint32_t seed) {
@@ -22,10 +43,9 @@ void Random::Seed(std::uint32_t seed) {
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min)
         return min;
-    // The span fits in 64 bits even for the widest int range.
-    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
-    std::uniform_int_distribution<std::uint64_t> dist(0, span - 1);
-    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(dist(Generator())));
+    // Even the widest int range spans fewer than 2^32 values.
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(DrawBelow(span)));
 }
 
 float Random::Range(float min, float max) {

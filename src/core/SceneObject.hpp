@@ -78,6 +78,11 @@ class SceneObject : public Object {
         CollectInChildren(found, includeInactive);
         return found;
     }
+    // The same into a list the caller keeps, so that looking again allocates nothing.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) {
+        found.clear();
+        CollectInChildren(found, includeInactive);
+    }
 
     template <class T> T* GetComponentInParent() {
         for (Transform* t = &m_transform; t; t = t->parent())

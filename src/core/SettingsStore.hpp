@@ -22,6 +22,13 @@ class SettingsStore {
     // Waits until every change made so far has been tried on disk (a scene change and the end of the
     // game call it); false when the disk lags behind because a write failed. Memory has nothing to wait for.
     virtual bool Flush() { return true; }
+    // A reader found the key's value out of the range it can use (`why` says which) and takes its
+    // default instead: a store on disk says so once and keeps a copy of the file before the value
+    // is replaced. Memory has nothing to keep.
+    virtual void ReportOutOfRange(const std::string& key, const std::string& why) {
+        static_cast<void>(key);
+        static_cast<void>(why);
+    }
 
     // The store the game uses now (the platform installs it at start-up; tests install their own).
     // Until something is installed, and after Install(nullptr), it is a process-wide memory store,

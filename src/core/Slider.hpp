@@ -19,6 +19,11 @@ class Slider : public Widget {
     std::function<void(float)> onValueChanged;
     // Being dragged right now (an on-screen steering wheel springs back when let go).
     bool held = false;
+    // Moves by how far the finger has gone since it landed, not to where it is: the on-screen
+    // steering wheel does not jump to the thumb.
+    bool dragsFromGrab = false;
+    // The fill grows from the middle towards the knob (a steering wheel), not from the left.
+    bool fillsFromCentre = false;
 
     // 0..1 along the track, for drawing.
     float normalizedValue() const;

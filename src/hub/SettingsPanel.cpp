@@ -62,6 +62,11 @@ void SettingsPanel::ToggleSnakeGhost() {
     Changed();
 }
 
+void SettingsPanel::TogglePadRumble() {
+    GameSettings::Current().padRumble = !GameSettings::Current().padRumble;
+    Changed();
+}
+
 void SettingsPanel::NextStartCamera() {
     GameSettings& s = GameSettings::Current();
     s.startCamera = (s.startCamera + 1) % GameSettings::kCameraCount;
@@ -89,6 +94,10 @@ void SettingsPanel::VolumesChanged() {
         s.engineVolume = engineVolume->value;
     if (effectsVolume)
         s.effectsVolume = effectsVolume->value;
+    if (musicVolume)
+        s.musicVolume = musicVolume->value;
+    if (ambienceVolume)
+        s.ambienceVolume = ambienceVolume->value;
     Changed();
 }
 
@@ -142,6 +151,10 @@ void SettingsPanel::ShowValues() {
         engineVolume->value = s.engineVolume;
     if (effectsVolume)
         effectsVolume->value = s.effectsVolume;
+    if (musicVolume)
+        musicVolume->value = s.musicVolume;
+    if (ambienceVolume)
+        ambienceVolume->value = s.ambienceVolume;
     if (steeringSensitivity)
         steeringSensitivity->value = s.steeringSensitivity;
     if (renderScale)
@@ -158,6 +171,8 @@ void SettingsPanel::ShowValues() {
         startCamera->label = CameraLabel(s.startCamera);
     if (snakeGhost)
         snakeGhost->label = OnOff("settings.snakeGhost", s.snakeGhost);
+    if (padRumble)
+        padRumble->label = OnOff("settings.padRumble", s.padRumble);
     if (quality)
         quality->label = QualityLabel(s.quality);
     if (language)

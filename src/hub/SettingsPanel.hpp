@@ -20,8 +20,10 @@ class GameSettings;
 class SettingsPanel : public Component {
   public:
     Ref<Image> panel;
-    Ref<Slider> masterVolume, engineVolume, effectsVolume, steeringSensitivity, renderScale;
-    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera, snakeGhost, quality, language;
+    Ref<Slider> masterVolume, engineVolume, effectsVolume, musicVolume, ambienceVolume, steeringSensitivity,
+        renderScale;
+    Ref<Button> mute, frameTimeOverlay, fullScreen, verticalSync, startCamera, snakeGhost, quality, language,
+        padRumble;
 
     // Reads the saved settings and keys into the game when the scene starts.
     void Awake() override;
@@ -36,6 +38,7 @@ class SettingsPanel : public Component {
     void NextQuality();
     void NextLanguage();
     void ToggleSnakeGhost();
+    void TogglePadRumble();
     // The sliders moved by the player.
     void VolumesChanged();
     void SensitivityChanged();

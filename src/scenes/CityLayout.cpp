@@ -1,5 +1,7 @@
 #include "scenes/CityLayout.hpp"
 
+#include "scenes/AssetFolder.hpp"
+
 #include "scenes/CityLayoutError.hpp"
 #include "scenes/CityLayoutReader.hpp"
 
@@ -31,7 +33,7 @@ CityLayout CityLayout::Parse(const std::string& text, const std::string& sourceN
 }
 
 std::string CityLayout::DefaultPath() {
-    return std::string(KERBSIDE_ASSETS_DIR) + "/city.json";
+    return (AssetFolder::Path() / "city.json").string();
 }
 
 CityLayout::LaneLine CityLayout::LaneOf(int segment, bool forward, int lane) const {

@@ -2,10 +2,15 @@
 
 #include <memory>
 
+#include "core/Button.hpp"
 #include "core/Engine.hpp"
+#include "core/Image.hpp"
 #include "core/MeshRenderer.hpp"
+#include "core/Text.hpp"
+#include "core/lang/Texts.hpp"
 #include "hub/Controller.hpp"
 #include "physics/BoxCollider.hpp"
+#include "scenes/BackOnTheRoad.hpp"
 #include "scenes/CameraRigBuilder.hpp"
 #include "scenes/CityGround.hpp"
 #include "scenes/CityLayout.hpp"
@@ -81,6 +86,64 @@ void BuildStopZones(Engine& engine, const CityLayout& layout) {
                                   {7, 2, 7});
 }
 
+// The stuck car's hint, the on-screen button for touch, a button in the pause menu (shown and
+// hidden with its other buttons) and the fade, all on the hub's canvas.
+void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const CityLayout& layout) {
+    SceneObject* canvas = engine.Find("Canvas");
+    if (!canvas)
+        return;
+    SceneObject& holder = engine.CreateObject("BackOnTheRoad");
+    auto& back = holder.AddComponent<BackOnTheRoad>();
+    back.car = car;
+    back.layout = &layout;
+    Ref<BackOnTheRoad> backRef(back);
+
+    Text& hint = engine.CreateObject("StuckHint", &canvas->transform()).AddComponent<Text>();
+    hint.rect = {0.5f, 0.5f, 0, 290, 1100, 70}; // between the car and the speedometer
+    hint.fontSize = 46;
+    hint.color = {1, 0.92f, 0.55f, 1};
+    hint.gameObject().SetActive(false);
+    back.hint = hint;
+
+    Button& touch =
+        engine.CreateObject("BackOnTheRoadTouchButton", &canvas->transform()).AddComponent<Button>();
+    touch.label = Texts::Get("keys.backOnRoad");
+    // On the left under the minimap, clear of the trip button and the pedals on the right.
+    touch.rect = {0, 0, 140, 700, 220, 90}; // narrow: an upright phone keeps the middle clear
+    touch.color = {0.15f, 0.15f, 0.18f, 0.75f};
+    touch.onClick = [backRef] {
+        if (backRef)
+            backRef->PutBack();
+    };
+    touch.gameObject().SetActive(false);
+    back.touchButton = touch;
+
+    if (hub.continueBut) {
+        Ref<Controller> hubRef(hub);
+        Button& inPause =
+            engine.CreateObject("BackOnTheRoadButton", &hub.continueBut->transform()).AddComponent<Button>();
+        inPause.label = Texts::Get("keys.backOnRoad");
+        inPause.rect = {0, 1, 230, -250, 360, 110}; // mirrors the settings button, above the bottom row
+        inPause.color = {0.15f, 0.15f, 0.18f, 0.85f};
+        inPause.onClick = [backRef, hubRef] {
+            if (hubRef)
+                hubRef->Continue();
+            if (backRef)
+                backRef->PutBack();
+        };
+    }
+
+    Image& curtain = engine.CreateObject("BackOnTheRoadFade", &canvas->transform()).AddComponent<Image>();
+    curtain.rect = {0.5f, 0.5f, 0, 0, 1920, 1080};
+    curtain.fullScreen = true;
+    curtain.sprite = "black";
+    curtain.color = {1, 1, 1, 0};
+    curtain.raycastTarget = false;
+    curtain.sortingOrder = 99;
+    curtain.gameObject().SetActive(false);
+    back.curtain = curtain;
+}
+
 } // namespace
 
 const CityLayout& CityScene::Layout() {
@@ -105,7 +168,7 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     const CityLayout& layout = Layout();
     BuildScenery(engine);
     BuildSolids(engine, layout);
-    StreetPropBuilder::BuildSolids(engine, *StreetPropBuilder::CityProps(layout));
+    StreetPropBuilder::BuildSolids(engine, StreetPropBuilder::CityProps(layout));
 
     StreetGraph centre(layout, {0});
     auto start = centre.NearestLane(kCarStartNear, 0.f);
@@ -117,6 +180,7 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     VehicleSupport::BuildSceneHelpers(engine);
     NitroPickupBuilder::PlaceInCity(engine, layout);
     Controller& hub = HubBuilder::Build(engine, {car.rigidbody, car.shashka, car.yashik, car.spoiler});
+    BuildBackOnTheRoad(engine, hub, *car.rigidbody, layout);
     BuildStopZones(engine, layout);
     DistrictBuilder::Build(engine, hub, layout);
     if (withTraffic)

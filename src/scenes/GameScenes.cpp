@@ -1,5 +1,7 @@
 #include "scenes/GameScenes.hpp"
 
+#include "scenes/AssetFolder.hpp"
+
 #include "core/Engine.hpp"
 #include "hub/SceneNumbers.hpp"
 #include "scenes/CityScene.hpp"
@@ -34,7 +36,7 @@ void GameScenes::CheckAssets() {
 }
 
 std::string GameScenes::DefaultOperatorSettingsPath() {
-    return std::string(KERBSIDE_ASSETS_DIR) + "/operator-settings.sample.json";
+    return (AssetFolder::Path() / "operator-settings.sample.json").string();
 }
 
 } // namespace kerbside

@@ -386,6 +386,8 @@ void BuildConfirmDialog(WidgetMaker& make, Transform* shopPanel, ShopConfirm& co
         },
         kCancelColor, inside);
     no.cancel = true;
+    // The question starts on "no": a second Enter, pressed on from the shop, never buys.
+    no.focusFirst = true;
     Hide(scrim);
     confirm.panelConfirm = scrim;
 }
@@ -526,9 +528,10 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     BuildVideoOffer(make, hub, widgets);
     BuildInformationPanel(make, widgets);
     BuildPauseWidgets(make, hub);
-    // Shown and hidden with the pause menu's other buttons.
+    // Shown and hidden with the pause menu's other buttons; in the bottom right corner above their
+    // row, so that an upright phone, whose middle row reaches the corner, has it clear of "В меню".
     Button& openSettings =
-        make.AddButton("SettingsButton", Texts::Get("common.settings"), At(1, 1, -230, -110, 360, 110),
+        make.AddButton("SettingsButton", Texts::Get("common.settings"), At(1, 1, -230, -250, 360, 110),
                        nullptr, kPlainColor, &hub.continueBut->transform());
     BuildShopPanel(make, hub, shop, widgets, confirm);
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));

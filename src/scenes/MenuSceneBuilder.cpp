@@ -83,10 +83,8 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     BuildFlyover(engine);
     SceneObject& menuObject = engine.CreateObject("Menu");
     Menu& menu = menuObject.AddComponent<Menu>();
-    MenuBack& back = menuObject.AddComponent<MenuBack>();
-    back.menu = menu;
+    menuObject.AddComponent<MenuBack>().menu = menu;
     Ref<Menu> menuRef(menu);
-    Ref<MenuBack> backRef(back);
     auto call = [menuRef](void (Menu::*operation)()) {
         return [menuRef, operation] {
             if (menuRef)
@@ -122,13 +120,7 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
                                Centred(0, 250, 1100, 70), kNoticeColor, nullptr);
     notice.notice = true;
     notice.fontSize = 30;
-    // The city choice's way back rides with its first button, so the menu's own operations show
-    // and hide it with the choice.
-    AddButton(engine, city.transform(), "CityChoiceBackButton", Texts::Get("common.back"), kBackRect,
-              kPlainColor, [backRef] {
-                  if (backRef)
-                      backRef->BackToFirstView();
-              });
+    // The city choice has no way back: the first view comes again only with a new load of the menu.
     for (Button* b : {&city, &traffic, &others, &notice})
         Hide(*b);
     menu.withoutTraffic = city;

@@ -156,49 +156,57 @@ SettingsPanel& SettingsPanelBuilder::Build(Engine& engine) {
     Transform& inside = AddContent(engine, panel.transform(), "SettingsContent");
     Text& title = engine.CreateObject("SettingsTitle", &inside).AddComponent<Text>();
     title.text = Texts::Get("common.settings");
-    title.rect = Centred(0, -480, 800, 80);
+    title.rect = Centred(0, -505, 800, 70);
     title.fontSize = 64;
 
+    // Slider rows lie 72 reference pixels apart, a thumb's height on a phone held sideways; rows of
+    // buttons (80 high) 84 apart; the whole fits the reference screen's 1080 rows.
     Maker make(engine, inside, settings);
-    settings.masterVolume = make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -400, 0, 1,
+    settings.masterVolume = make.AddSliderRow("MasterVolume", Texts::Get("settings.masterVolume"), -440, 0, 1,
                                               &SettingsPanel::VolumesChanged);
-    settings.engineVolume = make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -340, 0, 1,
+    settings.engineVolume = make.AddSliderRow("EngineVolume", Texts::Get("settings.engineVolume"), -368, 0, 1,
                                               &SettingsPanel::VolumesChanged);
-    settings.effectsVolume = make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -280, 0,
+    settings.effectsVolume = make.AddSliderRow("EffectsVolume", Texts::Get("settings.effectsVolume"), -296, 0,
                                                1, &SettingsPanel::VolumesChanged);
-    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -195, 600, 80), kToggleColor,
+    settings.musicVolume = make.AddSliderRow("MusicVolume", Texts::Get("settings.musicVolume"), -224, 0, 1,
+                                             &SettingsPanel::VolumesChanged);
+    settings.ambienceVolume = make.AddSliderRow("AmbienceVolume", Texts::Get("settings.ambienceVolume"), -152,
+                                                0, 1, &SettingsPanel::VolumesChanged);
+    settings.mute = make.AddButton("MuteButton", "", Centred(-320, -70, 600, 80), kToggleColor,
                                    &SettingsPanel::ToggleMute);
-    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -195, 600, 80),
+    settings.frameTimeOverlay = make.AddButton("FrameTimeButton", "", Centred(320, -70, 600, 80),
                                                kToggleColor, &SettingsPanel::ToggleFrameTimeOverlay);
-    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, -105, 600, 80), kToggleColor,
+    settings.fullScreen = make.AddButton("FullScreenButton", "", Centred(-320, 14, 600, 80), kToggleColor,
                                          &SettingsPanel::ToggleFullScreen);
-    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, -105, 600, 80),
-                                           kToggleColor, &SettingsPanel::ToggleVerticalSync);
-    settings.quality = make.AddButton("QualityButton", "", Centred(-320, -15, 600, 80), kToggleColor,
+    settings.verticalSync = make.AddButton("VerticalSyncButton", "", Centred(320, 14, 600, 80), kToggleColor,
+                                           &SettingsPanel::ToggleVerticalSync);
+    settings.quality = make.AddButton("QualityButton", "", Centred(-320, 98, 600, 80), kToggleColor,
                                       &SettingsPanel::NextQuality);
-    settings.language = make.AddButton("LanguageButton", "", Centred(320, -15, 600, 80), kToggleColor,
+    settings.language = make.AddButton("LanguageButton", "", Centred(320, 98, 600, 80), kToggleColor,
                                        &SettingsPanel::NextLanguage);
-    settings.renderScale = make.AddSliderRow("RenderScale", Texts::Get("settings.renderScale"), 65,
+    settings.renderScale = make.AddSliderRow("RenderScale", Texts::Get("settings.renderScale"), 174,
                                              GameSettings::kMinRenderScale, GameSettings::kMaxRenderScale,
                                              &SettingsPanel::RenderScaleChanged);
     settings.steeringSensitivity = make.AddSliderRow(
-        "SteeringSensitivity", Texts::Get("settings.steeringSensitivity"), 125, GameSettings::kMinSensitivity,
+        "SteeringSensitivity", Texts::Get("settings.steeringSensitivity"), 246, GameSettings::kMinSensitivity,
         GameSettings::kMaxSensitivity, &SettingsPanel::SensitivityChanged);
-    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 210, 600, 80), kToggleColor,
+    settings.startCamera = make.AddButton("StartCameraButton", "", Centred(-320, 326, 600, 80), kToggleColor,
                                           &SettingsPanel::NextStartCamera);
-    settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(320, 210, 600, 80), kToggleColor,
+    settings.snakeGhost = make.AddButton("SnakeGhostButton", "", Centred(320, 326, 600, 80), kToggleColor,
                                          &SettingsPanel::ToggleSnakeGhost);
-    make.AddButton("ResetSettingsButton", Texts::Get("settings.reset"), Centred(-250, 410, 400, 90),
+    settings.padRumble = make.AddButton("PadRumbleButton", "", Centred(-320, 410, 600, 80), kToggleColor,
+                                        &SettingsPanel::TogglePadRumble);
+    make.AddButton("ResetSettingsButton", Texts::Get("settings.reset"), Centred(-250, 496, 400, 80),
                    kResetColor, &SettingsPanel::ResetToDefaults);
     Button& back = make.AddButton("CloseSettingsButton", Texts::Get("common.back"),
-                                  Centred(250, 410, 400, 90), kPlainColor, &SettingsPanel::Close);
+                                  Centred(250, 496, 400, 80), kPlainColor, &SettingsPanel::Close);
     back.cancel = true;
     settings.panel = panel;
     panel.gameObject().SetActive(false);
 
     Button& openKeys = engine.CreateObject("KeyBindingsButton", &inside).AddComponent<Button>();
     openKeys.label = Texts::Get("settings.keys");
-    openKeys.rect = Centred(0, 300, 600, 80);
+    openKeys.rect = Centred(320, 410, 600, 80); // straight below the sliders, where Down goes
     openKeys.color = kToggleColor;
     openKeys.fontSize = 34;
     // The keys' own screen, drawn over the settings.

@@ -102,6 +102,8 @@ void BuildCar(SnakeScene& scene) {
     // The open track is laid out for a faster car than the city streets.
     scene.car.car->maxspeed = kTrackTopSpeed;
     scene.car.car->maxEngineTorque = kTrackEngineTorque;
+    // The track keeps the plain handling its recorded runs and ghosts were driven with.
+    scene.car.car->keyHelps = false;
     // The stored power level applies here too, but the track never raises it.
     scene.car.root->AddComponent<CarPower>().selectTypeScenes = CarPower::SelectTypeScenes::zmeiKaTipes;
     VehicleSupport::AttachToPlayerCar(scene.car);
@@ -180,7 +182,8 @@ void BuildGameOverPanel(SnakeScene& scene) {
     Image& panel = AddWidget<Image>(*scene.canvas, "PanelGameOver", {0.5f, 0.5f, 0, 50, 820, 620});
     panel.color = kPanelColor;
     SceneObject& p = panel.gameObject();
-    AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, Texts::Get("snake.over"), 64);
+    run.overTitle =
+        AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, Texts::Get("snake.over"), 64);
     run.scoreTxt =
         AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, Texts::Get("snake.scorePrefix"), 48);
     run.earnedCoins =

@@ -21,7 +21,9 @@ class StreetPropBuilder {
                           const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& props);
     // The people walking the pavements: only seen, never solid.
     static void BuildPedestrians(Engine& engine, const CityLayout& layout);
-    static void BuildSolids(Engine& engine, const std::vector<StreetPropPlan::Prop>& props);
+    // The posts, signs and benches among them give way to a car (LooseStreetProps).
+    static void BuildSolids(Engine& engine,
+                            const std::shared_ptr<const std::vector<StreetPropPlan::Prop>>& props);
 };
 
 } // namespace kerbside

@@ -1,5 +1,7 @@
 #include "scenes/SurfacePresetAsset.hpp"
 
+#include "scenes/AssetFolder.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "core/Log.hpp"
@@ -213,7 +215,7 @@ class PresetReading {
 } // namespace
 
 std::string SurfacePresetAsset::DefaultPath() {
-    return std::string(KERBSIDE_ASSETS_DIR) + "/Surfaces/SurfacePreset.json";
+    return (AssetFolder::Path() / "Surfaces" / "SurfacePreset.json").string();
 }
 
 std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Read(const std::string& text,
@@ -237,7 +239,7 @@ std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Parse(const std::string& te
     try {
         return Read(text, sourceName);
     } catch (const AssetError& error) {
-        Log::Line(std::string(error.what()) + "; no surfaces");
+        Log::Warning(std::string(error.what()) + "; no surfaces");
         return std::make_shared<NxSurfacePreset>();
     }
 }
@@ -246,7 +248,7 @@ std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Load(const std::string& pat
     try {
         return ReadFile(path);
     } catch (const AssetError& error) {
-        Log::Line(std::string(error.what()) + "; no surfaces");
+        Log::Warning(std::string(error.what()) + "; no surfaces");
         return std::make_shared<NxSurfacePreset>();
     }
 }

@@ -75,8 +75,8 @@ class TrafficSceneMaker {
             node->Overlay_Me();
     }
 
-    // One spawn point on each stretch of street long enough, in its kerb lane, the direction
-    // alternating from stretch to stretch.
+    // A spawn point on each stretch of street long enough, in its kerb lane: one way only, the
+    // direction alternating from stretch to stretch, or both ways where the scene asks for it.
     void BuildSpawnPoints() {
         std::map<int, std::vector<int>> kerbLanesOf;
         for (std::size_t l = 0; l < m_plan.Lanes().size(); ++l) {
@@ -85,6 +85,11 @@ class TrafficSceneMaker {
                 kerbLanesOf[lane.segment].push_back(static_cast<int>(l));
         }
         for (auto& [segment, lanes] : kerbLanesOf) {
+            if (m_settings.spawnBothWays) {
+                for (int l : lanes)
+                    AddSpawnPointsAlong(m_plan.Lanes()[l]);
+                continue;
+            }
             const bool wantForward = segment % 2 == 0;
             std::stable_sort(lanes.begin(), lanes.end(), [&](int a, int b) {
                 return (m_plan.Lanes()[a].forward == wantForward) >
@@ -126,6 +131,7 @@ class TrafficSceneMaker {
         manager.MaxAllowedVehicles = m_settings.maxAllowedVehicles;
         manager.NearestSpawnDistance = m_settings.nearestSpawnDistance;
         manager.SpawnRate = m_settings.spawnRate;
+        manager.m_DistApartFromPlayer = m_settings.clearOfPlayer;
         manager.SpawnStartTime = m_settings.spawnStartTime;
         auto& regulate = holder.AddComponent<NxRegulateSpawnedAI>();
         regulate.spawnmanager = manager;
@@ -158,7 +164,20 @@ class TrafficSceneMaker {
     }
 
     bool AddSpawnPoint(const RoadNodePlan::Lane& lane) {
-        const float at = lane.length * kSpawnAlongLane;
+        return AddSpawnPoint(lane, lane.length * kSpawnAlongLane);
+    }
+
+    // The first point where a single one would stand, then one every `spawnSpacing` metres while
+    // its first node still lies on the lane.
+    void AddSpawnPointsAlong(const RoadNodePlan::Lane& lane) {
+        const float first = lane.length * kSpawnAlongLane;
+        for (float at = first; at == first || at + kSpawnTargetAhead < lane.length;
+             at += m_settings.spawnSpacing)
+            if (!AddSpawnPoint(lane, at))
+                break;
+    }
+
+    bool AddSpawnPoint(const RoadNodePlan::Lane& lane, float at) {
         const int target = FirstNodeBeyond(lane, at + kSpawnTargetAhead);
         if (target < 0)
             return false;

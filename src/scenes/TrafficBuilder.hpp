@@ -38,6 +38,13 @@ class TrafficBuilder {
         float spawnRate = 0.19f;
         float spawnStartTime = 1.5f;
         float minSpawnLane = 28;
+        // Spawn points in both kerb lanes of every stretch, one every so many metres, free to use
+        // once the player is this far away. Busier streets round the player (both ways, 24 cars
+        // spawned within 130 m, free at 35 m) are a choice of the scene's, not yet the city's:
+        // their queues at the junctions stand longer than traffic may stand.
+        bool spawnBothWays = false;
+        float spawnSpacing = 40;
+        float clearOfPlayer = 50;
         RoadNodePlan::Settings nodes;
         TrafficLightBuilder::Settings lights;
     };

@@ -28,7 +28,7 @@ bool Browser::IsAllowed(const std::string& address) {
 
 bool Browser::Open(const std::string& address) {
     if (!IsAllowed(address)) {
-        Log::Line("the browser opens only https addresses; refused \"" + address + "\"");
+        Log::Warning("the browser opens only https addresses; refused \"" + address + "\"");
         return false;
     }
     Application::OpenURL(address);

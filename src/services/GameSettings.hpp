@@ -25,6 +25,11 @@ class GameSettings {
     float masterVolume = 1;
     float engineVolume = 1;
     float effectsVolume = 1;
+    // The menu's and the snake run's tunes, and the city's distant hum and birds: quieter than the car.
+    float musicVolume = 0.6f;
+    float ambienceVolume = 0.5f;
+    // A pad shakes in the hand on a crash and on a delivery.
+    bool padRumble = true;
     bool mute = false;
     bool frameTimeOverlay = true;
     bool fullScreen = false;
@@ -39,6 +44,10 @@ class GameSettings {
     float renderScale = 1;
     // The snake mode's see-through car that drives the best run of the variant.
     bool snakeGhost = true;
+    // The window's size as the player left it; 0 until they resize it (the window then fits the screen).
+    static constexpr int kLargestWindowSide = 16384;
+    int windowWidth = 0;
+    int windowHeight = 0;
 
     static GameSettings Load(SettingsStore& store);
     void Save(SettingsStore& store) const;

@@ -7,18 +7,18 @@ namespace kerbside {
 namespace {
 
 // USB keyboard usage numbers.
-constexpr int kW = 26, kS = 22, kA = 4, kD = 7, kSpace = 44, kLeftShift = 225, kC = 6, kP = 19;
+constexpr int kW = 26, kS = 22, kA = 4, kD = 7, kSpace = 44, kLeftShift = 225, kC = 6, kP = 19, kR = 21;
 constexpr int kEnter = 40, kTab = 43, kRight = 79, kLeft = 80, kDown = 81, kUp = 82, kKeypadEnter = 88,
               kEscape = 41;
-constexpr const char* kNames[KeyBindings::ActionCount] = {"throttle",  "brake", "steerLeft", "steerRight",
-                                                          "handbrake", "nitro", "camera",    "pause"};
+constexpr const char* kNames[KeyBindings::ActionCount] = {
+    "throttle", "brake", "steerLeft", "steerRight", "handbrake", "nitro", "camera", "pause", "backOnRoad"};
 constexpr const char* kLabels[KeyBindings::ActionCount] = {
-    "keys.throttle",  "keys.brake", "keys.steerLeft", "keys.steerRight",
-    "keys.handbrake", "keys.nitro", "keys.camera",    "keys.pause"};
+    "keys.throttle", "keys.brake",  "keys.steerLeft", "keys.steerRight", "keys.handbrake",
+    "keys.nitro",    "keys.camera", "keys.pause",     "keys.backOnRoad"};
 
 } // namespace
 
-KeyBindings::KeyBindings() : keys{kW, kS, kA, kD, kSpace, kLeftShift, kC, kP} {}
+KeyBindings::KeyBindings() : keys{kW, kS, kA, kD, kSpace, kLeftShift, kC, kP, kR} {}
 
 bool KeyBindings::IsReserved(int key) {
     return key == kEnter || key == kKeypadEnter || key == kTab || key == kEscape ||
@@ -48,8 +48,11 @@ KeyBindings KeyBindings::Load(SettingsStore& store) {
     for (int a = 0; a < ActionCount; ++a)
         loaded.keys[a] = 0;
     for (int a = 0; a < ActionCount; ++a)
-        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.keys[a])))
-            return defaults; // a damaged or clashing set: all the keys as they came
+        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.keys[a]))) {
+            // A damaged or clashing set: all the keys as they came.
+            store.ReportOutOfRange(Key(a), "which is no key this action can take");
+            return defaults;
+        }
     return loaded;
 }
 

@@ -14,7 +14,18 @@ class SettingsStore;
 // pauses, so a player cannot lock themselves out.
 class KeyBindings {
   public:
-    enum Action { Throttle, Brake, SteerLeft, SteerRight, Handbrake, Nitro, Camera, Pause, ActionCount };
+    enum Action {
+        Throttle,
+        Brake,
+        SteerLeft,
+        SteerRight,
+        Handbrake,
+        Nitro,
+        Camera,
+        Pause,
+        BackOnRoad,
+        ActionCount
+    };
     static constexpr int kNoAction = -1;
     static constexpr int kKeyCount = 512;
 

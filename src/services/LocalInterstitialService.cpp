@@ -29,7 +29,7 @@ void LocalInterstitialService::ReportUnusableOnce(const std::string& why) {
     if (m_reportedUnusable)
         return;
     m_reportedUnusable = true;
-    Log::Line("interstitial adverts are off: " + why);
+    Log::Warning("interstitial adverts are off: " + why);
 }
 
 bool LocalInterstitialService::Initialise(const std::string& applicationId) {

@@ -36,8 +36,8 @@ void LocalRewardedVideoService::Initialize(const std::string& gameId, bool testM
     m_testMode = testMode;
     m_initialized = IsValidGameId(gameId);
     if (!m_initialized) {
-        Log::Line("rewarded video: the game identifier \"" + gameId +
-                  "\" is not 7 digits; no video will load");
+        Log::Warning("rewarded video: the game identifier \"" + gameId +
+                     "\" is not 7 digits; no video will load");
         return;
     }
     StartLoading();

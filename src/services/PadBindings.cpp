@@ -6,10 +6,11 @@
 namespace kerbside {
 namespace {
 
-constexpr const char* kNames[PadBindings::ActionCount] = {"throttle", "brake",  "handbrake",
-                                                          "nitro",    "camera", "pause"};
-constexpr const char* kLabels[PadBindings::ActionCount] = {"keys.throttle", "keys.brake",  "keys.handbrake",
-                                                           "keys.nitro",    "keys.camera", "keys.pause"};
+constexpr const char* kNames[PadBindings::ActionCount] = {"throttle", "brake", "handbrake", "nitro",
+                                                          "camera",   "pause", "backOnRoad"};
+constexpr const char* kLabels[PadBindings::ActionCount] = {"keys.throttle",  "keys.brake",  "keys.handbrake",
+                                                           "keys.nitro",     "keys.camera", "keys.pause",
+                                                           "keys.backOnRoad"};
 // An Xbox pad's names, for when the window has not said which pad is in use.
 constexpr const char* kPlainNames[PadBindings::ControlCount] = {
     "A", "B", "X", "Y",     "View", "Guide", "Menu", "LS", "RS",       "LB", "RB", "↑",
@@ -17,7 +18,7 @@ constexpr const char* kPlainNames[PadBindings::ControlCount] = {
 
 } // namespace
 
-PadBindings::PadBindings() : controls{RightTrigger, LeftTrigger, A, X, Y, Start} {}
+PadBindings::PadBindings() : controls{RightTrigger, LeftTrigger, A, X, Y, Start, Back} {}
 
 bool PadBindings::IsReserved(int control) {
     return control == B || control == Guide || (control >= DpadUp && control <= DpadRight);
@@ -46,8 +47,11 @@ PadBindings PadBindings::Load(SettingsStore& store) {
     for (int a = 0; a < ActionCount; ++a)
         loaded.controls[a] = kNoAction;
     for (int a = 0; a < ActionCount; ++a)
-        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.controls[a])))
-            return defaults; // a damaged or clashing set: all the buttons as they came
+        if (!loaded.Assign(a, store.GetInt(Key(a), defaults.controls[a]))) {
+            // A damaged or clashing set: all the buttons as they came.
+            store.ReportOutOfRange(Key(a), "which is no pad control this action can take");
+            return defaults;
+        }
     return loaded;
 }
 

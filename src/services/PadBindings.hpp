@@ -14,7 +14,7 @@ class SettingsStore;
 // always steers, so a player cannot lock themselves out.
 class PadBindings {
   public:
-    enum Action { Throttle, Brake, Handbrake, Nitro, Camera, Pause, ActionCount };
+    enum Action { Throttle, Brake, Handbrake, Nitro, Camera, Pause, BackOnRoad, ActionCount };
     enum Control {
         A,
         B,

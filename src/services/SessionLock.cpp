@@ -9,15 +9,14 @@
 
 namespace kerbside {
 
-std::filesystem::path SessionLock::LockFileOf(const std::filesystem::path& settingsFile) {
-    std::filesystem::path lockFile = settingsFile;
-    lockFile += ".lock";
-    return lockFile;
-}
-
 SessionLock::SessionLock(const std::filesystem::path& settingsFile) {
     // Close-on-exec: a program the game starts (a browser) must not keep the lock after the game ends.
-    m_descriptor = open(LockFileOf(settingsFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Non-blocking: a fifo in the file's place must not hang the game.
+    m_descriptor = open(settingsFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // A file the player may only read can still be locked: a read-only descriptor takes the lock too.
+    if (m_descriptor < 0 && (errno == EACCES || errno == EROFS)) {
+        m_descriptor = open(settingsFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
     if (m_descriptor < 0) {
         m_error = std::strerror(errno);
         return;

@@ -1,11 +1,13 @@
 #include "services/SettingsFileWriter.hpp"
 
+#include "services/ExclusiveFile.hpp"
 #include "services/KeptCopy.hpp"
 
 #include <sqlite3.h>
 
 #include "services/SqliteStatement.hpp"
 
+#include <charconv>
 #include <memory>
 #include <utility>
 
@@ -17,6 +19,15 @@ using Statement = SqliteStatement;
 
 Statement Prepare(sqlite3* db, const char* sql) {
     return PrepareSqlite(db, sql);
+}
+
+std::string ValueText(const SettingsFileWriter::Value& value) {
+    if (const int* integer = std::get_if<int>(&value)) {
+        return std::to_string(*integer);
+    }
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, std::get<float>(value));
+    return std::string(text, written.ptr);
 }
 
 } // namespace
@@ -117,6 +128,7 @@ void SettingsFileWriter::Run() {
         // Changes wait for the interval to gather the ones that follow, unless someone waits for them.
         m_wake.wait_until(lock, m_pendingSince + m_interval, [&] { return m_stopping || FlushAsked(); });
         const std::uint64_t serving = m_flushesAsked;
+        const bool stopAskedBeforeWrite = m_stopping;
         Batch batch = std::exchange(m_pending, {});
         if (!batch.Empty()) {
             lock.unlock();
@@ -137,10 +149,35 @@ void SettingsFileWriter::Run() {
         }
         m_flushesServed = serving;
         m_served.notify_all();
-        if (m_stopping) {
-            return;
+        if (!m_stopping) {
+            continue;
         }
+        // Leaving, the writer still writes what was asked for while it wrote; and a write that began
+        // before the game was leaving may have waited only a moment for another program's lock: the
+        // last try gets a whole wait.
+        if (!m_pending.Empty() && (!m_behind || !stopAskedBeforeWrite)) {
+            continue;
+        }
+        if (!m_pending.Empty()) {
+            m_reports.push_back(UnsavedReport());
+        }
+        return;
     }
+}
+
+std::string SettingsFileWriter::UnsavedReport() const {
+    std::string lost;
+    if (m_pending.removeAll) {
+        lost = "the deletion of every value";
+    }
+    for (const auto& [key, value] : m_pending.changes) {
+        lost += lost.empty() ? "" : ", ";
+        lost += "\"" + key + "\" " + (value ? "= " + ValueText(*value) : std::string("deleted"));
+    }
+    if (lost.empty()) {
+        lost = "a copy of the file as it was";
+    }
+    return "not saved to " + m_path.string() + " (" + m_lastError + "), and lost: " + lost;
 }
 
 bool SettingsFileWriter::WriteToFile(Batch& batch, std::vector<std::string>& reports) {
@@ -166,13 +203,28 @@ bool SettingsFileWriter::WriteToFile(Batch& batch, std::vector<std::string>& rep
 
 // A consistent copy of the file as it stands, journal included, in one file of its own.
 bool SettingsFileWriter::KeepCopy(const Batch& batch, std::vector<std::string>& reports) {
-    const std::filesystem::path copy = KeptCopy::NextFree(m_path, "kept");
+    // The copy's name is taken first, as a new empty file (which the copy may fill), so nothing
+    // planted under it is written through.
+    std::filesystem::path copy;
+    std::string taken;
+    for (int attempt = 0; attempt < 100 && copy.empty(); ++attempt) {
+        const std::filesystem::path free = KeptCopy::NextFree(m_path, "kept");
+        if (ExclusiveFile::CreateEmpty(free, taken)) {
+            copy = free;
+        }
+    }
+    if (copy.empty()) {
+        m_lastError = "no copy could be kept before changing it: " + taken;
+        return false;
+    }
     Statement vacuum = Prepare(m_db, "VACUUM INTO ?1");
     if (vacuum) {
         sqlite3_bind_text(vacuum.get(), 1, copy.c_str(), -1, SQLITE_TRANSIENT);
     }
     if (!vacuum || !Succeeded(sqlite3_step(vacuum.get()), SQLITE_DONE)) {
         m_lastError = "no copy could be kept as " + copy.string() + " before changing it: " + m_lastError;
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored); // the next try takes a name of its own again
         return false;
     }
     reports.push_back("kept " + m_path.string() + " as it was, with " + batch.copyHolds + ", in " +
@@ -181,8 +233,7 @@ bool SettingsFileWriter::KeepCopy(const Batch& batch, std::vector<std::string>& 
 }
 
 bool SettingsFileWriter::Upsert(const std::string& key, const Value& value) {
-    Statement upsert =
-        Prepare(m_db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = ?2");
+    Statement upsert = Prepare(m_db, kUpsertSettingSql);
     if (!upsert) {
         return Succeeded(sqlite3_errcode(m_db), SQLITE_OK);
     }
@@ -196,7 +247,7 @@ bool SettingsFileWriter::Upsert(const std::string& key, const Value& value) {
 }
 
 bool SettingsFileWriter::Delete(const std::string& key) {
-    Statement remove = Prepare(m_db, "DELETE FROM kv WHERE k = ?1");
+    Statement remove = Prepare(m_db, kDeleteSettingSql);
     if (!remove) {
         return Succeeded(sqlite3_errcode(m_db), SQLITE_OK);
     }

@@ -44,6 +44,8 @@ class SettingsFileWriter {
     // Waits until every change asked for before the call has been tried; true when the file holds them.
     bool Flush();
     // Writes what is left, stops the thread and closes the connection; true when nothing was lost.
+    // A write still blocked by another program's lock is tried once more with the whole lock wait;
+    // whatever still cannot be written is named in a report.
     bool Close();
     // One-line reports of what happened on the writer thread, oldest first, for the caller to log.
     std::vector<std::string> TakeReports();
@@ -64,6 +66,8 @@ class SettingsFileWriter {
     void Change(const std::function<void(Batch&)>& change);
     void Run();
     bool FlushAsked() const { return m_flushesServed < m_flushesAsked; }
+    // What the pending changes would have written, for the report of a game that ends without them.
+    std::string UnsavedReport() const;
 
     // Writer thread only.
     bool WriteToFile(Batch& batch, std::vector<std::string>& reports);

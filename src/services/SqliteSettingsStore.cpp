@@ -35,7 +35,7 @@ void Report(std::string line) {
     for (char& c : line) {
         c = c == '\n' ? ' ' : c;
     }
-    Log::Line("settings: " + line);
+    Log::Warning("settings: " + line);
 }
 
 bool IsDamage(int code) {
@@ -113,14 +113,18 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path, SettingsFil
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-    if (m_writer) {
-        const bool saved = m_writer->Close();
-        ReportWriterNews();
-        if (!saved) {
-            Report("the last changes could not be saved to " + m_path.string());
-        }
-    }
+    Finish();
     Close();
+}
+
+bool SqliteSettingsStore::Finish() {
+    if (!m_writer) {
+        return !m_lostChanges;
+    }
+    m_lostChanges = !m_writer->Close();
+    ReportWriterNews();
+    m_writer.reset();
+    return !m_lostChanges;
 }
 
 int SqliteSettingsStore::GetInt(const std::string& key, int defaultValue) {
@@ -165,6 +169,13 @@ void SqliteSettingsStore::ReportUnusableReading(const std::string& key, const ch
     Report("\"" + key + "\" in " + m_path.string() + " holds " + number + ", " + why +
            "; it reads as its default" +
            (m_writer ? ", and the file is copied aside before it is replaced" : ""));
+}
+
+// Only a value as the file held it is the file's to keep: one the game wrote itself is its own.
+void SqliteSettingsStore::ReportOutOfRange(const std::string& key, const std::string& why) {
+    if (m_asFound.contains(key)) {
+        ReportUnusableReading(key, why.c_str());
+    }
 }
 
 void SqliteSettingsStore::SetInt(const std::string& key, int value) {
@@ -256,14 +267,34 @@ std::filesystem::path SqliteSettingsStore::DefaultPath() {
         return std::filesystem::path(dataHome) / relative;
     }
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
+    if (home != nullptr && std::filesystem::path(home).is_absolute()) {
         return std::filesystem::path(home) / ".local" / "share" / relative;
     }
-    return relative;
+    return {}; // nowhere of the player's own: never the folder the game happened to start in
+}
+
+bool SqliteSettingsStore::IsFileOrAbsent(const std::filesystem::path& path, std::string& why) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::regular) {
+        return true;
+    }
+    why = error ? error.message() : "not a regular file";
+    return false;
 }
 
 void SqliteSettingsStore::Open() {
+    if (m_path.empty()) {
+        Report("neither HOME nor XDG_DATA_HOME names a folder for the progress; it is kept in memory only");
+        return;
+    }
     std::error_code error;
+    if (std::string why; !IsFileOrAbsent(m_path, why)) {
+        Report("cannot keep progress in " + m_path.string() + " (" + why +
+               "); progress is kept in memory only");
+        return;
+    }
     if (m_path.has_parent_path()) {
         std::filesystem::create_directories(m_path.parent_path(), error);
     }
@@ -278,8 +309,8 @@ void SqliteSettingsStore::Open() {
         return;
     }
     if (m_lock->outcome() == SessionLock::Outcome::Unavailable) {
-        Report("cannot lock " + SessionLock::LockFileOf(m_path).string() + " (" + m_lock->error() +
-               "); nothing keeps a second game from writing " + m_path.string());
+        Report("cannot lock " + m_path.string() + " (" + m_lock->error() +
+               "); nothing keeps a second game from writing it");
     }
     const OpenResult opened = OpenAndLoad();
     switch (opened.outcome) {
@@ -299,6 +330,9 @@ void SqliteSettingsStore::Open() {
         return;
     case OpenOutcome::Damaged:
         StartOverBesideDamagedFile(opened.reason);
+        return;
+    case OpenOutcome::Unwritable:
+        StartOverBesideUnwritableFile(opened.reason);
         return;
     }
 }
@@ -327,25 +361,53 @@ void SqliteSettingsStore::ReadWithoutSaving() {
 // fresh one.
 void SqliteSettingsStore::StartOverBesideDamagedFile(const std::string& damage) {
     CloseAndForget();
-    const std::string unreadable = m_path.string() + " is not a readable settings file (" + damage + ")";
+    StartOverBeside(m_path.string() + " is not a readable settings file (" + damage + ")", "defaults");
+}
+
+// The file reads but takes no write: kept aside like a damaged one, and what it held goes on in a
+// fresh file, so the progress of this run is saved.
+void SqliteSettingsStore::StartOverBesideUnwritableFile(const std::string& refusal) {
+    Close();
+    const std::map<std::string, MemorySettingsStore::Value> readable = m_values.Values();
+    const auto asFound = m_asFound;
+    m_values.DeleteAll();
+    m_asFound.clear();
+    m_unusableOnDisk.clear();
+    StartOverBeside(m_path.string() + " reads but cannot be written (" + refusal + ")",
+                    "its readable values");
+    // Played from memory if no fresh file could be had, saved in the fresh one otherwise.
+    for (const auto& [key, value] : readable) {
+        Write(key, value);
+    }
+    m_asFound = asFound;
+}
+
+void SqliteSettingsStore::StartOverBeside(const std::string& problem, const char* startsFrom) {
     std::filesystem::path keptAs;
     std::string moved;
     if (!MoveDamagedAside(keptAs, moved)) {
-        Report(unreadable + " and could not be moved aside (" + moved +
+        Report(problem + " and could not be moved aside (" + moved +
                "); left it untouched, progress is kept in memory only");
         return;
     }
     const std::string movedTo = "; moved it to " + moved;
+    // The lock went aside with the old file: the fresh one is locked before it is written.
+    m_lock = std::make_unique<SessionLock>(m_path);
+    if (m_lock->outcome() == SessionLock::Outcome::HeldByAnother) {
+        Report(problem + movedTo);
+        ReadWithoutSaving();
+        return;
+    }
     const OpenResult fresh = OpenAndLoad();
     if (fresh.outcome != OpenOutcome::Opened) {
         CloseAndForget();
-        Report(unreadable + movedTo + ", but a fresh file cannot be opened (" + fresh.reason +
+        Report(problem + movedTo + ", but a fresh file cannot be opened (" + fresh.reason +
                "); progress is kept in memory only");
         return;
     }
     m_writer =
         std::make_unique<SettingsFileWriter>(std::exchange(m_db, nullptr), m_path, m_timing.writeInterval);
-    Report(unreadable + movedTo + " and started from defaults");
+    Report(problem + movedTo + " and started from " + startsFrom);
 }
 
 SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenAndLoad() {
@@ -373,6 +435,12 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenAndLoad() {
             return loaded;
         }
     }
+    // Still before anything is changed: a file that takes no write is kept aside as it was.
+    if (hasTable) {
+        if (OpenResult tried = TryWrites(); tried.outcome != OpenOutcome::Opened) {
+            return tried;
+        }
+    }
     // A read-only file can refuse the journal change and still be read, so only damage stops here.
     for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
         if (!Execute(m_db, setup) && IsDamage(sqlite3_errcode(m_db))) {
@@ -384,6 +452,56 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenAndLoad() {
     }
     KeepJournalOnClose(false);
     return {};
+}
+
+// A file can read well and refuse every write the game makes: a column of its own that must be
+// filled, a trigger that aborts, a view or a table without its key in the table's place. The writes
+// are tried (a new key, a change of it, a real, a delete) and all taken back. Only a refusal of the
+// file's make-up counts: a lock or a full disk is waited out by the writer.
+SqliteSettingsStore::OpenResult SqliteSettingsStore::TryWrites() {
+    // Not worth a wait: a file another program is writing is left to the writer's own tries.
+    sqlite3_busy_timeout(m_db, 0);
+    const bool began = Execute(m_db, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(m_db, static_cast<int>(m_timing.lockWait.count()));
+    if (!began) {
+        return {};
+    }
+    static constexpr char kTriedKey[] = "kerbside: a write tried at start-up";
+    const auto tryUpsert = [&](auto value) {
+        Statement upsert = Prepare(m_db, kUpsertSettingSql);
+        if (!upsert) {
+            return false;
+        }
+        sqlite3_bind_text(upsert.get(), 1, kTriedKey, -1, SQLITE_STATIC);
+        if constexpr (std::is_same_v<decltype(value), int>) {
+            sqlite3_bind_int(upsert.get(), 2, value);
+        } else {
+            sqlite3_bind_double(upsert.get(), 2, value);
+        }
+        return sqlite3_step(upsert.get()) == SQLITE_DONE;
+    };
+    const auto tryDelete = [&] {
+        Statement remove = Prepare(m_db, kDeleteSettingSql);
+        if (!remove) {
+            return false;
+        }
+        sqlite3_bind_text(remove.get(), 1, kTriedKey, -1, SQLITE_STATIC);
+        return sqlite3_step(remove.get()) == SQLITE_DONE;
+    };
+    const bool written = tryUpsert(1) && tryUpsert(2) && tryUpsert(0.5) && tryDelete();
+    const int code = sqlite3_errcode(m_db);
+    const std::string message = sqlite3_errmsg(m_db);
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (written) {
+        return {};
+    }
+    if (IsDamage(code)) {
+        return {OpenOutcome::Damaged, message};
+    }
+    const int primary = code & 0xff;
+    const bool refusedByMakeUp = primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT ||
+                                 primary == SQLITE_MISMATCH || primary == SQLITE_AUTH;
+    return refusedByMakeUp ? OpenResult{OpenOutcome::Unwritable, message} : OpenResult{};
 }
 
 void SqliteSettingsStore::KeepJournalOnClose(bool keep) {

@@ -59,9 +59,20 @@ class SqliteSettingsStore : public SettingsStore {
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     bool Flush() override;
+    void ReportOutOfRange(const std::string& key, const std::string& why) override;
+
+    // Writes what is left and stops saving (the end of the game): false, after a line naming what was
+    // lost, when the file could not take the last changes (another program held its lock past the
+    // wait, the disk is full). Later changes stay in memory.
+    bool Finish();
+
+    // Whether the path can hold a settings file: one that is a regular file (or a link to one) or does
+    // not exist yet. A device, a fifo or a folder is none: the store would write beside or through it.
+    static bool IsFileOrAbsent(const std::filesystem::path& path, std::string& why);
 
     // $XDG_DATA_HOME/kerbside/settings.sqlite3, or $HOME/.local/share/kerbside/settings.sqlite3 when
-    // XDG_DATA_HOME is unset, empty or relative.
+    // XDG_DATA_HOME is unset, empty or relative; an empty path when HOME is no absolute folder either
+    // (such a store keeps its values in memory only).
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return m_path; }
@@ -74,7 +85,7 @@ class SqliteSettingsStore : public SettingsStore {
     const std::map<std::string, MemorySettingsStore::Value>& Values() const { return m_values.Values(); }
 
   private:
-    enum class OpenOutcome { Opened, Damaged, Unavailable };
+    enum class OpenOutcome { Opened, Damaged, Unwritable, Unavailable };
     struct OpenResult {
         OpenOutcome outcome = OpenOutcome::Opened;
         std::string reason;
@@ -83,11 +94,15 @@ class SqliteSettingsStore : public SettingsStore {
     void Open();
     void ReadWithoutSaving();
     void StartOverBesideDamagedFile(const std::string& damage);
+    void StartOverBesideUnwritableFile(const std::string& refusal);
+    // Moves the file aside and opens a fresh one; `problem` and `startsFrom` are for the report.
+    void StartOverBeside(const std::string& problem, const char* startsFrom);
     OpenResult OpenAndLoad();
     OpenResult FailWith(int code, OpenOutcome outcomeUnlessDamage);
     OpenResult CheckIntegrity();
     OpenResult FindSettingsTable(bool& exists);
     OpenResult LoadValues();
+    OpenResult TryWrites();
     void KeepJournalOnClose(bool keep);
     void Close();
     // Closes and drops whatever was read: a file that failed half-way gives no half of its values.
@@ -115,6 +130,7 @@ class SqliteSettingsStore : public SettingsStore {
     // and the file is copied aside before a write replaces the first of them.
     std::set<std::string> m_unusableOnDisk;
     bool m_keptCopyAsked = false;
+    bool m_lostChanges = false;
 };
 
 } // namespace kerbside

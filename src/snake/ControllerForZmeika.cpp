@@ -27,7 +27,7 @@ constexpr int kSecondsPerInterstitial = 68;
 constexpr int kStartStayTime = 9;
 constexpr int kFirstFreeTrackSlot = 3;
 constexpr int kStartCoins = 10;
-// How long the start countdown waits for the advert due at the start to load.
+// How long the advert due at the start may take to load: the start countdown's two seconds.
 constexpr double kStartAdvertLoadSeconds = 2;
 
 } // namespace
@@ -70,19 +70,18 @@ void ControllerForZmeika::LoadCoins() {
 }
 
 // The advert due at the start takes a moment to load after the scene has started. It is asked for
-// as soon as it is ready, while the start countdown waits for it; the due mark is cleared only
-// then, so an advert that does not load in time stays due for the next start instead of being lost.
+// as soon as it is ready, within a wait no longer than the start countdown, which goes on meanwhile
+// (an advert on screen holds it). Shown or not, the due mark is cleared: at most one advert per
+// start, and a start whose advert did not load in time does not leave the next one waiting too.
 TimedSequence ControllerForZmeika::ShowDueInterstitial() {
     const double askedAt = Time::timeAsDouble();
     while (IsAdvertDue()) {
         Reclam* adverts = Controller::I->reclam.get();
-        if (adverts && adverts->IsInterstitialReady()) {
+        const bool ready = adverts && adverts->IsInterstitialReady();
+        if (ready)
             adverts->ShowInterstitialAd();
+        if (ready || !adverts || Time::timeAsDouble() - askedAt >= kStartAdvertLoadSeconds) {
             SettingsStore::Current().SetInt(SettingsKeys::kInterstitialDue, 0);
-            co_return;
-        }
-        if (!adverts || Time::timeAsDouble() - askedAt >= kStartAdvertLoadSeconds) {
-            startAdvertGivenUp = true;
             co_return;
         }
         co_await NextFrame();
@@ -95,7 +94,7 @@ bool ControllerForZmeika::IsAdvertDue() const {
 }
 
 bool ControllerForZmeika::HoldsTheStartCountdown() const {
-    return AdvertCard::showing() || (IsAdvertDue() && !startAdvertGivenUp);
+    return AdvertCard::showing();
 }
 
 void ControllerForZmeika::RestartZmeika(int sceneNumber) {

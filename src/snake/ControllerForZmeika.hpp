@@ -34,6 +34,8 @@ class ControllerForZmeika : public Component {
     Ref<Text> earnedCoins;
     Ref<Text> stayTimeTxt;
     Ref<Text> recordTxt;
+    // The end panel's title: why the run ended when that is worth saying.
+    Ref<Text> overTitle;
     bool flagCheck = false;
     bool stopAllCorutines = false;
     int forArrayTrackObjs = 0;
@@ -50,8 +52,7 @@ class ControllerForZmeika : public Component {
     void RestartZmeika(int sceneNumber);
     TimedSequence ForShowReclamInterval();
 
-    // Whether the start countdown has to wait: for the advert due at the start while it loads (for
-    // a while at most), and for any advert on screen.
+    // Whether the start countdown has to wait: while an advert is on screen.
     bool HoldsTheStartCountdown() const;
 
     // The ring index after `slot`: 0, 1, ... 5, 0, ...
@@ -62,8 +63,6 @@ class ControllerForZmeika : public Component {
     void LoadCoins();
     TimedSequence ShowDueInterstitial();
     bool IsAdvertDue() const;
-
-    bool startAdvertGivenUp = false;
 };
 
 } // namespace kerbside

@@ -88,6 +88,11 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
         run->scoreTxt->text += std::to_string(run->score);
     if (run->earnedCoins)
         run->earnedCoins->text += std::to_string(earned);
+    // Time up before the first gate: the car never got going, and the panel says that rather than
+    // leaving a new player to guess why a run ended at nought.
+    if (run->overTitle)
+        run->overTitle->text =
+            Texts::Get(cause == "timeout" && run->score == 0 ? "snake.notStarted" : "snake.over");
     if (run->panelGameOver)
         run->panelGameOver->gameObject().SetActive(true);
     if (run->avto)

@@ -30,11 +30,11 @@ void TimeOtch::Start() {
 }
 
 TimedSequence TimeOtch::Otchet() {
-    // An advert at the start comes before the count, which begins once it has closed: the player
-    // gets the whole count to get ready.
-    while (HeldByAnAdvert())
-        co_await NextFrame();
     while (true) {
+        // An advert on screen holds the count where it stands: the player gets the rest of it to
+        // get ready once the advert has closed.
+        while (HeldByAnAdvert())
+            co_await NextFrame();
         --countTimeStart;
         if (countOfTime)
             countOfTime->text = std::to_string(countTimeStart);

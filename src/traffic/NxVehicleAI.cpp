@@ -37,6 +37,11 @@ constexpr int kLongestQueue = 12;
 constexpr double kDeadlockSeconds = 3;
 // A vehicle standing this long with nothing to brake for is stuck against what is in its way.
 constexpr double kStuckSeconds = 4;
+// A vehicle standing this long pressed against something that is no vehicle (a post, a tree, a
+// parked car, a corner) backs off and tries again; stuck again near the same place, it leaves play.
+constexpr double kObstacleSeconds = 3;
+constexpr double kStuckAgainSeconds = 2;
+constexpr float kTriedAgainDistanceSquared = 15 * 15;
 // The longest a vehicle let go from a deadlock ignores the vehicle it drives past.
 constexpr double kLettingPastSeconds = 8;
 // The vehicle in the way of the one let go reverses this long, at most this fast, with this
@@ -78,6 +83,7 @@ void NxVehicleAI::LateUpdate() {
     CountRedLightTime();
     CountStandstill();
     BreakDeadlock();
+    BackOffFromObstacle();
 }
 
 // ---------------------------------------------------------------- the physics step
@@ -372,17 +378,40 @@ bool NxVehicleAI::WaitsForRedLight() const {
     return false;
 }
 
+// Behind the player's car, or queued behind vehicles of which the first is: the player, who may
+// stand still as long as they like (taking a passenger on), holds it up.
+bool NxVehicleAI::WaitsForPlayer() const {
+    const NxVehicleAI* vehicle = this;
+    for (int i = 0; vehicle && i < kLongestQueue; ++i) {
+        if (vehicle->TriggerObjectBraking && vehicle->TriggerObject &&
+            vehicle->TriggerObject->transform().root()->gameObject().CompareTag("Player"))
+            return true;
+        vehicle = vehicle->VehicleBrakedFor();
+    }
+    return false;
+}
+
 void NxVehicleAI::CountStandstill() {
     if (currentspeed >= kStandstillSpeed || WaitsForRedLight()) {
         m_standstillSeconds = 0;
+        m_waitingForPlayerSeconds = 0;
         return;
     }
+    if (WaitsForPlayer()) {
+        m_standstillSeconds = 0;
+        m_waitingForPlayerSeconds += Time::deltaTime();
+        TrafficStats::Current().RecordWaitForPlayer(m_waitingForPlayerSeconds);
+        return;
+    }
+    m_waitingForPlayerSeconds = 0;
     m_standstillSeconds += Time::deltaTime();
     TrafficStats::Current().RecordStandstill(m_standstillSeconds);
 }
 
 void NxVehicleAI::ForgetWaiting() {
     m_standstillSeconds = 0;
+    m_waitingForPlayerSeconds = 0;
+    m_triedAgain = false;
     m_letPast.reset();
     m_backsOff = false;
     m_backingOffSeconds = 0;
@@ -405,6 +434,39 @@ void NxVehicleAI::BreakDeadlock() {
         return;
     }
     BreakRing();
+}
+
+// Nothing it waits for holds it (no light, no vehicle or player's car it brakes for), yet it stands: its nose
+// is against something that will not move. It reverses with its wheels turned so that its nose swings towards
+// where it heads, and tries again; if that does not free it, it leaves play, to be spawned again out of sight
+// like any other.
+void NxVehicleAI::BackOffFromObstacle() {
+    // Behind a vehicle or the player's car it is in a queue, which the deadlock rules look after.
+    if (m_standstillSeconds < kStuckAgainSeconds || TriggerObjectBraking || IsBackingOff())
+        return;
+    const Vector3 position = transform().position();
+    const bool again = m_triedAgain && CalculateDistance(position, m_stuckAt) < kTriedAgainDistanceSquared;
+    if (!again && m_standstillSeconds < kObstacleSeconds)
+        return;
+    if (again) {
+        m_triedAgain = false;
+        LeavePlay("stuck");
+        return;
+    }
+    m_triedAgain = true;
+    m_stuckAt = position;
+    TriggerObject.reset();
+    TriggerObjectBraking = false;
+    returntriggerstay = false;
+    forcereturnspeed = false;
+    topspeed = backuptopspeed;
+    m_standstillSeconds = 0;
+    m_backsOff = true;
+    m_backingOffSeconds = kBackingOffSeconds;
+    const float side =
+        TargetNode ? transform().InverseTransformPoint(TargetNode->transform().position()).x : 0.f;
+    m_backingOffSteer = side > 0 ? -maxsteerangle : maxsteerangle;
+    ++TrafficStats::Current().obstaclesBackedOff;
 }
 
 // The one of the ring whose way is the clearest goes.
@@ -501,7 +563,8 @@ void NxVehicleAI::LeavePlay(const char* why) {
         return;
     gameObject().SetActive(false);
     TrafficStats& stats = TrafficStats::Current();
-    ++(std::string(why) == "far" ? stats.hiddenFar : stats.hiddenDeadEnd);
+    const std::string reason(why);
+    ++(reason == "far" ? stats.hiddenFar : reason == "stuck" ? stats.hiddenStuck : stats.hiddenDeadEnd);
     TrafficEvents::kHidden.Emit(gameObject().name, std::string(why));
 }
 

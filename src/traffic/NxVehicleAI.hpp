@@ -118,6 +118,8 @@ class NxVehicleAI : public Component {
 
     // Seconds stood still, not waiting for a red light.
     double m_standstillSeconds = 0;
+    // Seconds stood behind the player's car, or in the queue behind it.
+    double m_waitingForPlayerSeconds = 0;
     long long m_lastLateFrame = -1;
     // The vehicle this one drives on past after a deadlock, not braking for it for a while.
     Ref<SceneObject> m_letPast;
@@ -126,6 +128,9 @@ class NxVehicleAI : public Component {
     double m_backingOffSeconds = 0;
     bool m_backsOff = false;
     float m_backingOffSteer = 0;
+    // Where it last backed off from something in its way, while that is the last time it did.
+    Vector3 m_stuckAt;
+    bool m_triedAgain = false;
 
     void Brakes();
     void SlowDownFor(float a);
@@ -135,10 +140,12 @@ class NxVehicleAI : public Component {
     void CountRedLightTime();
     void CountStandstill();
     bool WaitsForRedLight() const;
+    bool WaitsForPlayer() const;
     NxVehicleAI* VehicleBrakedFor() const;
     void ForgetWaiting();
     void BreakDeadlock();
     void BreakRing();
+    void BackOffFromObstacle();
     bool StandsStuck() const;
     float WayBlockedAngle() const;
     void DriveOnPast(NxVehicleAI& other);

@@ -9,6 +9,9 @@ void TrafficManager::Awake() {
 }
 
 void TrafficManager::Update() {
+    // Room for every light at once, taken on the first frame, so play never grows the list.
+    if (Lastveh.capacity() < trafficlights.size())
+        Lastveh.reserve(trafficlights.size());
     for (const Ref<NxTrafficLghtCtrl>& light : trafficlights) {
         if (!light)
             continue;

@@ -19,6 +19,10 @@ void TrafficStats::SampleInPlay(int vehiclesInPlay, double frameSeconds) {
     sampledSeconds += frameSeconds;
 }
 
+void TrafficStats::RecordWaitForPlayer(double seconds) {
+    longestWaitForPlayerSeconds = std::max(longestWaitForPlayerSeconds, seconds);
+}
+
 void TrafficStats::RecordStandstill(double seconds) {
     longestStandstillSeconds = std::max(longestStandstillSeconds, seconds);
 }

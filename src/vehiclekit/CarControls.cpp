@@ -7,6 +7,7 @@
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/Mathf.hpp"
+#include "core/Panels.hpp"
 #include "core/Slider.hpp"
 #include "core/lang/Texts.hpp"
 
@@ -42,8 +43,9 @@ Button& AddPedal(Engine& engine, SceneObject& root, const char* name, const char
     button.color = color;
     button.rect = rect;
     // The car reads `held`; a tap alone does nothing, but the button still takes presses so the
-    // window treats it as live.
+    // window treats it as live. A thumb sliding from one pedal onto another presses that one.
     button.onClick = [] {};
+    button.followsFinger = true;
     return button;
 }
 
@@ -54,6 +56,9 @@ std::vector<std::string> CarControls::TypeNames() {
 }
 
 void CarControls::SetType(MobileControlType newType) {
+    // Choosing tilt takes the way the phone is held now as straight ahead.
+    if (newType == MobileControlType::Tilt && type != MobileControlType::Tilt)
+        m_neutralPending = true;
     type = newType;
     ShowWidgets();
 }
@@ -71,7 +76,9 @@ void CarControls::ShowWidgets() {
 }
 
 void CarControls::FollowTouchUse() {
-    bool wanted = Input::touchInUse();
+    // Under a panel (the first-run card, the shop, the pause menu, an advert) the pedals go away, so
+    // a thumb on the panel's buttons never drives the car behind it.
+    bool wanted = Input::touchInUse() && !(Engine::HasCurrent() && Panels::AnyUp(Engine::Current()));
     if (widgetRoot && widgetRoot->activeSelf() != wanted)
         widgetRoot->SetActive(wanted);
 }
@@ -100,6 +107,9 @@ void CarControls::BuildWidgets(Engine& engine) {
     wheel.interactable = true;
     wheel.rect = BottomLeft(220, -160, 360, 140);
     wheel.fillColor = {0.9f, 0.9f, 0.9f, 0.8f};
+    // Steered by dragging from where the thumb lands, showing the lock from the centre out.
+    wheel.dragsFromGrab = true;
+    wheel.fillsFromCentre = true;
     steeringWheel = wheel;
     ShowWidgets();
     FollowTouchUse();
@@ -129,7 +139,7 @@ float CarControls::ReadDigitalSteer() const {
     return Mathf::Clamp(keys, -1.f, 1.f);
 }
 
-float CarControls::ReadAnalogueSteer() const {
+float CarControls::ReadAnalogueSteer() {
     switch (type) {
     case MobileControlType::Buttons:
         return 0;
@@ -143,11 +153,27 @@ float CarControls::ReadAnalogueSteer() const {
     return 0;
 }
 
-float CarControls::ReadTiltSteer() const {
-    float tilt = Input::acceleration().x;
-    if (std::fabs(tilt) < tiltDeadZone)
+float CarControls::RollDegrees(Vector3 tilt) {
+    const float upright = std::sqrt(tilt.y * tilt.y + tilt.z * tilt.z);
+    if (upright == 0 && tilt.x == 0)
         return 0;
-    return Mathf::Clamp(tilt * tiltSensitivity, -1.f, 1.f);
+    return std::atan2(tilt.x, upright) * Mathf::Rad2Deg;
+}
+
+float CarControls::ReadTiltSteer() {
+    const Vector3 tilt = Input::acceleration();
+    // No reading yet (the sensor starts a moment later): nothing to steer by, nor a grip to learn.
+    if (tilt.x * tilt.x + tilt.y * tilt.y + tilt.z * tilt.z < 0.25f)
+        return 0;
+    const float roll = RollDegrees(tilt);
+    if (m_neutralPending) {
+        m_neutralRoll = roll;
+        m_neutralPending = false;
+    }
+    float steer = (roll - m_neutralRoll) / tiltFullLockDegrees;
+    if (std::fabs(steer) < tiltDeadZone)
+        return 0;
+    return Mathf::Clamp(steer, -1.f, 1.f);
 }
 
 } // namespace kerbside

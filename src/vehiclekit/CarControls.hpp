@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Ref.hpp"
+#include "core/Vector3.hpp"
 
 namespace kerbside {
 
@@ -34,8 +35,9 @@ struct CarInputs {
 class CarControls {
   public:
     MobileControlType type = MobileControlType::Buttons;
-    // Steer per g of sideways tilt: 2.5 reaches full lock at 0.4 g.
-    float tiltSensitivity = 2.5f;
+    // Rolling the phone like a wheel this far from how it was held when tilt was chosen is full lock.
+    float tiltFullLockDegrees = 25;
+    // A roll this small (a share of full lock) does not steer, so a steady grip drives straight.
     float tiltDeadZone = 0.04f;
     // The on-screen wheel springs back to the centre at this rate (per second) once let go.
     float wheelReturnSpeed = 4;
@@ -51,7 +53,8 @@ class CarControls {
 
     // Shows the widgets the type uses and hides the rest.
     void SetType(MobileControlType newType);
-    // Draws the on-screen controls only while the player drives by touch (Input::touchInUse).
+    // Draws the on-screen controls only while the player drives by touch (Input::touchInUse) and no
+    // panel is up.
     void FollowTouchUse();
     // Creates the widgets under one holder object, laid out for a 1920×1080 reference screen:
     // pedals and handbrake at the bottom right, steering at the bottom left.
@@ -60,11 +63,20 @@ class CarControls {
     // inputs.
     CarInputs Read(float deltaTime);
 
+    // The roll of the phone in degrees (right positive) from the tilt in the screen's frame: the
+    // angle gravity makes with the screen's vertical plane, the same whether it is held up like a
+    // wheel or lies flat.
+    static float RollDegrees(Vector3 tilt);
+
   private:
     void ShowWidgets();
     float ReadDigitalSteer() const;
-    float ReadAnalogueSteer() const;
-    float ReadTiltSteer() const;
+    float ReadAnalogueSteer();
+    float ReadTiltSteer();
+
+    // The roll the player held the phone at when tilt was chosen, taken from its first reading.
+    float m_neutralRoll = 0;
+    bool m_neutralPending = true;
 };
 
 } // namespace kerbside

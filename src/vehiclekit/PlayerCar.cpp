@@ -23,6 +23,11 @@ constexpr float kStandstillKmh = 1.5f;
 // How quickly the engine's revs follow their target (per second).
 constexpr float kRpmResponse = 12;
 constexpr float kDefaultWheelRadius = 0.34f;
+// The keys' yaw and grip helps work above this speed.
+constexpr float kHelpFromMetresPerSecond = 2.5f;
+// The keys' brake help fades in over this band of speed.
+constexpr float kKeyBrakeFromKmh = 15;
+constexpr float kKeyBrakeFadeKmh = 10;
 
 } // namespace
 
@@ -62,10 +67,15 @@ void PlayerCar::Update() {
     ShiftGears(deltaTime);
     UpdateEngine(deltaTime);
     UpdateSteering(deltaTime);
+    ApplyKeyBrakeHelp();
     ApplyWheelTorques(speedKmh, deltaTime);
     HoldTopSpeed();
     UseFuel(deltaTime);
     MoveWheelMeshes();
+}
+
+void PlayerCar::FixedUpdate() {
+    HelpKeyCornering(Time::fixedDeltaTime());
 }
 
 // ---------------------------------------------------------------- controls
@@ -79,7 +89,10 @@ MobileControlType PlayerCar::RememberedControlType(MobileControlType fallback) {
     int stored = SettingsStore::Current().GetInt(kControlTypeKey, static_cast<int>(fallback));
     int count = static_cast<int>(CarControls::TypeNames().size());
     // A value from another version or a damaged file keeps the car's own choice.
-    return stored >= 0 && stored < count ? static_cast<MobileControlType>(stored) : fallback;
+    if (stored >= 0 && stored < count)
+        return static_cast<MobileControlType>(stored);
+    SettingsStore::Current().ReportOutOfRange(kControlTypeKey, "which is no control type");
+    return fallback;
 }
 
 void PlayerCar::BindControlChooser(Dropdown& chooser) {
@@ -283,26 +296,111 @@ float PlayerCar::DigitalLockFor(float grip) const {
 }
 
 float PlayerCar::digitalTapLimit() const {
-    return DigitalLockFor(digitalGrip);
+    if (!keyHelps)
+        return DigitalLockFor(digitalGrip);
+    return std::min(DigitalLockFor(keyTapGrip), TightestKeyLock());
 }
 
 float PlayerCar::digitalSteerLimit() const {
+    if (keyHelps)
+        return KeyLockWithHelps();
     float widening = Mathf::Clamp01((m_digitalHeld - tapSeconds) / std::max(digitalGripRiseTime, 1e-3f));
     return DigitalLockFor(Mathf::Lerp(digitalGrip, heldDigitalGrip, widening));
+}
+
+float PlayerCar::TightestKeyLock() const {
+    // At a walk the keys reach the full lock, to get out of a tight spot; above it they keep to a
+    // turning circle a key can aim, or the nose swings round faster than a player lets go.
+    float radiusLock = std::atan(wheelBase / std::max(keyTightestTurn, 0.1f)) * Mathf::Rad2Deg;
+    return Mathf::Lerp(steerLimit(), std::min(radiusLock, steerLimit()),
+                       speed() / std::max(keyFullLockBelow, 0.1f));
+}
+
+float PlayerCar::KeyLockWithHelps() const {
+    if (m_inputs.handbrake)
+        return steerLimit();
+    float widening = Mathf::Clamp01((m_digitalHeld - keyTapSeconds) / std::max(keyWidenTime, 1e-3f));
+    return std::min(DigitalLockFor(Mathf::Lerp(keyTapGrip, keyHeldGrip, widening)), TightestKeyLock());
+}
+
+bool PlayerCar::KeyHelpsOn() const {
+    return keyHelps && m_keysSteer && !m_inputs.handbrake && !isFrozen();
+}
+
+float PlayerCar::AskedSidewaysPull() const {
+    float metresPerSecond = forwardSpeed() / Mathf::KmhPerMetrePerSecond;
+    return metresPerSecond * metresPerSecond * std::tan(std::fabs(m_steerAngle) * Mathf::Deg2Rad) /
+           std::max(wheelBase, 0.1f);
+}
+
+void PlayerCar::ApplyKeyBrakeHelp() {
+    if (!KeyHelpsOn() || !m_inputs.digitalSteer || m_gear <= 0)
+        return;
+    // Held hard into a corner too fast for the tyres, the brake takes off the speed the corner
+    // cannot carry, as a driver's foot would: the car goes round instead of running wide.
+    // At a walk the tyres hold the tightest turn anyway.
+    float help = Mathf::Clamp01((AskedSidewaysPull() - keyBrakeAbove) / std::max(keyBrakeSpan, 0.1f)) *
+                 Mathf::Clamp01((speed() - kKeyBrakeFromKmh) / kKeyBrakeFadeKmh);
+    if (help <= 0)
+        return;
+    m_braking = std::max(m_braking, help * keyBrakeShare);
+}
+
+int PlayerCar::GroundedWheels() const {
+    int count = 0;
+    for (const auto& wheel : wheels)
+        if (wheel && wheel->isGrounded())
+            ++count;
+    return count;
+}
+
+void PlayerCar::HelpKeyCornering(float deltaTime) {
+    if (!m_body || !KeyHelpsOn() || GroundedWheels() < 3)
+        return;
+    Vector3 forward = transform().forward(), right = transform().right();
+    forward.y = right.y = 0;
+    if (forward.sqrMagnitude() < 0.5f || right.sqrMagnitude() < 0.5f)
+        return;
+    forward = forward.normalized();
+    right = right.normalized();
+    Vector3 velocity = m_body->velocity();
+    float along = Vector3::Dot(velocity, forward), across = Vector3::Dot(velocity, right);
+    // Creeping off a wall or out of a tight spot the car is left to its tyres.
+    if (along < kHelpFromMetresPerSecond)
+        return;
+    // The car turns as its front wheels point, the way a tyre that never slides would turn it.
+    float wantedYaw = along * std::tan(m_steerAngle * Mathf::Deg2Rad) / std::max(wheelBase, 0.1f);
+    Vector3 spin = m_body->angularVelocity();
+    spin.y += (wantedYaw - spin.y) * (1 - std::exp(-keyYawResponse * deltaTime));
+    m_body->SetAngularVelocity(spin);
+    // And grips sideways a good deal better than a plain tyre: the slide is taken off, up to the
+    // extra grip.
+    float limit = keyExtraGrip * deltaTime;
+    m_body->AddForce(right * -Mathf::Clamp(across, -limit, limit), ForceMode::VelocityChange);
 }
 
 void PlayerCar::UpdateSteering(float deltaTime) {
     float target = m_inputs.steer;
     float rate = steerSpeed;
+    // The keys stay in charge after they are let go, until another way of steering takes over.
+    if (m_inputs.digitalSteer)
+        m_keysSteer = true;
+    else if (m_inputs.steer != 0 || m_inputs.handbrake)
+        m_keysSteer = false;
     bool sameWay = m_inputs.digitalSteer && m_inputs.steer * m_steer >= 0;
     m_digitalHeld = sameWay ? m_digitalHeld + deltaTime : 0.f;
+    // Let go, the wheels straighten quickly and the car, turning as they point, stops turning
+    // with them instead of swinging on past where the player let go.
+    if (KeyHelpsOn() && !m_inputs.digitalSteer && m_inputs.steer == 0)
+        rate = keyCentreSpeed;
     if (m_inputs.digitalSteer) {
         float limit = std::max(steerLimit(), 1e-3f);
         target = m_inputs.steer * digitalSteerLimit() / limit;
         bool easingIn = target * m_steer >= 0 && std::fabs(target) > std::fabs(m_steer);
         if (easingIn) {
-            float rampTime =
-                Mathf::Lerp(digitalRampTime, digitalFastRampTime, speed() / std::max(fastRampAt, 1.f));
+            float rampTime = keyHelps ? keyRampTime
+                                      : Mathf::Lerp(digitalRampTime, digitalFastRampTime,
+                                                    speed() / std::max(fastRampAt, 1.f));
             rate = std::fabs(target) / std::max(rampTime, 1e-3f);
         }
     }
@@ -334,7 +432,11 @@ float PlayerCar::CorneringDriveShare() const {
     float metresPerSecond = speed() / Mathf::KmhPerMetrePerSecond;
     float sideways = metresPerSecond * metresPerSecond * std::tan(std::fabs(m_steerAngle) * Mathf::Deg2Rad) /
                      std::max(wheelBase, 0.1f);
-    return 1 - Mathf::Clamp01(sideways / std::max(0.5f * digitalGrip, 0.1f));
+    float share = 1 - Mathf::Clamp01(sideways / std::max(0.5f * digitalGrip, 0.1f));
+    // With the helps a slow car keeps its drive round the tightest turn the keys give.
+    if (keyHelps)
+        share = std::max(share, 1 - Mathf::Clamp01((speed() - kKeyBrakeFromKmh) / kKeyBrakeFadeKmh));
+    return share;
 }
 
 void PlayerCar::ApplyWheelTorques(float speedKmh, float deltaTime) {

@@ -82,7 +82,8 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     // steerSpeed. Its lock keeps the sideways pull within digitalGrip (m/s²) for the wheel base,
     // so a tap changes lanes instead of spinning the car. Held on past a tap, the lock widens
     // over digitalGripRiseTime to what heldDigitalGrip allows, so a held key takes a corner at
-    // town speed; the handbrake lifts the limit altogether.
+    // town speed; the handbrake lifts the limit altogether. These are the plain car's; with
+    // keyHelps on the key… values below take their place.
     float digitalRampTime = 0.6f;     // s
     float digitalFastRampTime = 1.1f; // s
     float fastRampAt = 80;            // km/h
@@ -91,6 +92,27 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     float heldDigitalGrip = 12;       // m/s²
     float digitalGripRiseTime = 0.5f; // s
     float wheelBase = 2.55f;          // m, front to rear axle
+
+    // --- the keys' helps: a car steered by on/off keys, as most players drive it, gets a lock that
+    // suits the speed, more sideways grip, a yaw that follows the wheels and a brake that sheds what
+    // a held corner cannot carry. The stick, the on-screen wheel, tilt and the autopilot drive the
+    // plain car, and so does the snake track (its ghosts were driven without the helps).
+    bool keyHelps = true;
+    float keyRampTime = 0.15f;  // s from straight to a tap's lock
+    float keyTapGrip = 5;       // m/s² of sideways pull a tap's lock asks for
+    float keyTapSeconds = 0.3f; // s a key is held before the lock starts to widen
+    // m/s² the lock widens to while the key is held on: more than tyres hold, so the brake help
+    // comes in and the car tightens its line as it slows.
+    float keyHeldGrip = 24;
+    float keyWidenTime = 0.25f;  // s
+    float keyTightestTurn = 5;   // m, radius the keys keep to at and above keyFullLockBelow
+    float keyFullLockBelow = 10; // km/h: slower, the keys reach the full lock for manoeuvring
+    float keyExtraGrip = 10;     // m/s² sideways the grip help adds to the tyres' own
+    float keyYawResponse = 10;   // 1/s: how closely the car's turning follows its front wheels
+    float keyCentreSpeed = 10;   // steer units per second the wheels centre at once the keys are let go
+    float keyBrakeAbove = 6;     // m/s² of asked-for sideways pull beyond which the brake helps
+    float keyBrakeSpan = 4;      // m/s² more that bring the full brake help
+    float keyBrakeShare = 1;     // of the pedal's full brake
 
     // --- grip (the engine sound tells wheel spin by forward slip beyond this)
     float slipLimit = 0.4f;
@@ -119,6 +141,8 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The keys' grip and yaw helps act on every physics step.
+    void FixedUpdate() override;
     // Drives through a nitro can: takes it while the store has room and removes it from the road.
     void OnTriggerEnter(Collider& other) override;
 
@@ -195,6 +219,14 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     void UpdateEngine(float deltaTime);
     void UpdateSteering(float deltaTime);
     float DigitalLockFor(float grip) const;
+    bool KeyHelpsOn() const;
+    float KeyLockWithHelps() const;
+    float TightestKeyLock() const;
+    // The sideways pull (m/s²) the steering asks for at the present speed.
+    float AskedSidewaysPull() const;
+    void ApplyKeyBrakeHelp();
+    void HelpKeyCornering(float deltaTime);
+    int GroundedWheels() const;
     // Of the engine's drive, what the tyres have left beside the keys' cornering: held hard into
     // a corner the car keeps its speed instead of gathering more and running wide.
     float CorneringDriveShare() const;
@@ -212,8 +244,9 @@ class PlayerCar : public Component, public VehicleController, public Gearbox {
     float m_engineRpm = 0; // the engine is off until the car starts
     int m_gear = 0;
     float m_shiftTimer = 0;
-    float m_steer = 0;       // smoothed steer input
-    float m_digitalHeld = 0; // seconds the on/off steering has been held one way
+    float m_steer = 0;        // smoothed steer input
+    float m_digitalHeld = 0;  // seconds the on/off steering has been held one way
+    bool m_keysSteer = false; // the keys steered last, not the stick, the wheel or the autopilot
     float m_steerAngle = 0;
     bool m_nitroOn = false;
 };

@@ -26,7 +26,9 @@ void VehicleDrivetrain::Start() {
 void VehicleDrivetrain::FindParts() {
     m_body = GetComponent<Rigidbody>();
     m_wheels.clear();
-    for (WheelCollider* wheel : gameObject().GetComponentsInChildren<WheelCollider>(true))
+    // Looked for again when a pooled car first starts: the lists kept from Awake take it.
+    gameObject().GetComponentsInChildren(m_foundWheels, true);
+    for (WheelCollider* wheel : m_foundWheels)
         m_wheels.emplace_back(wheel);
 }
 

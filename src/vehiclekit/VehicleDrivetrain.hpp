@@ -47,6 +47,7 @@ class VehicleDrivetrain : public Component, public VehicleController, public Gea
 
     Ref<Rigidbody> m_body;
     std::vector<Ref<WheelCollider>> m_wheels;
+    std::vector<WheelCollider*> m_foundWheels;
 };
 
 } // namespace kerbside

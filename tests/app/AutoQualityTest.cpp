@@ -88,6 +88,18 @@ TEST_F(AutoQualityTest, FramesOnTargetChangeNothing) {
     EXPECT_EQ(automatic.quality(), lowered);
 }
 
+// Only fast stretches in a row give quality back: one on target between them starts the count again.
+TEST_F(AutoQualityTest, FastStretchesBrokenByOnesOnTargetRaiseNothing) {
+    Frames(AutoQuality::kJudgedFrames + 1, 1.0 / 30);
+    const RenderQuality lowered = automatic.quality();
+    ASSERT_LT(lowered.renderScale, medium.renderScale);
+    for (int round = 0; round < 5; ++round) {
+        Frames(AutoQuality::kJudgedFrames * 2, 1.0 / 120);
+        Frames(AutoQuality::kJudgedFrames, 1.0 / 60);
+    }
+    EXPECT_EQ(automatic.quality(), lowered);
+}
+
 TEST_F(AutoQualityTest, AFewStallsOfASharedMachineAmongFastFramesChangeNothing) {
     for (int stretch = 0; stretch < 10; ++stretch) {
         Frames(AutoQuality::kJudgedFrames - 4, 1.0 / 90);

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "app/window/GameWindow.hpp"
+#include "app/window/HudLayout.hpp"
 #include "core/AdvertCard.hpp"
+#include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
@@ -65,6 +67,25 @@ TEST_F(CityPlay, PausingDrawsTheCurtainAndThePauseMenuThenContinueRestoresThePla
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_TRUE(Visible(hub.pauseBut));
     EXPECT_GT(MeanBrightness(), playing * 0.8f);
+}
+
+// The pause menu's buttons lie clear of one another, on a wide screen and on an upright phone.
+TEST_F(CityPlay, ThePauseMenusButtonsDoNotOverlapAtEitherShape) {
+    Controller& hub = *Controller::I;
+    Frames(5);
+    ASSERT_TRUE(hub.pauseBut->Press());
+    Frames(40);
+    std::vector<Button*> shown;
+    for (Button* b : engine->FindComponents<Button>())
+        if (b->isActiveAndEnabled() && b->gameObject().activeInHierarchy())
+            shown.push_back(b);
+    ASSERT_GE(shown.size(), 3u);
+    for (const HudLayout& layout : {HudLayout(1280, 720), HudLayout(720, 1280)})
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(layout.RectOf(*shown[i]).Overlaps(layout.RectOf(*shown[j])))
+                    << shown[i]->gameObject().name << " and " << shown[j]->gameObject().name << " at "
+                    << layout.screenWidth() << "x" << layout.screenHeight();
 }
 
 // Brightness of each of four horizontal bands of the picture, top to bottom or bottom to top.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kerbside {
 namespace {
 
@@ -28,6 +31,29 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o->screenshot, "p.png");
 }
 
+TEST(CommandLine, ReadsThePreferencesPath) {
+    std::string error;
+    auto o = CommandLine::Parse({"--preferences", "p.sqlite3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->preferences, "p.sqlite3");
+    EXPECT_FALSE(CommandLine::Parse({"--preferences", ""}, error));
+    EXPECT_FALSE(CommandLine::Parse({"--preferences", "a", "--preferences", "b"}, error));
+}
+
+TEST(CommandLine, ReadsTheInstallAndLogOptions) {
+    std::string error;
+    auto o = CommandLine::Parse(
+        {"--assets", "/opt/kerbside/data", "--verbose", "--log", "k.log", "--version"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->assets, "/opt/kerbside/data");
+    EXPECT_TRUE(o->verbose);
+    EXPECT_EQ(o->log, "k.log");
+    EXPECT_TRUE(o->version);
+    auto plain = CommandLine::Parse({}, error);
+    EXPECT_FALSE(plain->verbose) << "the game is quiet unless asked";
+    EXPECT_TRUE(plain->assets.empty()) << "the data beside the executable";
+}
+
 TEST(CommandLine, DefaultsToTheMenuInAWindow) {
     std::string error;
     auto o = CommandLine::Parse({}, error);
@@ -35,6 +61,29 @@ TEST(CommandLine, DefaultsToTheMenuInAWindow) {
     EXPECT_EQ(o->scene, 0);
     EXPECT_FALSE(o->headless);
     EXPECT_FALSE(o->autopilot);
+}
+
+// `--autopilot keys` picks the keyboard player model; a plain `--autopilot` keeps the built-in
+// driver, and the word after it is read as the next option only when it is not "keys".
+TEST(CommandLine, ReadsTheKeyboardPlayerModelAfterAutopilot) {
+    struct Case {
+        std::vector<std::string> args;
+        bool keys;
+    };
+    const Case cases[] = {{{"--autopilot", "keys"}, true},
+                          {{"--autopilot", "keys", "--headless"}, true},
+                          {{"--autopilot"}, false},
+                          {{"--autopilot", "--headless"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        std::string error;
+        auto o = CommandLine::Parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->autopilot);
+        EXPECT_EQ(o->autopilotKeys, c.keys);
+    }
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse({"--autopilot", "mouse"}, error)) << "an unknown word is refused";
 }
 
 TEST(CommandLine, ReadsTheGraphicsQuality) {
@@ -67,6 +116,10 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--scene", "2x"},
         {"--quality", "ultra"},
         {"--quality"},
+        {"--camera", "3"}, // the car has views 0, 1 and 2
+        {"--camera", "99"},
+        {"--assets", ""},
+        {"--log"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -101,19 +154,11 @@ TEST(CommandLine, EveryNumberOptionSharesOneGrammar) {
         bool fraction; // taken by --seconds
     };
     const Case cases[] = {
-        {"5", true, true},
-        {"2.5", false, true},
-        {" 5", false, false},
-        {"5 ", false, false},
-        {"+5", false, false},
-        {"0x10", false, false},
-        {"1e3", false, false},
-        {"5.", false, false},
-        {".5", false, false},
-        {"", false, false},
-        {"inf", false, false},
-        {"5\n", false, false},
-        {"99999999999999999999999", false, true},
+        {"2", true, true}, // a number every one of them takes (the car has three views)
+        {"2.5", false, true},  {" 5", false, false},   {"5 ", false, false},
+        {"+5", false, false},  {"0x10", false, false}, {"1e3", false, false},
+        {"5.", false, false},  {".5", false, false},   {"", false, false},
+        {"inf", false, false}, {"5\n", false, false},  {"99999999999999999999999", false, true},
     };
     for (const char* option : {"--scene", "--trips", "--frames", "--seed", "--camera", "--seconds"}) {
         const bool takesFraction = std::string(option) == "--seconds";

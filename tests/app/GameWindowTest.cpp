@@ -871,3 +871,72 @@ TEST_F(GameWindowTest, AQualityFixedForTheRunIgnoresTheSettings) {
 
 } // namespace
 } // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// F11 and Alt+Enter switch full screen as the settings screen's switch does, and the choice is kept.
+TEST_F(GameWindowTest, F11AndAltEnterToggleFullScreenAndKeepTheChoice) {
+    MemorySettingsStore store;
+    SettingsStore::Install(&store);
+    GameSettings::Current() = GameSettings();
+    auto press = [&](SDL_Scancode key, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+    };
+    const std::string key = GameSettings::Key("fullScreen");
+    press(SDL_SCANCODE_F11, KMOD_NONE);
+    EXPECT_TRUE(GameSettings::Current().fullScreen);
+    EXPECT_EQ(store.GetInt(key, -1), 1);
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_FALSE(GameSettings::Current().fullScreen);
+    EXPECT_EQ(store.GetInt(key, -1), 0);
+    press(SDL_SCANCODE_RETURN, KMOD_NONE);
+    EXPECT_FALSE(GameSettings::Current().fullScreen) << "Enter alone presses, it does not switch";
+    SettingsStore::Install(nullptr);
+}
+
+// A window the player resizes opens at that size next time; one the game was not asked to fit
+// (tests, replays at a given size) keeps nothing.
+TEST_F(GameWindowTest, AResizedWindowIsRememberedForTheNextStart) {
+    MemorySettingsStore store;
+    SettingsStore::Install(&store);
+    GameSettings::Current() = GameSettings();
+    auto resize = [&](int w, int h) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESIZED;
+        e.window.data1 = w;
+        e.window.data2 = h;
+        SDL_PushEvent(&e);
+        window->PollEvents();
+    };
+    resize(800, 450);
+    EXPECT_FALSE(store.HasKey(GameSettings::Key("windowWidth")));
+
+    window.reset();
+    WindowOptions options;
+    options.fitScreen = true;
+    options.vsync = false;
+    std::string error;
+    window = GameWindow::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->width(), 1280) << "an off-screen driver has no screen to fit: the default size";
+    resize(1000, 600);
+    EXPECT_EQ(GameSettings::Load(store).windowWidth, 1000);
+    EXPECT_EQ(GameSettings::Load(store).windowHeight, 600);
+
+    window.reset();
+    window = GameWindow::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->width(), 1000);
+    EXPECT_EQ(window->height(), 600);
+    SettingsStore::Install(nullptr);
+}
+
+} // namespace
+} // namespace kerbside

@@ -199,6 +199,14 @@ TEST_F(GamepadTest, TheHintsShowThePadsGlyphsWhileAPadIsUsedAndTheKeysOtherwise)
     EXPECT_NE(ControlHints::DrivingText(true).find("R2/L2 газ/тормоз"), std::string::npos);
 }
 
+TEST_F(GamepadTest, ThePadsHintsLeaveWithThePad) {
+    Plug();
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(window->gamepadInUse());
+    Unplug();
+    EXPECT_FALSE(window->gamepadInUse()) << "with no pad left the hints name the keys";
+}
+
 TEST_F(GamepadTest, ABindingsButtonTakesTheNextPadButtonRefusesATakenOneAndBKeepsTheOld) {
     Plug();
     KeyBindingsPanel* panel = engine.FindComponent<KeyBindingsPanel>(true);

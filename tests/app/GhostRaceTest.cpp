@@ -94,7 +94,7 @@ class GhostRaceTest : public ::testing::Test {
     }
 
     // A game started afresh, its clock at zero, with the ghosts kept so far.
-    void NewGame() {
+    void NewGame(bool storeSaves = true) {
         race.reset();
         engine.reset();
         Controller::I.reset();
@@ -103,7 +103,7 @@ class GhostRaceTest : public ::testing::Test {
         Input::Reset();
         engine = std::make_unique<Engine>();
         Physics::Install(*engine);
-        race = std::make_unique<GhostRace>(storeFile);
+        race = std::make_unique<GhostRace>(storeFile, [storeSaves] { return storeSaves; });
         frames = 0;
     }
 
@@ -212,6 +212,30 @@ TEST(GhostFileTest, WhatIsWrittenReadsBackBitForBit) {
     EXPECT_EQ(read->samples, path.samples);
 }
 
+// A link planted where the save writes its new file first never leads the ghost into another file.
+TEST(GhostFileTest, ASaveNeverWritesThroughALinkPlantedBesideIt) {
+    TempDir dir;
+    const std::filesystem::path victim = dir / "someone else's file";
+    std::ofstream(victim) << "precious";
+    const std::filesystem::path ghost = dir / ("settings.sqlite3.ghost-" + std::to_string(kScene));
+    std::filesystem::path planted = ghost;
+    planted += ".new";
+    std::filesystem::create_symlink(victim, planted);
+    GhostPath path;
+    path.score = 3;
+    path.samples = {{{1, 2, 3}, 45}};
+    ASSERT_TRUE(GhostFile::Save(ghost, path, kScene));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(ghost)));
+    std::string why;
+    std::ifstream saved(ghost, std::ios::binary);
+    const std::optional<GhostPath> read =
+        GhostFile::Parse(std::string(std::istreambuf_iterator<char>(saved), {}), kScene, why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(read->score, 3);
+}
+
 TEST_F(GhostRaceTest, ARunIsKeptAndItsGhostDrivesTheSamePathInTheNextRun) {
     StartRun();
     EXPECT_EQ(race->ghostCar(), nullptr) << "no ghost before the first run";
@@ -284,6 +308,13 @@ TEST_F(GhostRaceTest, ARunLeftBeforeItsEndKeepsNothing) {
     EXPECT_FALSE(std::filesystem::exists(ghostFile));
 }
 
+// A good path of three samples with one coordinate of its second replaced.
+GhostPath WithSample(float coordinate) {
+    GhostPath path = StraightPath(3, {-12, 0, 0}, 40);
+    path.samples[1].position.y = coordinate;
+    return path;
+}
+
 TEST_F(GhostRaceTest, ADamagedOrForeignGhostIsSetAsideWithOneLogLineAndNotRaced) {
     const std::string good = GhostFile::Format(StraightPath(3, {-12, 0, 0}, 40), kScene);
     std::string flipped = good;
@@ -298,6 +329,10 @@ TEST_F(GhostRaceTest, ADamagedOrForeignGhostIsSetAsideWithOneLogLineAndNotRaced)
         {"another variant's", GhostFile::Format(StraightPath(3, {-12, 0, 0}, 40), kScene + 1)},
         {"not a ghost", "SQLite format 3\n"},
         {"empty", ""},
+        {"a NaN sample, checksum and all", GhostFile::Format(WithSample(std::nanf("")), kScene)},
+        {"an infinite sample, checksum and all", GhostFile::Format(WithSample(-INFINITY), kScene)},
+        {"the checksum line without its newline", good.substr(0, good.size() - 1)},
+        {"bytes after the checksum line", good + "0"},
     };
     int setAside = 0;
     for (const Case& c : cases) {
@@ -317,6 +352,27 @@ TEST_F(GhostRaceTest, ADamagedOrForeignGhostIsSetAsideWithOneLogLineAndNotRaced)
         EndRun(0);
         EXPECT_TRUE(GhostFile::Load(ghostFile, kScene)) << c.what << ": the next run is kept afresh";
         std::filesystem::remove(ghostFile);
+    }
+}
+
+// A second game on a store another game holds saves nothing, its best run neither.
+TEST_F(GhostRaceTest, AGameWhoseStoreSavesNothingRacesTheGhostButKeepsNoRun) {
+    for (bool hadGhost : {false, true}) {
+        SCOPED_TRACE(hadGhost ? "a ghost kept before" : "no ghost yet");
+        std::filesystem::remove(ghostFile);
+        if (hadGhost) {
+            ASSERT_TRUE(GhostFile::Save(ghostFile, StraightPath(1, {-12, 0, 0}, 40), kScene));
+        }
+        const std::string before = hadGhost ? ReadAll(ghostFile) : "";
+        NewGame(false);
+        StartRun();
+        EXPECT_EQ(race->ghostCar() != nullptr, hadGhost);
+        DriveFor(3);
+        EndRun(5);
+        EXPECT_EQ(std::filesystem::exists(ghostFile), hadGhost);
+        if (hadGhost) {
+            EXPECT_EQ(ReadAll(ghostFile), before);
+        }
     }
 }
 

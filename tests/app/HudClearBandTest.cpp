@@ -28,9 +28,10 @@ namespace {
 // shop and information panels, the settings, a district's purchase offer and the fades. Everything else may
 // be on screen while the player drives.
 const std::set<std::string> kWhileStanding = {
-    "PauseCurtain",  "TypeUpravlenText", "SelectMobileType", "ContinueButton",    "ExitToMenuButton",
-    "PocupPanel",    "InformationPanel", "BlackColorImage",  "PriceForPlaceText", "BuyCoinsButton",
-    "SettingsPanel", // opened from the pause menu only
+    "PauseCurtain",  "TypeUpravlenText",  "SelectMobileType", "ContinueButton",    "ExitToMenuButton",
+    "PocupPanel",    "InformationPanel",  "BlackColorImage",  "PriceForPlaceText", "BuyCoinsButton",
+    "SettingsPanel",                      // opened from the pause menu only
+    "StuckHint",     "BackOnTheRoadFade", // while the car stands stuck, and its fade
 };
 
 bool ShownOnlyWhileStanding(const Widget& widget) {

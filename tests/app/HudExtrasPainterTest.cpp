@@ -1,6 +1,11 @@
 #include "app/window/HudExtrasPainter.hpp"
 
+#include "app/window/ControlHints.hpp"
+#include "app/window/HudFonts.hpp"
+#include "app/window/HudText.hpp"
+
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <string>
 #include <vector>
@@ -33,6 +38,39 @@ TEST(HudExtrasPainterTest, TheReadoutGivesTheRouteDistanceAndOnceKnownTheFare) {
         extras.fare = c.fare;
         EXPECT_EQ(HudExtrasPainter::ReadoutText(extras), c.expected);
     }
+}
+
+} // namespace
+} // namespace kerbside
+
+namespace kerbside {
+namespace {
+
+// The driving hints at the bottom stay one line below the speedometer, from a small window to 4K.
+TEST(HudExtrasPainterTest, TheHintsStayOneLineBelowTheSpeedometerAtEverySize) {
+    ImGuiContext* imgui = ImGui::CreateContext();
+    HudFonts fonts;
+    ASSERT_TRUE(fonts.Load());
+    ImGui::GetIO().Fonts->Build();
+    const HudExtras extras;
+    HudText text;
+    for (auto [w, h] : {std::pair{640.f, 480.f}, {1024.f, 576.f}, {1280.f, 720.f}, {3840.f, 2160.f}}) {
+        for (bool pad : {false, true}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << (pad ? " pad" : " keys"));
+            const HudLayout layout(w, h);
+            const std::string hints = ControlHints::DrivingText(pad);
+            const ScreenRect box = layout.Place(extras.keyHintsRect);
+            const float pixels = HudExtrasPainter::HintPixels(fonts, layout, box, hints);
+            const auto [width, height] = text.MeasureWrapped(fonts, pixels, box.width, hints);
+            EXPECT_LE(width, box.width);
+            EXPECT_LT(height, pixels * 1.5f) << "one line";
+            const float top = box.centreY() - height * 0.5f;
+            EXPECT_GE(top, layout.Place(extras.speedometerRect).bottom())
+                << "the hints sit below the speedometer";
+            EXPECT_LE(box.centreY() + height * 0.5f, h);
+        }
+    }
+    ImGui::DestroyContext(imgui);
 }
 
 } // namespace

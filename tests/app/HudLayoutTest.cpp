@@ -53,12 +53,28 @@ TEST(HudLayoutTest, PlacesReferenceRectanglesOnAnyWindow) {
          1080,
          {1, 1, -110, -40, 200, 60},
          {1230, 1010, 200, 60}},
-        // The top-left corner starts below the frame-time box.
+        // The top-left corner starts below the frame-time box, which grows with the window beyond
+        // a short side of 720 pixels.
         {"top-left corner",
          1920,
          1080,
          {0, 0, 100, 100, 200, 100},
-         {0, 50 + HudLayout::kOverlayBoxClearance, 200, 100}},
+         {0, 50 + HudLayout::kOverlayBoxClearance * 1.5f, 200, 100}},
+        {"top-left corner at 1280x720",
+         1280,
+         720,
+         {0, 0, 100, 100, 200, 100},
+         {0, 100.f / 3 + HudLayout::kOverlayBoxClearance, 400.f / 3, 200.f / 3}},
+        {"top-left corner upright",
+         720,
+         1280,
+         {0, 0, 100, 100, 200, 100},
+         {0, 100.f / 3 + HudLayout::kOverlayBoxClearance, 400.f / 3, 200.f / 3}},
+        {"top-left corner at 4K",
+         3840,
+         2160,
+         {0, 0, 100, 100, 200, 100},
+         {0, 100 + HudLayout::kOverlayBoxClearance * 3, 400, 200}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.what);

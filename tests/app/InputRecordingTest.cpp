@@ -74,6 +74,21 @@ std::string Record(const std::filesystem::path& path, const RecordingHeader& hea
     return ReadAll(path);
 }
 
+// Every frame of a recording, read in order as a replay reads them.
+std::vector<FrameInput> FramesOf(InputRecording& recording) {
+    std::vector<FrameInput> frames;
+    FrameInput frame;
+    std::string error;
+    while (!recording.finished()) {
+        EXPECT_TRUE(recording.NextFrame(frame, error)) << error;
+        if (!error.empty())
+            break;
+        frames.push_back(frame);
+    }
+    EXPECT_FALSE(recording.NextFrame(frame, error)) << "past the last frame";
+    return frames;
+}
+
 TEST(Crc32, MatchesTheZipChecksumPieceByPiece) {
     Crc32 whole, pieces;
     whole.Add("123456789");
@@ -90,15 +105,16 @@ TEST(InputRecording, EveryKindOfInputComesBackExactly) {
     std::string error;
     auto recording = InputRecording::Load((dir / "game.jsonl").string(), error);
     ASSERT_TRUE(recording) << error;
-    ASSERT_EQ(recording->frames().size(), frames.size());
+    const std::vector<FrameInput> read = FramesOf(*recording);
+    ASSERT_EQ(read.size(), frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
-        const FrameInput& back = recording->frames()[i];
+        const FrameInput& back = read[i];
         EXPECT_EQ(back.seconds, frames[i].seconds);
         EXPECT_EQ(back.controls, frames[i].controls);
         EXPECT_EQ(back.pointers, frames[i].pointers);
     }
-    EXPECT_TRUE(std::signbit(recording->frames()[4].controls.axes.at("Vertical"))) << "-0 stays -0";
+    EXPECT_TRUE(std::signbit(read[4].controls.axes.at("Vertical"))) << "-0 stays -0";
 }
 
 TEST(InputRecording, TheHeaderComesBackWithTheStoreAndTheOperatorSettings) {
@@ -117,7 +133,8 @@ TEST(InputRecording, TheHeaderComesBackWithTheStoreAndTheOperatorSettings) {
     EXPECT_EQ(h.operatorSettings.interstitialApplicationId, "app-1");
     EXPECT_EQ(h.operatorSettings.interstitialAdvertUnitId, "");
     EXPECT_EQ(h.operatorSettings.privacyPolicyUrl, "https://example.org/privacy");
-    EXPECT_TRUE(recording->frames().empty());
+    EXPECT_EQ(recording->frameCount(), 0);
+    EXPECT_TRUE(FramesOf(*recording).empty());
 }
 
 TEST(InputRecording, AFrameInWhichNothingChangedIsOnlyItsTime) {
@@ -191,6 +208,8 @@ TEST(InputRecording, AFrameThatNoGameCouldHavePlayedIsRefused) {
     // Well-formed and with a matching checksum, but holding what the recorder never writes.
     const char* frames[] = {"[-0.01]",
                             "[2.5]",
+                            "[0.34]", // the window never steps more than a third of a second
+
                             "[0.01,{\"axes\":{\"Vertical\":\"fast\"}}]",
                             "[0.01,{\"pointers\":[[\"wave\",1,2,3,4,5]]}]",
                             "[0.01,{\"keys\":[]}]",
@@ -205,6 +224,101 @@ TEST(InputRecording, AFrameThatNoGameCouldHavePlayedIsRefused) {
         EXPECT_FALSE(InputRecording::Parse(text, error));
         EXPECT_NE(error.find("damaged at line 2"), std::string::npos) << error;
     }
+}
+
+// The header line and the frame lines, closed with their count and checksum.
+std::string WithChecksum(const std::string& header, const std::vector<std::string>& frames) {
+    std::string text = header + "\n";
+    for (const std::string& frame : frames)
+        text += frame + "\n";
+    Crc32 crc;
+    crc.Add(text);
+    return text + RecordingFormat::TrailerToJson(static_cast<long long>(frames.size()), crc.value()).dump() +
+           "\n";
+}
+
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+// Looked at before anything is parsed, and with a checksum that matches: a line that would take the
+// parser (and whatever prints its value) deeper than any recording goes, or that is longer than any.
+TEST(InputRecording, AHostileLineIsRefusedBeforeItIsParsed) {
+    const std::string header = RecordingFormat::HeaderToJson(SampleHeader()).dump();
+    std::string deepHeader = header;
+    deepHeader.replace(deepHeader.find("\"format\":1"), 10, "\"format\":" + Nested(100'000));
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a format nested 100,000 deep", WithChecksum(deepHeader, {"[0.01]"}),
+         "not a Kerbside input recording"},
+        {"a frame nested 100,000 deep", WithChecksum(header, {"[0.01," + Nested(100'000) + "]"}),
+         "damaged at line 2 (nested deeper than 16)"},
+        {"a frame of 5 MiB",
+         WithChecksum(header, {"[0.01]", "[0.01,{\"down\":[\"" + std::string(5 << 20, 'x') + "\"]}]"}),
+         "damaged at line 3 (longer than 4 MiB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(InputRecording::Parse(c.text, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 200u);
+    }
+}
+
+// A recording is read as it plays, so its length costs no memory, but one longer than any game of
+// ours records is refused as soon as the check reaches the frame that makes it so.
+TEST(InputRecording, ARecordingLongerThanAnyGameRecordsIsRefused) {
+    const std::string header = RecordingFormat::HeaderToJson(SampleHeader()).dump();
+    const auto hours = static_cast<size_t>(RecordingFormat::kLongestPlaySeconds * 3) + 1;
+    std::string error;
+    EXPECT_FALSE(InputRecording::Parse(
+        WithChecksum(header, std::vector<std::string>(hours, "[0.3333333333333333]")), error));
+    EXPECT_NE(error.find("plays for more than 4 hours"), std::string::npos) << error;
+    EXPECT_TRUE(InputRecording::Parse(
+        WithChecksum(header, std::vector<std::string>(hours - 1, "[0.3333333333333333]")), error))
+        << "four hours exactly: " << error;
+
+    const auto frames = static_cast<size_t>(RecordingFormat::kMostFrames) + 1;
+    EXPECT_FALSE(InputRecording::Parse(WithChecksum(header, std::vector<std::string>(frames, "[0]")), error));
+    EXPECT_NE(error.find("more than 3600000 frames"), std::string::npos) << error;
+}
+
+TEST(InputRecording, AFileLargerThanAnyRecordingIsRefusedUnread) {
+    TempDir dir;
+    const auto file = dir / "huge.jsonl";
+    Record(file, SampleHeader(), SampleFrames());
+    std::filesystem::resize_file(file, RecordingFormat::kLargestFile + 1); // sparse: costs no disk
+    std::string error;
+    EXPECT_FALSE(InputRecording::Load(file.string(), error));
+    EXPECT_NE(error.find("larger than 256 MiB"), std::string::npos) << error;
+}
+
+// Read as it plays, a recording that changes under the game is noticed, not played as something else.
+TEST(InputRecording, AFileThatChangesWhileItPlaysIsNoticed) {
+    TempDir dir;
+    const auto file = dir / "game.jsonl";
+    std::vector<FrameInput> frames;
+    for (int i = 0; i < 500; ++i)
+        for (const FrameInput& f : SampleFrames())
+            frames.push_back(f);
+    const std::string text = Record(file, SampleHeader(), frames);
+    std::string error;
+    auto recording = InputRecording::Load(file.string(), error);
+    ASSERT_TRUE(recording) << error;
+    FrameInput frame;
+    ASSERT_TRUE(recording->NextFrame(frame, error)) << error;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(0, text.find('\n') + 1);
+    long long played = 1;
+    while (recording->NextFrame(frame, error))
+        ++played;
+    EXPECT_LT(played, recording->frameCount());
+    EXPECT_NE(error.find("changed while it played (line " + std::to_string(played + 2)), std::string::npos)
+        << error;
 }
 
 } // namespace

@@ -56,13 +56,10 @@ TEST_F(MenuLayoutTest, ThePanelOfOtherModesKeepsClearOfTheTitle) {
             EXPECT_TRUE(
                 Inside(layout.RectOf(Named<Text>("ZmeikaDescription" + std::to_string(scene))), panel));
         }
-        // The city choice and its notice keep clear of the title and of their back button.
-        const ScreenRect back = layout.RectOf(Named<Button>("CityChoiceBackButton"));
+        // The city choice and its notice keep clear of the title.
         for (const Ref<Button>& b :
-             {menu->withoutTraffic, menu->withTraffic, menu->otherRejims, menu->textWorning}) {
+             {menu->withoutTraffic, menu->withTraffic, menu->otherRejims, menu->textWorning})
             EXPECT_FALSE(Overlap(layout.RectOf(*b), title));
-            EXPECT_FALSE(Overlap(layout.RectOf(*b), back));
-        }
     }
 }
 

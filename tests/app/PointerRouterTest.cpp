@@ -149,8 +149,9 @@ TEST_F(PointerRouterTest, ItsJournalThroughARecordingFileDoesTheSameToTheWidgets
     auto recording = InputRecording::Load((dir / "touch.jsonl").string(), error);
     ASSERT_TRUE(recording) << error;
     std::vector<std::vector<PointerEvent>> replayed;
-    for (const FrameInput& f : recording->frames())
-        replayed.push_back(f.pointers);
+    FrameInput frame;
+    while (!recording->finished() && recording->NextFrame(frame, error))
+        replayed.push_back(frame.pointers);
 
     ResetWidgets();
     PointerRouter fresh;

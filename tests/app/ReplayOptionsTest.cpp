@@ -26,6 +26,7 @@ TEST(ReplayOptions, WhatTheRecordingDecidesIsRefusedBesideIt) {
         {"--replay", "r", "--seed", "1"},
         {"--replay", "r", "--camera", "0"},
         {"--replay", "r", "--store", "s"},
+        {"--replay", "r", "--preferences", "p"},
         {"--replay", "r", "--config", "c"},
         {"--replay", ""},
         {"--record"},

@@ -86,6 +86,14 @@ TEST(RouteTurnTest, TheNextTurnAheadIsFoundWithItsSideAndDistance) {
          true,
          60,
          -40},
+        {"a corner the car already faces out of (it turned in early) is taken: the next one counts",
+         {{0, 0, 0}, {0, 0, 60}, {100, 0, 60}, {100, 0, 160}},
+         {0, 0, 55},
+         {100, 0, 160},
+         true,
+         false,
+         105,
+         70},
         {"target in sight: none",
          {{0, 0, 0}, {0, 0, 20}, {15, 0, 20}},
          {0, 0, 0},
@@ -105,19 +113,51 @@ TEST(RouteTurnTest, TheNextTurnAheadIsFoundWithItsSideAndDistance) {
     }
 }
 
-TEST(RouteTurnTest, TheCueNamesTheSideAndRoundsTheDistance) {
+// The cue counts to where a held key must go down: the corner's point less the arc the car
+// needs at its speed, so the faster it goes the sooner; from there on through the corner it says
+// "now" rather than a stale distance.
+TEST(RouteTurnTest, TheCueCountsToWhereTheKeyMustGoDownAtTheCarsSpeed) {
     Texts::SetLanguage(Language::Russian);
     HudExtras extras;
     extras.hasTarget = true;
     extras.carPosition = {0, 0, 0};
-    extras.route = {{0, 0, 0}, {0, 0, 43}, {100, 0, 43}};
-    extras.targetPosition = {100, 0, 43};
-    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→ 45 м");
-    extras.route = {{0, 0, 0}, {0, 0, 43}, {-100, 0, 43}};
-    extras.targetPosition = {-100, 0, 43};
-    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "← 45 м");
+    extras.route = {{0, 0, 0}, {0, 0, 63}, {100, 0, 63}};
+    extras.targetPosition = {100, 0, 63};
+    struct Case {
+        float speedKmh;
+        const char* cue;
+    };
+    // Leads: at rest the tightest arc (5 m); 20 km/h 5 + 1.7 m; 40 km/h 6.9 + 3.3 m.
+    for (const Case& c : {Case{0, "→ 60 м"}, Case{20, "→ 55 м"}, Case{40, "→ 55 м"}}) {
+        SCOPED_TRACE(c.speedKmh);
+        extras.speedKmh = c.speedKmh;
+        EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), c.cue);
+    }
+    extras.speedKmh = 40;
+    extras.carPosition = {0, 0, 45};
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→ 10 м") << "18 m from the corner at 40 km/h: soon";
+    extras.carPosition = {0, 0, 54};
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→") << "9 m from the corner at 40 km/h: now";
+    extras.carPosition = {0.5f, 0, 61};
+    extras.carHeadingDegrees = 30;
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "→") << "turning in, inside the junction: still now";
+    extras.carPosition = {4, 0, 63};
+    extras.carHeadingDegrees = 70;
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "") << "just past it: nothing stale";
+
+    extras.carPosition = {0, 0, 0};
+    extras.carHeadingDegrees = 0;
+    extras.route = {{0, 0, 0}, {0, 0, 63}, {-100, 0, 63}};
+    extras.targetPosition = {-100, 0, 63};
+    EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "← 55 м");
     extras.hasTarget = false;
     EXPECT_EQ(HudExtrasPainter::TurnCueText(extras), "");
+}
+
+TEST(RouteTurnTest, TheKeyLeadGrowsWithSpeedFromTheTightestArc) {
+    EXPECT_FLOAT_EQ(RouteTurn::KeyLeadMetres(0), RouteTurn::kTightestArc);
+    EXPECT_GT(RouteTurn::KeyLeadMetres(40), RouteTurn::KeyLeadMetres(20));
+    EXPECT_FLOAT_EQ(RouteTurn::KeyLeadMetres(-30), RouteTurn::KeyLeadMetres(30)) << "backing up alike";
 }
 
 } // namespace

@@ -33,6 +33,19 @@ TEST(RunReport, HasTheFieldsOfARun) {
     EXPECT_DOUBLE_EQ(j["frame_ms"]["median"].get<double>(), 2);
     EXPECT_EQ(j["traffic"]["spawned"], 4);
     EXPECT_TRUE(report.ToJson(1, 0, 0, 0, 0, nullptr)["coins"].is_null());
+    EXPECT_FALSE(j.contains("presented_ms")) << "a headless run shows nothing on a screen";
+}
+
+TEST(RunReport, KeepsTheTimeBetweenShownFramesBesideTheGamesOwn) {
+    RunReport report;
+    for (double ms : {4.0, 5.0, 6.0})
+        report.RecordFrame(ms);
+    for (double ms : {16.0, 17.0, 50.0})
+        report.RecordPresented(ms);
+    auto j = report.ToJson(3, 0.05, 0.1, 3, 1, nullptr);
+    EXPECT_NEAR(j["frame_ms"]["median"].get<double>(), 5, 0.05);
+    EXPECT_NEAR(j["presented_ms"]["median"].get<double>(), 17, 0.2);
+    EXPECT_GT(j["presented_ms"]["p99"].get<double>(), 40);
 }
 
 // The histogram keeps no samples, yet its percentiles match an exact sort of the same samples to
@@ -92,6 +105,19 @@ TEST(EventWriter, WritesOneJsonObjectPerEvent) {
         R"({"t":41.52,"frame":2491,"event":"delivery","length":812,"reward":324,"position":[1.0,2.0,3.0],"shown":true})");
 }
 
+// Event times are read to the millisecond (two events a frame apart stay apart).
+TEST(EventWriter, TellsTheTimeToTheMillisecond) {
+    const std::pair<double, const char*> cases[] = {{41.5237, R"({"t":41.524,)"},
+                                                    {41.5232, R"({"t":41.523,)"},
+                                                    {0.0004, R"({"t":0.0,)"},
+                                                    {7.0, R"({"t":7.0,)"}};
+    for (const auto& [seconds, starts] : cases) {
+        SCOPED_TRACE(seconds);
+        const std::string line = EventWriter::ToJsonLine({"request", {}}, seconds, 1);
+        EXPECT_EQ(line.rfind(starts, 0), 0u) << line;
+    }
+}
+
 } // namespace
 } // namespace kerbside
 
@@ -102,6 +128,8 @@ TEST(PlayLog, TellsTheMomentsThatMatterInOneLineEach) {
     EventLog::Event delivery{"delivery", {{"length", 812}, {"reward", 324}, {"coins", 334}}};
     EXPECT_EQ(PlayLog::LineFor(delivery, 41.5),
               "    41.5 s  delivered a passenger 812 m: +324 coins, 334 in all");
+    EventLog::Event video{"video_reward", {{"added", 374}, {"coins", 571}}};
+    EXPECT_EQ(PlayLog::LineFor(video, 60), "    60.0 s  watched a rewarded video: +374 coins, 571 in all");
     EventLog::Event over{"snake_game_over",
                          {{"cause", std::string("crash")}, {"score", 7}, {"record", 9}, {"coins", 80}}};
     EXPECT_EQ(PlayLog::LineFor(over, 3), "     3.0 s  snake run over (crash): score 7, record 9, 80 coins");

@@ -1,5 +1,6 @@
 #include "app/window/FocusNavigator.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/HudExtras.hpp"
 #include "app/window/HudLayout.hpp"
 #include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
@@ -194,12 +195,17 @@ TEST_F(SnakeHudTest, TheHintAndTheScoreFitAndReadAtBothShapes) {
         EXPECT_GE(scoreRect.y, whole.y);
         EXPECT_GE(layout.TextPixelsOf(score, score.fontSize), kReadablePixels);
         EXPECT_GT(PixelsShownBy("RunScoreTxt"), 100) << "drawn, not covered";
+        EXPECT_FALSE(layout.Place(HudExtras{}.ghostGapRect).Overlaps(scoreRect))
+            << "the ghost's gap beside it";
         for (Widget* other : engine->FindComponents<Widget>()) {
             const ScreenRect rect = layout.RectOf(*other);
             if (other == &score || !other->isActiveAndEnabled() || rect.width >= whole.width)
                 continue; // itself, hidden ones and full-screen images
             EXPECT_FALSE(rect.Overlaps(scoreRect)) << other->gameObject().name << " over the score";
         }
+        const ScreenRect ghostGap = layout.Place(HudExtras().ghostGapRect);
+        EXPECT_FALSE(ghostGap.Overlaps(scoreRect)) << "the gap to the ghost stands under the score";
+        EXPECT_GT(ghostGap.y, scoreRect.y);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/window/SoundMixer.hpp"
+#include "app/window/TurnCueBell.hpp"
 #include "services/GameSettings.hpp"
 
 #include "core/AudioListener.hpp"
@@ -234,6 +235,93 @@ TEST_F(SoundMixerTest, UnknownClipAndDestroyedSourceAreSilent) {
     EXPECT_EQ(Loudness(), 0);
 }
 
+// The tune and the ambience under everything: each by its own volume, silent while paused, and a
+// new tune starts from its beginning.
+TEST_F(SoundMixerTest, MusicAndAmbienceFollowTheirOwnVolumes) {
+    struct Case {
+        const char* what;
+        void (*set)(GameSettings&);
+        float musicShare, ambienceShare;
+    };
+    const Case cases[] = {
+        {"as they come", [](GameSettings&) {}, 1, 1},
+        {"music off", [](GameSettings& s) { s.musicVolume = 0; }, 0, 1},
+        {"city sounds at a half", [](GameSettings& s) { s.ambienceVolume = 0.5f; }, 1, 0.5f},
+        {"muted", [](GameSettings& s) { s.mute = true; }, 0, 0},
+        {"effects and engine off leave them be",
+         [](GameSettings& s) {
+             s.effectsVolume = 0;
+             s.engineVolume = 0;
+         },
+         1, 1},
+    };
+    const auto loudnessOf = [&](const char* music, const char* ambience) {
+        mixer.SetMusic("");
+        mixer.SetAmbience("");
+        Hear(0.05f);
+        mixer.SetMusic(music);
+        mixer.SetAmbience(ambience);
+        Hear(0.02f);
+        Hear(1.f);
+        return Loudness();
+    };
+    GameSettings::Current().musicVolume = 1;
+    GameSettings::Current().ambienceVolume = 1;
+    const float music = loudnessOf("music.menu", ""), ambience = loudnessOf("", "ambience.city");
+    ASSERT_GT(music, 0.02f);
+    ASSERT_GT(ambience, 0.005f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSettings::Current() = GameSettings();
+        GameSettings::Current().musicVolume = 1;
+        GameSettings::Current().ambienceVolume = 1;
+        c.set(GameSettings::Current());
+        EXPECT_NEAR(loudnessOf("music.menu", ""), music * c.musicShare, music * 0.03f);
+        EXPECT_NEAR(loudnessOf("", "ambience.city"), ambience * c.ambienceShare, ambience * 0.03f);
+    }
+    EXPECT_EQ(mixer.music(), "");
+    mixer.SetMusic("music.snake");
+    AudioListener::SetPause(true);
+    Hear(0.05f);
+    Hear(0.2f);
+    EXPECT_EQ(Loudness(), 0) << "paused";
+    EXPECT_EQ(mixer.music(), "music.snake");
+}
+
+TEST_F(SoundMixerTest, ChangedTuneStartsFromItsBeginningAndTheOldOneFadesOut) {
+    GameSettings::Current().musicVolume = 1;
+    mixer.SetMusic("music.snake");
+    Hear(0.3f);
+    const std::vector<float> snakeStart = buffer;
+    mixer.SetMusic("music.menu");
+    Hear(0.3f);
+    mixer.SetMusic("music.snake");
+    Hear(0.3f);
+    // Past the first piece, where the menu's tune fades out, the snake's plays from its start again.
+    double difference = 0;
+    for (size_t i = 2 * 512; i < buffer.size(); ++i)
+        difference = std::max(difference, std::fabs(static_cast<double>(buffer[i] - snakeStart[i])));
+    EXPECT_LT(difference, 1e-4);
+}
+
+TEST_F(SoundMixerTest, CueSoundsOnceAtTheEffectsVolumeEvenWhilePaused) {
+    mixer.PlayCue("click", 1);
+    Hear(0.05f);
+    const float click = Loudness();
+    EXPECT_GT(click, 0.01f);
+    Hear(0.2f);
+    EXPECT_EQ(Loudness(), 0) << "over and not repeated";
+
+    GameSettings::Current().effectsVolume = 0.5f;
+    AudioListener::SetPause(true); // the pause screen's buttons click too
+    mixer.PlayCue("click", 0.5f);
+    Hear(0.05f);
+    EXPECT_NEAR(Loudness(), click * 0.25f, click * 0.02f);
+    mixer.PlayCue("no such clip", 1);
+    Hear(0.05f);
+    EXPECT_EQ(Loudness(), 0);
+}
+
 TEST_F(SoundMixerTest, OpensTheDummyDeviceAndFailsCleanlyWithoutOne) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
@@ -250,6 +338,39 @@ TEST_F(SoundMixerTest, OpensTheDummyDeviceAndFailsCleanlyWithoutOne) {
     ASSERT_TRUE(heard.Open(error)) << error;
     heard.Update(engine, ViewPose{});
     EXPECT_EQ(heard.audibleVoiceCount(), 1);
+}
+
+// The turn cue's sound: heard once as the cue comes up, from no place in the world, at the
+// effects' volume, and gone when it has played out (nothing in the scene holds it).
+TEST_F(SoundMixerTest, TheHudsTurnCueIsHeardOnceAsTheCueComesUp) {
+    TurnCueBell bell;
+    HudReadout none;
+    none.shown = true;
+    HudReadout cue = none;
+    cue.turn = HudReadout::TurnCue{true, 25};
+    HudReadout hidden = cue;
+    hidden.shown = false;
+    const struct {
+        const HudReadout* readout;
+        bool rings;
+    } frames[] = {{&none, false}, {&cue, true}, {&cue, false},
+                  {&none, false}, {&cue, true}, {&hidden, false}};
+    for (const auto& f : frames)
+        EXPECT_EQ(bell.Rings(*f.readout), f.rings);
+
+    mixer.PlayCue(TurnCueBell::kClip, 1);
+    Hear(0.1f);
+    const float loud = Loudness();
+    EXPECT_GT(loud, 0.02f);
+    Hear(1.f);
+    Hear(0.1f);
+    EXPECT_EQ(Loudness(), 0) << "played out";
+    EXPECT_EQ(mixer.audibleVoiceCount(), 0);
+
+    GameSettings::Current().effectsVolume = 0.5f;
+    mixer.PlayCue(TurnCueBell::kClip, 1);
+    Hear(0.1f);
+    EXPECT_NEAR(Loudness(), loud * 0.5f, loud * 0.05f);
 }
 
 } // namespace

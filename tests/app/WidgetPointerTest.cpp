@@ -54,7 +54,7 @@ TEST_F(WidgetPointerTest, ReleaseAwayFromTheButtonDoesNothing) {
     int presses = 0;
     AddButton("ok", centre, presses);
     pointer.Down(1, 900, 520, Widgets(), layout);
-    pointer.Move(1, 1300, 520, layout);
+    pointer.Move(1, 1300, 520, Widgets(), layout);
     pointer.Up(1, 1300, 520, layout);
     EXPECT_EQ(presses, 0);
 }
@@ -86,9 +86,9 @@ TEST_F(WidgetPointerTest, ButtonIsHeldOnlyWhileAPointerIsDownOverIt) {
     Button& pedal = Add<Button>("gas", centre); // pedals have no operation, only held
     pointer.Down(7, 960, 540, Widgets(), layout);
     EXPECT_TRUE(pedal.held);
-    pointer.Move(7, 1500, 540, layout);
+    pointer.Move(7, 1500, 540, Widgets(), layout);
     EXPECT_FALSE(pedal.held) << "the finger slid off";
-    pointer.Move(7, 950, 530, layout);
+    pointer.Move(7, 950, 530, Widgets(), layout);
     EXPECT_TRUE(pedal.held);
     pointer.Up(7, 950, 530, layout);
     EXPECT_FALSE(pedal.held);
@@ -175,10 +175,11 @@ TEST_F(WidgetPointerTest, SliderFollowsThePointerThatGrabbedIt) {
     wheel.interactable = true;
     float reported = 99;
     wheel.onValueChanged = [&](float v) { reported = v; };
-    pointer.Down(3, 860, 540, Widgets(), layout);
+    // The knob (radius 42) travels from 802 to 1118: a quarter of the way is -0.5.
+    pointer.Down(3, 881, 540, Widgets(), layout);
     EXPECT_TRUE(wheel.held);
     EXPECT_NEAR(wheel.value, -0.5f, 1e-4f);
-    pointer.Move(3, 5000, 900, layout);
+    pointer.Move(3, 5000, 900, Widgets(), layout);
     EXPECT_NEAR(wheel.value, 1, 1e-4f) << "dragging past the end stops at the end";
     EXPECT_NEAR(reported, 1, 1e-4f);
     pointer.Up(3, 5000, 900, layout);

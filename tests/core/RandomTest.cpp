@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace kerbside {
@@ -35,6 +37,57 @@ TEST_F(RandomDraws, TheSameSeedRepeatsTheSameDraws) {
 struct EmptyRange {
     int min, maxExclusive;
 };
+
+// The draws are the game's own, fixed for good: seeds, recordings and event files made before
+// replay to the same numbers, whatever standard library the game is built with. The rows were
+// recorded from the game's earlier draws; the wide ranges redraw often before a number is taken.
+TEST_F(RandomDraws, EachSeedGivesTheseWholeNumbers) {
+    const struct {
+        std::uint32_t seed;
+        int min, maxExclusive;
+        std::vector<int> draws;
+    } cases[] = {
+        {1, 0, 10, {4, 9, 7, 9, 0, 1, 3, 9}},
+        {42, -5, 5, {-2, 2, 4, -4, 2, 2, 0, 0}},
+        {7, 0, 3, {0, 0, 2, 0, 1, 2, 2, 1}},
+        {5, 0, 2, {0, 0, 1, 1, 0, 0, 1, 1}},
+        {2027, -1000, 1000, {603, -472, 807, -189, 561, 61, 749, 721}},
+        {12345, 0, 1000000, {929616, 890154, 316375, 130707, 183918, 39759, 204560, 826436}},
+        {8,
+         0,
+         1073741824,
+         {937837680, 11934037, 1039962620, 257096282, 933290529, 405355766, 570001954, 876668628}},
+        {11,
+         0,
+         1610612743,
+         {290344666, 1070607014, 746065665, 312645093, 1167587817, 1491883138, 676785279, 169396443}},
+        {3,
+         INT_MIN,
+         0,
+         {-964654155, -1995603124, -626747780, -343706815, -1522770468, -1886932508, -1050489728,
+          -924896886}},
+        {99,
+         INT_MIN,
+         INT_MAX,
+         {739930752, 955800610, -51202888, 1425706151, 1397991112, 1005291239, -2012422447, 863327299}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + ", [" + std::to_string(c.min) + ", " +
+                     std::to_string(c.maxExclusive) + ")");
+        Random::Seed(c.seed);
+        std::vector<int> draws;
+        for (size_t i = 0; i < c.draws.size(); ++i)
+            draws.push_back(Random::Range(c.min, c.maxExclusive));
+        EXPECT_EQ(draws, c.draws);
+    }
+}
+
+TEST_F(RandomDraws, EachSeedGivesTheseFloats) {
+    Random::Seed(9);
+    const float expected[] = {0x1.53f082p-7f, 0x1.753546p-2f, 0x1.00f5b6p-1f, 0x1.ff1c06p-2f};
+    for (float value : expected)
+        EXPECT_EQ(Random::Value(), value);
+}
 
 TEST_F(RandomDraws, AnEmptyOrReversedWholeRangeGivesMin) {
     for (EmptyRange r : {EmptyRange{5, 5}, EmptyRange{5, 3}, EmptyRange{0, -1}, EmptyRange{INT_MAX, INT_MIN},

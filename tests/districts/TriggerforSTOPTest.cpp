@@ -104,6 +104,26 @@ TEST_F(TriggerforSTOPTest, ExactlyThePriceBuysTheDistrictAndLeavesNoCoin) {
     EXPECT_FALSE(AnyTriggerColliderOn(1));
 }
 
+// A second press while the opening fades run (a second finger, a tap past the overlay) sells nothing.
+TEST_F(TriggerforSTOPTest, AStopSellsItsDistrictOnce) {
+    TriggerforSTOP& stop = StopOf(1);
+    hub().coin = 2 * stop.priceForPlase;
+    EnterStop(1);
+    Press(Stop(1).buy);
+    const int coinsAfterPurchase = hub().coin;
+    const size_t placesAfterPurchase = hub().positionForPassanger.size();
+    const int boughtEvents = Count(DistrictEvents::kBought.Name());
+    stop.DeleteStop(1);
+    Frame();
+    stop.DeleteStop(1);
+    EXPECT_EQ(hub().coin, coinsAfterPurchase);
+    EXPECT_EQ(hub().coin, stop.priceForPlase);
+    EXPECT_EQ(store.GetInt("Coin", -1), stop.priceForPlase);
+    EXPECT_EQ(hub().positionForPassanger.size(), placesAfterPurchase);
+    EXPECT_EQ(hub().rotationsForPassanger.size(), placesAfterPurchase);
+    EXPECT_EQ(Count(DistrictEvents::kBought.Name()), boughtEvents);
+}
+
 TEST_F(TriggerforSTOPTest, OneCoinShortShowsTheShortBalanceAndChangesNothing) {
     TriggerforSTOP& stop = StopOf(3);
     hub().coin = stop.priceForPlase - 1;

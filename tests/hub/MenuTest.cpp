@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kerbside {
 namespace {
@@ -128,34 +129,35 @@ TEST_F(MenuTest, ThePanelOffersEverySnakeSceneAndAMissingOneStaysInTheMenu) {
     EXPECT_EQ(engine->activeSceneIndex(), 4);
 }
 
-// Every view after the first has its way back, by its "Назад" button or by Esc, one view at a
-// time; Esc on the first view does nothing (it neither quits nor opens anything).
-TEST_F(MenuTest, BackAndEscLeadBackOneViewAtATime) {
+// The panel of other modes has its way back, by its "Назад" button or by Esc, to the city choice.
+// Nothing leads back to the first view: on the city choice there is no "Назад", and Esc there (or
+// on the first view) does nothing - it neither quits nor opens anything.
+TEST_F(MenuTest, ThePanelLeadsBackToTheCityChoiceAndNothingLeadsToTheFirstView) {
+    const auto shownBackButtons = [this] {
+        std::vector<Button*> shown;
+        for (Button* b : engine->FindComponents<Button>())
+            if (b->label == "Назад" && b->gameObject().activeInHierarchy())
+                shown.push_back(b);
+        return shown;
+    };
+    const auto pressEsc = [this] {
+        Input::SetButton("Pause", true);
+        Frame();
+        Input::SetButton("Pause", false);
+        Frame();
+    };
     struct Way {
         const char* what;
-        std::function<void(MenuTest&)> back;
+        std::function<void()> back;
     };
     const Way ways[] = {
         {"the back button",
-         [](MenuTest& t) {
-             // The one "Назад" on screen.
-             Ref<Button> shown;
-             int count = 0;
-             for (Button* b : t.engine->FindComponents<Button>())
-                 if (b->label == "Назад" && b->gameObject().activeInHierarchy()) {
-                     shown = *b;
-                     ++count;
-                 }
-             ASSERT_EQ(count, 1);
-             t.Press(shown);
+         [&] {
+             const std::vector<Button*> shown = shownBackButtons();
+             ASSERT_EQ(shown.size(), 1u);
+             Press(Ref<Button>(*shown[0]));
          }},
-        {"Esc",
-         [](MenuTest& t) {
-             Input::SetButton("Pause", true);
-             t.Frame();
-             Input::SetButton("Pause", false);
-             t.Frame();
-         }},
+        {"Esc", pressEsc},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
@@ -164,23 +166,23 @@ TEST_F(MenuTest, BackAndEscLeadBackOneViewAtATime) {
         menu = engine->FindComponent<Menu>();
         Press(menu->play);
         Press(menu->otherRejims);
-        way.back(*this);
+        way.back();
         EXPECT_TRUE(CityChoiceShown());
         EXPECT_FALSE(PanelShown());
         EXPECT_FALSE(FirstViewShown());
-        way.back(*this);
-        EXPECT_TRUE(Shown(menu->play));
-        EXPECT_TRUE(Shown(menu->exit));
-        EXPECT_FALSE(AnyCityChoiceShown());
+        EXPECT_TRUE(shownBackButtons().empty()) << "the city choice has no way back";
+        pressEsc();
+        EXPECT_TRUE(CityChoiceShown()) << "Esc on the city choice does nothing";
+        EXPECT_FALSE(FirstViewShown());
         EXPECT_FALSE(PanelShown());
-        Press(menu->play);
-        EXPECT_TRUE(CityChoiceShown()) << "and forward again";
+        Press(menu->otherRejims);
+        EXPECT_TRUE(PanelShown()) << "and forward again";
     }
     engine->LoadSceneNow(0);
     Frame();
     menu = engine->FindComponent<Menu>();
-    ways[1].back(*this);
-    EXPECT_TRUE(Shown(menu->play));
+    pressEsc();
+    EXPECT_TRUE(FirstViewShown());
     EXPECT_FALSE(AnyCityChoiceShown());
     EXPECT_FALSE(Application::quitRequested());
 }

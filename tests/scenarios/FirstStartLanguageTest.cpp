@@ -15,15 +15,17 @@ namespace {
 const std::string kExecutable = KERBSIDE_EXECUTABLE;
 
 // Plays two frames of the menu with the system's locale given and returns the language the player's
-// file holds afterwards.
+// preferences hold afterwards (beside the store given, as no --preferences is). The progress file
+// holds no preference.
 int LanguageAfterAStart(const TempDir& dir, const std::string& locale) {
     const auto store = dir / "s.sqlite3";
     test::ProcessResult r = test::RunProcess(
         kExecutable, {"--headless", "--scene", "0", "--frames", "2", "--store", store.string()},
         {"LC_ALL=" + locale, "LC_MESSAGES=", "LANG=" + locale});
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
-    SqliteSettingsStore file(store);
-    return file.GetInt(GameSettings::Key("language"), -1);
+    EXPECT_FALSE(SqliteSettingsStore(store).HasKey(GameSettings::Key("language")));
+    SqliteSettingsStore preferences(dir / "s.sqlite3.preferences");
+    return preferences.GetInt(GameSettings::Key("language"), -1);
 }
 
 TEST(FirstStartLanguage, ANewPlayerGetsTheLanguageOfTheirSystem) {
@@ -36,6 +38,7 @@ TEST(FirstStartLanguage, ANewPlayerGetsTheLanguageOfTheirSystem) {
     }
 }
 
+// Chosen in an older game, which kept it with the progress: it moves to the preferences.
 TEST(FirstStartLanguage, AChosenLanguageOutlivesTheSystems) {
     TempDir dir;
     {

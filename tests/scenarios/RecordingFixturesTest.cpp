@@ -72,15 +72,50 @@ TEST(RecordedHandPlay, EveryRecordingReplaysToTheEventsItReached) {
     }
 }
 
+// The time of the nth event of that name, or -1.
+double TimeOf(const std::filesystem::path& events, const std::string& name, int nth) {
+    int seen = 0;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["event"] == name && ++seen == nth)
+            return event["t"].get<double>();
+    }
+    return -1;
+}
+
+// Whether a recording's input is fingers alone: no key, pad button or stick moved the car.
+bool FingersAlone(const std::filesystem::path& recording) {
+    std::ifstream in(recording);
+    std::string line;
+    std::getline(in, line); // the header
+    for (; std::getline(in, line);) {
+        const nlohmann::json frame = nlohmann::json::parse(line);
+        if (!frame.is_array() || frame.size() < 2 || !frame[1].is_object())
+            continue;
+        const nlohmann::json& changes = frame[1];
+        if (changes.contains("down"))
+            return false;
+        if (changes.contains("axes"))
+            for (const char* axis : {"Vertical", "Horizontal", "Steer Keys"})
+                if (changes["axes"].value(axis, 0.0) != 0.0)
+                    return false;
+    }
+    return true;
+}
+
 // The hand-played proofs among the fixtures: three whole trips in the city, keyboard only, within
-// ten minutes of game time, and a snake run past at least three sticks. Each replays to its goal.
+// ten minutes of game time; a snake run past at least three sticks; and a trip in the city by
+// fingers alone within five minutes. Each replays to its goal.
 TEST(RecordedHandPlay, TheProofsReplayToTheirGoals) {
     struct Goal {
         const char* name;
         const char* count;
         int atLeast;
     };
-    const Goal goals[] = {{"city-three-trips", "deliveries", 3}, {"snake-run", "sticks", 3}};
+    const Goal goals[] = {{"city-three-trips", "deliveries", 3},
+                          {"snake-run", "sticks", 3},
+                          {"city-touch-trip", "deliveries", 1}};
     for (const Goal& goal : goals) {
         SCOPED_TRACE(goal.name);
         const auto recording = kRecordings / (std::string(goal.name) + ".jsonl");
@@ -94,16 +129,15 @@ TEST(RecordedHandPlay, TheProofsReplayToTheirGoals) {
         EXPECT_GE(reached[goal.count].get<int>(), goal.atLeast);
         if (std::string(goal.name) == "city-three-trips") {
             // The third delivery within ten minutes of game time.
-            double third = -1;
-            int deliveries = 0;
-            std::ifstream in(dir / "events.jsonl");
-            for (std::string line; std::getline(in, line);) {
-                const nlohmann::json event = nlohmann::json::parse(line);
-                if (event["event"] == "delivery" && ++deliveries == 3)
-                    third = event["t"].get<double>();
-            }
+            const double third = TimeOf(dir / "events.jsonl", "delivery", 3);
             EXPECT_GT(third, 0);
             EXPECT_LE(third, 600);
+        }
+        if (std::string(goal.name) == "city-touch-trip") {
+            const double first = TimeOf(dir / "events.jsonl", "delivery", 1);
+            EXPECT_GT(first, 0);
+            EXPECT_LE(first, 300);
+            EXPECT_TRUE(FingersAlone(recording));
         }
     }
 }

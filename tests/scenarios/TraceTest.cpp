@@ -47,6 +47,8 @@ TEST(Trace, HeadlessRunTracesTheCarCameraTargetAndArrowEveryTenthOfASecond) {
         ASSERT_TRUE(car.is_object());
         ASSERT_EQ(car["position"].size(), 3u);
         ASSERT_EQ(line["camera"]["position"].size(), 3u);
+        EXPECT_LT(line["stuck_s"].get<double>(), 1.5)
+            << "the autopilot's car is never stuck here, only starting";
         double steer = car["steer"].get<double>();
         EXPECT_GE(steer, -1);
         EXPECT_LE(steer, 1);
@@ -70,6 +72,58 @@ TEST(Trace, HeadlessRunTracesTheCarCameraTargetAndArrowEveryTenthOfASecond) {
     }
     EXPECT_TRUE(sawTarget);
     EXPECT_GT(rightTurn, 60) << "the first trip turns right; the arrow must go clockwise with it";
+}
+
+// The trace carries what the city's HUD shows, headless too: the distance, the fare once known, the
+// next turn's cue and the start of the minimap's route line, which begins at the car.
+TEST(Trace, EachLineCarriesWhatTheHudShows) {
+    TempDir dir;
+    auto trace = dir.Path() / "trace.jsonl";
+    test::ProcessResult r = test::RunProcess(
+        kExecutable, {"--headless", "--scene", "1", "--autopilot", "--seed", "1", "--seconds", "40",
+                      "--trace", trace.string(), "--store", (dir.Path() / "s.sqlite3").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.standardError;
+    std::vector<nlohmann::json> lines = ReadLines(trace);
+    ASSERT_FALSE(lines.empty());
+    int withDistance = 0, withTurn = 0, withRoute = 0;
+    for (const nlohmann::json& line : lines) {
+        SCOPED_TRACE(line.dump());
+        ASSERT_TRUE(line.contains("hud"));
+        const nlohmann::json& hud = line["hud"];
+        ASSERT_TRUE(hud.is_object()) << "the city's HUD is up all along";
+        ASSERT_TRUE(hud.contains("distance_m") && hud.contains("fare") && hud.contains("turn"));
+        EXPECT_EQ(hud["distance_m"].is_number(), line["target"].is_object()) << "a distance with a target";
+        EXPECT_TRUE(hud["fare"].is_null() || hud["fare"].get<int>() >= 0);
+        if (hud["distance_m"].is_number())
+            ++withDistance;
+        if (hud["turn"].is_object()) {
+            ++withTurn;
+            const std::string way = hud["turn"]["dir"].get<std::string>();
+            EXPECT_TRUE(way == "left" || way == "right");
+            EXPECT_EQ(hud["turn"]["metres"].get<int>() % 5, 0) << "in steps of 5 m, as shown";
+        }
+        const nlohmann::json& route = hud["route"];
+        ASSERT_TRUE(route.is_array());
+        double length = 0;
+        for (size_t i = 0; i < route.size(); ++i) {
+            ASSERT_EQ(route[i].size(), 2u) << "[x, z] in metres";
+            if (i > 0)
+                length += std::hypot(route[i][0].get<double>() - route[i - 1][0].get<double>(),
+                                     route[i][1].get<double>() - route[i - 1][1].get<double>());
+        }
+        EXPECT_LE(length, 80.5) << "the first 80 m of the route line";
+        if (!route.empty()) {
+            ++withRoute;
+            const nlohmann::json& car = line["car"]["position"];
+            EXPECT_LT(std::hypot(route[0][0].get<double>() - car[0].get<double>(),
+                                 route[0][1].get<double>() - car[2].get<double>()),
+                      0.05)
+                << "the map's line starts at the car";
+        }
+    }
+    EXPECT_GT(withDistance, 100);
+    EXPECT_GT(withRoute, 100);
+    EXPECT_GT(withTurn, 5) << "the first trip's turns are cued";
 }
 
 TEST(Trace, AnUnwritableTraceFileIsOneLineAndExitCodeTwo) {

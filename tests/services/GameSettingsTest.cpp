@@ -1,14 +1,18 @@
 #include "services/GameSettings.hpp"
 
+#include "core/Log.hpp"
+#include "services/KeyBindings.hpp"
 #include "services/SqliteSettingsStore.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kerbside {
 namespace {
@@ -26,6 +30,9 @@ TEST_F(GameSettingsTest, ChangedSettingsComeBackAfterARestart) {
     changed.masterVolume = 0.3f;
     changed.engineVolume = 0.f;
     changed.effectsVolume = 0.7f;
+    changed.musicVolume = 0.2f;
+    changed.ambienceVolume = 0.9f;
+    changed.padRumble = false;
     changed.mute = true;
     changed.frameTimeOverlay = false;
     changed.fullScreen = true;
@@ -40,6 +47,9 @@ TEST_F(GameSettingsTest, ChangedSettingsComeBackAfterARestart) {
     EXPECT_FLOAT_EQ(back.masterVolume, 0.3f);
     EXPECT_FLOAT_EQ(back.engineVolume, 0.f);
     EXPECT_FLOAT_EQ(back.effectsVolume, 0.7f);
+    EXPECT_FLOAT_EQ(back.musicVolume, 0.2f);
+    EXPECT_FLOAT_EQ(back.ambienceVolume, 0.9f);
+    EXPECT_FALSE(back.padRumble);
     EXPECT_TRUE(back.mute);
     EXPECT_FALSE(back.frameTimeOverlay);
     EXPECT_TRUE(back.fullScreen);
@@ -72,6 +82,9 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
         {"masterVolume", -0.1f, false},
         {"engineVolume", nan, false},
         {"effectsVolume", 7, false},
+        {"musicVolume", 1.2f, false},
+        {"ambienceVolume", nan, false},
+        {"padRumble", 3, true},
         {"steeringSensitivity", 0.1f, false},
         {"steeringSensitivity", 40, false},
         {"mute", 2, true},
@@ -102,6 +115,9 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
         EXPECT_EQ(read.masterVolume, d.masterVolume);
         EXPECT_EQ(read.engineVolume, d.engineVolume);
         EXPECT_EQ(read.effectsVolume, d.effectsVolume);
+        EXPECT_EQ(read.musicVolume, d.musicVolume);
+        EXPECT_EQ(read.ambienceVolume, d.ambienceVolume);
+        EXPECT_EQ(read.padRumble, d.padRumble);
         EXPECT_EQ(read.steeringSensitivity, d.steeringSensitivity);
         EXPECT_EQ(read.mute, d.mute);
         EXPECT_EQ(read.fullScreen, d.fullScreen);
@@ -111,6 +127,57 @@ TEST_F(GameSettingsTest, ValuesOutOfRangeReadAsTheirDefaults) {
         EXPECT_EQ(read.quality, d.quality);
         EXPECT_EQ(read.renderScale, d.renderScale);
     }
+}
+
+// A hand-edited or foreign file's numbers out of range read as their defaults, each said once in the
+// log; before the first save replaces them, the file as it was is kept beside it.
+TEST_F(GameSettingsTest, AnOutOfRangeValueIsSaidOnceAndTheFileKeptBeforeItIsReplaced) {
+    {
+        auto store = Open();
+        store->SetInt(GameSettings::Key("quality"), -5);
+        store->SetFloat(GameSettings::Key("renderScale"), 1e30f);
+        store->SetFloat(GameSettings::Key("masterVolume"), -1);
+        store->SetInt(KeyBindings::Key(KeyBindings::Throttle), 99999);
+    }
+    std::vector<std::string> lines;
+    Log::SetSink([&lines](const std::string& line) { lines.push_back(line); });
+    auto store = Open();
+    const GameSettings read = GameSettings::Load(*store);
+    const KeyBindings keys = KeyBindings::Load(*store);
+    const GameSettings d;
+    EXPECT_EQ(read.quality, d.quality);
+    EXPECT_EQ(read.renderScale, d.renderScale);
+    EXPECT_EQ(read.masterVolume, d.masterVolume);
+    for (int a = 0; a < KeyBindings::ActionCount; ++a)
+        EXPECT_EQ(keys.keys[a], KeyBindings().keys[a]);
+    const std::string keyNames[] = {GameSettings::Key("quality"), GameSettings::Key("renderScale"),
+                                    GameSettings::Key("masterVolume"),
+                                    KeyBindings::Key(KeyBindings::Throttle)};
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& key : keyNames) {
+        SCOPED_TRACE(key);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("\"" + key + "\"") != std::string::npos;
+        });
+        ASSERT_NE(line, lines.end());
+        EXPECT_NE(line->find("reads as its default"), std::string::npos) << *line;
+        EXPECT_NE(line->find("copied aside"), std::string::npos) << *line;
+    }
+    GameSettings::Load(*store);
+    KeyBindings::Load(*store);
+    EXPECT_EQ(lines.size(), 4u) << "once each";
+
+    // The first slider moved saves every setting.
+    GameSettings changed = read;
+    changed.effectsVolume = 0.5f;
+    changed.Save(*store);
+    ASSERT_TRUE(store->Flush());
+    Log::SetSink(nullptr);
+    SqliteSettingsStore kept(dir / "settings.sqlite3.kept-1");
+    EXPECT_EQ(kept.GetInt(GameSettings::Key("quality")), -5);
+    EXPECT_EQ(kept.GetFloat(GameSettings::Key("renderScale")), 1e30f);
+    EXPECT_EQ(kept.GetInt(KeyBindings::Key(KeyBindings::Throttle)), 99999);
+    EXPECT_EQ(store->GetInt(GameSettings::Key("quality")), d.quality);
 }
 
 // The language is the one setting a first start fills in itself (from the system's locale), so

@@ -20,9 +20,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -862,6 +864,220 @@ TEST_F(SqliteSettingsStoreTest, WithNoPlaceForTheFileTheStoreKeepsValuesInMemory
     EXPECT_EQ(ReadBytes(dir / "a file"), "not a folder");
 }
 
+// The game ends while another program holds the file: the write under way had waited only part of
+// its lock wait, so the last try waits a whole one, and what the program lets go in time is saved.
+TEST_F(SqliteSettingsStoreTest, AWriteBlockedAtTheEndWaitsForTheLockOnceMoreAndIsSaved) {
+    const SettingsFileTiming timing{std::chrono::milliseconds(600), std::chrono::milliseconds(10)};
+    {
+        SqliteSettingsStore store(path, timing);
+        store.SetInt("Coin", 1);
+        ASSERT_TRUE(store.Flush());
+        RawDatabase other(path);
+        other.Execute("BEGIN EXCLUSIVE");
+        store.SetInt("Coin", 5);
+        // The write is under way, waiting for the lock, when the game ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::thread letGo([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            other.Execute("COMMIT");
+        });
+        EXPECT_TRUE(store.Finish());
+        letGo.join();
+    }
+    EXPECT_EQ(SqliteSettingsStore(path).GetInt("Coin"), 5);
+}
+
+TEST_F(SqliteSettingsStoreTest, WhatTheEndCannotSaveIsNamedInOneLineAndTheEndFails) {
+    {
+        SqliteSettingsStore store(path, kQuickToGiveUp);
+        store.SetInt("Coin", 1);
+        ASSERT_TRUE(store.Flush());
+        RawDatabase other(path);
+        other.Execute("BEGIN EXCLUSIVE");
+        log.Take();
+        store.SetInt("Coin", 5);
+        store.SetFloat("proidDistance", 2.5f);
+        EXPECT_FALSE(store.Finish());
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_FALSE(lines.empty());
+        const std::string& last = lines.back();
+        EXPECT_NE(last.find("not saved to " + path.string()), std::string::npos) << last;
+        EXPECT_NE(last.find("\"Coin\" = 5"), std::string::npos) << last;
+        EXPECT_NE(last.find("\"proidDistance\" = 2.5"), std::string::npos) << last;
+        EXPECT_FALSE(store.IsSaving());
+        other.Execute("COMMIT");
+    }
+    EXPECT_EQ(SqliteSettingsStore(path).GetInt("Coin"), 1);
+}
+
+// Changes made while a write is on its way to the disk are written too when the game ends then.
+TEST_F(SqliteSettingsStoreTest, ChangesMadeDuringTheLastWriteAreSavedAtTheEnd) {
+    const SettingsFileTiming timing{std::chrono::milliseconds(2000), std::chrono::milliseconds(10)};
+    {
+        SqliteSettingsStore store(path, timing);
+        RawDatabase other(path);
+        other.Execute("BEGIN EXCLUSIVE");
+        store.SetInt("Coin", 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // that write waits for the lock
+        store.SetInt("Reclam", 1);
+        std::thread letGo([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            other.Execute("COMMIT");
+        });
+        EXPECT_TRUE(store.Finish());
+        letGo.join();
+    }
+    SqliteSettingsStore next(path);
+    EXPECT_EQ(next.GetInt("Coin"), 5);
+    EXPECT_EQ(next.GetInt("Reclam"), 1);
+}
+
+// However a second game reaches the file, it is the same file and so the same game's.
+TEST_F(SqliteSettingsStoreTest, EverySpellingOfOneFileIsOneGame) {
+    std::filesystem::create_directory(dir / "elsewhere");
+    const struct {
+        const char* name;
+        std::function<std::filesystem::path()> spell;
+    } spellings[] = {
+        {"a symlink",
+         [&] {
+             std::filesystem::create_symlink(path, dir / "elsewhere" / "link.sqlite3");
+             return dir / "elsewhere" / "link.sqlite3";
+         }},
+        {"a hard link",
+         [&] {
+             std::filesystem::create_hard_link(path, dir / "elsewhere" / "hard.sqlite3");
+             return dir / "elsewhere" / "hard.sqlite3";
+         }},
+        {"a longer path", [&] { return dir / "elsewhere" / ".." / "." / "settings.sqlite3"; }},
+    };
+    for (const auto& spelling : spellings) {
+        SCOPED_TRACE(spelling.name);
+        SqliteSettingsStore first(path);
+        first.SetInt("Coin", 3153);
+        ASSERT_TRUE(first.Flush());
+        {
+            SqliteSettingsStore second(spelling.spell());
+            EXPECT_TRUE(second.InUseByAnotherGame());
+            EXPECT_FALSE(second.IsSaving());
+            EXPECT_EQ(second.GetInt("Coin"), 3153);
+            second.SetInt("Coin", 1);
+        }
+        EXPECT_EQ(first.GetInt("Coin"), 3153);
+        log.Take();
+    }
+}
+
+TEST_F(SqliteSettingsStoreTest, AFileFoundAsideIsLockedAgainWhenItStartsOver) {
+    WriteBytes(path, Bytes(200, 'x'));
+    SqliteSettingsStore first(path);
+    ASSERT_TRUE(first.IsSaving());
+    SqliteSettingsStore second(path);
+    EXPECT_TRUE(second.InUseByAnotherGame()) << "the fresh file is the first game's";
+}
+
+// Only a regular file (or nothing yet) can be the settings file: nothing is created beside a
+// device, a fifo or a folder, and progress stays in memory.
+TEST_F(SqliteSettingsStoreTest, APathThatIsNoRegularFileIsNeitherWrittenNorWrittenBeside) {
+    const std::filesystem::path fifo = dir / "settings.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path folder = dir / "a folder";
+    std::filesystem::create_directory(folder);
+    for (const std::filesystem::path& place : {fifo, folder}) {
+        SCOPED_TRACE(place.string());
+        std::string why;
+        EXPECT_FALSE(SqliteSettingsStore::IsFileOrAbsent(place, why));
+        {
+            SqliteSettingsStore store(place);
+            EXPECT_FALSE(store.IsSaving());
+            store.SetInt("Coin", 5);
+            EXPECT_EQ(store.GetInt("Coin"), 5);
+            const std::vector<std::string> lines = log.Take();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
+        }
+        for (const char* beside : {".lock", "-journal", "-wal", "-shm", ".damaged-1"})
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Beside(place, beside))))
+                << beside;
+    }
+    std::string why;
+    EXPECT_TRUE(SqliteSettingsStore::IsFileOrAbsent(path, why)) << "not there yet";
+    WriteBytes(path, "");
+    EXPECT_TRUE(SqliteSettingsStore::IsFileOrAbsent(path, why));
+}
+
+// A file that reads but refuses the game's writes is set aside like a damaged one, and play goes on
+// from what it held, in a fresh file that takes this run's progress.
+TEST_F(SqliteSettingsStoreTest, AFileThatReadsButCannotBeWrittenIsSetAsideAndItsValuesKept) {
+    const struct {
+        const char* name;
+        const char* makeUp;
+    } cases[] = {
+        {"a trigger that aborts every insert",
+         "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID;"
+         "INSERT INTO kv VALUES('Coin', 777), ('proidDistance', 12.5);"
+         "CREATE TRIGGER kv_frozen BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'frozen'); END;"},
+        {"a trigger that aborts every change",
+         "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID;"
+         "INSERT INTO kv VALUES('Coin', 777), ('proidDistance', 12.5);"
+         "CREATE TRIGGER kv_frozen BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'frozen'); END;"},
+        {"a view in the table's place",
+         "CREATE TABLE stock(k TEXT, v); INSERT INTO stock VALUES('Coin', 777), ('proidDistance', 12.5);"
+         "CREATE VIEW kv AS SELECT k, v FROM stock;"},
+        {"a table without its key",
+         "CREATE TABLE kv(k TEXT, v); INSERT INTO kv VALUES('Coin', 777), ('proidDistance', 12.5);"},
+        {"a column of its own that must be filled",
+         "CREATE TABLE kv(k TEXT PRIMARY KEY, v, since INTEGER NOT NULL) WITHOUT ROWID;"
+         "INSERT INTO kv VALUES('Coin', 777, 1), ('proidDistance', 12.5, 1);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            RawDatabase raw(path);
+            raw.Execute(c.makeUp);
+        }
+        const Bytes asFound = ReadBytes(path);
+        {
+            SqliteSettingsStore store(path);
+            const std::vector<std::string> lines = log.Take();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("cannot be written"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("moved it to " + path.string() + ".damaged-1"), std::string::npos)
+                << lines[0];
+            EXPECT_TRUE(store.IsSaving());
+            EXPECT_EQ(store.GetInt("Coin"), 777);
+            EXPECT_EQ(store.GetFloat("proidDistance"), 12.5f);
+            store.SetInt("Coin", 800);
+            EXPECT_TRUE(store.Flush());
+            EXPECT_TRUE(store.Finish());
+        }
+        EXPECT_TRUE(ReadBytes(Beside(path, ".damaged-1")) == asFound) << "the file set aside was changed";
+        {
+            SqliteSettingsStore next(path);
+            EXPECT_EQ(next.GetInt("Coin"), 800);
+            EXPECT_EQ(next.GetFloat("proidDistance"), 12.5f);
+        }
+        EXPECT_TRUE(log.Take().empty());
+        for (const char* suffix : {"", "-wal", "-shm", ".damaged-1", ".damaged-1-wal", ".damaged-1-shm"})
+            std::filesystem::remove(Beside(path, suffix));
+    }
+}
+
+TEST_F(SqliteSettingsStoreTest, WithNoFolderNamedTheStoreKeepsValuesInMemoryAndMakesNoFile) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    {
+        SqliteSettingsStore store{std::filesystem::path()};
+        EXPECT_EQ(log.Take().size(), 1u);
+        EXPECT_FALSE(store.IsSaving());
+        store.SetInt("Coin", 20);
+        EXPECT_EQ(store.GetInt("Coin"), 20);
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()))
+        << "nothing is written in the folder the game started in";
+}
+
 struct Environment {
     const char* name;
     std::optional<std::string> dataHome;
@@ -899,6 +1115,10 @@ TEST(SqliteSettingsStoreDefaultPath, FollowsTheXdgDataFolder) {
          "/home/player/.local/share/kerbside/settings.sqlite3"},
         {"data home empty", "", "/home/player", "/home/player/.local/share/kerbside/settings.sqlite3"},
         {"data home relative", "data", "/home/player", "/home/player/.local/share/kerbside/settings.sqlite3"},
+        {"data home set, no home", "/data/xdg", std::nullopt, "/data/xdg/kerbside/settings.sqlite3"},
+        {"neither", std::nullopt, std::nullopt, ""},
+        {"home empty", std::nullopt, "", ""},
+        {"home relative", "data", "player", ""},
     };
     for (const Environment& environment : cases) {
         SCOPED_TRACE(environment.name);

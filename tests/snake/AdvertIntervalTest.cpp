@@ -130,9 +130,9 @@ TEST_F(SnakeAdvertInterval, AdvertsSwitchedOffStopTheIntervalAndTheDueAdvert) {
 
 // The game's own advert service loads an advert in about a second of the game's clock, after the
 // scene has started: the advert due at the start is shown once it has loaded, while the car waits
-// at the start. One that is not ready within the two seconds the countdown waits for it stays due
-// for the next start.
-TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
+// at the start. Shown or not - it may not load within the two seconds of the start countdown - it
+// is no longer due once those are over, so the next start asks for nothing.
+TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownIfItLoadsInTimeAndIsNoLongerDueEitherWay) {
     struct Case {
         const char* name;
         double loadSeconds;
@@ -141,7 +141,7 @@ TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
     };
     const Case cases[] = {
         {"loads in a second", 1.0, false, true},
-        {"loads after the countdown has stopped waiting", 2.5, false, false},
+        {"loads after the start countdown", 2.5, false, false},
         {"never loads", 1.0, true, false},
     };
     std::string error;
@@ -159,28 +159,28 @@ TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
         Load(3);
         Frames(1);
         EXPECT_EQ(adverts.timesShown(), 0) << "nothing has loaded in the first frame";
-        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 1);
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 1) << "still waiting for it to load";
         bool seen = false, frozenWhenShown = false;
         for (int i = 0; i < 4 * 60; ++i) {
             Frames(1);
             if (AdvertCard::showing() && !seen) {
                 seen = true;
                 frozenWhenShown = Run().avto->constraints() == RigidbodyConstraints::FreezeAll;
+                AdvertCard::Advance(AdvertCard::current().closableAfter);
+                ASSERT_TRUE(AdvertCard::Close());
             }
         }
         EXPECT_EQ(adverts.timesShown(), c.shown ? 1 : 0);
         EXPECT_EQ(frozenWhenShown, c.shown) << "shown while the car waits at the start";
-        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), c.shown ? 0 : 1);
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 0);
 
-        if (!c.shown) {
-            // The next start, with an advert that loads in time, shows the one still due.
-            adverts.loadSeconds = 1.0;
-            adverts.failLoads = false;
-            Load(3);
-            Frames(90);
-            EXPECT_EQ(adverts.timesShown(), 1);
-            EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 0);
-        }
+        // The next start, with an advert that loads in time, has none due.
+        adverts.loadSeconds = 1.0;
+        adverts.failLoads = false;
+        Load(3);
+        Frames(3 * 60);
+        EXPECT_EQ(adverts.timesShown(), c.shown ? 1 : 0);
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 0);
         m_engine->LoadSceneNow(0);
         AdvertCard::Clear();
         InterstitialService::Install(&m_ads);
@@ -188,11 +188,11 @@ TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownWhenItHasLoadedOrStaysDue) {
     OperatorSettings::Reset();
 }
 
-// "Заново" after a run in which the interval came round: the advert comes first and the start
-// countdown waits for it, from "3", while it loads and while it is on screen. Once it is closed the
-// whole count follows, "2" at once and the car let go two seconds later. An advert that does not
-// load holds the count two seconds at most.
-TEST_F(SnakeAdvertInterval, TheStartCountdownWaitsForTheAdvertToClose) {
+// "Заново" after a run in which the interval came round. The start countdown runs from the start,
+// "2" at once: with no advert loading the car goes two seconds after the start, as on every start.
+// An advert that loads meanwhile holds the count where it stands while it is on screen, and the
+// rest of the count follows once it has closed.
+TEST_F(SnakeAdvertInterval, TheStartCountdownGoesOnAndOnlyAnAdvertOnScreenHoldsIt) {
     struct Case {
         const char* name;
         bool failLoads;
@@ -218,30 +218,36 @@ TEST_F(SnakeAdvertInterval, TheStartCountdownWaitsForTheAdvertToClose) {
         ASSERT_TRUE(restart->GetComponent<Button>()->Press());
         Frames(2); // the scene comes back at the end of the first, and starts in the second
         const std::size_t releasesBefore = Events(SnakeEvents::kRelease.Name()).size();
+        const long long start = Events(SnakeEvents::kStart.Name()).back().frame;
 
         Text& count = *Countdown().countOfTime;
-        const long long start = frame();
-        long long heldUntil = start;
+        EXPECT_EQ(count.text, "2");
+        long long shownFrames = 0;
+        std::string countWhenShown;
         for (int i = 0; i < 7 * 60; ++i) {
-            const bool frozen = Run().avto->constraints() == RigidbodyConstraints::FreezeAll;
-            if (frozen && count.text == "3")
-                heldUntil = frame();
             if (AdvertCard::showing()) {
-                EXPECT_TRUE(frozen && count.text == "3") << "the count waits behind the advert";
-            }
-            if (AdvertCard::showing() && i == 4 * 60) {
-                AdvertCard::Advance(AdvertCard::current().closableAfter);
-                ASSERT_TRUE(AdvertCard::Close());
+                if (shownFrames++ == 0)
+                    countWhenShown = count.text;
+                EXPECT_EQ(count.text, countWhenShown) << "the count waits behind the advert";
+                EXPECT_EQ(Run().avto->constraints(), RigidbodyConstraints::FreezeAll);
+                if (shownFrames == 2 * 60) {
+                    AdvertCard::Advance(AdvertCard::current().closableAfter);
+                    ASSERT_TRUE(AdvertCard::Close());
+                }
             }
             Frames(1);
         }
         EXPECT_EQ(adverts.timesShown(), c.shown ? 1 : 0);
-        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), c.shown ? 0 : 1);
+        EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), 0);
         const auto released = Events(SnakeEvents::kRelease.Name());
         ASSERT_EQ(released.size(), releasesBefore + 1);
-        // Held on "3" until the advert closed, or for the two seconds of waiting for one to load.
-        EXPECT_NEAR(static_cast<double>(heldUntil - start), c.shown ? 4 * 60 : 2 * 60, 1);
-        EXPECT_EQ(released.back().frame, heldUntil + 1 + 120) << "the whole count after the hold";
+        if (c.shown) {
+            EXPECT_TRUE(countWhenShown == "2" || countWhenShown == "1") << "it loads within the count";
+            EXPECT_NEAR(static_cast<double>(released.back().frame - start), 120 + shownFrames, 2)
+                << "the count's two seconds, and the advert's time on screen";
+        } else {
+            EXPECT_EQ(released.back().frame - start, 120) << "two seconds after the start";
+        }
         m_engine->LoadSceneNow(0);
         AdvertCard::Clear();
         InterstitialService::Install(&m_ads);

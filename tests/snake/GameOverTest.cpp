@@ -74,6 +74,24 @@ TEST_F(SnakeGameOver, PaysScoreTimesTheVariantsRewardOrTwelveOnATimeOut) {
     }
 }
 
+// A run whose clock ran out before the first gate says why it ended; any other end says the run
+// is over.
+TEST_F(SnakeGameOver, ATimeOutAtNoughtSaysTheCarNeverStarted) {
+    const struct {
+        bool timeOut;
+        int score;
+        const char* title;
+    } cases[] = {{true, 0, "Не успели стартовать"}, {true, 4, "Заезд окончен"}, {false, 0, "Заезд окончен"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Start(3);
+        Run().score = c.score;
+        c.timeOut ? Over().TimeOut() : Over().Finish();
+        ASSERT_TRUE(Run().overTitle);
+        EXPECT_EQ(Run().overTitle->text, c.title);
+    }
+}
+
 TEST_F(SnakeGameOver, ARunIsSettledOnlyOnce) {
     Start(6);
     Run().score = 3;

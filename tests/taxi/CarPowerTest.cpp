@@ -188,6 +188,21 @@ TEST_F(CarPowerTest, TheBoostAppliesElevenStepsOnTopAndLocksItsButton) {
     EXPECT_FALSE(hub().buttonIncreaseMoshAvto->interactable);
 }
 
+// From level ten on there is nothing left to buy: the shop's boost button is locked at the start.
+TEST_F(CarPowerTest, TheBoostButtonIsLockedFromStoredLevelTenOn) {
+    const struct {
+        int storedLevel;
+        bool usable;
+    } cases[] = {{9, true}, {10, false}, {11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stored level " + std::to_string(c.storedLevel));
+        store.DeleteAll();
+        store.SetInt("forSwitch", c.storedLevel);
+        StartCity();
+        EXPECT_EQ(hub().buttonIncreaseMoshAvto->interactable, c.usable);
+    }
+}
+
 TEST_F(CarPowerTest, InTheSnakeScenesTheCarAppliesItsLevelsButNeverGains) {
     tuneCar = [](PlayerCar& car, CarPower& carPower) {
         car.maxspeed = kBaseSpeed;

@@ -220,6 +220,7 @@ TEST_F(Driving, ACarStopsBehindAStandingCarAndThePlayersCar) {
         } else {
             standing = &Car({0, 0, 80}, 0, road);
             AiOf(*standing).EngineTorque = 0;
+            AiOf(*standing).Stop = true; // waiting, as at a red light: it stays put
         }
         SceneObject& car = Car({0, 0, 0}, 0, road, 40);
         RunSeconds(12);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -232,7 +234,12 @@ TEST_F(TrafficScene, ThePoolSizeIsSceneDataAToolMayChange) {
 }
 
 TEST_F(TrafficScene, AMinuteOfTrafficKeepsVehiclesInPlayOnTheStreetsAndAtTheLights) {
+    // The lit crossings lie a few hundred metres from the taxi's start, and traffic is spawned
+    // round the player: spawned as widely as vehicles stay in play, the lights get their share.
+    TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
+    TrafficBuilder::Defaults().nearestSpawnDistance = 320;
     Load();
+    TrafficBuilder::Defaults() = saved;
     const RoadNodePlan plan(CityScene::Layout(), {0});
     float worstOffRoad = 0;
     for (int second = 0; second < 60; ++second) {
@@ -263,6 +270,70 @@ TEST_F(TrafficScene, AMinuteOfTrafficKeepsVehiclesInPlayOnTheStreetsAndAtTheLigh
     EXPECT_GE(counts["traffic_green_go"], 1) << "and drive on at green";
     EXPECT_GT(stats.stoppedAtRedSeconds, 1) << "and stand there a while";
     EXPECT_LT(worstOffRoad, 7.f) << "vehicles keep to the streets";
+}
+
+// Spawned round the player and both ways, the streets are busy: at each of the two junctions nearest the
+// taxi's start cars keep driving through over a minute of play (after the first cars have had time to
+// arrive); a junction with lights holds each way for its red, so the gaps there are a light's cycle.
+TEST_F(TrafficScene, CarsKeepPassingTheJunctionsNearThePlayer) {
+    TrafficBuilder::Settings saved = TrafficBuilder::Defaults();
+    TrafficBuilder::Defaults().maxAllowedVehicles = 24;
+    TrafficBuilder::Defaults().nearestSpawnDistance = 130;
+    TrafficBuilder::Defaults().spawnBothWays = true;
+    TrafficBuilder::Defaults().clearOfPlayer = 35;
+    Load();
+    TrafficBuilder::Defaults() = saved;
+    const SceneObject* player = engine->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const Vector3 start = player->transform().position();
+    const RoadNodePlan plan(CityScene::Layout(), {0});
+    std::vector<Vector3> near;
+    const auto& junctions = CityScene::Layout().Junctions();
+    for (int j = 0; j < static_cast<int>(junctions.size()); ++j)
+        if (plan.Degree(j) >= 3)
+            near.push_back(junctions[static_cast<size_t>(j)].position);
+    std::sort(near.begin(), near.end(), [&](Vector3 a, Vector3 b) {
+        return Vector3::Distance(a, start) < Vector3::Distance(b, start);
+    });
+    ASSERT_GE(near.size(), 2u);
+    near.resize(2);
+
+    const double warmUp = 10, minute = 60, radius = 9;
+    std::vector<std::vector<double>> passes(near.size());
+    std::vector<std::set<const SceneObject*>> inside(near.size());
+    for (int frame = 0; frame < static_cast<int>((warmUp + minute) * 60); ++frame) {
+        engine->Frame(1.0 / 60);
+        const double now = frame / 60.0;
+        for (size_t j = 0; j < near.size(); ++j) {
+            std::set<const SceneObject*> now_inside;
+            for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh) {
+                if (!vehicle || !vehicle->activeSelf())
+                    continue;
+                Vector3 offset = vehicle->transform().position() - near[j];
+                offset.y = 0;
+                if (offset.magnitude() < radius) {
+                    now_inside.insert(vehicle.get());
+                    if (!inside[j].count(vehicle.get()) && now >= warmUp)
+                        passes[j].push_back(now);
+                }
+            }
+            inside[j] = now_inside;
+        }
+    }
+    for (size_t j = 0; j < near.size(); ++j) {
+        SCOPED_TRACE("junction " + std::to_string(j) + " at " +
+                     std::to_string(Vector3::Distance(near[j], start)) + " m from the start");
+        std::vector<double> times = {warmUp};
+        times.insert(times.end(), passes[j].begin(), passes[j].end());
+        times.push_back(warmUp + minute);
+        double longest = 0;
+        for (size_t i = 1; i < times.size(); ++i)
+            longest = std::max(longest, times[i] - times[i - 1]);
+        RecordProperty("longest_gap_" + std::to_string(j), std::to_string(longest));
+        std::printf("junction %zu: %zu cars passed, longest gap %.1f s\n", j, passes[j].size(), longest);
+        EXPECT_LE(longest, 20.0);
+        EXPECT_GE(passes[j].size(), 6u);
+    }
 }
 
 } // namespace

@@ -314,9 +314,10 @@ struct RampCase {
     double minSeconds, maxSeconds; // from straight to the lock the speed allows
 };
 
-TEST_F(PlayerCarTest, KeysEaseTheWheelsToALockThatShrinksAndSlowsWithSpeed) {
-    const RampCase cases[] = {{0, 0.5, 1.0}, {6, 0.5, 1.0}, {30, 0.6, 1.2}, {60, 0.75, 1.4}};
-    double previousSeconds = 0;
+// Keys reach the lock a tap asks for at once, at every speed, so a short tap already steers; the
+// lock itself shrinks with speed.
+TEST_F(PlayerCarTest, KeysBringTheWheelsQuicklyToATapLockThatShrinksWithSpeed) {
+    const RampCase cases[] = {{0, 0.1, 0.25}, {6, 0.1, 0.25}, {30, 0.1, 0.25}, {60, 0.1, 0.25}};
     float previousLock = 1e9f;
     for (const RampCase& c : cases) {
         SCOPED_TRACE(c.kmh);
@@ -338,13 +339,11 @@ TEST_F(PlayerCarTest, KeysEaseTheWheelsToALockThatShrinksAndSlowsWithSpeed) {
         float lock = car.currentSteerAngle();
         EXPECT_GE(seconds, c.minSeconds);
         EXPECT_LE(seconds, c.maxSeconds);
-        EXPECT_GE(seconds, previousSeconds - 0.02) << "no quicker at a higher speed";
         EXPECT_LE(lock, previousLock + 0.01f) << "no more lock at a higher speed";
         EXPECT_GT(lock, 2.f);
-        previousSeconds = seconds;
         previousLock = lock;
     }
-    EXPECT_LT(previousLock, 12.f) << "at 60 km/h the keys give a small lock";
+    EXPECT_LT(previousLock, 8.f) << "at 60 km/h a tap gives a small lock";
 }
 
 TEST_F(PlayerCarTest, LettingGoOfTheKeysCentresTheWheelsQuickly) {
@@ -373,7 +372,7 @@ TEST_F(PlayerCarTest, TheOnScreenArrowsEaseInLikeTheKeys) {
     car.SetControlType(MobileControlType::Buttons);
     Input::SetTouchInUse(true); // the on-screen controls are drawn only for touch
     car.controls.rightButton->held = true;
-    world.Run(0.25);
+    world.Run(0.05);
     EXPECT_GT(car.currentSteerAngle(), 1.f);
     EXPECT_LT(car.currentSteerAngle(), 0.6f * car.digitalSteerLimit());
     world.Run(0.75);
@@ -393,23 +392,27 @@ TEST_F(PlayerCarTest, TheStickAndTheAutopilotSteerDirectlyWithoutTheEasing) {
 struct TapCase {
     float kmh;
     float direction;
+    double seconds;               // the key is held this long
+    float minHeading, maxHeading; // degrees the car has turned once it is let go
 };
 
-// A 0.7 s tap of a steering key at town speeds moves the car over a lane or more and leaves it
-// driving on, never sliding: its yaw rate and the angle between its path and its nose stay small.
-TEST_F(PlayerCarTest, ATapOfTheKeysAtTownSpeedsChangesLanesWithoutASpin) {
-    const TapCase cases[] = {{30, 1}, {50, 1}, {30, -1}, {50, -1}};
+// A tap of a steering key at town speeds turns the car by a few degrees and a longer one moves it
+// over a lane, and either leaves it driving on straight, never sliding: the angle between its
+// path and its nose stays small, and it keeps the heading the tap gave it.
+TEST_F(PlayerCarTest, ATapOfTheKeysAtTownSpeedsTurnsAFewDegreesOrChangesLanesWithoutASpin) {
+    const TapCase cases[] = {{40, 1, 0.3, 3, 9},     {40, -1, 0.3, 3, 9}, {30, 1, 0.3, 4, 12},
+                             {50, -1, 0.3, 2.5f, 8}, {30, 1, 0.4, 8, 25}, {50, 1, 0.4, 6, 20},
+                             {30, -1, 0.4, 8, 25},   {50, -1, 0.4, 6, 20}};
     for (const TapCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kmh << " km/h, direction " << c.direction);
+        SCOPED_TRACE(testing::Message()
+                     << c.kmh << " km/h, direction " << c.direction << ", " << c.seconds << " s");
         Input::Reset();
         CarWorld world;
         PlayerCar& car = world.car();
         ASSERT_GT(world.AccelerateTo(c.kmh), 0);
-        float startX = world.body().position().x;
-        float maxYawRate = 0, maxSlip = 0;
+        float maxSlip = 0;
         auto watch = [&] {
             HoldSpeed(world, c.kmh);
-            maxYawRate = std::max(maxYawRate, std::fabs(world.body().angularVelocity().y) * 57.2958f);
             Vector3 v = world.body().velocity();
             v.y = 0;
             Vector3 forward = world.parts.root->transform().forward();
@@ -421,26 +424,22 @@ TEST_F(PlayerCarTest, ATapOfTheKeysAtTownSpeedsChangesLanesWithoutASpin) {
             return false;
         };
         HoldSteerKeys(c.direction);
-        world.RunUntil(watch, 0.7);
+        world.RunUntil(watch, c.seconds);
         HoldSteerKeys(0);
-        world.RunUntil(watch, 1.5);
-        float sideways = (world.body().position().x - startX) * c.direction;
+        world.RunUntil(watch, 0.5);
         float heading = HeadingDegrees(world) * c.direction;
-        // About a lane (3.5 m) over, not across the street and into the kerb.
-        EXPECT_GT(sideways, 1.5f) << "the tap moves the car over";
-        EXPECT_LT(sideways, 6.f) << "the tap throws the car across the street";
-        EXPECT_GT(heading, 3.f);
-        EXPECT_LT(heading, 20.f);
+        world.RunUntil(watch, 1.0);
+        EXPECT_GT(heading, c.minHeading);
+        EXPECT_LT(heading, c.maxHeading);
+        EXPECT_NEAR(HeadingDegrees(world) * c.direction, heading, 1.5f) << "let go, it drives on straight";
         EXPECT_LT(maxSlip, 5.f) << "the car slides";
-        EXPECT_LT(maxYawRate, 38.f);
         EXPECT_GT(car.forwardSpeed(), c.kmh * 0.7f) << "the car keeps going";
-        EXPECT_FALSE(car.handbrakeInput());
     }
 }
 
-// Held on past a tap, the keys widen the lock up to what the tyres hold, and the engine stops
-// adding speed while they do: the car swings round a corner at town speed under full throttle,
-// gripping, not sliding, and no faster than it went in.
+// Held on past a tap, the keys widen the lock up to what the tyres hold, the engine stops adding
+// speed and the brake helps take off what the turn cannot carry: the car swings round a corner
+// under full throttle, gripping, not sliding.
 TEST_F(PlayerCarTest, HeldKeysWidenTheLockToTakeACornerUnderThrottle) {
     for (float direction : {1.f, -1.f}) {
         SCOPED_TRACE(direction);
@@ -449,7 +448,7 @@ TEST_F(PlayerCarTest, HeldKeysWidenTheLockToTakeACornerUnderThrottle) {
         PlayerCar& car = world.car();
         ASSERT_GT(world.AccelerateTo(40), 0);
         HoldSteerKeys(direction);
-        world.Run(0.7);
+        world.Run(0.25);
         const float tapLock = std::fabs(car.currentSteerAngle());
         EXPECT_NEAR(tapLock, car.digitalTapLimit(), 1.5f) << "through a tap the lock is the tap's";
         float fastestTurn = 0, maxSlip = 0, fastest = 0;
@@ -473,7 +472,36 @@ TEST_F(PlayerCarTest, HeldKeysWidenTheLockToTakeACornerUnderThrottle) {
         EXPECT_GT(fastestTurn, 8.f) << "sideways pull of the held keys, m/s²";
         EXPECT_LT(maxSlip, 8.f) << "the car grips round the corner";
         EXPECT_LT(fastest, 45.f) << "the throttle does not run it wide";
-        EXPECT_GT(car.forwardSpeed(), 28.f) << "and it does not stop it either";
+        EXPECT_LT(car.forwardSpeed(), 30.f) << "the brake sheds what the tight turn cannot carry";
+        EXPECT_GT(car.forwardSpeed(), 15.f) << "but does not stop the car";
+    }
+}
+
+struct SlowHoldCase {
+    float kmh;
+    double seconds;
+};
+
+// At a slow speed the keys turn the car quickly; let go, it stops turning within a few degrees,
+// so a held key does not carry it on past the street it was aimed at.
+TEST_F(PlayerCarTest, LetGoAfterAHeldTurnAtASlowSpeedTheCarStopsTurning) {
+    const SlowHoldCase cases[] = {{15, 0.8}, {20, 0.8}, {20, 1.2}, {25, 0.8}, {25, 1.2}};
+    for (const SlowHoldCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kmh << " km/h, held " << c.seconds << " s");
+        Input::Reset();
+        CarWorld world;
+        ASSERT_GT(world.AccelerateTo(c.kmh), 0);
+        auto keepSpeed = [&] {
+            HoldSpeed(world, c.kmh);
+            return false;
+        };
+        HoldSteerKeys(1);
+        world.RunUntil(keepSpeed, c.seconds);
+        const float atRelease = HeadingDegrees(world);
+        ASSERT_GT(atRelease, 15.f) << "the held key turned the car";
+        HoldSteerKeys(0);
+        world.RunUntil(keepSpeed, 1.5);
+        EXPECT_LT(HeadingDegrees(world) - atRelease, 6.f) << "it swings on past where the key was let go";
     }
 }
 
@@ -610,6 +638,12 @@ void Hold(const Ref<Button>& button) {
     button->held = true;
 }
 
+// Gravity in g for a phone held up like a wheel and rolled this many degrees right.
+Vector3 Rolled(float degrees) {
+    const float radians = degrees * Mathf::Deg2Rad;
+    return {std::sin(radians), -std::cos(radians), 0};
+}
+
 TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
     using T = MobileControlType;
     const std::vector<ControlCase> cases = {
@@ -645,24 +679,15 @@ TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
          0, 0, 0, false},
         {"wheel: hidden side buttons do nothing", T::SteeringWheel,
          [](PlayerCar& c) { Hold(c.controls.rightButton); }, 0, 0, 0, false},
-        {"tilt: right", T::Tilt,
-         [](PlayerCar&) {
-             Input::SetAcceleration({0.2f, 0, 0});
-         },
-         0, 0, 0.5f, false},
-        {"tilt: hard left is full lock", T::Tilt,
-         [](PlayerCar&) {
-             Input::SetAcceleration({-0.9f, 0, 0});
-         },
-         0, 0, -1, false},
-        {"tilt: dead zone", T::Tilt,
-         [](PlayerCar&) {
-             Input::SetAcceleration({0.02f, 0, 0});
-         },
-         0, 0, 0, false},
+        {"tilt: rolled right", T::Tilt, [](PlayerCar&) { Input::SetAcceleration(Rolled(12.5f)); }, 0, 0, 0.5f,
+         false},
+        {"tilt: rolled hard left is full lock", T::Tilt,
+         [](PlayerCar&) { Input::SetAcceleration(Rolled(-40)); }, 0, 0, -1, false},
+        {"tilt: dead zone", T::Tilt, [](PlayerCar&) { Input::SetAcceleration(Rolled(0.5f)); }, 0, 0, 0,
+         false},
         {"tilt: brake pedal", T::Tilt,
          [](PlayerCar& c) {
-             Input::SetAcceleration({0.2f, 0, 0});
+             Input::SetAcceleration(Rolled(12.5f));
              Hold(c.controls.brakeButton);
          },
          0, 1, 0.5f, false},
@@ -674,6 +699,9 @@ TEST_F(PlayerCarTest, EachControlTypeReadsItsOwnWidgets) {
         CarWorld world;
         PlayerCar& car = world.car();
         car.SetControlType(c.type);
+        // Tilt takes its straight ahead from the phone held upright when it is chosen.
+        Input::SetAcceleration(Rolled(0));
+        world.Frame();
         c.act(car);
         world.Frame();
         EXPECT_FLOAT_EQ(car.gasInput(), c.gas);

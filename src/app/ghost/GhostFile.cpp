@@ -2,9 +2,11 @@
 
 #include "app/Crc32.hpp"
 #include "core/Log.hpp"
+#include "services/ExclusiveFile.hpp"
 #include "services/KeptCopy.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -61,6 +63,12 @@ template <typename T> bool ReadNumber(std::string_view& words, T& value) {
         return false;
     words.remove_prefix(static_cast<std::size_t>(result.ptr - words.data()));
     return true;
+}
+
+// A NaN or an infinity is no place a car has been: the file is damaged, whatever its checksum says.
+bool IsFinite(const GhostPath::Pose& pose) {
+    return std::isfinite(pose.position.x) && std::isfinite(pose.position.y) &&
+           std::isfinite(pose.position.z) && std::isfinite(pose.heading);
 }
 
 bool ReadField(LineReader& lines, std::string_view name, long long& value) {
@@ -135,7 +143,8 @@ std::optional<GhostPath> GhostFile::Parse(std::string_view text, int sceneIndex,
         std::string_view line;
         GhostPath::Pose pose;
         if (!lines.Next(line) || !ReadNumber(line, pose.position.x) || !ReadNumber(line, pose.position.y) ||
-            !ReadNumber(line, pose.position.z) || !ReadNumber(line, pose.heading) || !line.empty()) {
+            !ReadNumber(line, pose.position.z) || !ReadNumber(line, pose.heading) || !line.empty() ||
+            !IsFinite(pose)) {
             why = "a damaged sample";
             return std::nullopt;
         }
@@ -169,28 +178,15 @@ std::optional<GhostPath> GhostFile::Load(const std::filesystem::path& file, int 
         return path;
     const std::filesystem::path kept = KeptCopy::NextFree(file, "set-aside");
     std::filesystem::rename(file, kept, error);
-    Log::Line("the ghost file " + file.string() + " is not raced (" + why + "); " +
-              (error ? "it cannot be moved aside: " + error.message() : "kept as " + kept.string()));
+    Log::Warning("the ghost file " + file.string() + " is not raced (" + why + "); " +
+                 (error ? "it cannot be moved aside: " + error.message() : "kept as " + kept.string()));
     return std::nullopt;
 }
 
 bool GhostFile::Save(const std::filesystem::path& file, const GhostPath& path, int sceneIndex) {
-    const std::filesystem::path fresh = KeptCopy::WithSuffix(file, ".new");
-    const std::string text = Format(path, sceneIndex);
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            Log::Line("cannot write the ghost " + fresh.string());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(fresh, file, error);
-    if (error) {
-        Log::Line("cannot keep the ghost " + file.string() + ": " + error.message());
-        std::filesystem::remove(fresh, error);
+    std::string error;
+    if (!ExclusiveFile::Replace(file, Format(path, sceneIndex), error)) {
+        Log::Warning("cannot keep the ghost " + file.string() + ": " + error);
         return false;
     }
     return true;

@@ -17,7 +17,8 @@
 
 namespace kerbside {
 
-GhostRace::GhostRace(std::filesystem::path storeFile) : m_storeFile(std::move(storeFile)) {
+GhostRace::GhostRace(std::filesystem::path storeFile, std::function<bool()> storeSaves)
+    : m_storeFile(std::move(storeFile)), m_storeSaves(std::move(storeSaves)) {
     if (m_storeFile.empty())
         return;
     // The run's own moments, not timers: the start countdown may change, the release stays the start.
@@ -84,7 +85,7 @@ void GhostRace::StartScene(Engine& engine) {
 void GhostRace::Finish(int score) {
     GhostPath run = m_recorder.Finish(score);
     m_gap.reset();
-    if (m_best && run.score <= m_best->score)
+    if ((m_best && run.score <= m_best->score) || !m_storeSaves())
         return;
     GhostFile::Save(GhostFile::PathFor(m_storeFile, m_scene), run, m_scene);
 }

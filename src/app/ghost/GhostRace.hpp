@@ -5,6 +5,7 @@
 #include "core/Ref.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,8 +24,10 @@ class SceneObject;
 class GhostRace {
   public:
     // `storeFile` is the settings store the ghosts are kept beside; an empty one (a replay, which
-    // never saves) neither reads nor keeps any.
-    explicit GhostRace(std::filesystem::path storeFile);
+    // never saves) neither reads nor keeps any. While `storeSaves` says the store saves nothing
+    // (another game holds it) the ghost is raced but no run replaces it.
+    explicit GhostRace(
+        std::filesystem::path storeFile, std::function<bool()> storeSaves = [] { return true; });
     ~GhostRace();
     GhostRace(const GhostRace&) = delete;
     GhostRace& operator=(const GhostRace&) = delete;
@@ -48,6 +51,7 @@ class GhostRace {
     void MeasureGap(const GhostPath::Pose& car);
 
     std::filesystem::path m_storeFile;
+    std::function<bool()> m_storeSaves;
     int m_sink = 0;
     Ref<ControllerForZmeika> m_run;
     int m_scene = -1;

@@ -118,14 +118,16 @@ bool AdvertCardView::PressShownButton() {
     return AdvertCard::current().kind == AdvertCard::Kind::RewardedVideo && AdvertCard::Skip();
 }
 
-bool AdvertCardView::Tap(float x, float y, const HudLayout& layout) {
+bool AdvertCardView::Tap(float downX, float downY, float x, float y, const HudLayout& layout) {
     if (!AdvertCard::showing())
         return false;
+    auto on = [&](const ScreenRect& button) {
+        return button.Contains(downX, downY) && button.Contains(x, y);
+    };
     if (AdvertCard::canClose()) {
-        if (CloseButton(layout).Contains(x, y))
+        if (on(CloseButton(layout)))
             AdvertCard::Close();
-    } else if (AdvertCard::current().kind == AdvertCard::Kind::RewardedVideo &&
-               SkipButton(layout).Contains(x, y)) {
+    } else if (AdvertCard::current().kind == AdvertCard::Kind::RewardedVideo && on(SkipButton(layout))) {
         AdvertCard::Skip();
     }
     return true;

@@ -17,9 +17,10 @@ class HudFonts;
 class AdvertCardView {
   public:
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout);
-    // A pointer let go over the card: closes or skips when it is over the button on show.
+    // A pointer that went down at (downX, downY) let go over the card at (x, y): closes or skips
+    // when both are over the button on show (a finger sliding onto it presses nothing).
     // Returns whether the card took the tap (always, while a card is up).
-    static bool Tap(float x, float y, const HudLayout& layout);
+    static bool Tap(float downX, float downY, float x, float y, const HudLayout& layout);
 
     // The one button the card shows now (close, or skip while a video runs), if any.
     static std::optional<ScreenRect> ShownButton(const HudLayout& layout);

@@ -44,8 +44,8 @@ void ControlInput::BeginFrame() {
 }
 
 ControlInput::Key ControlInput::KeyOf(int scancode) {
-    static constexpr Key kByAction[KeyBindings::ActionCount] = {Up,        Down,  Left,       Right,
-                                                                Handbrake, Nitro, NextCamera, Pause};
+    static constexpr Key kByAction[KeyBindings::ActionCount] = {
+        Up, Down, Left, Right, Handbrake, Nitro, NextCamera, Pause, BackOnRoad};
     const int action = KeyBindings::Current().ActionOf(scancode);
     if (action != KeyBindings::kNoAction)
         return kByAction[action];
@@ -125,9 +125,12 @@ void ControlInput::HandleEvent(const SDL_Event& e) {
             }
         break;
     case SDL_SENSORUPDATE:
-        if (m_accelerometer && e.sensor.which == SDL_SensorGetInstanceID(m_accelerometer))
+        if ((m_accelerometer && e.sensor.which == SDL_SensorGetInstanceID(m_accelerometer)) ||
+            e.sensor.which == kFedAccelerometer) {
             for (int i = 0; i < 3; ++i)
                 m_acceleration[i] = e.sensor.data[i];
+            m_accelerationRead = true;
+        }
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -174,7 +177,24 @@ bool ControlInput::FreeButton(int control) const {
     return PadBindings::Current().ActionOf(control) == PadBindings::kNoAction && ControllerButton(control);
 }
 
-void ControlInput::Apply() const {
+void ControlInput::Apply(bool panelUp) const {
+    if (m_accelerometer || m_accelerationRead) {
+        // Gravity in g in the screen's frame: a phone lying flat reads (0, 0, −1), one held up
+        // like a wheel (0, −1, 0), as the game's tilt steering expects.
+        float screen[3];
+        TurnToScreen(m_acceleration, m_turn, screen);
+        Input::SetAcceleration(
+            {-screen[0] / kStandardGravity, -screen[1] / kStandardGravity, -screen[2] / kStandardGravity});
+    }
+    Input::SetButton("Pause",
+                     Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
+    if (panelUp) {
+        for (const char* axis : {"Vertical", "Horizontal", "Steer Keys", "Mouse X", "Mouse Y"})
+            Input::SetAxis(axis, 0);
+        for (const char* button : {"Handbrake", "NextCamera", "Nitro", "BackOnRoad"})
+            Input::SetButton(button, false);
+        return;
+    }
     float keyVertical = (m_keys[Up] ? 1.f : 0.f) - (m_keys[Down] ? 1.f : 0.f);
     float keyHorizontal = (m_keys[Right] ? 1.f : 0.f) - (m_keys[Left] ? 1.f : 0.f) +
                           (ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.f : 0.f) -
@@ -195,15 +215,33 @@ void ControlInput::Apply() const {
     Input::SetAxis("Mouse Y",
                    -m_mouseDy * kMouseSensitivity - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookRate);
     Input::SetButton("Handbrake", m_keys[Handbrake] || PadActionHeld(PadBindings::Handbrake));
-    Input::SetButton("Pause",
-                     Pressed(Pause) || PadActionHeld(PadBindings::Pause) || FreeButton(PadBindings::Start));
     Input::SetButton("NextCamera", Pressed(NextCamera) || PadActionHeld(PadBindings::Camera) ||
                                        FreeButton(PadBindings::Back));
     Input::SetButton("Nitro", m_keys[Nitro] || PadActionHeld(PadBindings::Nitro));
-    if (m_accelerometer) {
-        // A phone lying flat reads (0, 0, −1) g, as the game's tilt steering expects.
-        Input::SetAcceleration({-m_acceleration[0] / kStandardGravity, -m_acceleration[1] / kStandardGravity,
-                                -m_acceleration[2] / kStandardGravity});
+    Input::SetButton("BackOnRoad", Pressed(BackOnRoad) || PadActionHeld(PadBindings::BackOnRoad));
+}
+
+void ControlInput::AddTouchLook(float dxPixels, float dyPixels) {
+    m_mouseDx += dxPixels;
+    m_mouseDy += dyPixels;
+}
+
+void ControlInput::TurnToScreen(const float device[3], ScreenTurn turn, float screen[3]) {
+    const float x = device[0], y = device[1];
+    screen[2] = device[2];
+    switch (turn) {
+    case ScreenTurn::Portrait:
+        screen[0] = x, screen[1] = y;
+        break;
+    case ScreenTurn::Landscape: // the device's right side up
+        screen[0] = -y, screen[1] = x;
+        break;
+    case ScreenTurn::PortraitFlipped:
+        screen[0] = -x, screen[1] = -y;
+        break;
+    case ScreenTurn::LandscapeFlipped: // its left side up
+        screen[0] = y, screen[1] = -x;
+        break;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
-#include "core/Image.hpp"
+#include "core/Panels.hpp"
 #include "core/Slider.hpp"
 #include "services/KeyBindings.hpp"
 
@@ -14,7 +14,6 @@
 namespace kerbside {
 namespace {
 
-constexpr float kReferenceArea = 1920.f * 1080.f;
 // How much a control off to the side counts against it, against one straight ahead.
 constexpr float kSidewaysWeight = 2.f;
 
@@ -23,11 +22,20 @@ bool Visible(const Widget& w) {
 }
 
 bool IsPanel(const Widget& w) {
-    auto* image = dynamic_cast<const Image*>(&w);
-    if (!image || !image->raycastTarget || !Visible(*image))
-        return false;
-    return image->fullScreen ||
-           w.rect.width * w.rect.height >= FocusNavigator::kPanelShareOfScreen * kReferenceArea;
+    return Panels::IsPanel(w);
+}
+
+bool IsMainAction(const Widget* w) {
+    auto* button = dynamic_cast<const Button*>(w);
+    return button && button->focusFirst;
+}
+
+// How far apart two rectangles lie across the direction of a move (0 when they overlap there): a
+// control straight below another, however wide either is, is what Down means.
+float Across(const ScreenRect& a, const ScreenRect& b, bool vertical) {
+    if (vertical)
+        return std::max({0.f, a.x - b.right(), b.x - a.right()});
+    return std::max({0.f, a.y - b.bottom(), b.y - a.bottom()});
 }
 
 // Reading order: by rows from the top, then from the left.
@@ -60,7 +68,10 @@ bool FocusNavigator::AnyFocusable(const std::vector<Widget*>& widgets) const {
     });
 }
 
-void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayout& layout, bool driving) {
+void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayout& layout, bool driving,
+                             Dropdown* openList) {
+    m_layout = layout;
+    m_panelUp = Panels::AnyUp(widgets);
     const bool panelUp =
         std::any_of(widgets.begin(), widgets.end(), [](const Widget* w) { return w && IsPanel(*w); });
     const bool wasMenu = m_menuMode;
@@ -102,16 +113,47 @@ void FocusNavigator::Refresh(const std::vector<Widget*>& widgets, const HudLayou
         if (topPanel)
             m_focused.reset();
     }
-    m_candidates = std::move(found);
-    std::stable_sort(m_candidates.begin(), m_candidates.end(),
+    std::stable_sort(found.begin(), found.end(),
                      [](const Candidate& a, const Candidate& b) { return ReadsBefore(a.rect, b.rect); });
+    std::swap(m_candidates, found);
+    if (!m_menuMode)
+        FollowMainAction(found);
+    if (m_tap)
+        m_list = openList ? Ref<Dropdown>(openList) : Ref<Dropdown>();
+    if (Dropdown* list = m_list.get(); list && (!Focusable(*list) || list->options.empty()))
+        m_list.reset();
+    if (Dropdown* list = m_list.get())
+        m_listBox = layout.RectOf(*list);
     if (!FindFocused()) {
         m_focused.reset();
-        if (m_menuMode)
-            FocusDefault();
-        else
-            m_shown = false;
+        m_shown = m_shown && m_menuMode;
+        // In play the focus waits, unseen, on the main action (the trip on offer).
+        FocusDefault();
+        if (!m_menuMode && !IsMainAction(focused()))
+            m_focused.reset();
     }
+}
+
+void FocusNavigator::FollowMainAction(const std::vector<Candidate>& before) {
+    // A trip that comes on offer while driving takes the focus from whatever had it (the shop's "+"
+    // after a delivery), so that the next Tab and Enter take the trip.
+    for (const Candidate& c : m_candidates) {
+        if (!IsMainAction(c.widget))
+            continue;
+        const bool wasThere = std::any_of(before.begin(), before.end(),
+                                          [&](const Candidate& b) { return b.widget == c.widget; });
+        if (!wasThere)
+            m_focused = Ref<Widget>(c.widget);
+    }
+}
+
+bool FocusNavigator::PressMainAction() {
+    for (const Candidate& c : m_candidates)
+        if (IsMainAction(c.widget)) {
+            m_focused = Ref<Widget>(c.widget);
+            return PressButton(*static_cast<Button*>(c.widget), c.rect);
+        }
+    return false;
 }
 
 Widget* FocusNavigator::focused() const {
@@ -130,6 +172,8 @@ const FocusNavigator::Candidate* FocusNavigator::FindFocused() const {
 }
 
 std::optional<ScreenRect> FocusNavigator::FocusRect() const {
+    if (m_list && m_shown)
+        return ListRow(m_listRow);
     const Candidate* c = FindFocused();
     if (!c || !m_shown)
         return std::nullopt;
@@ -167,11 +211,13 @@ void FocusNavigator::Move(Direction direction) {
     }
     const float dx = direction == Direction::Left ? -1.f : direction == Direction::Right ? 1.f : 0.f;
     const float dy = direction == Direction::Up ? -1.f : direction == Direction::Down ? 1.f : 0.f;
-    // Controls within 45 degrees of the direction come first: a wide slider whose middle lies a
-    // little to the left of a button is not what Left means there.
+    // Controls lying straight that way (overlapping across the move) come first, then those within
+    // 45 degrees of the direction: a wide slider whose middle lies a little to the left of a button
+    // is not what Left means there, and a centred button between two columns is what Down means.
+    const bool vertical = dy != 0;
     const Candidate* best = nullptr;
     float bestScore = 0;
-    bool bestInCone = false;
+    int bestRank = 0;
     for (const Candidate& c : m_candidates) {
         if (&c == from)
             continue;
@@ -181,12 +227,13 @@ void FocusNavigator::Move(Direction direction) {
         if (ahead < 1)
             continue;
         const float sideways = std::fabs(ox * dy - oy * dx);
-        const bool inCone = sideways <= ahead;
-        const float score = ahead + kSidewaysWeight * sideways;
-        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+        const int rank = Across(c.rect, from->rect, vertical) <= 0 ? 2 : sideways <= ahead ? 1 : 0;
+        // Among controls straight that way the nearest wins, however far their middles lie apart.
+        const float score = rank == 2 ? ahead + sideways * 1e-3f : ahead + kSidewaysWeight * sideways;
+        if (!best || rank > bestRank || (rank == bestRank && score < bestScore)) {
             best = &c;
             bestScore = score;
-            bestInCone = inCone;
+            bestRank = rank;
         }
     }
     // At the edge the focus stays where it is.
@@ -195,11 +242,13 @@ void FocusNavigator::Move(Direction direction) {
 }
 
 void FocusNavigator::Step(int by) {
+    const bool wasShown = m_shown;
     m_shown = true;
     if (m_candidates.empty())
         return;
     const Candidate* from = FindFocused();
-    if (!from) {
+    // In play the first Tab lands on the main action (the trip on offer), wherever the last one was.
+    if (!from || (!wasShown && !m_menuMode)) {
         FocusDefault();
         return;
     }
@@ -231,10 +280,49 @@ bool FocusNavigator::Activate() {
         return at ? PressButton(*button, at->rect) : button->Press();
     }
     if (auto* dropdown = dynamic_cast<Dropdown*>(w)) {
-        dropdown->Choose((dropdown->value + 1) % static_cast<int>(dropdown->options.size()));
-        return true;
+        const Candidate* at = FindFocused();
+        return at && OpenList(*dropdown, at->rect);
     }
     return false;
+}
+
+bool FocusNavigator::OpenList(Dropdown& dropdown, const ScreenRect& rect) {
+    m_listRow = std::clamp(dropdown.value, 0, static_cast<int>(dropdown.options.size()) - 1);
+    m_listBox = rect;
+    // Opened like a tap on it, so that the list drawn and a recording hold it as they would a tap.
+    if (m_tap)
+        m_tap(rect);
+    m_list = Ref<Dropdown>(&dropdown);
+    return true;
+}
+
+ScreenRect FocusNavigator::ListRow(int row) const {
+    const Dropdown* list = m_list.get();
+    const int count = list ? static_cast<int>(list->options.size()) : 1;
+    return m_layout.DropdownOption(m_listBox, row, count);
+}
+
+void FocusNavigator::MoveInList(int by) {
+    const int count = static_cast<int>(m_list->options.size());
+    m_listRow = std::clamp(m_listRow + by, 0, count - 1);
+}
+
+bool FocusNavigator::ChooseInList() {
+    Dropdown* list = m_list.get();
+    const ScreenRect row = ListRow(m_listRow);
+    m_list.reset();
+    if (m_tap)
+        m_tap(row);
+    else
+        list->Choose(m_listRow);
+    return true;
+}
+
+void FocusNavigator::CloseList() {
+    // A tap on the drop-down's own box closes its list and chooses nothing.
+    if (m_tap)
+        m_tap(m_listBox);
+    m_list.reset();
 }
 
 bool FocusNavigator::Back() {
@@ -253,7 +341,51 @@ bool FocusNavigator::PressButton(Button& button, const ScreenRect& rect) {
     return true;
 }
 
+bool FocusNavigator::HandleListEvent(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN) {
+        const SDL_Scancode key = e.key.keysym.scancode;
+        if (key == SDL_SCANCODE_UP || key == SDL_SCANCODE_DOWN)
+            MoveInList(key == SDL_SCANCODE_UP ? -1 : 1);
+        else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER || key == SDL_SCANCODE_SPACE)
+            ChooseInList();
+        else if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_TAB ||
+                 KeyBindings::Current().ActionOf(key) == KeyBindings::Pause)
+            CloseList();
+        return true;
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            MoveInList(e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP ? -1 : 1);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            ChooseInList();
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            CloseList();
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    if (e.type == SDL_CONTROLLERAXISMOTION && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        const float v = static_cast<float>(e.caxis.value) / 32767.f;
+        if (std::fabs(v) < kStickRelease) {
+            m_stickY = 0;
+        } else if (std::fabs(v) >= kStickPush && m_stickY != (v < 0 ? -1 : 1)) {
+            m_stickY = v < 0 ? -1 : 1;
+            MoveInList(m_stickY);
+        }
+        return true;
+    }
+    return e.type == SDL_CONTROLLERAXISMOTION && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+}
+
 bool FocusNavigator::HandleEvent(const SDL_Event& e) {
+    if (m_list && m_shown)
+        return HandleListEvent(e);
     switch (e.type) {
     case SDL_KEYDOWN:
         return HandleKey(e);
@@ -273,7 +405,10 @@ bool FocusNavigator::HandleKey(const SDL_Event& e) {
         return true;
     }
     if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
-        Activate();
+        if (!m_menuMode && !m_shown)
+            PressMainAction();
+        else
+            Activate();
         return true;
     }
     // A panel's way back uses the key up; otherwise it stays the game's own "Pause" key (pausing
@@ -345,7 +480,11 @@ bool FocusNavigator::HandlePadButtonWhileDriving(const SDL_Event& e) {
         Step(1);
         return true;
     case SDL_CONTROLLER_BUTTON_A:
-        Activate();
+        // Also the handbrake, so the car still gets it.
+        if (!m_shown)
+            PressMainAction();
+        else
+            Activate();
         return false;
     case SDL_CONTROLLER_BUTTON_B:
         return Back();

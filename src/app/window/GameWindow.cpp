@@ -1,6 +1,7 @@
 #include "app/window/GameWindow.hpp"
 
 #include "app/window/FrameTarget.hpp"
+#include "app/window/HudEsRenderer.hpp"
 #include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
@@ -24,8 +25,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kerbside {
 namespace {
@@ -74,6 +77,7 @@ GameWindow::~GameWindow() {
         SDL_GL_MakeCurrent(m_window, m_glContext);
     m_renderer.reset();
     m_target.reset();
+    m_esHud.reset();
     if (m_imguiGl)
         ImGui_ImplOpenGL3_Shutdown();
     if (m_imguiSdl)
@@ -115,14 +119,25 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    m_fitsScreen = options.fitScreen;
+    const WindowFit::Size size = FirstSize(options, {});
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(options.width, 1), std::max(options.height, 1), flags);
+                                std::max(size.width, 1), std::max(size.height, 1), flags);
     if (!m_window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
-    if (!CreateContext(options.openGlEs, error))
+    FitFrameOnScreen(options);
+    if (!CreateContext(options.openGlEs, options.countGlErrors, error))
         return false;
+    // Said once: which GL the game draws with, and a warning when it had to fall back to ES.
+    if (m_openGlEs && !options.openGlEs)
+        Log::Warning("OpenGL 3.3 is not available here; the game draws with OpenGL ES 3.0 (" +
+                     rendererName() + ")");
+    else
+        Log::Line("drawing with " + rendererName());
+    if (options.countGlErrors)
+        CountGlErrors();
     // The command line can only turn the player's vertical sync off (benchmarks, tests).
     m_vsyncAllowed = options.vsync;
     ApplyPictureSettings();
@@ -142,12 +157,20 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     m_fonts.Load();
     m_imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m_window, m_glContext);
-    m_imguiGl = ImGui_ImplOpenGL3_Init(m_openGlEs ? "#version 300 es" : "#version 330 core");
-    if (!m_imguiSdl || !m_imguiGl) {
+    if (m_openGlEs) {
+        m_esHud = std::make_unique<HudEsRenderer>();
+        if (!m_esHud->Init(error))
+            return false;
+    } else {
+        m_imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+    }
+    if (!m_imguiSdl || (!m_imguiGl && !m_esHud)) {
         error = "cannot start the HUD (Dear ImGui backends)";
         return false;
     }
     m_controls.OpenDevices();
+    if (const char* feed = std::getenv(TouchFeed::kEnvironmentVariable); feed && *feed)
+        m_feed.Open(feed);
     KeyBindings::KeyNamer() = [](int key) {
         return std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(key)));
     };
@@ -155,7 +178,74 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     return true;
 }
 
-bool GameWindow::CreateContext(bool preferOpenGlEs, std::string& error) {
+// The usable area of the screen, less the window's frame once it has one.
+WindowFit::Size GameWindow::FirstSize(const WindowOptions& options, WindowFit::Size frame) const {
+    if (!options.fitScreen)
+        return {options.width, options.height};
+    SDL_Rect usable{};
+    WindowFit::Size screen{};
+    // An off-screen driver's made-up display is no screen to fit: it draws at the default size.
+    if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver()) && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        screen = {usable.w - frame.width, usable.h - frame.height};
+    const GameSettings& settings = GameSettings::Current();
+    return WindowFit::FirstSize(screen, {settings.windowWidth, settings.windowHeight},
+                                {options.width, options.height});
+}
+
+// The title bar and borders are known only once the window is up: a window that then overhangs the
+// usable area is made smaller.
+void GameWindow::FitFrameOnScreen(const WindowOptions& options) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!options.fitScreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        return;
+    const WindowFit::Size fitted = FirstSize(options, {left + right, top + bottom});
+    if (fitted == WindowFit::Size{width(), height()})
+        return;
+    SDL_SetWindowSize(m_window, fitted.width, fitted.height);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void GameWindow::RememberSize(int newWidth, int newHeight) {
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    if (!m_fitsScreen || !m_livePlayer || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    GameSettings& settings = GameSettings::Current();
+    settings.windowWidth = newWidth;
+    settings.windowHeight = newHeight;
+    settings.Save(SettingsStore::Current());
+}
+
+// F11, or Alt+Enter as many games have it.
+bool GameWindow::TogglesFullScreen(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat)
+        return false;
+    const SDL_Scancode key = e.key.keysym.scancode;
+    return key == SDL_SCANCODE_F11 || ((key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) &&
+                                       (e.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+void GameWindow::ToggleFullScreen() {
+    GameSettings& settings = GameSettings::Current();
+    settings.fullScreen = !settings.fullScreen;
+    settings.Save(SettingsStore::Current());
+    ApplyPictureSettings();
+}
+
+void GameWindow::CountGlErrors() {
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(
+        [](GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message, const void* self) {
+            if (type != GL_DEBUG_TYPE_ERROR)
+                return;
+            auto* window = static_cast<GameWindow*>(const_cast<void*>(self));
+            ++window->m_glErrors;
+            Log::Line(std::string("GL error: ") + message);
+        },
+        this);
+}
+
+bool GameWindow::CreateContext(bool preferOpenGlEs, bool debug, std::string& error) {
     const ContextVersion desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
         es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true};
     const ContextVersion versions[] = {preferOpenGlEs ? es : desktop, preferOpenGlEs ? desktop : es};
@@ -164,6 +254,7 @@ bool GameWindow::CreateContext(bool preferOpenGlEs, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, v.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, v.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, v.minor);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
         m_glContext = SDL_GL_CreateContext(m_window);
         if (m_glContext) {
             m_openGlEs = v.es;
@@ -206,17 +297,26 @@ bool GameWindow::PollEvents() {
         m_router.BeginFrame();
     if (Engine::HasCurrent())
         RefreshFocus(Engine::Current());
+    m_controls.SetScreenTurn(DisplayTurn());
+    if (m_livePlayer)
+        m_feed.Pump(width(), height(), static_cast<double>(SDL_GetTicks64()) / 1000.0);
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
     if (m_livePlayer) {
         m_router.EndFrame();
-        m_controls.Apply();
+        // Under a panel (the first-run card, the shop, the pause menu, an advert) the car is not
+        // driven blind by a key held or a stick pushed; it answers them again once the panel goes.
+        m_controls.Apply(m_navigator.panelUp() || AdvertCard::showing());
     }
     return !m_closed;
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
+    if (m_livePlayer && TogglesFullScreen(e)) {
+        ToggleFullScreen();
+        return;
+    }
     // The settings screen waits for a new key: the next key is that, and nothing else.
     if (m_livePlayer && e.type == SDL_KEYDOWN && KeyBindings::Current().awaiting != KeyBindings::kNoAction) {
         CatchKey(e.key.keysym.scancode);
@@ -247,6 +347,8 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             m_closed = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             Pointer(Kind::CancelAll, 0, 0, 0);
+        if (e.window.event == SDL_WINDOWEVENT_RESIZED)
+            RememberSize(e.window.data1, e.window.data2);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -267,6 +369,9 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_FINGERMOTION:
         Pointer(Kind::Move, e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
+        // A finger that went down on the empty screen turns the view, as the mouse does.
+        if (m_livePlayer && m_router.IsFree(e.tfinger.fingerId))
+            m_controls.AddTouchLook(e.tfinger.dx * w, e.tfinger.dy * h);
         break;
     case SDL_FINGERUP:
         Pointer(Kind::Up, e.tfinger.fingerId, e.tfinger.x * w, e.tfinger.y * h);
@@ -285,6 +390,8 @@ void GameWindow::FollowInputDevice(const SDL_Event& e) {
     } else if (gamepad || e.type == SDL_KEYDOWN) {
         Input::SetTouchInUse(false);
         m_gamepadInUse = gamepad;
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED && m_controls.controllerCount() == 0) {
+        m_gamepadInUse = false; // the pad's glyphs leave with the last pad
     }
     if (gamepad) {
         const SDL_JoystickID which = e.type == SDL_CONTROLLERBUTTONDOWN ? e.cbutton.which : e.caxis.which;
@@ -341,7 +448,8 @@ bool GameWindow::CatchPadControl(const SDL_Event& e) {
 
 void GameWindow::RefreshFocus(Engine& engine) {
     m_widgets = WidgetOrder::Visible(engine);
-    m_navigator.Refresh(m_widgets, Layout(), engine.FindComponent<PlayerCar>() != nullptr);
+    m_navigator.Refresh(m_widgets, Layout(), engine.FindComponent<PlayerCar>() != nullptr,
+                        m_router.widgets().openDropdown());
 }
 
 bool GameWindow::PressCardButton(const SDL_Event& e) {
@@ -427,7 +535,7 @@ void GameWindow::Render(Engine& engine) {
     int worldHeight = std::max(1, static_cast<int>(static_cast<float>(drawableHeight) * scale));
     bool throughTarget = m_keepFrames || scale < 1;
     if (throughTarget && !m_target->Resize(worldWidth, worldHeight)) {
-        Log::Line("cannot make the frame buffer; nothing is drawn");
+        Log::Warning("cannot make the frame buffer; nothing is drawn");
         return;
     }
     if (throughTarget)
@@ -450,6 +558,18 @@ void GameWindow::Render(Engine& engine) {
         DrawHud(engine, viewProjection, drawableWidth, drawableHeight);
     }
     SDL_GL_SwapWindow(m_window);
+    NotePresented();
+}
+
+// The time between two frames reaching the screen, which the CPU's frame time does not show (a
+// driver that queues frames, a compositor, vertical sync).
+void GameWindow::NotePresented() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    m_lastPresentInterval = m_lastPresentCounter == 0
+                                ? 0
+                                : static_cast<double>(now - m_lastPresentCounter) /
+                                      static_cast<double>(SDL_GetPerformanceFrequency());
+    m_lastPresentCounter = now;
 }
 
 void GameWindow::CollectCovers(const HudLayout& layout) {
@@ -467,7 +587,8 @@ void GameWindow::CollectCovers(const HudLayout& layout) {
 
 void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth,
                          int drawableHeight) {
-    ImGui_ImplOpenGL3_NewFrame();
+    if (!m_esHud)
+        ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -483,7 +604,7 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     // The minimap and speedometer lie under the game's widgets, so fades and the pause curtain cover them.
     m_extrasPainter.Draw(list, m_fonts, layout, m_extras, viewProjection, m_covers, hints);
     m_painter.Draw(list, m_fonts, layout, m_widgets, m_router.widgets().openDropdown());
-    m_painter.DrawOverlayBoxes(list, m_fonts);
+    m_painter.DrawOverlayBoxes(list, m_fonts, layout);
     if (menuHints)
         m_extrasPainter.DrawHints(list, m_fonts, layout, m_extras, m_hints.Menu(m_gamepadInUse));
     const ScreenRect balance = BalanceRect(layout);
@@ -495,7 +616,10 @@ void GameWindow::DrawHud(Engine& engine, const Matrix4& viewProjection, int draw
     DrawFocusRing(list, layout);
     ImGui::Render();
     glViewport(0, 0, drawableWidth, drawableHeight);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (m_esHud)
+        m_esHud->Render(*ImGui::GetDrawData());
+    else
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 ScreenRect GameWindow::BalanceRect(const HudLayout& layout) const {
@@ -505,7 +629,27 @@ ScreenRect GameWindow::BalanceRect(const HudLayout& layout) const {
     return {screen.right() - layout.Pixels(200), layout.Pixels(20), layout.Pixels(180), layout.Pixels(60)};
 }
 
+ControlInput::ScreenTurn GameWindow::DisplayTurn() const {
+    using Turn = ControlInput::ScreenTurn;
+    switch (SDL_GetDisplayOrientation(SDL_GetWindowDisplayIndex(m_window))) {
+    case SDL_ORIENTATION_LANDSCAPE:
+        return Turn::Landscape;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+        return Turn::LandscapeFlipped;
+    case SDL_ORIENTATION_PORTRAIT:
+        return Turn::Portrait;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+        return Turn::PortraitFlipped;
+    default:
+        // A desktop does not say: a wide window is a phone held sideways.
+        return width() > height() ? Turn::Landscape : Turn::Portrait;
+    }
+}
+
 void GameWindow::DrawFocusRing(ImDrawList& list, const HudLayout& layout) const {
+    // A finger needs no ring: it shows for the keyboard and the pad only.
+    if (Input::touchInUse())
+        return;
     const std::optional<ScreenRect> focus =
         AdvertCard::showing() ? AdvertCardView::ShownButton(layout) : m_navigator.FocusRect();
     if (!focus)
@@ -531,13 +675,18 @@ bool GameWindow::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     return m_target && m_target->ReadPixels(rgba, width, height);
 }
 
-bool GameWindow::SaveScreenshot(const std::string& pngPath) const {
+bool GameWindow::SaveScreenshot(const std::string& pngPath, std::string* why) const {
+    auto failed = [&](const std::string& reason) {
+        if (why)
+            *why = reason;
+        else
+            Log::Warning("cannot write the screenshot " + pngPath + " (" + reason + ")");
+        return false;
+    };
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    if (!ReadPixels(rgba, w, h)) {
-        Log::Line("no frame has been drawn yet; no screenshot written to " + pngPath);
-        return false;
-    }
+    if (!ReadPixels(rgba, w, h))
+        return failed("no frame has been drawn yet");
     // Encoded in memory and written here, because the library's own file writing does not check
     // its writes: a full disk would leave a cut-off picture and report success.
     std::string png;
@@ -545,15 +694,16 @@ bool GameWindow::SaveScreenshot(const std::string& pngPath) const {
         static_cast<std::string*>(out)->append(static_cast<const char*>(data),
                                                static_cast<std::size_t>(size));
     };
-    std::FILE* file = nullptr;
-    const bool written = stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) &&
-                         (file = std::fopen(pngPath.c_str(), "wb")) != nullptr &&
-                         std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
-    const bool closed = !file || std::fclose(file) == 0;
-    if (!written || !closed) {
-        Log::Line("cannot write the screenshot " + pngPath);
-        return false;
-    }
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4))
+        return failed("the picture cannot be encoded");
+    std::FILE* file = std::fopen(pngPath.c_str(), "wb");
+    if (!file)
+        return failed(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        return failed(std::strerror(written ? errno : writeError));
     return true;
 }
 

@@ -11,8 +11,10 @@
 #include "app/window/PadGlyphs.hpp"
 #include "app/window/PointerRouter.hpp"
 #include "app/window/RewardFlightPainter.hpp"
+#include "app/window/TouchFeed.hpp"
 #include "app/window/WidgetPainter.hpp"
 #include "app/window/WidgetPointer.hpp"
+#include "app/window/WindowFit.hpp"
 #include "app/window/WindowOptions.hpp"
 #include "app/window/WorldRenderer.hpp"
 #include "app/window/feedback/FeedbackEffects.hpp"
@@ -32,6 +34,7 @@ namespace kerbside {
 
 class Engine;
 class FrameTarget;
+class HudEsRenderer;
 class GameSettings;
 class Widget;
 
@@ -72,10 +75,13 @@ class GameWindow {
     double FrameSeconds();
     // The real time measured by the last FrameSeconds(), uncapped (for frame-time reports).
     double lastRealFrameSeconds() const { return m_lastRealFrame; }
+    // The time since the frame before reached the screen, measured after the swap; 0 for the first.
+    double lastPresentIntervalSeconds() const { return m_lastPresentInterval; }
     // Draws the world and the HUD and shows the frame.
     void Render(Engine& engine);
-    // Writes the last frame shown as a PNG (the window must have been opened to keep frames).
-    bool SaveScreenshot(const std::string& pngPath) const;
+    // Writes the last frame shown as a PNG (the window must have been opened to keep frames); on
+    // failure `why` says what went wrong, else it is said in the log.
+    bool SaveScreenshot(const std::string& pngPath, std::string* why = nullptr) const;
     // The last frame shown, RGBA rows from the top.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     void SetHudExtras(const HudExtras& extras) { m_extras = extras; }
@@ -90,6 +96,8 @@ class GameWindow {
     int width() const;
     int height() const;
     bool isOpenGlEs() const { return m_openGlEs; }
+    // GL errors reported since the window opened (with WindowOptions::countGlErrors).
+    int glErrors() const { return m_glErrors; }
     std::string rendererName() const;
     const WorldRenderer::Stats& renderStats() const { return m_renderer->stats(); }
     // The dust, sparks, shake and flying fares laid over the game's picture.
@@ -102,11 +110,18 @@ class GameWindow {
     GameWindow();
     bool Init(const WindowOptions& options, std::string& error);
     bool ShowsOnScreen(std::string& error);
-    bool CreateContext(bool preferOpenGlEs, std::string& error);
+    bool CreateContext(bool preferOpenGlEs, bool debug, std::string& error);
+    void CountGlErrors();
     void HandleEvent(const SDL_Event& event);
     void Pointer(PointerEvent::Kind kind, std::int64_t id, float x, float y);
     HudLayout Layout() const;
     void FollowInputDevice(const SDL_Event& event);
+    void NotePresented();
+    WindowFit::Size FirstSize(const WindowOptions& options, WindowFit::Size frame) const;
+    void FitFrameOnScreen(const WindowOptions& options);
+    void RememberSize(int newWidth, int newHeight);
+    static bool TogglesFullScreen(const SDL_Event& e);
+    void ToggleFullScreen();
     void CollectCovers(const HudLayout& layout);
     void DrawHud(Engine& engine, const Matrix4& viewProjection, int drawableWidth, int drawableHeight);
     void RefreshFocus(Engine& engine);
@@ -121,6 +136,8 @@ class GameWindow {
     // Enter, Space or A on an advert card press the button it shows.
     bool PressCardButton(const SDL_Event& event);
     void DrawFocusRing(ImDrawList& list, const HudLayout& layout) const;
+    // How the display is turned (a desktop's by the window's shape), for the tilt steering.
+    ControlInput::ScreenTurn DisplayTurn() const;
     // Where the balance label is (the top right corner in a scene without one).
     ScreenRect BalanceRect(const HudLayout& layout) const;
 
@@ -128,6 +145,8 @@ class GameWindow {
     void* m_glContext = nullptr;
     ImGuiContext* m_imgui = nullptr;
     bool m_openGlEs = false;
+    std::unique_ptr<HudEsRenderer> m_esHud;
+    int m_glErrors = 0;
     bool m_videoStarted = false;
     bool m_imguiSdl = false, m_imguiGl = false;
     bool m_closed = false;
@@ -145,6 +164,7 @@ class GameWindow {
     RewardFlightPainter m_flightPainter;
     AdvertCardView m_card;
     PointerRouter m_router;
+    TouchFeed m_feed;
     bool m_livePlayer = true;
     ControlInput m_controls;
     FocusNavigator m_navigator;
@@ -158,6 +178,9 @@ class GameWindow {
     PadGlyphs::Style m_padStyle = PadGlyphs::Style::Xbox;
     ControlHints m_hints;
     std::uint64_t m_lastCounter = 0;
+    std::uint64_t m_lastPresentCounter = 0;
+    bool m_fitsScreen = false;
+    double m_lastPresentInterval = 0;
     double m_lastRealFrame = 0;
 };
 

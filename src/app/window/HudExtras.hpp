@@ -48,7 +48,7 @@ struct HudExtras {
     // green while the car is ahead of its ghost, red while behind.
     std::string ghostGap;
     bool aheadOfGhost = false;
-    RectLayout ghostGapRect{0.5f, 0, 0, 200, 600, 56};
+    RectLayout ghostGapRect{0.5f, 0, 0, 295, 600, 56}; // clear of the score's line above it
     // Shown in every scene, above the widgets, when the game plays without saving; empty hides it.
     std::string storeNotice;
     // A thin line along the top edge, above every scene's labels and panels (the box fits the text).

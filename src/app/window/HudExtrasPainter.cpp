@@ -1,9 +1,8 @@
 #include "app/window/HudExtrasPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/HudReadout.hpp"
 #include "app/window/MinimapProjection.hpp"
-#include "app/window/RouteDistance.hpp"
-#include "app/window/RouteTurn.hpp"
 #include "app/window/ScreenRectCorners.hpp"
 #include "core/Mathf.hpp"
 #include "core/lang/Texts.hpp"
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace kerbside {
@@ -47,8 +47,7 @@ void HudExtrasPainter::Draw(ImDrawList& list, const HudFonts& fonts, const HudLa
     DrawReadout(list, fonts, layout, extras);
     DrawTurnCue(list, fonts, layout, extras);
     if (!controlHints.empty())
-        m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), controlHints,
-                    {1, 1, 1, 0.8f}, HudText::Align::Center, true);
+        DrawHints(list, fonts, layout, extras, controlHints);
     if (extras.hasTarget) {
         // Aimed at the middle of the marker's figure rather than its foot on the kerb.
         Vector3 aim = extras.targetPosition + Vector3{0, 1, 0};
@@ -65,6 +64,9 @@ void HudExtrasPainter::AddOwnRects(const HudLayout& layout, const HudExtras& ext
     rects.push_back(layout.Place(extras.minimapRect));
     rects.push_back(layout.Place(extras.speedometerRect));
     rects.push_back(layout.Place(extras.turnCueRect));
+    // The distance and fare line: the arrow to a hidden target must never sit on the figure.
+    if (extras.hasTarget)
+        rects.push_back(layout.Place(extras.readoutRect));
 }
 
 float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
@@ -72,26 +74,24 @@ float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
 }
 
 std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
-    if (!extras.hasTarget)
+    const HudReadout readout = HudReadout::Of(extras);
+    if (!readout.distanceMetres)
         return {};
-    float metres = RouteDistance::Remaining(extras.route, extras.carPosition, extras.targetPosition);
-    std::string text = Texts::Formatted(extras.targetIsDestination ? "hud.toDestination" : "hud.toPassenger",
-                                        {std::to_string(static_cast<int>(std::lround(metres)))});
-    if (extras.fare >= 0)
-        text += Texts::Formatted("hud.fare", {std::to_string(extras.fare)});
+    std::string text =
+        Texts::Formatted(extras.targetIsDestination ? "hud.toDestination" : "hud.toPassenger",
+                         {std::to_string(static_cast<int>(std::lround(*readout.distanceMetres)))});
+    if (readout.fare)
+        text += Texts::Formatted("hud.fare", {std::to_string(*readout.fare)});
     return text;
 }
 
 std::string HudExtrasPainter::TurnCueText(const HudExtras& extras) {
-    if (!extras.hasTarget)
+    const std::optional<HudReadout::TurnCue> turn = HudReadout::Of(extras).turn;
+    if (!turn)
         return {};
-    const RouteTurn::Turn turn =
-        RouteTurn::Next(extras.route, extras.carPosition, extras.carHeadingDegrees, extras.targetPosition);
-    if (!turn.ahead)
-        return {};
-    // In steps of 5 m: a figure that ticks every frame is hard to read at a glance.
-    const int metres = std::max(5, static_cast<int>(std::lround(turn.metres / 5)) * 5);
-    return Texts::Formatted(turn.right ? "hud.turnRight" : "hud.turnLeft", {std::to_string(metres)});
+    if (turn->metres == 0)
+        return Texts::Get(turn->right ? "hud.turnRightNow" : "hud.turnLeftNow");
+    return Texts::Formatted(turn->right ? "hud.turnRight" : "hud.turnLeft", {std::to_string(turn->metres)});
 }
 
 void HudExtrasPainter::DrawTurnCue(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
@@ -143,8 +143,18 @@ void HudExtrasPainter::DrawIndicator(ImDrawList& list, const HudLayout& layout,
 
 void HudExtrasPainter::DrawHints(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                                  const HudExtras& extras, std::string_view hints) {
-    m_text.Draw(list, fonts, layout.TextPixels(24), layout.Place(extras.keyHintsRect), hints, {1, 1, 1, 0.8f},
+    const ScreenRect rect = layout.Place(extras.keyHintsRect);
+    m_text.Draw(list, fonts, HintPixels(fonts, layout, rect, hints), rect, hints, {1, 1, 1, 0.8f},
                 HudText::Align::Center, true);
+}
+
+// The hints stay one line under the speedometer: on a small window they are drawn smaller rather
+// than wrapped up over it.
+float HudExtrasPainter::HintPixels(const HudFonts& fonts, const HudLayout& layout, const ScreenRect& rect,
+                                   std::string_view hints) {
+    const float wanted = layout.TextPixels(24);
+    const float width = HudText::Measure(fonts, wanted, hints).first;
+    return width > rect.width && width > 0 ? wanted * rect.width / width * 0.98f : wanted;
 }
 
 void HudExtrasPainter::DrawNotice(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,

@@ -32,10 +32,13 @@ class HudExtrasPainter {
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout, const HudExtras& extras,
               const Matrix4& viewProjection, const std::vector<ScreenRect>& covers,
               std::string_view controlHints);
-    // The rectangles the minimap and the speedometer take.
+    // The rectangles the minimap, the speedometer, the turn cue and the distance line take.
     static void AddOwnRects(const HudLayout& layout, const HudExtras& extras, std::vector<ScreenRect>& rects);
     // The disc of the arrow that points to a hidden target.
     static float IndicatorRadius(const HudLayout& layout);
+    // The text size of the control hints in their box: one line wide at most.
+    static float HintPixels(const HudFonts& fonts, const HudLayout& layout, const ScreenRect& rect,
+                            std::string_view hints);
     // The readout line: the distance to the target along the route and, once known, the fare.
     static std::string ReadoutText(const HudExtras& extras);
     // The cue under the minimap: the route's next turn and how far it is; empty when none is near.

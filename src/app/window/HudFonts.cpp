@@ -4,8 +4,6 @@
 
 #include <imgui.h>
 
-#include <fstream>
-
 namespace kerbside {
 namespace {
 
@@ -18,29 +16,52 @@ constexpr float kBakedSizes[] = {18, 30, 48, 76};
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x0490, 0x0491, 0x2013, 0x2026,
                                 0x20BD, 0x20BD, 0x2190, 0x2193, 0x2212, 0x2212, 0x25A1, 0x25A1,
                                 0x25B2, 0x25C0, 0x25CB, 0x25CB, 0x2715, 0x2715, 0};
+// The arrows and shapes alone, taken from a second font when the text font has none.
+const ImWchar kSymbolRanges[] = {0x2190, 0x2193, 0x25A1, 0x25A1, 0x25B2, 0x25C0,
+                                 0x25CB, 0x25CB, 0x2715, 0x2715, 0};
+
+ImFontConfig BakeConfig(float size, int faceIndex) {
+    ImFontConfig config;
+    // Small sizes gain from horizontal oversampling; big glyphs are sharp without it.
+    config.OversampleH = size < 40 ? 2 : 1;
+    config.OversampleV = 1;
+    config.PixelSnapH = true;
+    config.FontNo = faceIndex;
+    return config;
+}
 
 } // namespace
 
-bool HudFonts::Load(const std::string& path) {
+bool HudFonts::Load(const FontFinder& finder) {
     ImGuiIO& io = ImGui::GetIO();
     m_fonts.clear();
     m_sizes.clear();
-    bool readable = static_cast<bool>(std::ifstream(path));
-    if (!readable) {
-        Log::Line("HUD font " + path + " not found; texts fall back to the built-in font without Cyrillic");
+    std::optional<FoundFont> text = finder.Text();
+    if (!text) {
+        Log::Warning(
+            "no font with Cyrillic letters is installed (install fonts-dejavu-core); texts fall back to "
+            "the built-in font without Cyrillic");
+        m_text = {};
         m_fonts.push_back(io.Fonts->AddFontDefault());
         m_sizes.push_back(13);
         m_cyrillic = false;
         return false;
     }
+    m_text = *text;
+    if (m_text.family != FontFinder::kPreferredFamily)
+        Log::Warning(std::string("the HUD font ") + FontFinder::kPreferredFamily +
+                     " is not installed (fonts-dejavu-core); texts use " + m_text.family + " (" +
+                     m_text.file.string() + ")");
+    std::optional<FoundFont> symbols = m_text.coversSymbols ? std::nullopt : finder.Symbols();
     for (float size : kBakedSizes) {
-        ImFontConfig config;
-        // Small sizes gain from horizontal oversampling; big glyphs are sharp without it.
-        config.OversampleH = size < 40 ? 2 : 1;
-        config.OversampleV = 1;
-        config.PixelSnapH = true;
-        m_fonts.push_back(io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config, kGlyphRanges));
+        ImFontConfig config = BakeConfig(size, m_text.index);
+        m_fonts.push_back(io.Fonts->AddFontFromFileTTF(m_text.file.c_str(), size, &config, kGlyphRanges));
         m_sizes.push_back(size);
+        if (symbols) {
+            ImFontConfig merged = BakeConfig(size, symbols->index);
+            merged.MergeMode = true;
+            io.Fonts->AddFontFromFileTTF(symbols->file.c_str(), size, &merged, kSymbolRanges);
+        }
     }
     m_cyrillic = true;
     return true;

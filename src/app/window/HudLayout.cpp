@@ -22,7 +22,7 @@ ScreenRect HudLayout::Place(const RectLayout& layout, float scale) const {
     float cx = layout.anchorX * m_width + layout.x * scale;
     float cy = layout.anchorY * m_height + layout.y * scale;
     if (layout.anchorX == 0 && layout.anchorY == 0)
-        cy += kOverlayBoxClearance;
+        cy += kOverlayBoxClearance * OverlayScale();
     ScreenRect r{cx - w * 0.5f, cy - h * 0.5f, w, h};
     // A panel laid out for a wide screen still fits an upright phone, its text wrapping narrower.
     if (r.width > m_width)

@@ -2,6 +2,8 @@
 
 #include "core/Widget.hpp"
 
+#include <algorithm>
+
 namespace kerbside {
 
 // A rectangle on the window in window pixels, from the top left.
@@ -31,9 +33,11 @@ class HudLayout {
     static constexpr float kReferenceShortSide = 1080;
     // No HUD text is drawn smaller than this, whatever the window.
     static constexpr float kMinimumTextPixels = 15;
-    // The frame-time box takes the window's top-left corner at a fixed pixel size; widgets anchored
-    // to that corner start this many pixels lower so that it never covers them.
+    // The frame-time box takes the window's top-left corner, laid out in pixels of a window whose
+    // short side is 720 and grown with larger ones (never shrunk below that); widgets anchored to
+    // that corner start this many of its pixels lower so that it never covers them.
     static constexpr float kOverlayBoxClearance = 36;
+    static constexpr float kOverlayReferenceShortSide = 720;
     // The part of the window kept free of HUD widgets while driving, as fractions of its size: the
     // road and the kerb ahead, where the passenger and the rings are looked for.
     static constexpr float kClearBandLeft = 0.25f, kClearBandRight = 0.75f;
@@ -57,6 +61,10 @@ class HudLayout {
     // The rows of an open drop-down list: below its box, or above it when they would leave the window.
     ScreenRect DropdownOption(const ScreenRect& box, int index, int count) const;
     float Pixels(float referencePixels) const { return referencePixels * m_scale; }
+    // How much larger the frame-time box is drawn than it is laid out.
+    float OverlayScale() const {
+        return std::max(1.f, std::min(m_width, m_height) / kOverlayReferenceShortSide);
+    }
     // The pixel size of text of the given reference size, never below the smallest readable size.
     float TextPixels(float referencePixels) const;
 

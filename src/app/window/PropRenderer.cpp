@@ -1,6 +1,7 @@
 #include "app/window/PropRenderer.hpp"
 
 #include "core/Engine.hpp"
+#include "scenes/LooseStreetProps.hpp"
 #include "scenes/PedestrianCrowd.hpp"
 #include "scenes/StreetFurniture.hpp"
 #include "scenes/StreetPropMeshes.hpp"
@@ -183,6 +184,7 @@ void PropRenderer::BuildPatches(const std::vector<StreetPropPlan::Prop>& props) 
         patch.max = {std::max(patch.max.x, hi.x), std::max(patch.max.y, hi.y), std::max(patch.max.z, hi.z)};
         Matrix4 world = Matrix4::Pose(prop.position, Quaternion::Euler(0, prop.heading, 0));
         patch.copies[static_cast<size_t>(prop.kind)].push_back(Copy(world, TintOf(prop)));
+        patch.props[static_cast<size_t>(prop.kind)].push_back(static_cast<size_t>(&prop - props.data()));
     }
 }
 
@@ -213,18 +215,53 @@ void PropRenderer::Prepare(const Engine& engine, const Frustum& view, Vector3 ey
         return a.distanceSquared < b.distanceSquared;
     });
     m_shadowCopies.fill(0);
+    const LooseStreetProps* loose = engine.FindComponent<LooseStreetProps>();
+    if (loose && loose->LooseCount() == 0)
+        loose = nullptr;
     for (const VisiblePatch& visible : m_visible) {
         const bool shadowed = visible.distanceSquared <= shadowReach * shadowReach;
         for (int k = 0; k < StreetPropPlan::kKindCount; ++k) {
-            const auto& copies = visible.patch->copies[static_cast<size_t>(k)];
-            m_frame[k].insert(m_frame[k].end(), copies.begin(), copies.end());
-            m_stats.props += static_cast<int>(copies.size());
+            const size_t before = m_frame[k].size();
+            AddPatchCopies(*visible.patch, k, loose);
+            const int added = static_cast<int>(m_frame[k].size() - before);
+            m_stats.props += added;
             if (shadowed)
-                m_shadowCopies[static_cast<size_t>(k)] += static_cast<int>(copies.size());
+                m_shadowCopies[static_cast<size_t>(k)] += added;
         }
     }
+    if (loose && props)
+        AddLooseProps(*loose, view, eye, reach);
     if (const PedestrianCrowd* crowd = engine.FindComponent<PedestrianCrowd>())
         AddFigures(*crowd, view, eye, std::min(drawDistance, kFigureDistance));
+}
+
+// A knocked-over prop is drawn where its body lies, not where it stood.
+void PropRenderer::AddPatchCopies(const Patch& patch, int kind, const LooseStreetProps* loose) {
+    const auto& copies = patch.copies[static_cast<size_t>(kind)];
+    auto& frame = m_frame[static_cast<size_t>(kind)];
+    if (!loose) {
+        frame.insert(frame.end(), copies.begin(), copies.end());
+        return;
+    }
+    const auto& props = patch.props[static_cast<size_t>(kind)];
+    for (size_t i = 0; i < copies.size(); ++i)
+        if (!loose->IsLoose(props[i]))
+            frame.push_back(copies[i]);
+}
+
+void PropRenderer::AddLooseProps(const LooseStreetProps& loose, const Frustum& view, Vector3 eye,
+                                 float reach) {
+    for (const LooseStreetProps::Pose& pose : loose.LoosePoses()) {
+        if (pose.prop >= m_builtFrom->size() || (pose.position - eye).sqrMagnitude() > reach * reach)
+            continue;
+        const Vector3 lo = pose.position - Vector3{3, 3, 3}, hi = pose.position + Vector3{3, 6, 3};
+        if (!view.Intersects(lo, hi))
+            continue;
+        const StreetPropPlan::Prop& prop = (*m_builtFrom)[pose.prop];
+        m_frame[static_cast<size_t>(prop.kind)].push_back(
+            Copy(Matrix4::Pose(pose.position, pose.rotation), TintOf(prop)));
+        ++m_stats.props;
+    }
 }
 
 void PropRenderer::AddFigures(const PedestrianCrowd& crowd, const Frustum& view, Vector3 eye, float reach) {

@@ -8,6 +8,7 @@
 #include "scenes/StreetPropPlan.hpp"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace kerbside {
 
 class Engine;
+class LooseStreetProps;
 class PedestrianCrowd;
 
 // Draws the street furniture and the people on the pavements: one instanced call per kind of
@@ -69,9 +71,13 @@ class PropRenderer {
     struct Patch {
         Vector3 min, max;
         std::array<std::vector<InstancedMesh::Instance>, StreetPropPlan::kKindCount> copies;
+        // Which prop of the plan each copy is, to leave out the ones knocked over.
+        std::array<std::vector<std::size_t>, StreetPropPlan::kKindCount> props;
     };
 
     void BuildPatches(const std::vector<StreetPropPlan::Prop>& props);
+    void AddPatchCopies(const Patch& patch, int kind, const LooseStreetProps* loose);
+    void AddLooseProps(const LooseStreetProps& loose, const Frustum& view, Vector3 eye, float reach);
     void AddFigures(const PedestrianCrowd& crowd, const Frustum& view, Vector3 eye, float reach);
 
     ShaderProgram m_program;

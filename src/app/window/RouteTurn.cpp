@@ -44,14 +44,21 @@ RouteTurn::Turn RouteTurn::Next(const std::vector<Vector3>& route, Vector3 car, 
         return {};
     float metres = Flat(route[nearest], route[nearest + 1]) * (1 - at.fraction);
     for (size_t i = nearest + 1; i + 1 < route.size() && metres <= kAnnouncedWithinMetres; ++i) {
-        float bend = Heading(route[i], Along(route, i, kLookMetres, +1)) -
-                     Heading(Along(route, i, kLookMetres, -1), route[i]);
-        bend = std::remainder(bend, 360.f);
-        if (std::fabs(bend) >= kTurnDegrees)
+        const float wayIn = Heading(Along(route, i, kLookMetres, -1), route[i]);
+        const float wayOut = Heading(route[i], Along(route, i, kLookMetres, +1));
+        const float bend = std::remainder(wayOut - wayIn, 360.f);
+        const bool taken = std::fabs(std::remainder(carHeadingDegrees - wayOut, 360.f)) <
+                           std::fabs(std::remainder(carHeadingDegrees - wayIn, 360.f));
+        if (std::fabs(bend) >= kTurnDegrees && !taken)
             return {true, bend > 0, metres};
         metres += Flat(route[i], route[i + 1]);
     }
     return {};
+}
+
+float RouteTurn::KeyLeadMetres(float speedKmh) {
+    const float v = std::fabs(speedKmh) / 3.6f;
+    return std::max(kTightestArc, v * v / kCornerGrip) + v * kLockRampSeconds;
 }
 
 } // namespace kerbside

@@ -1,5 +1,7 @@
 #include "app/window/SoundMixer.hpp"
 
+#include "app/window/AudioDrivers.hpp"
+
 #include "services/GameSettings.hpp"
 
 #include "core/AudioListener.hpp"
@@ -39,6 +41,8 @@ float DistanceGain(float distance, float minDistance, float maxDistance) {
 SoundMixer::SoundMixer() : m_clips(std::make_unique<SoundClips>(kDefaultSampleRate)) {
     m_targets.reserve(64);
     m_voices.reserve(64);
+    m_loose.reserve(16);
+    m_cues.reserve(8);
 }
 
 SoundMixer::~SoundMixer() {
@@ -51,8 +55,12 @@ SoundMixer::~SoundMixer() {
 bool SoundMixer::Open(std::string& error) {
     if (m_device)
         return true;
+    const std::string allowed = AudioDrivers::Allowed();
+    if (!allowed.empty())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, allowed.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no audio: ") + SDL_GetError();
+        error = allowed.empty() ? std::string("no audio: ") + SDL_GetError()
+                                : "there is no sound card and no sound server";
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -91,11 +99,39 @@ void SoundMixer::Update(const Engine& engine) {
     Update(engine, ViewPoint::Choose(engine, Vector3::zero(), 100));
 }
 
+void SoundMixer::SetMusic(const std::string& clip) {
+    m_wantedMusic = clip.empty() ? -1 : ClipIndex(clip);
+}
+
+void SoundMixer::SetAmbience(const std::string& clip) {
+    m_wantedAmbience = clip.empty() ? -1 : ClipIndex(clip);
+}
+
+void SoundMixer::PlayCue(const std::string& clip, float volume) {
+    int index = ClipIndex(clip);
+    if (index >= 0 && volume > 0)
+        m_cues.push_back({index, volume});
+}
+
+std::string SoundMixer::music() const {
+    return m_wantedMusic < 0 ? std::string() : m_clips->at(m_wantedMusic).name;
+}
+
+std::string SoundMixer::ambience() const {
+    return m_wantedAmbience < 0 ? std::string() : m_clips->at(m_wantedAmbience).name;
+}
+
 void SoundMixer::Update(const Engine& engine, const ViewPose& listener) {
     Gather(engine, listener);
+    const GameSettings& settings = GameSettings::Current();
+    const float master = settings.mute ? 0.f : std::max(0.f, AudioListener::volume()) * settings.masterVolume;
+    const float musicGain = master * settings.musicVolume;
+    const float ambienceGain = master * settings.ambienceVolume;
+    m_effectsGain = master * settings.effectsVolume;
     if (m_device)
         SDL_LockAudioDevice(m_device);
     Merge();
+    MergeBackground(musicGain, ambienceGain, AudioListener::pause());
     if (m_device)
         SDL_UnlockAudioDevice(m_device);
 }
@@ -172,6 +208,34 @@ void SoundMixer::Merge() {
     std::erase_if(m_voices, [](const Voice& v) { return !v.seen; });
 }
 
+void SoundMixer::Follow(Voice& bed, int clip, float gain, bool paused, std::vector<Voice>& fading) {
+    if (bed.clip != clip) {
+        if (bed.clip >= 0) {
+            bed.wantsPlay = false; // rings down to silence over the next buffer, then goes
+            fading.push_back(bed);
+        }
+        bed = Voice();
+        bed.clip = clip;
+        bed.loop = true;
+    }
+    bed.wantsPlay = clip >= 0 && !paused;
+    bed.gainLeft = bed.gainRight = gain;
+}
+
+void SoundMixer::MergeBackground(float musicGain, float ambienceGain, bool paused) {
+    std::erase_if(m_loose, [](const Voice& v) { return v.finished || (!v.wantsPlay && v.appliedLeft == 0); });
+    Follow(m_music, m_wantedMusic, musicGain, paused, m_loose);
+    Follow(m_ambience, m_wantedAmbience, ambienceGain, paused, m_loose);
+    for (const Cue& cue : m_cues) {
+        Voice v;
+        v.clip = cue.clip;
+        v.wantsPlay = true; // the buttons of the pause screen click too
+        v.gainLeft = v.gainRight = m_effectsGain * cue.volume;
+        m_loose.push_back(v);
+    }
+    m_cues.clear();
+}
+
 void SoundMixer::MixVoice(Voice& v, float* out, int frames) {
     const std::vector<float>& samples = m_clips->at(v.clip).samples;
     const auto length = static_cast<double>(samples.size());
@@ -210,6 +274,12 @@ void SoundMixer::Mix(float* stereo, int frames) {
     if (frames <= 0)
         return;
     for (Voice& v : m_voices)
+        MixVoice(v, stereo, frames);
+    if (m_music.clip >= 0)
+        MixVoice(m_music, stereo, frames);
+    if (m_ambience.clip >= 0)
+        MixVoice(m_ambience, stereo, frames);
+    for (Voice& v : m_loose)
         MixVoice(v, stereo, frames);
     for (int i = 0; i < 2 * frames; ++i)
         stereo[i] = std::clamp(stereo[i] * kMasterGain, -1.f, 1.f);

@@ -19,7 +19,9 @@ class Engine;
 // its clip name, at its pitch and volume, looping or once, and placed in the world by its spatial
 // blend (quieter with distance from the listener, panned to its side). While the listener is paused
 // nothing is heard and every sound holds its place. Without an audio device it stays silent and
-// the game runs on.
+// the game runs on. Besides the sources it plays what the game asks of it directly: one tune and one
+// ambience at a time under everything (each with the player's own volume), and one-shot cues (a
+// click, a coin, a crash) that are not placed in the world.
 class SoundMixer {
   public:
     static constexpr int kDefaultSampleRate = 48000;
@@ -39,12 +41,22 @@ class SoundMixer {
     void Update(const Engine& engine);
     void Update(const Engine& engine, const ViewPose& listener);
 
+    // The tune and the ambience to loop from the next Update on; an empty name for none. A change of
+    // tune starts the new one from its beginning while the old one fades out.
+    void SetMusic(const std::string& clip);
+    void SetAmbience(const std::string& clip);
+    // Plays a clip once from the next Update on, at this share of the effects' volume.
+    void PlayCue(const std::string& clip, float volume);
+
     // Fills interleaved stereo frames. The device calls this; tests call it to hear the mix.
     void Mix(float* stereo, int frames);
 
     int sampleRate() const { return m_clips->sampleRate(); }
     // Voices that would be heard now.
     int audibleVoiceCount() const;
+    // The tune and ambience playing now (empty for none).
+    std::string music() const;
+    std::string ambience() const;
 
   private:
     struct Target {
@@ -68,6 +80,8 @@ class SoundMixer {
     static void DeviceCallback(void* self, std::uint8_t* stream, int length);
     void Gather(const Engine& engine, const ViewPose& listener);
     void Merge();
+    void MergeBackground(float musicGain, float ambienceGain, bool paused);
+    static void Follow(Voice& bed, int clip, float gain, bool paused, std::vector<Voice>& fading);
     void MixVoice(Voice& voice, float* stereo, int frames);
     int ClipIndex(const std::string& name);
 
@@ -75,6 +89,16 @@ class SoundMixer {
     std::uint32_t m_device = 0;
     std::vector<Target> m_targets;
     std::vector<Voice> m_voices;
+    // Not tied to a source: the tune, the ambience, and the cues and old tunes playing out.
+    Voice m_music, m_ambience;
+    std::vector<Voice> m_loose;
+    int m_wantedMusic = -1, m_wantedAmbience = -1;
+    struct Cue {
+        int clip;
+        float volume;
+    };
+    std::vector<Cue> m_cues;
+    float m_effectsGain = 1;
     std::set<std::string> m_unknownClips;
 };
 

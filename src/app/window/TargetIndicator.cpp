@@ -45,8 +45,10 @@ TargetIndicator::Placement TargetIndicator::OutsideCovers(Placement at, const Sc
     auto grown = [radius](const ScreenRect& r) {
         return ScreenRect{r.x - radius, r.y - radius, r.width + 2 * radius, r.height + 2 * radius};
     };
-    // Each step moves the arrow towards the middle, out of one widget; a few suffice for the HUD.
-    for (size_t step = 0; step < covers.size(); ++step) {
+    // Each step moves the arrow towards the middle, out of one widget; one step can land it in
+    // another beside it (the distance line next to the minimap), so it goes on until none covers it
+    // (the middle of the window is kept clear of widgets).
+    for (size_t step = 0; step < 4 * covers.size() + 4; ++step) {
         const ScreenRect* hit = nullptr;
         for (const ScreenRect& cover : covers)
             if (grown(cover).Contains(at.x, at.y))

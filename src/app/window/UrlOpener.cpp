@@ -8,7 +8,7 @@ namespace kerbside {
 
 void UrlOpener::Open(const std::string& address) {
     if (SDL_OpenURL(address.c_str()) != 0)
-        Log::Line(std::string("could not open the browser: ") + SDL_GetError());
+        Log::Warning(std::string("could not open the browser: ") + SDL_GetError());
 }
 
 } // namespace kerbside

@@ -3,6 +3,7 @@
 #include "app/window/HudFonts.hpp"
 #include "app/window/MenuArtPainter.hpp"
 #include "app/window/ScreenRectCorners.hpp"
+#include "app/window/SliderGeometry.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/GuiOverlay.hpp"
@@ -141,18 +142,25 @@ void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const Hu
 
 void WidgetPainter::DrawSlider(ImDrawList& list, const HudLayout& layout, const Slider& slider) {
     ScreenRect r = layout.RectOf(slider);
+    const SliderGeometry geometry(r, slider.held);
     float rounding = r.height * 0.5f;
     list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.45f}), rounding);
     float t = slider.normalizedValue();
-    if (t > 0) {
-        ScreenRect fill{r.x, r.y, std::max(r.width * t, std::min(r.width, r.height)), r.height};
+    const float knobX = slider.interactable ? geometry.KnobX(t) : r.x + r.width * t;
+    // A steering wheel fills from its middle to the knob; a gauge or a volume from the left.
+    const float from = slider.fillsFromCentre ? r.centreX() : r.x;
+    const float left = std::min(from, knobX), right = std::max(from, knobX);
+    if (slider.fillsFromCentre ? right - left > 0.5f : t > 0) {
+        ScreenRect fill{left, r.y, right - left, r.height};
+        if (!slider.fillsFromCentre)
+            fill.width = std::max(fill.width, std::min(r.width, r.height));
         list.AddRectFilled(TopLeft(fill), BottomRight(fill), HudText::ToImColor(slider.fillColor), rounding);
     }
     list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.35f}), rounding, 0,
                  std::max(1.f, layout.Pixels(2)));
     if (slider.interactable) {
-        ImVec2 knob(r.x + r.width * t, r.centreY());
-        float radius = r.height * (slider.held ? 0.85f : 0.7f);
+        ImVec2 knob(knobX, r.centreY());
+        float radius = geometry.knobRadius();
         list.AddCircleFilled(knob, radius, HudText::ToImColor({1, 1, 1, 0.95f}), 24);
         list.AddCircle(knob, radius, HudText::ToImColor({0, 0, 0, 0.5f}), 24,
                        std::max(1.f, layout.Pixels(2)));
@@ -244,14 +252,15 @@ void WidgetPainter::DrawDropdownList(ImDrawList& list, const HudFonts& fonts, co
     }
 }
 
-void WidgetPainter::DrawOverlayBoxes(ImDrawList& list, const HudFonts& fonts) {
+void WidgetPainter::DrawOverlayBoxes(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout) {
+    const float k = layout.OverlayScale();
     for (const GuiOverlay::BoxEntry& box : GuiOverlay::boxes()) {
-        ScreenRect r{box.x, box.y, box.width, box.height};
-        list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.55f}), 3);
-        list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.3f}), 3);
+        ScreenRect r{box.x * k, box.y * k, box.width * k, box.height * k};
+        list.AddRectFilled(TopLeft(r), BottomRight(r), HudText::ToImColor({0, 0, 0, 0.55f}), 3 * k);
+        list.AddRect(TopLeft(r), BottomRight(r), HudText::ToImColor({1, 1, 1, 0.3f}), 3 * k);
         // Like an immediate-mode box: its text centred along the top edge.
-        ScreenRect top{r.x + 4, r.y + 2, r.width - 8, 20};
-        m_text.Draw(list, fonts, 16, top, box.text, Color::White(), HudText::Align::Center, false);
+        ScreenRect top{r.x + 4 * k, r.y + 2 * k, r.width - 8 * k, 20 * k};
+        m_text.Draw(list, fonts, 16 * k, top, box.text, Color::White(), HudText::Align::Center, false);
     }
 }
 

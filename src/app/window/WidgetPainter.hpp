@@ -23,7 +23,7 @@ class WidgetPainter {
   public:
     void Draw(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
               const std::vector<Widget*>& widgets, const Dropdown* openDropdown);
-    void DrawOverlayBoxes(ImDrawList& list, const HudFonts& fonts);
+    void DrawOverlayBoxes(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout);
 
     // Whether the button is drawn greyed (it would not respond).
     static bool LooksDisabled(const Button& button);

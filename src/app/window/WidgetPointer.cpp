@@ -1,5 +1,6 @@
 #include "app/window/WidgetPointer.hpp"
 
+#include "app/window/SliderGeometry.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/Image.hpp"
@@ -7,6 +8,7 @@
 #include "core/Text.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kerbside {
 namespace {
@@ -29,6 +31,38 @@ bool Visible(const Widget& w) {
     return w.IsAlive() && !w.isDestroyPending() && w.gameObject().activeInHierarchy();
 }
 
+// A slider that can be dragged is taken over its whole knob and at least a thumb tall.
+ScreenRect HitArea(const Widget& w, const HudLayout& layout) {
+    auto* slider = dynamic_cast<const Slider*>(&w);
+    if (slider && slider->interactable)
+        return SliderGeometry(layout.RectOf(w), false).HitArea();
+    return layout.RectOf(w);
+}
+
+// Of the sliders whose thumb-sized areas hold the point, the one whose track lies nearest.
+Widget* NearestSlider(float x, float y, Slider& first, const std::vector<Widget*>& widgets,
+                      const HudLayout& layout) {
+    Widget* nearest = &first;
+    float best = std::fabs(layout.RectOf(first).centreY() - y);
+    for (Widget* w : widgets) {
+        auto* slider = dynamic_cast<Slider*>(w);
+        if (!slider || slider == &first || !slider->interactable || !Visible(*slider) ||
+            !HitArea(*slider, layout).Contains(x, y))
+            continue;
+        const float distance = std::fabs(layout.RectOf(*slider).centreY() - y);
+        if (distance < best) {
+            best = distance;
+            nearest = slider;
+        }
+    }
+    return nearest;
+}
+
+bool IsPedal(const Widget* w) {
+    auto* button = dynamic_cast<const Button*>(w);
+    return button && button->followsFinger;
+}
+
 } // namespace
 
 Widget* WidgetPointer::TopmostTarget(float x, float y, const std::vector<Widget*>& widgets,
@@ -37,8 +71,10 @@ Widget* WidgetPointer::TopmostTarget(float x, float y, const std::vector<Widget*
         Widget* w = *it;
         if (!w || !Visible(*w) || dynamic_cast<Text*>(w))
             continue;
-        if (!layout.RectOf(*w).Contains(x, y))
+        if (!HitArea(*w, layout).Contains(x, y))
             continue;
+        if (auto* slider = dynamic_cast<Slider*>(w); slider && !layout.RectOf(*w).Contains(x, y))
+            return NearestSlider(x, y, *slider, widgets, layout);
         if (auto* image = dynamic_cast<Image*>(w)) {
             if (!image->raycastTarget || !image->enabled)
                 continue;
@@ -73,8 +109,10 @@ bool WidgetPointer::Down(PointerId id, float x, float y, const std::vector<Widge
     if (DownOnOpenList(x, y, layout))
         return true;
     Widget* target = TopmostTarget(x, y, widgets, layout);
-    if (!target)
+    if (!target) {
+        m_free.push_back(id);
         return false;
+    }
     Grab(id, *target, x, y, layout);
     return true;
 }
@@ -88,9 +126,9 @@ void WidgetPointer::Grab(PointerId id, Widget& target, float x, float y, const H
     if (auto* slider = dynamic_cast<Slider*>(&target)) {
         if (!slider->interactable || !slider->isActiveAndEnabled())
             return;
-        m_captures.push_back({id, Ref<Widget>(&target), true});
+        m_captures.push_back({id, Ref<Widget>(&target), true, x, slider->value});
         slider->held = true;
-        DragSlider(*slider, x, layout);
+        DragSlider(*slider, m_captures.back(), x, layout);
         return;
     }
     if (dynamic_cast<Button*>(&target)) {
@@ -100,19 +138,58 @@ void WidgetPointer::Grab(PointerId id, Widget& target, float x, float y, const H
     // Anything else (a blocking picture) just swallows the pointer.
 }
 
-void WidgetPointer::Move(PointerId id, float x, float y, const HudLayout& layout) {
+void WidgetPointer::Move(PointerId id, float x, float y, const std::vector<Widget*>& widgets,
+                         const HudLayout& layout) {
+    if (IsFree(id)) {
+        FollowFinger(id, x, y, widgets, layout);
+        return;
+    }
     Capture* capture = Find(id);
     if (!capture || !capture->widget)
         return;
     if (auto* slider = dynamic_cast<Slider*>(capture->widget.get())) {
-        DragSlider(*slider, x, layout);
+        DragSlider(*slider, *capture, x, layout);
+        return;
+    }
+    if (IsPedal(capture->widget.get())) {
+        FollowFinger(id, x, y, widgets, layout);
         return;
     }
     capture->inside = layout.RectOf(*capture->widget).Contains(x, y);
     SyncHeld();
 }
 
+Button* WidgetPointer::PedalAt(float x, float y, const std::vector<Widget*>& widgets,
+                               const HudLayout& layout) const {
+    Widget* target = TopmostTarget(x, y, widgets, layout);
+    return IsPedal(target) ? static_cast<Button*>(target) : nullptr;
+}
+
+void WidgetPointer::FollowFinger(PointerId id, float x, float y, const std::vector<Widget*>& widgets,
+                                 const HudLayout& layout) {
+    Button* pedal = PedalAt(x, y, widgets, layout);
+    Capture* capture = Find(id);
+    if (!capture) {
+        // A free finger that slides onto a pedal presses it from then on.
+        if (!pedal)
+            return;
+        m_free.erase(std::remove(m_free.begin(), m_free.end(), id), m_free.end());
+        m_captures.push_back({id, Ref<Widget>(pedal), true});
+    } else if (pedal) {
+        // Let go of the pedal it leaves (another finger on it holds it again below).
+        if (auto* left = dynamic_cast<Button*>(capture->widget.get()); left && left != pedal)
+            left->held = false;
+        capture->widget = Ref<Widget>(pedal);
+        capture->inside = true;
+    } else {
+        // Off every pedal: none is held, but the finger keeps following (it may slide back on).
+        capture->inside = false;
+    }
+    SyncHeld();
+}
+
 void WidgetPointer::Up(PointerId id, float x, float y, const HudLayout& layout) {
+    m_free.erase(std::remove(m_free.begin(), m_free.end(), id), m_free.end());
     Capture* capture = Find(id);
     if (!capture)
         return;
@@ -126,10 +203,12 @@ void WidgetPointer::Up(PointerId id, float x, float y, const HudLayout& layout) 
 }
 
 void WidgetPointer::Cancel(PointerId id) {
+    m_free.erase(std::remove(m_free.begin(), m_free.end(), id), m_free.end());
     Release(id);
 }
 
 void WidgetPointer::CancelAll() {
+    m_free.clear();
     while (!m_captures.empty())
         Release(m_captures.back().id);
     m_openDropdown.reset();
@@ -153,10 +232,20 @@ bool WidgetPointer::IsCaptured(PointerId id) const {
     return std::any_of(m_captures.begin(), m_captures.end(), [id](const Capture& c) { return c.id == id; });
 }
 
-void WidgetPointer::DragSlider(Slider& slider, float x, const HudLayout& layout) {
-    ScreenRect r = layout.RectOf(slider);
-    float t = r.width > 0 ? std::clamp((x - r.x) / r.width, 0.f, 1.f) : 0.f;
-    slider.Drag(slider.minValue + t * (slider.maxValue - slider.minValue));
+bool WidgetPointer::IsFree(PointerId id) const {
+    return std::find(m_free.begin(), m_free.end(), id) != m_free.end();
+}
+
+void WidgetPointer::DragSlider(Slider& slider, const Capture& capture, float x, const HudLayout& layout) {
+    const SliderGeometry geometry(layout.RectOf(slider), false);
+    const float range = slider.maxValue - slider.minValue;
+    if (slider.dragsFromGrab) {
+        const float travel = geometry.travel();
+        if (travel > 0)
+            slider.Drag(capture.grabValue + (x - capture.grabX) / travel * range);
+        return;
+    }
+    slider.Drag(slider.minValue + geometry.ShareAt(x) * range);
 }
 
 bool WidgetPointer::CanBeHeld(const Button& button) {

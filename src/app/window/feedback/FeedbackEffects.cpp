@@ -42,6 +42,8 @@ void FeedbackEffects::Advance(Engine& engine, float seconds) {
     std::erase_if(m_flights, [](const RewardFlight& f) { return f.done(); });
     if (m_flights.size() < flying)
         m_sinceLanding = 0;
+    m_hardestHit.reset();
+    m_coinBursts = 0;
 
     if (!m_source)
         return;
@@ -64,6 +66,7 @@ void FeedbackEffects::StartDeliveries(Engine& engine, float seconds) {
         SceneObject* car = engine.FindWithTag("Player");
         Vector3 at = car ? car->transform().position() : Vector3::zero();
         BurstCoins(at);
+        ++m_coinBursts;
         m_deliveries.push_back({w.reward, at});
         w.started = true;
     }
@@ -79,8 +82,10 @@ void FeedbackEffects::ShowHits(Engine& engine) {
         if (!hardest ||
             hit.closingSpeed + 0.1f * hit.slidingSpeed > hardest->closingSpeed + 0.1f * hardest->slidingSpeed)
             hardest = &hit;
-    if (hardest)
+    if (hardest) {
+        m_hardestHit = *hardest;
         m_shake.Kick(m_hitFeedback.Show(*hardest, m_particles));
+    }
 }
 
 void FeedbackEffects::BurstCoins(Vector3 at) {

@@ -8,6 +8,7 @@
 #include "app/window/feedback/ParticleField.hpp"
 #include "app/window/feedback/RewardFlight.hpp"
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -48,6 +49,10 @@ class FeedbackEffects {
     float balanceFlash() const;
     // How many knocks of the car have been heard, shown or not.
     int hitsHeard() const { return m_hitsHeard; }
+    // What the last Advance heard: the hardest knock of the car (none if it took none), and how many
+    // deliveries burst into coins (the moment the player sees the fare).
+    const std::optional<CarHit>& hardestHit() const { return m_hardestHit; }
+    int coinBursts() const { return m_coinBursts; }
 
     static constexpr int kCoinsPerDelivery = 28;
     static constexpr float kFlashSeconds = 0.35f;
@@ -86,6 +91,8 @@ class FeedbackEffects {
     float m_sinceLanding = kFlashSeconds;
     double m_lastTime = -1;
     int m_hitsHeard = 0;
+    std::optional<CarHit> m_hardestHit;
+    int m_coinBursts = 0;
     std::minstd_rand m_random{7041u};
 };
 
