@@ -24,6 +24,8 @@
 #include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
 
+#include <epoxy/gl.h>
+
 namespace kerbside {
 namespace {
 
@@ -64,6 +66,30 @@ struct DrivingCity {
         engine->Frame(1.0 / 60);
     }
 };
+
+// Fragment-shader runs per window pixel over a few frames drawn after the timed ones (Mesa counts
+// them for a pipeline-statistics query), or -1 where the driver does not count them.
+double ShadedPerPixel(GameWindow& window, DrivingCity& city) {
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+        return -1;
+    constexpr int kFrames = 20;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    GLuint64 runs = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        window.PollEvents();
+        city.Step();
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+        window.Render(*city.engine);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        GLuint64 frameRuns = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &frameRuns);
+        runs += frameRuns;
+    }
+    glDeleteQueries(1, &query);
+    const double pixels = static_cast<double>(window.width()) * window.height();
+    return static_cast<double>(runs) / kFrames / pixels;
+}
 
 // The city as it was before its street life: no furniture or people drawn (their solids stay).
 void HideStreetLife(Engine& engine) {
@@ -147,6 +173,7 @@ void DrawnCityFrame(benchmark::State& state) {
     state.counters["renderScale"] = window->quality().renderScale;
     state.counters["props"] = benchmark::Counter(props, benchmark::Counter::kAvgIterations);
     state.counters["people"] = benchmark::Counter(figures, benchmark::Counter::kAvgIterations);
+    state.counters["shadedPerPixel"] = ShadedPerPixel(*window, city);
     // Shadow maps drawn per frame.
     state.counters["shadowMaps"] =
         benchmark::Counter(window->renderStats().shadowMapsDrawn, benchmark::Counter::kAvgIterations);

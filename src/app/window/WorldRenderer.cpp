@@ -492,10 +492,10 @@ void WorldRenderer::DrawShadowMap() {
     glBindVertexArray(m_staticArray);
     for (const StaticGeometry::Tile* tile : m_shadowCasterTiles) {
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(tile->indexCount), GL_UNSIGNED_INT,
+            GL_TRIANGLES, static_cast<GLsizei>(tile->casterIndexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile->firstIndex) * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
-        m_stats.triangles += static_cast<int>(tile->indexCount / 3);
+        m_stats.triangles += static_cast<int>(tile->casterIndexCount / 3);
     }
     for (const DynamicDraw* d : m_shadowCasters) {
         glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, d->world.m);
@@ -547,12 +547,19 @@ void WorldRenderer::DrawStatic() {
         m_stats.triangles += static_cast<int>(runCount / 3);
         runCount = 0;
     };
+    // Tiles far off are drawn without their detail, which follows the broad faces in a tile's indices.
+    const float detailSquared = StaticGeometry::kDetailDistance * StaticGeometry::kDetailDistance;
     for (const VisibleTile& visible : m_visibleTiles) {
+        const std::uint32_t count = visible.distanceSquared > detailSquared ? visible.tile->coarseIndexCount
+                                                                            : visible.tile->indexCount;
         if (runCount > 0 && visible.tile->firstIndex != runStart + runCount)
             flush();
         if (runCount == 0)
             runStart = visible.tile->firstIndex;
-        runCount += visible.tile->indexCount;
+        runCount += count;
+        // A tile drawn in part ends its run.
+        if (count != visible.tile->indexCount)
+            flush();
     }
     flush();
 }
