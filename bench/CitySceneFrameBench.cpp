@@ -24,6 +24,8 @@
 #include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
 
+#include <epoxy/gl.h>
+
 namespace kerbside {
 namespace {
 
@@ -65,6 +67,30 @@ struct DrivingCity {
     }
 };
 
+// Fragment-shader runs per window pixel over a few frames drawn after the timed ones (Mesa counts
+// them for a pipeline-statistics query), or -1 where the driver does not count them.
+double ShadedPerPixel(GameWindow& window, DrivingCity& city) {
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+        return -1;
+    constexpr int kFrames = 20;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    GLuint64 runs = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        window.PollEvents();
+        city.Step();
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+        window.Render(*city.engine);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        GLuint64 frameRuns = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &frameRuns);
+        runs += frameRuns;
+    }
+    glDeleteQueries(1, &query);
+    const double pixels = static_cast<double>(window.width()) * window.height();
+    return static_cast<double>(runs) / kFrames / pixels;
+}
+
 // The city as it was before its street life: no furniture or people drawn (their solids stay).
 void HideStreetLife(Engine& engine) {
     for (const char* name : {"StreetFurniture", "Pedestrians"})
@@ -98,10 +124,13 @@ void DrawnCityFrame(benchmark::State& state) {
     window->SetFeedbackSource(&feedback);
     // Argument 0: the medium preset; 1: the automatic mode starting from it; 2: the medium preset
     // without the street furniture and people, to set against 0 in the same run; 3: the medium
-    // preset with its shadow map drawn in every frame, as the high preset does.
+    // preset with its shadow map drawn in every frame, as the high preset does; 4: the medium preset
+    // with the high preset's edge smoothing, to set against 0.
     RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);
     if (state.range(0) == 3)
         quality.shadowEvery = 1;
+    if (state.range(0) == 4)
+        quality.smoothEdges = true;
     window->SetQuality(quality, state.range(0) == 1);
     if (state.range(0) == 2)
         HideStreetLife(*city.engine);
@@ -144,6 +173,7 @@ void DrawnCityFrame(benchmark::State& state) {
     state.counters["renderScale"] = window->quality().renderScale;
     state.counters["props"] = benchmark::Counter(props, benchmark::Counter::kAvgIterations);
     state.counters["people"] = benchmark::Counter(figures, benchmark::Counter::kAvgIterations);
+    state.counters["shadedPerPixel"] = ShadedPerPixel(*window, city);
     // Shadow maps drawn per frame.
     state.counters["shadowMaps"] =
         benchmark::Counter(window->renderStats().shadowMapsDrawn, benchmark::Counter::kAvgIterations);
@@ -153,6 +183,7 @@ BENCHMARK(DrawnCityFrame)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5)
     ->Repetitions(3)

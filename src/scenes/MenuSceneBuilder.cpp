@@ -10,6 +10,7 @@
 #include "hub/MenuBack.hpp"
 #include "hub/MenuFlyover.hpp"
 #include "scenes/CityScene.hpp"
+#include "scenes/MenuObjectNames.hpp"
 #include "scenes/SettingsPanelBuilder.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
 
@@ -97,16 +98,16 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
     veil.fullScreen = true;
     veil.color = kVeilColor;
     veil.raycastTarget = false;
-    AddText(engine, ui, "Title", Texts::Get("menu.title"), kTitleRect, 96);
+    AddText(engine, ui, MenuObjectNames::kTitle, Texts::Get("menu.title"), kTitleRect, 96);
 
-    menu.play = AddButton(engine, ui, "PlayButton", Texts::Get("menu.play"), Centred(0, -20, 520, 140),
-                          kMainColor, call(&Menu::Play));
+    menu.play = AddButton(engine, ui, MenuObjectNames::kPlayButton, Texts::Get("menu.play"),
+                          Centred(0, -20, 520, 140), kMainColor, call(&Menu::Play));
     // On the first view only: it comes and goes with the play button.
     Button& openSettings =
-        AddButton(engine, menu.play->transform(), "SettingsButton", Texts::Get("common.settings"),
-                  Centred(0, 140, 520, 110), kPlainColor, nullptr);
-    menu.exit = AddButton(engine, ui, "ExitButton", Texts::Get("menu.exit"), Centred(0, 280, 520, 110),
-                          kPlainColor, call(&Menu::ExitAndCloseGame));
+        AddButton(engine, menu.play->transform(), MenuObjectNames::kSettingsButton,
+                  Texts::Get("common.settings"), Centred(0, 140, 520, 110), kPlainColor, nullptr);
+    menu.exit = AddButton(engine, ui, MenuObjectNames::kExitButton, Texts::Get("menu.exit"),
+                          Centred(0, 280, 520, 110), kPlainColor, call(&Menu::ExitAndCloseGame));
 
     Button& city = AddButton(engine, ui, "WithoutTrafficButton", Texts::Get("menu.cityWithoutTraffic"),
                              Centred(0, -170, 640, 120), kChoiceColor, call(&Menu::WithoutTrafScene));

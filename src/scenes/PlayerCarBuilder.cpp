@@ -10,6 +10,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
+#include "scenes/CarBodyMeshes.hpp"
 #include "scenes/CarLamps.hpp"
 #include "vehiclekit/PlayerCar.hpp"
 
@@ -17,7 +18,6 @@ namespace kerbside {
 namespace {
 
 constexpr Color kTaxiYellow = {0.98f, 0.78f, 0.08f, 1};
-constexpr Color kGlass = {0.14f, 0.19f, 0.24f, 1};
 constexpr Color kTrim = {0.12f, 0.12f, 0.13f, 1};
 constexpr Color kTyre = {0.08f, 0.08f, 0.09f, 1};
 constexpr Color kRim = {0.7f, 0.7f, 0.72f, 1};
@@ -41,35 +41,12 @@ void AddRenderer(SceneObject& object, Mesh mesh) {
     object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)));
 }
 
-// A band of black and white squares along a side of the body, the taxi's mark.
-void AddCheckerBand(Mesh& mesh, float x, float y, float fromZ, float toZ, float square) {
-    int column = 0;
-    for (float z = fromZ; z + square <= toZ + 1e-4f; z += square, ++column) {
-        for (int row = 0; row < 2; ++row) {
-            Color color = (column + row) % 2 ? kCheckerDark : kCheckerLight;
-            mesh.Append(MeshFactory::Box({0.01f, square, square}, color),
-                        {x, y + (row - 0.5f) * square, z + square / 2});
-        }
-    }
-}
-
-Mesh BodyMesh() {
-    Mesh mesh;
-    mesh.Append(MeshFactory::Box({kBodySize.x, 0.5f, kBodySize.z}, kTaxiYellow), {0, 0.6f, 0});
-    mesh.Append(MeshFactory::Box({1.56f, 0.46f, 2.1f}, kGlass), {0, 1.08f, -0.25f});
-    mesh.Append(MeshFactory::Box({1.6f, 0.06f, 1.95f}, kTaxiYellow), {0, kRoofTop - 0.03f, -0.3f});
-    for (float z : {2.12f, -2.12f})
-        mesh.Append(MeshFactory::Box({1.8f, 0.18f, 0.12f}, kTrim), {0, 0.45f, z});
-    for (float side : {-1.f, 1.f})
-        AddCheckerBand(mesh, side * (kBodySize.x / 2 + 0.005f), 0.7f, -1.6f, 1.6f, 0.1f);
-    return mesh;
-}
-
 // A pair of lamps, one each side, on the front (+1) or the back (-1) of the body.
 Mesh LampPair(float end, float width, float x, Color color) {
     Mesh mesh;
     for (float side : {-x, x})
-        mesh.Append(MeshFactory::Box({width, 0.12f, 0.05f}, color), {side, 0.72f, end * 2.115f});
+        mesh.Append(MeshFactory::Box({width, 0.12f, 0.05f}, color),
+                    {side, end > 0 ? 0.6f : 0.66f, end * 2.125f});
     return mesh;
 }
 
@@ -79,25 +56,13 @@ SceneObject& AddLamps(Engine& engine, SceneObject& root, const char* name, Mesh 
     return lamps;
 }
 
-Mesh WheelMesh() {
-    // Cylinders stand along y; a quarter turn about z lays the axle along x, centred on the hub.
-    Quaternion axleAlongX = Quaternion::Euler(0, 0, 90);
-    Mesh mesh;
-    auto addDisc = [&](float radius, float width, Color color) {
-        Vector3 centring = -(axleAlongX * Vector3{0, width / 2, 0});
-        mesh.Append(MeshFactory::Cylinder(radius, width, 14, color), centring, axleAlongX);
-    };
-    addDisc(kWheelRadius, 0.24f, kTyre);
-    addDisc(0.2f, 0.26f, kRim);
-    return mesh;
-}
-
 Mesh RoofSignMesh() {
     Mesh mesh;
-    mesh.Append(MeshFactory::Box({0.7f, 0.2f, 0.28f}, kTaxiYellow), {0, 0.1f, 0});
+    mesh.Append(MeshFactory::Box({0.8f, 0.04f, 0.36f}, kTrim), {0, 0.02f, 0});
+    mesh.Append(MeshFactory::Box({0.7f, 0.2f, 0.28f}, kTaxiYellow), {0, 0.12f, 0});
     for (int i = 0; i < 6; ++i)
         mesh.Append(MeshFactory::Box({0.1f, 0.07f, 0.29f}, i % 2 ? kCheckerDark : kCheckerLight),
-                    {-0.25f + i * 0.1f, 0.1f, 0});
+                    {-0.25f + i * 0.1f, 0.12f, 0});
     return mesh;
 }
 
@@ -158,7 +123,7 @@ PlayerCarParts PlayerCarBuilder::Build(Engine& engine, Vector3 position, float h
     collider.center = kBodyCentre;
     // Scraping a wall should slide the car along it, not stick it there.
     collider.friction = 0.3f;
-    AddRenderer(shell, BodyMesh());
+    AddRenderer(shell, CarBodyMeshes::Taxi(kTaxiYellow));
     parts.bodyCollider = shell;
 
     auto& car = root.AddComponent<PlayerCar>();
@@ -169,7 +134,7 @@ PlayerCarParts PlayerCarBuilder::Build(Engine& engine, Vector3 position, float h
                                {kHalfTrack, kMountHeight, kRearAxleZ}};
     const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     const char* meshNames[4] = {"WheelFLMesh", "WheelFRMesh", "WheelRLMesh", "WheelRRMesh"};
-    auto wheelMesh = std::make_shared<Mesh>(WheelMesh());
+    auto wheelMesh = std::make_shared<Mesh>(CarBodyMeshes::SpokedWheel(kWheelRadius, 0.24f, kTyre, kRim));
     for (int i = 0; i < 4; ++i) {
         WheelCollider& wheel = AddWheel(engine, root, wheelNames[i], mounts[i]);
         car.wheels[i] = wheel;

@@ -10,6 +10,7 @@
 #include "core/Random.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/MeshCollider.hpp"
+#include "scenes/SnakeSceneryMeshes.hpp"
 #include "snake/Stick.hpp"
 #include "snake/TrigBox.hpp"
 #include "snake/TrigForCheck.hpp"
@@ -27,10 +28,8 @@ constexpr Color kBannerBlue = {0.15f, 0.45f, 0.9f, 1};
 constexpr Color kCrateWood = {0.62f, 0.42f, 0.2f, 1};
 constexpr Color kCrateBand = {0.95f, 0.8f, 0.15f, 1};
 constexpr Color kHumpYellow = {0.95f, 0.78f, 0.1f, 1};
-constexpr Color kWater = {0.16f, 0.38f, 0.55f, 1};
 
 constexpr float kWaterDepth = 25;
-constexpr float kWaterWidth = 400;
 constexpr float kDashLength = 6;
 constexpr float kDashGap = 6;
 
@@ -124,7 +123,10 @@ struct SnakeTrackPiece::Meshes {
     std::shared_ptr<const Mesh> road = Share(MeshFactory::Box({kLength, 1, kRoadWidth}, kAsphalt));
     std::shared_ptr<const Mesh> markings = Share(MarkingsMesh());
     std::shared_ptr<const Mesh> wall = Share(WallMesh());
-    std::shared_ptr<const Mesh> water = Share(MeshFactory::Quad(kLength, kWaterWidth, kWater));
+    std::shared_ptr<const Mesh> water[SnakeSceneryMeshes::kVariants] = {
+        Share(SnakeSceneryMeshes::Surroundings(0, kLength, kWaterDepth)),
+        Share(SnakeSceneryMeshes::Surroundings(1, kLength, kWaterDepth)),
+        Share(SnakeSceneryMeshes::Surroundings(2, kLength, kWaterDepth))};
     std::shared_ptr<const Mesh> hump = Share(HumpMesh(kHumpLength, kHumpHeight, kRoadWidth, kHumpYellow));
     std::shared_ptr<const Mesh> gate = Share(GateMesh());
     std::shared_ptr<const Mesh> crate = Share(CrateMesh());
@@ -158,7 +160,7 @@ float SnakeTrackPiece::CrateZ(float fromZ, float toZ, float offset) {
 }
 
 void SnakeTrackPiece::Build(SceneObject& root, Plan& plan, bool isStartPiece) {
-    BuildRoad(root);
+    BuildRoad(root, plan.piecesBuilt % SnakeSceneryMeshes::kVariants);
     BuildWalls(root);
     BuildHumps(root);
     if (!isStartPiece)
@@ -183,12 +185,12 @@ float SnakeTrackPiece::DrawGateZ(float previousZ) {
     return Mathf::Clamp(previousZ + shift, -kGateLateralLimit, kGateLateralLimit);
 }
 
-void SnakeTrackPiece::BuildRoad(SceneObject& root) {
+void SnakeTrackPiece::BuildRoad(SceneObject& root, int scenery) {
     const Meshes& meshes = SharedMeshes();
     SceneObject& road = AddPart(root, "Road", {-kLength * 0.5f, -0.5f, 0}, meshes.road, true);
     road.AddComponent<BoxCollider>().size = {kLength, 1, kRoadWidth};
     AddPart(root, "Markings", {0, 0, 0}, meshes.markings, true);
-    AddPart(root, "Water", {-kLength * 0.5f, -kWaterDepth, 0}, meshes.water, true);
+    AddPart(root, "Water", {-kLength * 0.5f, -kWaterDepth, 0}, meshes.water[scenery], true);
 }
 
 void SnakeTrackPiece::BuildWalls(SceneObject& root) {

@@ -74,7 +74,8 @@ class SnakeTrackPiece {
     struct Meshes;
     static const Meshes& SharedMeshes();
     static float DrawGateZ(float previousZ);
-    static void BuildRoad(SceneObject& root);
+    // The road and, beyond its barriers, the scenery variant given.
+    static void BuildRoad(SceneObject& root, int scenery);
     static void BuildWalls(SceneObject& root);
     static void BuildHumps(SceneObject& root);
     static void BuildGenerationTrigger(SceneObject& root);

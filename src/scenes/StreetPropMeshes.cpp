@@ -55,10 +55,26 @@ Mesh Lamp() {
     return m;
 }
 
+// A crown of leaf clusters in tiers: darker and wider below, where the crown shades itself,
+// smaller and lighter towards the top, each turned a little from the one under it.
 Mesh Tree() {
     Mesh m = MeshFactory::Cylinder(0.15f, 2.6f, 6, kBark);
-    m.Append(MeshFactory::Sphere(1.45f, 3, 6, kLeaves), {0, 3.5f, 0}, {}, {1, 0.85f, 1});
-    m.Append(MeshFactory::Sphere(0.9f, 2, 5, kLeaves), {0.35f, 4.5f, -0.2f});
+    m.Append(MeshFactory::Box({0.09f, 0.9f, 0.09f}, kBark), {0.25f, 2.7f, 0.05f},
+             Quaternion::Euler(0, 0, -35));
+    struct Cluster {
+        Vector3 at;
+        float radius, squash, shade, turn;
+    };
+    static constexpr Cluster kClusters[] = {
+        {{0, 3.0f, 0}, 1.55f, 0.55f, 0.78f, 0},           {{0.55f, 3.35f, 0.4f}, 0.95f, 0.7f, 0.86f, 20},
+        {{-0.6f, 3.4f, -0.3f}, 0.9f, 0.7f, 0.84f, 50},    {{0.1f, 3.9f, -0.1f}, 1.15f, 0.6f, 0.95f, 30},
+        {{-0.15f, 4.6f, 0.15f}, 0.75f, 0.75f, 1.08f, 10},
+    };
+    for (const Cluster& c : kClusters) {
+        Color leaves{kLeaves.r * c.shade, kLeaves.g * c.shade, kLeaves.b * c.shade, kLeaves.a};
+        m.Append(MeshFactory::Sphere(c.radius, 3, 7, leaves), c.at, Quaternion::Euler(0, c.turn, 0),
+                 {1, c.squash, 1});
+    }
     return m;
 }
 

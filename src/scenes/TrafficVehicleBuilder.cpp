@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/Engine.hpp"
 #include "core/MeshFactory.hpp"
@@ -12,6 +13,7 @@
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "physics/WheelCollider.hpp"
+#include "scenes/CarBodyMeshes.hpp"
 #include "traffic/NxVehicleAI.hpp"
 #include "traffic/TrafficPlayerContacts.hpp"
 
@@ -40,24 +42,28 @@ float MountHeight(const TrafficVehicleBuilder::Model& m) {
     return m.wheelRadius + m.suspensionDistance * (1 - kTargetPosition) - settle;
 }
 
-// Glass all round the cabin of a saloon: a low bonnet and boot in paint, the glasshouse between
-// them with painted pillars and roof.
+// A saloon: a bonnet sloping to the nose, a boot, and the glasshouse between them narrowing to a
+// painted roof.
 void AddSaloon(Mesh& mesh, Vector3 s, float bottom, Color paint) {
-    const float lower = s.y * 0.55f;
-    mesh.Append(MeshFactory::Box({s.x, lower, s.z}, paint), {0, bottom + lower / 2, 0});
-    const float cabinLength = s.z * 0.48f, cabinMiddle = -s.z * 0.06f, cabinHeight = s.y - lower;
-    mesh.Append(MeshFactory::Box({s.x * 0.9f, cabinHeight, cabinLength}, kGlass),
-                {0, bottom + lower + cabinHeight / 2, cabinMiddle});
-    mesh.Append(MeshFactory::Box({s.x * 0.92f, 0.07f, cabinLength * 0.92f}, paint),
-                {0, bottom + s.y - 0.035f, cabinMiddle});
-    for (float z : {cabinMiddle - cabinLength * 0.46f, cabinMiddle, cabinMiddle + cabinLength * 0.46f})
-        for (float side : {-1.f, 1.f})
-            mesh.Append(MeshFactory::Box({0.05f, cabinHeight, 0.09f}, paint),
-                        {side * s.x * 0.45f, bottom + lower + cabinHeight / 2, z});
-    // Wheel arches: dark bands over the wheels along the sills.
-    for (float side : {-1.f, 1.f})
-        mesh.Append(MeshFactory::Box({0.03f, 0.12f, s.z * 0.96f}, kTrim),
-                    {side * (s.x / 2 + 0.01f), bottom + 0.08f, 0});
+    using Section = CarBodyMeshes::Section;
+    const float hw = s.x * 0.5f, hz = s.z * 0.5f, waist = bottom + s.y * 0.55f, roof = bottom + s.y;
+    const CarBodyMeshes::Paint body{paint, paint, kTrim};
+    std::vector<Section> lower = {
+        {-hz, bottom + 0.04f, waist - 0.1f, hw * 0.95f, hw * 0.9f},
+        {-hz + 0.2f, bottom, waist, hw, hw * 0.97f},
+        {hz - 0.25f, bottom, waist - 0.08f, hw, hw * 0.97f},
+        {hz, bottom + 0.04f, waist - 0.2f, hw * 0.95f, hw * 0.9f},
+    };
+    mesh.Append(CarBodyMeshes::Loft(lower, {body, body, body}, paint));
+    const CarBodyMeshes::Paint glass{kGlass, kGlass, kGlass}, top{paint, kGlass, kGlass};
+    const float back = -s.z * 0.32f, front = s.z * 0.2f;
+    std::vector<Section> cabin = {
+        {back, waist, waist + 0.03f, hw * 0.95f, hw * 0.93f},
+        {back + s.z * 0.1f, waist, roof, hw * 0.95f, hw * 0.78f},
+        {front - s.z * 0.12f, waist, roof, hw * 0.95f, hw * 0.78f},
+        {front, waist - 0.02f, waist + 0.01f, hw * 0.95f, hw * 0.93f},
+    };
+    mesh.Append(CarBodyMeshes::Loft(cabin, {glass, top, glass}, kGlass));
 }
 
 // A delivery van: a tall painted load box behind a cab with a deep windscreen and side windows at
@@ -121,8 +127,12 @@ Mesh BodyMesh(const TrafficVehicleBuilder::Model& m, Color paint) {
         AddBus(mesh, s, bottom, paint);
     else if (m.name == "Van")
         AddVan(mesh, s, bottom, paint);
-    else
+    else {
         AddSaloon(mesh, s, bottom, paint);
+        for (float z : {m.frontAxle, m.rearAxle})
+            mesh.Append(CarBodyMeshes::WheelArches(z, m.wheelRadius - 0.04f, m.wheelRadius + 0.08f,
+                                                   s.x * 0.5f, kTrim));
+    }
     for (float x : {-s.x * 0.34f, s.x * 0.34f}) {
         mesh.Append(MeshFactory::Box({0.3f, 0.12f, 0.04f}, kHeadlight), {x, bottom + 0.35f, s.z / 2 + 0.01f});
         mesh.Append(MeshFactory::Box({0.28f, 0.12f, 0.04f}, kTaillight),

@@ -19,7 +19,7 @@ void PuffEmitter::BuildPool() {
     Engine& engine = gameObject().engine();
     m_puffs.resize(static_cast<size_t>(std::max(1, poolSize)));
     for (size_t i = 0; i < m_puffs.size(); ++i) {
-        SceneObject& object = engine.CreateObject("Puff", &transform());
+        SceneObject& object = engine.CreateObject(kPuffName, &transform());
         auto& renderer = object.AddComponent<MeshRenderer>(m_mesh);
         renderer.tint = color;
         object.SetActive(false);

@@ -19,6 +19,8 @@ class PuffEmitter : public Component {
   public:
     static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     static constexpr const char* kParticlesTag = "Particles";
+    // Each puff's object: the renderer draws these as soft round billboards, not as their mesh.
+    static constexpr const char* kPuffName = "Puff";
 
     Color color = {0.82f, 0.82f, 0.84f, 0.7f};
     float startSize = 0.35f;

@@ -26,6 +26,24 @@ TEST_F(AutoQualityTest, SlowFramesLowerTheRenderScaleFirst) {
     EXPECT_EQ(automatic.quality().drawDistance, medium.drawDistance);
 }
 
+// The edges are smoothed while the picture is drawn whole; a stretched picture goes without, until
+// the whole picture is given back.
+TEST_F(AutoQualityTest, EdgeSmoothingGoesWithTheFirstStepDownAndComesBackWithTheWholePicture) {
+    const RenderQuality high = RenderQuality::Preset(RenderQuality::Level::High);
+    ASSERT_TRUE(high.smoothEdges);
+    AutoQuality fromHigh{high};
+    auto frames = [&](int count, double frameSeconds) {
+        for (int i = 0; i < count; ++i)
+            fromHigh.Tick(clock += frameSeconds);
+    };
+    frames(AutoQuality::kJudgedFrames + 1, 1.0 / 30);
+    ASSERT_LT(fromHigh.quality().renderScale, high.renderScale);
+    EXPECT_FALSE(fromHigh.quality().smoothEdges);
+    frames(AutoQuality::kJudgedFrames * 200, 1.0 / 120);
+    EXPECT_FLOAT_EQ(fromHigh.quality().renderScale, high.renderScale);
+    EXPECT_TRUE(fromHigh.quality().smoothEdges);
+}
+
 TEST_F(AutoQualityTest, FramesStillSlowAtTheLowestScaleCostShadowsThenDistance) {
     Frames(AutoQuality::kJudgedFrames * 40, 1.0 / 20);
     const RenderQuality& q = automatic.quality();

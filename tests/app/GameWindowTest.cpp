@@ -242,6 +242,41 @@ TEST_F(GameWindowTest, AFaceShowsFromTheSideItIsWoundTowardsOnly) {
     }
 }
 
+// A slanted edge between a glowing red tile and the sky, seen from above: drawn plainly its pixels
+// are either tile or sky (stair steps); with the edges smoothed, the pixels along it blend the two.
+TEST_F(GameWindowTest, SmoothedEdgesBlendAlongASlantedEdge) {
+    window->FollowQualitySettings(false);
+    SceneObject& eye = engine.CreateObject("camera");
+    eye.transform().SetPosition({0, 10, 0});
+    eye.transform().SetEulerAngles({90, 0, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.backgroundColor = {0, 0, 0, 1};
+    SceneObject& tile = AddMesh("tile", MeshFactory::Quad(6, 6, {1, 0, 0, 1}), {0, 0, 0}, false);
+    tile.transform().SetEulerAngles({0, 17, 0});
+    tile.GetComponent<MeshRenderer>()->unlit = true;
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "plain");
+        RenderQuality quality = RenderQuality::Preset(RenderQuality::Level::Medium);
+        quality.smoothEdges = smooth;
+        window->SetQuality(quality, false);
+        Draw();
+        // The sky here is the haze of a black sky; the tile's own red is 255.
+        const int sky = At(2, 2).r;
+        int blended = 0, tileRed = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                Pixel p = At(x, y);
+                tileRed += p.r > 250;
+                blended += p.r > sky + 8 && p.r < 245;
+            }
+        ASSERT_GT(tileRed, 2000) << "the tile is in view";
+        if (smooth)
+            EXPECT_GT(blended, 300) << "the pixels along the tile's edges mix its red and the sky";
+        else
+            EXPECT_LT(blended, 20) << "stair steps: a pixel is tile or sky";
+    }
+}
+
 // A tall box on the ground in sunlight: the ground just beyond it on the side away from the sun
 // lies in its shadow, the ground as far from it on the sun's side does not.
 TEST_F(GameWindowTest, ABoxShadowsTheGroundOnTheSideAwayFromTheSun) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace kerbside {
@@ -65,6 +67,37 @@ TEST_F(StaticGeometryTest, TintIsBakedIntoTheVertexColours) {
     EXPECT_EQ(v.unlit, 255);
 }
 
+// A tall box standing on the street: its sides are darker at their foot than at their top, its top
+// (open to the sky) keeps its colour, and a glowing box is left as it is.
+TEST_F(StaticGeometryTest, ShadeIsBakedAtTheFootOfWallsNotOnFacesOpenToTheSky) {
+    SceneObject& o = engine.CreateObject("pillar");
+    o.isStatic = true;
+    o.transform().SetPosition({0, 4, 0});
+    o.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(MeshFactory::Box({2, 8, 2}, Color::White())));
+    AddBox("lamp", {20, 1, 0}, true).unlit = true;
+    StaticGeometry geometry;
+    geometry.Build(engine);
+    int footMax = 0, topOfWallsMin = 255, roofMin = 255, lampMin = 255;
+    for (const RenderVertex& v : geometry.vertices()) {
+        const bool lamp = v.position[0] > 10, upward = v.normal[1] > 0.9f,
+                   wall = std::abs(v.normal[1]) < 0.1f;
+        if (lamp)
+            lampMin = std::min<int>(lampMin, v.color[0]);
+        else if (upward)
+            roofMin = std::min<int>(roofMin, v.color[0]);
+        else if (wall && v.position[1] < 0.01f)
+            footMax = std::max<int>(footMax, v.color[0]);
+        else if (wall)
+            topOfWallsMin = std::min<int>(topOfWallsMin, v.color[0]);
+    }
+    EXPECT_LT(footMax, 200) << "the foot of the walls lies in the street's shade";
+    EXPECT_EQ(topOfWallsMin, 255) << "8 m up the walls are clear of it";
+    EXPECT_EQ(roofMin, 255);
+    EXPECT_EQ(lampMin, 255);
+    EXPECT_LT(StaticGeometry::GroundOcclusion(0.5f, 0), StaticGeometry::GroundOcclusion(2, 0));
+    EXPECT_EQ(StaticGeometry::GroundOcclusion(0, 1), 1.f);
+}
+
 TEST_F(StaticGeometryTest, SeeThroughStaticMeshIsLeftToTheDynamicPass) {
     AddBox("glass", {}, true).tint = {1, 1, 1, 0.5f};
     StaticGeometry geometry;
@@ -121,6 +154,108 @@ TEST_F(StaticGeometryTest, SignatureChangesWhenTheStaticSetChanges) {
     EXPECT_EQ(SignatureOf(engine), built);
     barrier.transform().SetPosition({0, 1, 55});
     EXPECT_NE(SignatureOf(engine), built);
+}
+
+// One tile of street: a road slab, a marking strip painted on it, a kerb and a house. Each triangle of
+// the tile, in the order it is drawn, with what it is.
+class StaticTileOrderTest : public StaticGeometryTest {
+  protected:
+    struct Drawn {
+        float up;     // the face's normal, upwards
+        float top;    // its highest corner
+        float bottom; // its lowest corner
+    };
+    void AddSlab(const char* name, Vector3 centre, Vector3 size) {
+        SceneObject& o = engine.CreateObject(name);
+        o.isStatic = true;
+        o.transform().SetPosition(centre);
+        o.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(MeshFactory::Box(size, Color::White())));
+    }
+    void BuildStreet() {
+        AddSlab("road", {10, -0.025f, 10}, {20, 0.05f, 20});
+        AddSlab("marking", {10, 0.01f, 10}, {0.14f, 0.02f, 12});
+        AddSlab("kerb", {4, 0.075f, 10}, {0.2f, 0.15f, 16});
+        AddSlab("house", {15, 5, 15}, {8, 10, 8});
+        geometry.Build(engine);
+        ASSERT_EQ(geometry.tiles().size(), 1u);
+        tile = geometry.tiles().front();
+        for (std::uint32_t i = tile.firstIndex; i + 2 < tile.firstIndex + tile.indexCount; i += 3) {
+            Drawn d{0, -1e9f, 1e9f};
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                const RenderVertex& v = geometry.vertices()[geometry.indices()[i + k]];
+                d.up += v.normal[1] / 3;
+                d.top = std::max(d.top, v.position[1]);
+                d.bottom = std::min(d.bottom, v.position[1]);
+            }
+            drawn.push_back(d);
+        }
+    }
+    StaticGeometry geometry;
+    StaticGeometry::Tile tile;
+    std::vector<Drawn> drawn;
+};
+
+TEST_F(StaticTileOrderTest, EveryTriangleIsKeptAndTheCountsNestInOrder) {
+    BuildStreet();
+    EXPECT_EQ(tile.indexCount, 4 * 36u);
+    EXPECT_LE(tile.coarseIndexCount, tile.casterIndexCount);
+    EXPECT_LE(tile.casterIndexCount, tile.indexCount);
+    EXPECT_GT(tile.coarseIndexCount, 0u);
+    EXPECT_EQ(tile.coarseIndexCount % 3, 0u);
+    EXPECT_EQ(tile.casterIndexCount % 3, 0u);
+}
+
+// Upper layers are drawn before what they cover: the marking before the road under it, the house's
+// roof before the road; and walls before faces turned up within each part.
+TEST_F(StaticTileOrderTest, FacesTurnedUpFollowTheWallsFromTheHighestDown) {
+    BuildStreet();
+    for (std::uint32_t end : {tile.coarseIndexCount, tile.casterIndexCount}) {
+        const std::uint32_t begin = end == tile.coarseIndexCount ? 0 : tile.coarseIndexCount;
+        bool seenUp = false;
+        float lastTop = 1e9f;
+        for (std::uint32_t t = begin / 3; t < end / 3; ++t) {
+            const bool up = drawn[t].up > 0.7f;
+            EXPECT_FALSE(seenUp && !up) << "a wall after a face turned up, triangle " << t;
+            if (up) {
+                EXPECT_LE(drawn[t].top, lastTop + 1e-4f) << "triangle " << t;
+                lastTop = drawn[t].top;
+            }
+            seenUp = seenUp || up;
+        }
+    }
+}
+
+// What is drawn for a tile seen from far off, and what the sun's view draws.
+TEST_F(StaticTileOrderTest, FarTilesLeaveOutThinPartsAndTheSunLeavesOutUndersides) {
+    BuildStreet();
+    struct Case {
+        const char* what;
+        float top;
+        bool inCoarse, inCasters;
+    };
+    // Told apart by the height of their top faces: road 0, marking 0.02, kerb 0.15, roof 10.
+    const Case cases[] = {
+        {"road", 0.f, true, true},
+        {"marking", 0.02f, false, true},
+        {"kerb", 0.15f, false, true},
+        {"roof", 10.f, true, true},
+    };
+    for (const Case& c : cases) {
+        int found = 0;
+        for (std::uint32_t t = 0; t < drawn.size(); ++t) {
+            if (drawn[t].up < 0.7f || std::abs(drawn[t].top - c.top) > 1e-3f)
+                continue;
+            ++found;
+            EXPECT_EQ(t * 3 < tile.coarseIndexCount, c.inCoarse) << c.what;
+            EXPECT_EQ(t * 3 < tile.casterIndexCount, c.inCasters) << c.what;
+        }
+        EXPECT_EQ(found, 2) << c.what;
+    }
+    // Faces turned down at street level come after every caster; the house's walls are casters.
+    for (std::uint32_t t = 0; t < drawn.size(); ++t) {
+        const bool underside = drawn[t].up < -0.7f && drawn[t].top < 0.2f;
+        EXPECT_EQ(t * 3 >= tile.casterIndexCount, underside) << "triangle " << t;
+    }
 }
 
 } // namespace

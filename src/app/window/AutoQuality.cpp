@@ -52,6 +52,9 @@ double AutoQuality::Judge() {
 bool AutoQuality::Lower() {
     if (m_quality.renderScale > kLowestScale + 0.001f) {
         m_quality.renderScale = std::max(kLowestScale, m_quality.renderScale - kScaleStep);
+        // A picture stretched to the window is soft at its edges already: the smoothing pass, which
+        // holds the frame until the world is drawn, goes with the first step down.
+        m_quality.smoothEdges = false;
         return true;
     }
     if (m_quality.shadowMapSize > kSmallestShadowMap) {
@@ -86,6 +89,7 @@ bool AutoQuality::Raise() {
     }
     if (m_quality.renderScale < m_best.renderScale - 0.001f) {
         m_quality.renderScale = std::min(m_best.renderScale, m_quality.renderScale + kScaleStep);
+        m_quality.smoothEdges = m_best.smoothEdges && m_quality.renderScale >= m_best.renderScale - 0.001f;
         return true;
     }
     return false;

@@ -74,10 +74,12 @@ bool ParticleRenderer::Init(bool openGlEs, std::string& error) {
     if (!m_program.Build(kVertexShader, kFragmentShader, openGlEs, error))
         return false;
     m_uViewProjection = m_program.Uniform("u_viewProjection");
-    const size_t quads = ParticleField::kCapacity;
+    const size_t quads = ParticleField::kCapacity + kPuffCapacity;
     m_vertices.reserve(quads * 4);
-    m_order.reserve(quads);
-    m_distances.reserve(quads);
+    m_order.reserve(ParticleField::kCapacity);
+    m_distances.reserve(ParticleField::kCapacity);
+    m_puffOrder.reserve(kPuffCapacity * 4);
+    m_puffDistances.reserve(kPuffCapacity * 4);
     std::vector<std::uint32_t> indices;
     indices.reserve(quads * 6);
     for (std::uint32_t q = 0; q < quads; ++q)
@@ -109,8 +111,30 @@ bool ParticleRenderer::Init(bool openGlEs, std::string& error) {
     return true;
 }
 
-void ParticleRenderer::Prepare(const ParticleField* field, const ViewPose& view) {
+void ParticleRenderer::AddPuffs(const std::vector<Puff>& puffs, const ViewPose& view) {
+    m_puffDistances.resize(puffs.size());
+    m_puffOrder.resize(puffs.size());
+    for (size_t i = 0; i < puffs.size(); ++i)
+        m_puffDistances[i] = (puffs[i].centre - view.position).sqrMagnitude();
+    std::iota(m_puffOrder.begin(), m_puffOrder.end(), 0u);
+    std::sort(m_puffOrder.begin(), m_puffOrder.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return m_puffDistances[a] > m_puffDistances[b]; });
+    const size_t skipped = puffs.size() > kPuffCapacity ? puffs.size() - kPuffCapacity : 0;
+    const Vector3 right = view.rotation * Vector3::right();
+    const Vector3 up = view.rotation * Vector3::up();
+    for (size_t k = skipped; k < m_puffOrder.size(); ++k) {
+        const Puff& puff = puffs[m_puffOrder[k]];
+        // A little wider than the ball it stands for: its soft rim is nearly clear.
+        const float half = puff.size * 0.6f;
+        AddQuad(puff.centre, right * half, up * half, puff.color, 0);
+    }
+}
+
+void ParticleRenderer::Prepare(const ParticleField* field, const std::vector<Puff>& puffs,
+                               const ViewPose& view) {
     m_vertices.clear();
+    // The puffs hang about the car; the field's flying bits go over them.
+    AddPuffs(puffs, view);
     if (!field || field->live().empty())
         return;
     const auto& live = field->live();

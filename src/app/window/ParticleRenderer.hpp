@@ -23,6 +23,15 @@ class ParticleRenderer {
         float look; // 0 dust, 1 spark, 2 coin
     };
 
+    // A puff of tyre smoke or dust: drawn as a soft round billboard of this diameter and colour.
+    struct Puff {
+        Vector3 centre;
+        float size;
+        Color color;
+    };
+    // At most this many puffs are drawn in a frame (the nearest are kept when there are more).
+    static constexpr int kPuffCapacity = 256;
+
     ParticleRenderer() = default;
     ~ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
@@ -30,8 +39,9 @@ class ParticleRenderer {
 
     // Needs the GL context current.
     bool Init(bool openGlEs, std::string& error);
-    // The quads of this frame's particles as seen from the view (no GL; nothing when field is null).
-    void Prepare(const ParticleField* field, const ViewPose& view);
+    // The quads of this frame's puffs and particles as seen from the view (no GL; no particles when
+    // field is null).
+    void Prepare(const ParticleField* field, const std::vector<Puff>& puffs, const ViewPose& view);
     // Draws what Prepare left into the bound framebuffer, over its depth; returns the draw calls made.
     int Draw(const Matrix4& viewProjection);
     int quadCount() const { return static_cast<int>(m_vertices.size() / 4); }
@@ -39,6 +49,7 @@ class ParticleRenderer {
 
   private:
     void AddQuad(Vector3 centre, Vector3 across, Vector3 along, Color color, float look);
+    void AddPuffs(const std::vector<Puff>& puffs, const ViewPose& view);
 
     ShaderProgram m_program;
     int m_uViewProjection = -1;
@@ -46,6 +57,8 @@ class ParticleRenderer {
     std::vector<Vertex> m_vertices;
     std::vector<std::uint32_t> m_order;
     std::vector<float> m_distances;
+    std::vector<std::uint32_t> m_puffOrder;
+    std::vector<float> m_puffDistances;
 };
 
 } // namespace kerbside

@@ -7,12 +7,12 @@ namespace kerbside {
 RenderQuality RenderQuality::Preset(Level level) {
     switch (level) {
     case Level::Low:
-        return {0.75f, 512, 35, 600, 2};
+        return {0.75f, 512, 35, 600, 2, false};
     case Level::High:
-        return {1, 2048, 90, 1500, 1};
+        return {1, 2048, 90, 1500, 1, true};
     case Level::Medium:
     default:
-        return {1, 1024, 55, 1000, 2};
+        return {1, 1024, 55, 1000, 2, false};
     }
 }
 

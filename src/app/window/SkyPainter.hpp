@@ -12,8 +12,8 @@ namespace kerbside {
 struct ViewPose;
 
 // The sky behind the world: a gradient from the haze at the horizon up to the camera's sky colour,
-// with the sun's glow. Drawn after the opaque world at the far plane, so only pixels the world
-// left open are shaded.
+// with the sun's disc and glow and fair-weather clouds from a texture baked at start-up. Drawn after the
+// opaque world at the far plane, so only pixels the world left open are shaded.
 class SkyPainter {
   public:
     SkyPainter() = default;
@@ -28,8 +28,10 @@ class SkyPainter {
     static Color HorizonOf(const Color& sky);
 
   private:
+    void UploadClouds();
+
     ShaderProgram m_program;
-    unsigned m_emptyArray = 0;
+    unsigned m_emptyArray = 0, m_clouds = 0;
     int m_uForward = -1, m_uRight = -1, m_uUp = -1, m_uZenith = -1, m_uHorizon = -1, m_uSun = -1;
 };
 

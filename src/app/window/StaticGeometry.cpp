@@ -39,7 +39,38 @@ Vector3 Max(Vector3 a, Vector3 b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
+// Faces turned this far up or down count as lying flat.
+constexpr float kFlat = 0.7f;
+// Undersides lower than this (metres) have nothing under them to shade.
+constexpr float kStreetLevel = 0.2f;
+// Triangles narrower than this (metres, across their longest edge) or smaller (square metres) are
+// detail, left out of tiles seen from far off: there they would be a pixel or less.
+constexpr float kDetailWidth = 0.35f;
+constexpr float kDetailArea = 0.3f;
+
+Vector3 PositionOf(const RenderVertex& v) {
+    return {v.position[0], v.position[1], v.position[2]};
+}
+
+bool IsDetail(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c) {
+    const Vector3 pa = PositionOf(a), pb = PositionOf(b), pc = PositionOf(c);
+    const float area = Vector3::Cross(pb - pa, pc - pa).magnitude() * 0.5f;
+    const float longest = std::max({(pb - pa).magnitude(), (pc - pb).magnitude(), (pa - pc).magnitude()});
+    return area < kDetailArea || (longest > 0 && 2 * area / longest < kDetailWidth);
+}
+
+// Darkest at the foot of a wall, clear of the street's shade this high up.
+constexpr float kOccludedAtFoot = 0.66f;
+constexpr float kClearHeight = 3.2f;
+
 } // namespace
+
+float StaticGeometry::GroundOcclusion(float height, float normalUp) {
+    if (normalUp > 0.7f)
+        return 1;
+    const float t = std::clamp(height / kClearHeight, 0.f, 1.f);
+    return kOccludedAtFoot + (1 - kOccludedAtFoot) * t * t * (3 - 2 * t);
+}
 
 bool StaticGeometry::IsVisible(const MeshRenderer& renderer) {
     return renderer.enabled && !renderer.isDestroyPending() && renderer.mesh && !renderer.mesh->empty() &&
@@ -84,6 +115,7 @@ std::uint64_t StaticGeometry::Build(const Engine& engine) {
         Tile tile;
         tile.firstIndex = static_cast<std::uint32_t>(m_indices.size());
         tile.indexCount = static_cast<std::uint32_t>(built.indices.size());
+        OrderForDrawing(built, tile);
         tile.min = built.min;
         tile.max = built.max;
         auto base = static_cast<std::uint32_t>(m_vertices.size());
@@ -98,6 +130,49 @@ std::uint64_t StaticGeometry::Build(const Engine& engine) {
     if (first)
         m_min = m_max = Vector3::zero();
     return m_signature;
+}
+
+void StaticGeometry::OrderForDrawing(TileBuilder& tile, Tile& counts) {
+    // Broad faces, then detail, then undersides at street level; walls before faces turned up.
+    enum Part { kBroad, kDetail, kUnderside };
+    struct Triangle {
+        Part part;
+        bool facesUp;
+        float height; // of the highest corner
+        std::uint32_t first;
+    };
+    std::vector<Triangle> triangles;
+    triangles.reserve(tile.indices.size() / 3);
+    for (std::uint32_t t = 0; t + 2 < tile.indices.size(); t += 3) {
+        const RenderVertex& a = tile.vertices[tile.indices[t]];
+        const RenderVertex& b = tile.vertices[tile.indices[t + 1]];
+        const RenderVertex& c = tile.vertices[tile.indices[t + 2]];
+        const float up = (a.normal[1] + b.normal[1] + c.normal[1]) / 3;
+        const float height = std::max({a.position[1], b.position[1], c.position[1]});
+        const Part part = up < -kFlat && height < kStreetLevel ? kUnderside
+                          : IsDetail(a, b, c)                  ? kDetail
+                                                               : kBroad;
+        triangles.push_back({part, up > kFlat, height, t});
+    }
+    std::stable_sort(triangles.begin(), triangles.end(), [](const Triangle& x, const Triangle& y) {
+        if (x.part != y.part)
+            return x.part < y.part;
+        if (x.facesUp != y.facesUp)
+            return y.facesUp;
+        return x.facesUp && x.height > y.height;
+    });
+    std::vector<std::uint32_t> ordered;
+    ordered.reserve(tile.indices.size());
+    counts.coarseIndexCount = counts.casterIndexCount = 0;
+    for (const Triangle& triangle : triangles) {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            ordered.push_back(tile.indices[triangle.first + i]);
+        if (triangle.part == kBroad)
+            counts.coarseIndexCount += 3;
+        if (triangle.part != kUnderside)
+            counts.casterIndexCount += 3;
+    }
+    tile.indices = std::move(ordered);
 }
 
 void StaticGeometry::AppendRenderer(const MeshRenderer& renderer,
@@ -116,12 +191,14 @@ void StaticGeometry::AppendRenderer(const MeshRenderer& renderer,
                              normalMatrix[2] * n.x + normalMatrix[5] * n.y + normalMatrix[8] * n.z}
                          .normalized();
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        // Glowing surfaces are their own light.
+        const float occlusion = renderer.unlit ? 1.f : GroundOcclusion(p.y, wn.y);
         RenderVertex& v = moved[i];
         v = RenderVertex{};
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
         v.normal[0] = wn.x, v.normal[1] = wn.y, v.normal[2] = wn.z;
-        v.color[0] = ToByte(c.r * tint.r), v.color[1] = ToByte(c.g * tint.g);
-        v.color[2] = ToByte(c.b * tint.b), v.color[3] = ToByte(c.a * tint.a);
+        v.color[0] = ToByte(c.r * tint.r * occlusion), v.color[1] = ToByte(c.g * tint.g * occlusion);
+        v.color[2] = ToByte(c.b * tint.b * occlusion), v.color[3] = ToByte(c.a * tint.a);
         v.unlit = renderer.unlit ? 255 : 0;
         if (i < mesh.surfaces.size()) {
             const Mesh::SurfaceMark& mark = mesh.surfaces[i];

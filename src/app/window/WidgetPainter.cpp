@@ -1,6 +1,7 @@
 #include "app/window/WidgetPainter.hpp"
 
 #include "app/window/HudFonts.hpp"
+#include "app/window/MenuArtPainter.hpp"
 #include "app/window/ScreenRectCorners.hpp"
 #include "app/window/SliderGeometry.hpp"
 #include "core/Button.hpp"
@@ -9,6 +10,7 @@
 #include "core/Image.hpp"
 #include "core/Slider.hpp"
 #include "core/Text.hpp"
+#include "scenes/MenuObjectNames.hpp"
 
 #include <imgui.h>
 
@@ -89,6 +91,16 @@ ScreenRect WidgetPainter::TextRect(const HudLayout& layout, const Widget& widget
 
 void WidgetPainter::DrawText(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
                              const Text& text) {
+    if (text.gameObject().name == MenuObjectNames::kTitle) {
+        // The game's name on its roof sign, in the sign's dark letters.
+        const float pixels = layout.TextPixelsOf(text, text.fontSize);
+        const auto [w, h] = HudText::Measure(fonts, pixels, text.text);
+        MenuArtPainter::DrawTitleSign(list, layout, TextRect(layout, text), w, h);
+        Color letters{0.1f, 0.1f, 0.11f, text.color.a};
+        m_text.Draw(list, fonts, pixels, TextRect(layout, text), text.text, letters, ToAlign(text.alignment),
+                    false);
+        return;
+    }
     m_text.Draw(list, fonts, layout.TextPixelsOf(text, text.fontSize), TextRect(layout, text), text.text,
                 text.color, ToAlign(text.alignment), text.outline);
 }
@@ -124,6 +136,8 @@ void WidgetPainter::DrawButton(ImDrawList& list, const HudFonts& fonts, const Hu
         label.a *= 0.45f;
     m_text.Draw(list, fonts, layout.TextPixelsOf(button, button.fontSize), TextRect(layout, button),
                 button.label, label, HudText::Align::Center, false);
+    MenuArtPainter::DrawIcon(list, MenuArtPainter::IconFor(button.gameObject().name.c_str()), r,
+                             HudText::ToImColor(label));
 }
 
 void WidgetPainter::DrawSlider(ImDrawList& list, const HudLayout& layout, const Slider& slider) {

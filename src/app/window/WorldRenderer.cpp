@@ -5,6 +5,7 @@
 #include "core/Engine.hpp"
 #include "core/Mathf.hpp"
 #include "core/MeshRenderer.hpp"
+#include "vehiclekit/PuffEmitter.hpp"
 
 #include <epoxy/gl.h>
 
@@ -209,7 +210,7 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
         return false;
     m_uShadowViewProjection = m_shadowProgram.Uniform("u_viewProjection");
     m_uShadowModel = m_shadowProgram.Uniform("u_model");
-    if (!m_sky.Init(openGlEs, error))
+    if (!m_sky.Init(openGlEs, error) || !m_edges.Init(openGlEs, error))
         return false;
     if (!m_props.Init(openGlEs, error) || !m_particles.Init(openGlEs, error))
         return false;
@@ -220,6 +221,7 @@ bool WorldRenderer::Init(bool openGlEs, std::string& error) {
     glGenBuffers(1, &m_staticIndices);
     m_opaque.reserve(1024);
     m_transparent.reserve(256);
+    m_puffs.reserve(ParticleRenderer::kPuffCapacity);
     return true;
 }
 
@@ -267,6 +269,7 @@ ViewPose WorldRenderer::ChooseView(const Engine& engine) const {
 void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& staticSignature) {
     m_opaque.clear();
     m_transparent.clear();
+    m_puffs.clear();
     staticSignature = StaticGeometry::kEmptySignature;
     for (const auto& object : engine.objects()) {
         if (object->isDestroyPending())
@@ -275,6 +278,10 @@ void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& static
             auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
             if (!renderer || !StaticGeometry::IsVisible(*renderer))
                 continue;
+            if (object->name == PuffEmitter::kPuffName) {
+                AddPuff(*renderer);
+                continue;
+            }
             if (StaticGeometry::IsBatched(*renderer)) {
                 staticSignature = StaticGeometry::Mix(staticSignature, *renderer);
                 continue;
@@ -286,6 +293,12 @@ void WorldRenderer::CollectRenderers(const Engine& engine, std::uint64_t& static
             (renderer->tint.a < 1 ? m_transparent : m_opaque).push_back(draw);
         }
     }
+}
+
+void WorldRenderer::AddPuff(const MeshRenderer& renderer) {
+    const Transform& at = renderer.transform();
+    Vector3 scale = at.lossyScale();
+    m_puffs.push_back({at.position(), std::max({scale.x, scale.y, scale.z}), renderer.tint});
 }
 
 const WorldRenderer::GpuMesh* WorldRenderer::MeshFor(const MeshRenderer& renderer) {
@@ -479,10 +492,10 @@ void WorldRenderer::DrawShadowMap() {
     glBindVertexArray(m_staticArray);
     for (const StaticGeometry::Tile* tile : m_shadowCasterTiles) {
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(tile->indexCount), GL_UNSIGNED_INT,
+            GL_TRIANGLES, static_cast<GLsizei>(tile->casterIndexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile->firstIndex) * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
-        m_stats.triangles += static_cast<int>(tile->indexCount / 3);
+        m_stats.triangles += static_cast<int>(tile->casterIndexCount / 3);
     }
     for (const DynamicDraw* d : m_shadowCasters) {
         glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, d->world.m);
@@ -534,12 +547,19 @@ void WorldRenderer::DrawStatic() {
         m_stats.triangles += static_cast<int>(runCount / 3);
         runCount = 0;
     };
+    // Tiles far off are drawn without their detail, which follows the broad faces in a tile's indices.
+    const float detailSquared = StaticGeometry::kDetailDistance * StaticGeometry::kDetailDistance;
     for (const VisibleTile& visible : m_visibleTiles) {
+        const std::uint32_t count = visible.distanceSquared > detailSquared ? visible.tile->coarseIndexCount
+                                                                            : visible.tile->indexCount;
         if (runCount > 0 && visible.tile->firstIndex != runStart + runCount)
             flush();
         if (runCount == 0)
             runStart = visible.tile->firstIndex;
-        runCount += visible.tile->indexCount;
+        runCount += count;
+        // A tile drawn in part ends its run.
+        if (count != visible.tile->indexCount)
+            flush();
     }
     flush();
 }
@@ -618,7 +638,7 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     PrepareShadow(engine, m_view);
     m_props.Prepare(engine, frustum, m_view.position, m_view.farClipPlane,
                     m_quality.shadowMapSize >= kPropShadowMapSize ? m_quality.shadowRadius : 0.f);
-    m_particles.Prepare(m_particleField, m_view);
+    m_particles.Prepare(m_particleField, m_puffs, m_view);
 }
 
 void WorldRenderer::Submit() {
@@ -639,6 +659,11 @@ void WorldRenderer::Submit() {
     glDisable(GL_BLEND);
     DrawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    // The world goes into a picture of its own when its edges are smoothed on the way to the target.
+    const bool smoothing =
+        m_quality.smoothEdges && m_width > 0 && m_height > 0 && m_edges.BeginWorld(m_width, m_height);
+    if (!smoothing)
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 
     glViewport(0, 0, m_width, m_height);
     const Color& sky = m_view.backgroundColor;
@@ -683,6 +708,11 @@ void WorldRenderer::Submit() {
     m_stats.triangles += m_particles.quadCount() * 2;
     glBindVertexArray(0);
     glUseProgram(0);
+    if (smoothing) {
+        m_edges.Resolve(static_cast<unsigned>(target));
+        ++m_stats.drawCalls;
+        m_stats.triangles += 1;
+    }
     m_stats.drawCalls += m_props.stats().drawCalls;
     m_stats.triangles += m_props.stats().triangles;
 }

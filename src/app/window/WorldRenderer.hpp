@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/EdgeSmoothing.hpp"
 #include "app/window/Frustum.hpp"
 #include "app/window/Matrix4.hpp"
 #include "app/window/ParticleRenderer.hpp"
@@ -86,6 +87,7 @@ class WorldRenderer {
 
     void CollectRenderers(const Engine& engine, std::uint64_t& staticSignature);
     void UploadStatic();
+    void AddPuff(const MeshRenderer& renderer);
     const GpuMesh* MeshFor(const MeshRenderer& renderer);
     void UploadPendingMeshes();
     void Upload(GpuMesh& gpu, const Mesh& mesh);
@@ -116,6 +118,7 @@ class WorldRenderer {
     ShadowSchedule m_shadowSchedule;
     bool m_shadowRedraw = false;
     SkyPainter m_sky;
+    EdgeSmoothing m_edges;
     ParticleRenderer m_particles;
     const ParticleField* m_particleField = nullptr;
     PropRenderer m_props;
@@ -138,6 +141,7 @@ class WorldRenderer {
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::vector<RenderVertex> m_uploadScratch;
     std::vector<DynamicDraw> m_opaque, m_transparent;
+    std::vector<ParticleRenderer::Puff> m_puffs;
     struct VisibleTile {
         float distanceSquared;
         const StaticGeometry::Tile* tile;
