@@ -15,6 +15,8 @@
 
 namespace kerbside {
 
+class Camera;
+
 class Rigidbody;
 
 // The street furniture that gives way: lamps, signs and benches stand as still boxes until a car
@@ -80,7 +82,7 @@ class LooseStreetProps : public Component {
     void AddCar(SceneObject& car);
     static CarSize MeasureCar(SceneObject& car);
     void ReleaseWhatCarsAreAbout(const CarBox& car);
-    bool IsSeen(Vector3 at) const;
+    static bool IsSeen(const Camera* camera, Vector3 at);
     bool IsCarNear(Vector3 at, float distance) const;
     void PutBack(std::size_t looseIndex);
     static long long CellOf(Vector3 at);
