@@ -128,8 +128,12 @@ void LooseStreetProps::GatherCars() {
     Engine& engine = gameObject().engine();
     if (!m_player)
         m_player = engine.FindWithTag("Player");
-    if (!m_traffic)
+    // The traffic's holder is made once, under its name: it is looked for again only once objects
+    // have been made since the last look, not by a walk over the whole city every step.
+    if (!m_traffic && engine.createdObjects() != m_objectsMadeAtTrafficLook) {
+        m_objectsMadeAtTrafficLook = engine.createdObjects();
         m_traffic = engine.Find("AI");
+    }
     m_cars.clear();
     if (m_player)
         AddCar(*m_player);

@@ -9,6 +9,7 @@
 #include "scenes/StreetPropPlan.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -96,6 +97,7 @@ class LooseStreetProps : public Component {
     std::vector<CarSize> m_carSizes;
     Ref<SceneObject> m_player;
     Ref<SceneObject> m_traffic;
+    std::uint64_t m_objectsMadeAtTrafficLook = 0; // how many objects the engine had made then
     double m_sincePutBackCheck = 0;
 };
 

@@ -166,5 +166,22 @@ const Glancing kGlancing[] = {{"TreeClippedTurningIn", Kind::Tree, 0.1f, 30, 5},
 INSTANTIATE_TEST_SUITE_P(StreetFurniture, SolidPropGlanced, testing::ValuesIn(kGlancing),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(StreetPropHit, TrafficThatComesAfterTheStartKnocksAPostOver) {
+    Build({{Kind::Lamp, {0.3f, 0, 8}, 0, 0}});
+    SceneObject& car = *world.car.root;
+    car.tag = "Untagged"; // only the traffic's own cars now
+    world.Run(1);
+    CoastPast(20, 12, 4);
+    ASSERT_EQ(Loose().LooseCount(), 0) << "a car in no one's hands knocks nothing over";
+
+    car.transform().SetPosition({0, 0.5f, 0});
+    car.transform().SetRotation(Quaternion::identity());
+    world.Run(0.5);
+    SceneObject& traffic = world.engine.CreateObject("AI");
+    car.transform().SetParent(&traffic.transform());
+    ASSERT_TRUE(CoastPast(20, 12, 4));
+    EXPECT_EQ(Loose().LooseCount(), 1) << "the traffic's holder, made late, is found";
+}
+
 } // namespace
 } // namespace kerbside::test
