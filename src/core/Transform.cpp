@@ -114,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     m_parent = parent;
+    ++s_hierarchyVersion;
     if (m_parent)
         m_parent->m_children.push_back(this);
     if (worldPositionStays) {

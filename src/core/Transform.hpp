@@ -66,6 +66,9 @@ class Transform {
     std::uint64_t version() const;
     // The physics has taken note of the last move: the next one is told to it again.
     void AcknowledgeMove() { m_moveNoticed = false; }
+    // Changes whenever any transform anywhere is hung under another parent: until it does, what
+    // stands above a transform is what stood there before.
+    static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
 
   private:
     void Touch() {
@@ -95,6 +98,7 @@ class Transform {
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
     std::uint64_t m_version = 0;
+    static inline std::uint64_t s_hierarchyVersion = 0;
     bool m_moveNoticed = false; // told to the physics and not yet acknowledged
     mutable bool m_worldPositionKnown = false;
     mutable bool m_worldRotationKnown = false;

@@ -75,6 +75,7 @@ struct Collider::Impl {
     Vector3 builtCenter;
     std::uint64_t seenVersion = 0;
     std::uint64_t seenBodiesEpoch = 0;
+    std::uint64_t seenHierarchy = 0;
     bool dirty = false; // on the world's list of colliders to sync at the next step
     // The shape's bounds at the pose the broadphase last had them from (standalone objects):
     // a standing collider that turns without changing them (a spinning sphere) is not filed

@@ -365,7 +365,11 @@ void PhysicsWorld::SyncCollider(Collider::Impl& c) {
             UpdateLayer(*c.object, c.owner, c.collider.gameObject().layer);
         return;
     }
-    Rigidbody::Impl* carrier = FindBody(c.collider.gameObject());
+    // A collider that only moved (a spinning pickup) still rides on what it rode on: bodies come,
+    // go or are hung elsewhere only with a new epoch or a new hierarchy.
+    const bool sameCarrier = c.TakesPart() && c.seenBodiesEpoch == m_bodiesEpoch &&
+                             c.seenHierarchy == Transform::HierarchyVersion();
+    Rigidbody::Impl* carrier = sameCarrier ? c.body : FindBody(c.collider.gameObject());
     Role role = c.collider.isTrigger ? (carrier ? Role::BodyTrigger : Role::StaticTrigger)
                                      : (carrier ? Role::BodyPart : Role::Static);
     Collider::Impl::ShapeSource source = c.CurrentSource(carrier != nullptr, t.lossyScale());
@@ -374,11 +378,20 @@ void PhysicsWorld::SyncCollider(Collider::Impl& c) {
         if (!c.BuildShape(source))
             return;
         PutIn(c, role, carrier);
-    } else {
+    } else if (!StandsWhereFiled(c, RelativeVersion(t, carrier))) {
         Place(c);
     }
     c.seenVersion = RelativeVersion(t, carrier);
     c.seenBodiesEpoch = m_bodiesEpoch;
+    c.seenHierarchy = Transform::HierarchyVersion();
+}
+
+// Standing colliders looked at again only because a body came or went are where Bullet has them:
+// nothing above them moved, so placing them again would give the very same pose.
+bool PhysicsWorld::StandsWhereFiled(const Collider::Impl& c, std::uint64_t version) {
+    return (c.role == Role::Static || c.role == Role::StaticTrigger) && version == c.seenVersion &&
+           c.seenHierarchy == Transform::HierarchyVersion() && c.boundsFiled &&
+           c.collider.center == c.builtCenter;
 }
 
 void PhysicsWorld::PutIn(Collider::Impl& c, Role role, Rigidbody::Impl* body) {

@@ -94,6 +94,7 @@ class PhysicsWorld final : public PhysicsSystem {
     void PutIn(Collider::Impl& c, Role role, Rigidbody::Impl* body);
     void TakeOut(Collider::Impl& c);
     void Place(Collider::Impl& c);
+    static bool StandsWhereFiled(const Collider::Impl& c, std::uint64_t version);
     void UpdateLayer(btCollisionObject& object, CollisionOwner& owner, int layer);
     // Tells the broadphase a standing collider's new bounds, unless they are the ones it has.
     void RefileBoundsIfChanged(Collider::Impl& c);

@@ -128,8 +128,12 @@ void LooseStreetProps::GatherCars() {
     Engine& engine = gameObject().engine();
     if (!m_player)
         m_player = engine.FindWithTag("Player");
-    if (!m_traffic)
+    // The traffic's holder is made once, under its name: it is looked for again only once objects
+    // have been made since the last look, not by a walk over the whole city every step.
+    if (!m_traffic && engine.createdObjects() != m_objectsMadeAtTrafficLook) {
+        m_objectsMadeAtTrafficLook = engine.createdObjects();
         m_traffic = engine.Find("AI");
+    }
     m_cars.clear();
     if (m_player)
         AddCar(*m_player);
@@ -206,8 +210,7 @@ void LooseStreetProps::ReleaseWhatCarsAreAbout(const CarBox& car) {
     }
 }
 
-bool LooseStreetProps::IsSeen(Vector3 at) const {
-    const Camera* camera = Camera::Active();
+bool LooseStreetProps::IsSeen(const Camera* camera, Vector3 at) {
     if (!camera)
         return false;
     const Transform& eye = camera->transform();
@@ -228,12 +231,15 @@ bool LooseStreetProps::IsCarNear(Vector3 at, float distance) const {
 }
 
 void LooseStreetProps::PutBackUnseen() {
+    // Looked up once for the whole check: finding the camera walks every component of the scene.
+    const Camera* camera = Camera::Active();
     for (std::size_t i = m_loose.size(); i-- > 0;) {
         const Loose& loose = m_loose[i];
         const Vector3 home = (*m_props)[loose.prop].position;
         const bool gone = !loose.body;
-        if (gone || (!IsSeen(home) && !(loose.body && IsSeen(loose.body->transform().position())) &&
-                     !IsCarNear(home, kCarClearance)))
+        if (gone ||
+            (!IsSeen(camera, home) && !(loose.body && IsSeen(camera, loose.body->transform().position())) &&
+             !IsCarNear(home, kCarClearance)))
             PutBack(i);
     }
 }

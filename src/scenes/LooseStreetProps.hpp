@@ -9,11 +9,14 @@
 #include "scenes/StreetPropPlan.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace kerbside {
+
+class Camera;
 
 class Rigidbody;
 
@@ -81,7 +84,7 @@ class LooseStreetProps : public Component {
     void AddCar(SceneObject& car);
     static CarSize MeasureCar(SceneObject& car);
     void ReleaseWhatCarsAreAbout(const CarBox& car);
-    bool IsSeen(Vector3 at) const;
+    static bool IsSeen(const Camera* camera, Vector3 at);
     bool IsCarNear(Vector3 at, float distance) const;
     void PutBack(std::size_t looseIndex);
     static long long CellOf(Vector3 at);
@@ -95,6 +98,7 @@ class LooseStreetProps : public Component {
     std::vector<CarSize> m_carSizes;
     Ref<SceneObject> m_player;
     Ref<SceneObject> m_traffic;
+    std::uint64_t m_objectsMadeAtTrafficLook = 0; // how many objects the engine had made then
     double m_sincePutBackCheck = 0;
 };
 

@@ -124,5 +124,39 @@ TEST_F(ColliderSyncTest, AShapeFieldWrittenAfterSettlingReachesTheWorld) {
     EXPECT_TRUE(castAt(10.5f));
 }
 
+// Which of the boxes the ray straight down onto `at` finds, if any.
+Collider* ColliderBelow(Vector3 at) {
+    RaycastHit hit;
+    if (!Physics::Raycast(at + Vector3{0, 5, 0}, Vector3::down(), hit, 10))
+        return nullptr;
+    return hit.collider;
+}
+
+TEST_F(ColliderSyncTest, ABoxHungUnderTheMovingCarRidesWithIt) {
+    SceneObject& box = *boxes[2];
+    const Vector3 stoodAt = box.transform().position();
+    box.transform().SetParent(&car->transform());
+    RunSteps(1);
+    car->GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+    RunSteps(30);
+    EXPECT_GT(box.transform().position().x, stoodAt.x + 1) << "the car carried the box along";
+    EXPECT_EQ(ColliderBelow(box.transform().position()), box.GetComponent<Collider>());
+    box.transform().SetParent(nullptr);
+    const Vector3 leftAt = box.transform().position();
+    RunSteps(30);
+    EXPECT_EQ(ColliderBelow(leftAt), box.GetComponent<Collider>()) << "taken off the car, it stands";
+}
+
+TEST_F(ColliderSyncTest, BoxesStandWhereTheyAreWhenABodyComes) {
+    SceneObject& moved = *boxes[20];
+    const Vector3 before = moved.transform().position();
+    moved.transform().Translate({0, 0, 3});
+    BoxBody("Newcomer", {0, 0.5f, -20});
+    RunSteps(1);
+    EXPECT_EQ(ColliderBelow(before + Vector3{0, 0, 3}), moved.GetComponent<Collider>());
+    EXPECT_NE(ColliderBelow(before), moved.GetComponent<Collider>()) << "not left where it stood";
+    EXPECT_EQ(ColliderBelow(boxes[21]->transform().position()), boxes[21]->GetComponent<Collider>());
+}
+
 } // namespace
 } // namespace kerbside::test

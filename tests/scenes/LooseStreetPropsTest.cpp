@@ -24,7 +24,9 @@ constexpr float kKmh = 1 / 3.6f;
 // built as the city builds its furniture, watched by a camera standing behind the start.
 class StreetPropHit : public VehicleTest {
   protected:
-    void Build(std::vector<StreetPropPlan::Prop> plan) {
+    // The car is the player's taxi unless `asTraffic`: then it is nobody's until hung under the
+    // traffic's holder.
+    void Build(std::vector<StreetPropPlan::Prop> plan, bool asTraffic = false) {
         world.AddGround();
         props = std::make_shared<const std::vector<StreetPropPlan::Prop>>(std::move(plan));
         StreetPropBuilder::BuildSolids(world.engine, props);
@@ -33,6 +35,8 @@ class StreetPropHit : public VehicleTest {
         eye.transform().SetPosition({0, 4, -15});
         camera = &eye;
         world.AddCar({0, 0.5f, 0}, 0);
+        if (asTraffic)
+            world.car.root->tag = "Untagged";
         world.Run(0.5); // settled on its springs
     }
     LooseStreetProps& Loose() { return *world.engine.FindComponent<LooseStreetProps>(); }
@@ -165,6 +169,21 @@ const Glancing kGlancing[] = {{"TreeClippedTurningIn", Kind::Tree, 0.1f, 30, 5},
 
 INSTANTIATE_TEST_SUITE_P(StreetFurniture, SolidPropGlanced, testing::ValuesIn(kGlancing),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(StreetPropHit, TrafficThatComesAfterTheStartKnocksAPostOver) {
+    Build({{Kind::Lamp, {0.3f, 0, 8}, 0, 0}}, true);
+    SceneObject& car = *world.car.root;
+    CoastPast(20, 12, 4);
+    ASSERT_EQ(Loose().LooseCount(), 0) << "a car in no one's hands knocks nothing over";
+
+    car.transform().SetPosition({0, 0.5f, 0});
+    car.transform().SetRotation(Quaternion::identity());
+    world.Run(0.5);
+    SceneObject& traffic = world.engine.CreateObject("AI");
+    car.transform().SetParent(&traffic.transform());
+    ASSERT_TRUE(CoastPast(20, 12, 4));
+    EXPECT_EQ(Loose().LooseCount(), 1) << "the traffic's holder, made late, is found";
+}
 
 } // namespace
 } // namespace kerbside::test
