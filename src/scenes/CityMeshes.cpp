@@ -5,6 +5,7 @@
 #include "core/MeshFactory.hpp"
 #include "scenes/BuildingMeshes.hpp"
 #include "scenes/CityGround.hpp"
+#include "scenes/CrossingPlan.hpp"
 
 namespace kerbside {
 namespace {
@@ -21,9 +22,9 @@ constexpr Color kManhole{0.16f, 0.16f, 0.17f, 1};
 constexpr Color kPavingJoint{0.58f, 0.56f, 0.53f, 1};
 // The crossing's stripes start this far from the junction box and run this far along the street;
 // the stop line lies just before them.
-constexpr float kCrossingInset = 0.8f;
-constexpr float kCrossingLength = 3.2f;
-constexpr float kStopLineGap = 1.2f;
+constexpr float kCrossingInset = CrossingPlan::kInset;
+constexpr float kCrossingLength = CrossingPlan::kLength;
+constexpr float kStopLineGap = CrossingPlan::kStopLineGap;
 constexpr float kPavingStep = 3;
 
 // A flat box lying along a direction, from `a` to `b` on the ground, `width` across.
@@ -61,8 +62,9 @@ void AddSegmentDetails(CityMeshes& m, const CityLayout& layout, const CityLayout
     // Where the street meets a junction: a zebra crossing across it and a stop line before it on the
     // side that drives in.
     const bool crossingAtStart = segment.clearFrom > 1, crossingAtEnd = segment.clearTo > 1;
+    // The walkers who cross the road use the same plan (CrossingPlan), so stripes and walks agree.
     const float crossingRoom = kCrossingInset + kCrossingLength + kStopLineGap + 0.5f;
-    const bool roomForCrossings = length > 2 * crossingRoom + 6;
+    const bool roomForCrossings = CrossingPlan::RoomForCrossings(length);
     if (roomForCrossings) {
         for (int end = 0; end < 2; ++end) {
             if (!(end == 0 ? crossingAtStart : crossingAtEnd))
