@@ -8,10 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "app/feedback/GameFeedbackSource.hpp"
-#include "app/window/GameWindow.hpp"
-#include "app/window/WorldRenderer.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
@@ -19,6 +17,8 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/Random.hpp"
 #include "physics/Physics.hpp"
+#include "platform/GameWindow.hpp"
+#include "render/WorldRenderer.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"

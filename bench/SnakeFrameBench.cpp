@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Autopilot.hpp"
 #include "app/FrameTimeHistogram.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"

@@ -20,7 +20,7 @@
 #include "scenes/GameScenes.hpp"
 #include "scenes/TrafficBuilder.hpp"
 #include "services/OperatorSettings.hpp"
-#include "traffic/NxSpawnManager.hpp"
+#include "traffic/TrafficSpawner.hpp"
 
 namespace kerbside {
 namespace {
@@ -33,7 +33,7 @@ constexpr double kMostWarmUpSeconds = 240;
 struct TrafficCity {
     MemorySettingsStore store;
     std::unique_ptr<Engine> engine;
-    NxSpawnManager* manager = nullptr;
+    TrafficSpawner* manager = nullptr;
 
     explicit TrafficCity(int vehicles) {
         Log::SetQuiet(true);
@@ -48,7 +48,7 @@ struct TrafficCity {
         Physics::Install(*engine);
         engine->LoadSceneNow(2);
         TrafficBuilder::Defaults() = saved;
-        manager = engine->FindComponent<NxSpawnManager>();
+        manager = engine->FindComponent<TrafficSpawner>();
         engine->Frame(kFrame);
         if (Controller::I && Controller::I->rb) {
             Controller::I->rb->gameObject().transform().SetPosition(kParkedTaxi);

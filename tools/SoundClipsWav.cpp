@@ -1,7 +1,7 @@
 // Writes every sound the game makes to a 16-bit mono WAV file in a folder, so the sounds can be
 // listened to and measured (sox stat) outside the game.
-#include "app/window/SoundClips.hpp"
-#include "app/window/SoundMixer.hpp"
+#include "audio/SoundClips.hpp"
+#include "audio/SoundMixer.hpp"
 
 #include <algorithm>
 #include <cmath>

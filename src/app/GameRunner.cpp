@@ -7,27 +7,21 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/Autopilot.hpp"
 #include "app/EventWriter.hpp"
 #include "app/GameSounds.hpp"
-#include "app/InputRecorder.hpp"
 #include "app/OutputFiles.hpp"
 #include "app/PlayLog.hpp"
-#include "app/RecordingFormat.hpp"
 #include "app/RunEvents.hpp"
 #include "app/StopSignals.hpp"
 #include "app/TraceWriter.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "app/ghost/GhostFile.hpp"
 #include "app/ghost/GhostRace.hpp"
-#include "app/window/CarReadout.hpp"
-#include "app/window/GameWindow.hpp"
-#include "app/window/HudReadout.hpp"
-#include "app/window/MinimapProjection.hpp"
-#include "app/window/PointerRouter.hpp"
-#include "app/window/SoundMixer.hpp"
-#include "app/window/TurnCueBell.hpp"
-#include "app/window/UrlOpener.hpp"
-#include "app/window/ViewPoint.hpp"
+#include "app/recording/InputRecorder.hpp"
+#include "app/recording/RecordingFormat.hpp"
+#include "audio/SoundMixer.hpp"
+#include "car/CameraSwitcher.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Application.hpp"
 #include "core/Button.hpp"
@@ -41,8 +35,16 @@
 #include "core/lang/Texts.hpp"
 #include "hub/Controller.hpp"
 #include "hub/SceneNumbers.hpp"
+#include "hud/CarReadout.hpp"
+#include "hud/HudReadout.hpp"
+#include "hud/MinimapProjection.hpp"
+#include "hud/PointerRouter.hpp"
+#include "hud/TurnCueBell.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
+#include "platform/GameWindow.hpp"
+#include "platform/UrlOpener.hpp"
+#include "render/ViewPoint.hpp"
 #include "scenes/AssetError.hpp"
 #include "scenes/AssetFolder.hpp"
 #include "scenes/BackOnTheRoad.hpp"
@@ -56,8 +58,6 @@
 #include "taxi/GetTaxiRequest.hpp"
 #include "taxi/TaxiEvents.hpp"
 #include "traffic/TrafficStats.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -572,7 +572,7 @@ void GameRunner::FillHudExtras(HudExtras& extras) {
     extras.speedKmh = CarReadout::SignedSpeedKmh(hub.rb->velocity(), car.forward());
 
     // The target the arrow points at, and the street route to it.
-    Ref<SceneObject> target = hub.trip.toDestination() ? hub.destination : hub.circleAndPassanger;
+    Ref<SceneObject> target = hub.trip.toDestination() ? hub.destination : hub.passengerMarker;
     extras.hasTarget = target && target->activeInHierarchy() && hub.arrow && hub.arrow->activeInHierarchy();
     if (extras.hasTarget)
         extras.targetPosition = target->transform().position();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/CommandLine.hpp"
-#include "app/InputRecording.hpp"
 #include "app/PlayerStores.hpp"
 #include "app/RunReport.hpp"
+#include "app/recording/InputRecording.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "core/Vector3.hpp"
 

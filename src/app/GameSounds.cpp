@@ -1,10 +1,10 @@
 #include "app/GameSounds.hpp"
 
-#include "app/window/PadRumble.hpp"
-#include "app/window/SoundClips.hpp"
-#include "app/window/SoundMixer.hpp"
-#include "app/window/feedback/HitFeedback.hpp"
+#include "audio/SoundClips.hpp"
+#include "audio/SoundMixer.hpp"
+#include "effects/HitFeedback.hpp"
 #include "hub/SceneNumbers.hpp"
+#include "input/PadRumble.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window/feedback/CarHit.hpp"
+#include "effects/CarHit.hpp"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "app/PlayerStores.hpp"
 
 #include "app/CommandLine.hpp"
-#include "app/window/PreferredLanguage.hpp"
 #include "core/Log.hpp"
 #include "core/MemorySettingsStore.hpp"
+#include "platform/PreferredLanguage.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/PadBindings.hpp"

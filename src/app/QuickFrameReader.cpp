@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/RecordingFormat.hpp"
+#include "app/recording/RecordingFormat.hpp"
 
 namespace kerbside {
 namespace {

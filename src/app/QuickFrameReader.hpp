@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/FrameInput.hpp"
+#include "app/recording/FrameInput.hpp"
 
 namespace kerbside {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window/HudReadout.hpp"
 #include "core/Vector3.hpp"
+#include "hud/HudReadout.hpp"
 
 namespace kerbside {
 

@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameRunner.hpp"
-#include "app/RecordingFormat.hpp"
+#include "app/recording/RecordingFormat.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -7,7 +7,7 @@
 namespace kerbside {
 
 // The passenger places that each buyable district brings, one constant table pair per district.
-// `Saves` (re-opening at scene start) and `TriggerforSTOP` (a purchase) both read these, so the
+// `Saves` (re-opening at scene start) and `DistrictGate` (a purchase) both read these, so the
 // two ways of opening a district append the same places.
 class DistrictTables {
   public:

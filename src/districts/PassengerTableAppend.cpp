@@ -17,8 +17,8 @@ Vector3 EntryOrZero(const std::vector<Vector3>& table, size_t index) {
 void PassengerTableAppend::Append(Controller& hub, const std::vector<Vector3>& positions,
                                   const std::vector<Vector3>& rotations) {
     // Copies first: the arguments may be the hub's own tables.
-    const std::vector<Vector3> oldPositions = hub.positionForPassanger;
-    const std::vector<Vector3> oldRotations = hub.rotationsForPassanger;
+    const std::vector<Vector3> oldPositions = hub.passengerPositions;
+    const std::vector<Vector3> oldRotations = hub.passengerRotations;
     const std::vector<Vector3> addPositions = positions;
     const std::vector<Vector3> addRotations = rotations;
     const size_t old = oldPositions.size();
@@ -34,8 +34,8 @@ void PassengerTableAppend::Append(Controller& hub, const std::vector<Vector3>& p
         newPositions[old + k] = addPositions[k];
         newRotations[old + k] = EntryOrZero(addRotations, k);
     }
-    hub.positionForPassanger = std::move(newPositions);
-    hub.rotationsForPassanger = std::move(newRotations);
+    hub.passengerPositions = std::move(newPositions);
+    hub.passengerRotations = std::move(newRotations);
 }
 
 } // namespace kerbside

@@ -9,7 +9,7 @@ namespace kerbside {
 class Controller;
 
 // The one way a district's places join the hub's passenger tables, whether the district is opened
-// again at scene start (Saves) or bought at its stop (TriggerforSTOP): two new arrays of the summed
+// again at scene start (Saves) or bought at its stop (DistrictGate): two new arrays of the summed
 // length, the old places at their indices, the district's places after them in table order.
 class PassengerTableAppend {
   public:

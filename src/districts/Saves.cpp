@@ -3,10 +3,10 @@
 #include "core/Mathf.hpp"
 #include "core/SettingsStore.hpp"
 #include "districts/DistrictEvents.hpp"
+#include "districts/DistrictGate.hpp"
 #include "districts/PassengerTableAppend.hpp"
-#include "districts/TriggerforSTOP.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"
 
@@ -25,7 +25,7 @@ void Saves::Start() {
 void Saves::LoadAdvertSwitch() {
     // Switched off for good by the shop; nothing here ever switches adverts back on.
     if (SettingsStore::Current().GetInt(SettingsKeys::kAdvertsRemoved, 0) == 1 && Controller::I)
-        Controller::I->isReclamOn = false;
+        Controller::I->advertsOn = false;
 }
 
 void Saves::CountStartAndTidyPanel(int startsBefore) {
@@ -35,7 +35,7 @@ void Saves::CountStartAndTidyPanel(int startsBefore) {
     SettingsStore::Current().SetInt(SettingsKeys::kCityStarts, starts);
     if (starts >= kStartsWithoutPanel) {
         CloseInformationText();
-    } else if (forButtons && forButtons->panelWithText) {
+    } else if (cityButtons && cityButtons->panelWithText) {
         DistrictEvents::kInfoPanel.Emit(true);
     }
 }
@@ -51,8 +51,8 @@ std::vector<Saves::DistrictOpening> Saves::Openings() {
     Ref<SceneObject> resetButton;
     Ref<SceneObject> spoiler;
     if (Controller::I) {
-        if (Controller::I->resetBallBut)
-            resetButton = &Controller::I->resetBallBut->gameObject();
+        if (Controller::I->resetBallButton)
+            resetButton = &Controller::I->resetBallButton->gameObject();
         spoiler = Controller::I->spoiler;
     }
     return {
@@ -105,7 +105,7 @@ void Saves::OpenBoughtDistricts() {
     // The fixed order here is what puts the places of a restarted game in the order 1, 2, 3, 5, 6,
     // 8, whatever order the districts were bought in.
     for (const DistrictOpening& district : Openings()) {
-        *district.flag = SettingsStore::Current().GetInt(TriggerforSTOP::KeyOf(district.number), 0);
+        *district.flag = SettingsStore::Current().GetInt(DistrictGate::KeyOf(district.number), 0);
         // A flag counts only as exactly 1; anything else leaves the district closed.
         if (*district.flag == 1)
             Open(district);
@@ -128,8 +128,8 @@ void Saves::Concatenation(const std::vector<Vector3>& positions, const std::vect
     Controller& hub = *Controller::I;
     positionOfNewStrets = positions;
     rotationsOfNewStrets = rotations;
-    saveOldValuesOfPassangers = hub.positionForPassanger;
-    saveOldRotationsOfPassangers = hub.rotationsForPassanger;
+    savedPassengerPositions = hub.passengerPositions;
+    savedPassengerRotations = hub.passengerRotations;
     PassengerTableAppend::Append(hub, positionOfNewStrets, rotationsOfNewStrets);
 }
 
@@ -138,9 +138,9 @@ void Saves::DeleteSettingsStore() {
 }
 
 void Saves::CloseInformationText() {
-    if (!forButtons || !forButtons->panelWithText)
+    if (!cityButtons || !cityButtons->panelWithText)
         return;
-    Object::Destroy(&forButtons->panelWithText->gameObject());
+    Object::Destroy(&cityButtons->panelWithText->gameObject());
     DistrictEvents::kInfoPanel.Emit(false);
 }
 

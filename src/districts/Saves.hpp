@@ -11,7 +11,7 @@
 
 namespace kerbside {
 
-class ForButtons;
+class CityButtons;
 
 // The start-up load of the city's progress: the coins, the adverts switch, the count of city
 // starts (the information panel goes from the third on) and every district bought before, whose
@@ -48,10 +48,10 @@ class Saves : public Component {
     Ref<SceneObject> nearSkyScrapersZnaki;
     Ref<SceneObject> nearSkyScrapersColl;
     Ref<SceneObject> nearSkyScrapersTrig;
-    Ref<ForButtons> forButtons;
-    std::vector<Vector3> saveOldValuesOfPassangers;
+    Ref<CityButtons> cityButtons;
+    std::vector<Vector3> savedPassengerPositions;
     std::vector<Vector3> positionOfNewStrets;
-    std::vector<Vector3> saveOldRotationsOfPassangers;
+    std::vector<Vector3> savedPassengerRotations;
     std::vector<Vector3> rotationsOfNewStrets;
     std::vector<Vector3> rayonFirstPositions = DistrictTables::Positions(1);
     std::vector<Vector3> rayonFirstRotations = DistrictTables::Rotations(1);

@@ -16,8 +16,8 @@
 namespace kerbside {
 
 Controller::Controller()
-    : positionForPassanger(PassengerPlaceTables::Positions()),
-      rotationsForPassanger(PassengerPlaceTables::Rotations()) {}
+    : passengerPositions(PassengerPlaceTables::Positions()),
+      passengerRotations(PassengerPlaceTables::Rotations()) {}
 
 Ref<Controller> Controller::I;
 
@@ -34,8 +34,8 @@ void Controller::Start() {
 void Controller::FixedUpdate() {
     if (!arrow || !arrow->activeSelf())
         return;
-    if (circleAndPassanger && !trip.toDestination())
-        TurnArrowToward(circleAndPassanger);
+    if (passengerMarker && !trip.toDestination())
+        TurnArrowToward(passengerMarker);
     if (destination && trip.toDestination())
         TurnArrowToward(destination);
 }
@@ -47,11 +47,11 @@ void Controller::TurnArrowToward(const Ref<SceneObject>& target) {
 }
 
 void Controller::Pause() {
-    SceneAccess::Hide(closePocupPanel);
+    SceneAccess::Hide(closeShopButton);
     AudioListener::SetPause(true);
     SceneAccess::Show(imageForPause);
     StartSequence(ForPause());
-    SceneAccess::Hide(pauseBut);
+    SceneAccess::Hide(pauseButton);
 }
 
 TimedSequence Controller::ForPause() {
@@ -68,10 +68,10 @@ TimedSequence Controller::ForPause() {
     // A pause taken during a pick-up or delivery fade shows its menu, not the black: the fade,
     // stopped with the time, is put away until the play goes on.
     SceneAccess::Hide(blackColorImage);
-    SceneAccess::Show(panelPocup);
-    SceneAccess::Show(typeUpravlen);
+    SceneAccess::Show(shopPanel);
+    SceneAccess::Show(controlTypeText);
     SceneAccess::Show(selectMobileType);
-    SceneAccess::Show(continueBut);
+    SceneAccess::Show(continueButton);
     SceneAccess::Show(exitToTheMainMenu);
 }
 
@@ -79,13 +79,13 @@ void Controller::Continue() {
     if (imageForPause)
         imageForPause->fillAmount = 0;
     Time::SetTimeScale(1);
-    SceneAccess::Hide(panelPocup);
+    SceneAccess::Hide(shopPanel);
     AudioListener::SetPause(false);
-    SceneAccess::Hide(typeUpravlen);
+    SceneAccess::Hide(controlTypeText);
     SceneAccess::Hide(selectMobileType);
-    SceneAccess::Hide(continueBut);
+    SceneAccess::Hide(continueButton);
     SceneAccess::Hide(exitToTheMainMenu);
-    SceneAccess::Show(pauseBut);
+    SceneAccess::Show(pauseButton);
     SceneAccess::Hide(imageForPause);
     SceneAccess::Show(blackColorImage);
 }
@@ -103,18 +103,18 @@ TimedSequence Controller::WaitingFor(float x) {
     if (!self)
         co_return;
     if (x == 1)
-        SceneAccess::Hide(moshUvelichena);
+        SceneAccess::Hide(powerRaisedText);
 }
 
-void Controller::RewardedVid() {
-    SceneAccess::Show(sliderForShowVid);
-    if (sliderForShowVid)
-        sliderForShowVid->value = 1;
-    StartSequence(ForSliderShowVid());
+void Controller::OfferRewardedVideo() {
+    SceneAccess::Show(videoOfferSlider);
+    if (videoOfferSlider)
+        videoOfferSlider->value = 1;
+    StartSequence(RunVideoOfferSlider());
 }
 
-TimedSequence Controller::ForSliderShowVid() {
-    return OfferCountdown::Drain(sliderForShowVid, showVideo, 0.3f);
+TimedSequence Controller::RunVideoOfferSlider() {
+    return OfferCountdown::Drain(videoOfferSlider, showVideo, 0.3f);
 }
 
 } // namespace kerbside

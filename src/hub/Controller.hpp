@@ -16,7 +16,7 @@ namespace kerbside {
 
 class Button;
 class Dropdown;
-class ForButtons;
+class CityButtons;
 class Image;
 class Rigidbody;
 class SceneObject;
@@ -31,51 +31,51 @@ class Controller : public Component {
     // The passenger places start as the base district's tables.
     Controller();
 
-    std::vector<Vector3> positionForPassanger;
-    std::vector<Vector3> rotationsForPassanger;
-    Ref<SceneObject> circleAndPassanger;
-    Template circleAndPassangerTemplate;
+    std::vector<Vector3> passengerPositions;
+    std::vector<Vector3> passengerRotations;
+    Ref<SceneObject> passengerMarker;
+    Template passengerMarkerTemplate;
     Ref<SceneObject> destination;
     Template destinationTemplate;
-    Ref<SceneObject> shashka;
-    Ref<SceneObject> yashik;
+    Ref<SceneObject> roofSign;
+    Ref<SceneObject> roofBox;
     Ref<SceneObject> spoiler;
     Ref<SceneObject> ball;
     Ref<SceneObject> arrow;
     Ref<Rigidbody> rb;
     Ref<Slider> slider;
-    Ref<Button> getRequestBut;
-    Ref<Button> cancelRequestBut;
+    Ref<Button> requestButton;
+    Ref<Button> cancelRequestButton;
     Ref<Image> blackColorImage;
-    Ref<Text> moshUvelichena;
-    Ref<Text> goToTheGruz;
-    Ref<Text> deliverTheGruz;
-    Ref<Text> nagrada;
+    Ref<Text> powerRaisedText;
+    Ref<Text> goToPassengerText;
+    Ref<Text> deliverPassengerText;
+    Ref<Text> reward;
     Ref<Text> priceForPlace;
-    Ref<Text> typeUpravlen;
+    Ref<Text> controlTypeText;
     Ref<Dropdown> selectMobileType;
-    Ref<Button> resetBallBut;
+    Ref<Button> resetBallButton;
     // The scene's interstitial adverts; empty in a scene without them.
     InterfaceRef<InterstitialBreaks> interstitials;
-    bool isReclamOn = true;
+    bool advertsOn = true;
     Wallet wallet;
     Trip trip;
-    float proidDistance = 0;
-    Ref<ForButtons> forButtons;
+    float drivenDistance = 0;
+    Ref<CityButtons> cityButtons;
     Ref<Button> buyCoins;
-    Ref<Button> closePocupPanel;
-    Ref<Button> plusButtonPocup;
-    Ref<Button> buttonIncreaseMoshAvto;
-    bool increaceMoshAvto = false;
+    Ref<Button> closeShopButton;
+    Ref<Button> openShopButton;
+    Ref<Button> powerBoostButton;
+    bool powerBoosted = false;
     // The object whose transform is turned toward the target (the arrow).
     Ref<SceneObject> tr;
-    Ref<Button> pauseBut;
-    Ref<Button> continueBut;
+    Ref<Button> pauseButton;
+    Ref<Button> continueButton;
     Ref<Button> exitToTheMainMenu;
     Ref<Image> imageForPause;
-    Ref<Image> panelPocup;
+    Ref<Image> shopPanel;
     Ref<Button> showVideo;
-    Ref<Slider> sliderForShowVid;
+    Ref<Slider> videoOfferSlider;
 
     static Ref<Controller> I;
 
@@ -88,8 +88,8 @@ class Controller : public Component {
     void Continue();
     void ExitMainMenu();
     TimedSequence WaitingFor(float x);
-    void RewardedVid();
-    TimedSequence ForSliderShowVid();
+    void OfferRewardedVideo();
+    TimedSequence RunVideoOfferSlider();
 
   private:
     void TurnArrowToward(const Ref<SceneObject>& target);

@@ -51,8 +51,8 @@ void Menu::WithTrafScene() {
     SceneManager::LoadScene(SceneNumbers::kCityWithTraffic);
 }
 
-void Menu::Zmeika(int selectRejim) {
-    SceneManager::LoadScene(selectRejim);
+void Menu::StartSnakeRun(int snakeMode) {
+    SceneManager::LoadScene(snakeMode);
 }
 
 } // namespace kerbside

@@ -25,7 +25,7 @@ class Menu : public Component {
     void ExitAndCloseGame();
     void WithoutTrafScene();
     void WithTrafScene();
-    void Zmeika(int selectRejim);
+    void StartSnakeRun(int snakeMode);
 
   private:
     void ShowCityChoice();

@@ -124,7 +124,7 @@ std::optional<Vector3> BackOnTheRoad::TripTarget() const {
     const Controller* hub = Controller::I.get();
     if (!hub)
         return std::nullopt;
-    const Ref<SceneObject>& marker = hub->trip.toDestination() ? hub->destination : hub->circleAndPassanger;
+    const Ref<SceneObject>& marker = hub->trip.toDestination() ? hub->destination : hub->passengerMarker;
     if (!marker || !marker->activeInHierarchy())
         return std::nullopt;
     return marker->transform().position();

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "car/CabinCamera.hpp"
+#include "car/CameraSwitcher.hpp"
+#include "car/ChaseCamera.hpp"
+#include "car/OrbitChaseCamera.hpp"
 #include "core/Button.hpp"
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Mathf.hpp"
-#include "vehicle/NxFpsCamera.hpp"
-#include "vehicle/NxThirdPersonCamera360.hpp"
-#include "vehicle/NxThirdPersonCarmera.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
 
 namespace kerbside {
 namespace {
@@ -41,7 +41,7 @@ void PlaceBehind(SceneObject& camera, const SceneObject& target, float distance,
 
 SceneObject& BuildChase(Engine& engine, SceneObject& target) {
     SceneObject& camera = engine.CreateObject("ChaseCamera");
-    auto& follow = camera.AddComponent<NxThirdPersonCarmera>();
+    auto& follow = camera.AddComponent<ChaseCamera>();
     follow.Target = target;
     follow.DistanceFromTarget = kChaseDistance;
     follow.HeightFromTarget = kChaseHeight;
@@ -54,7 +54,7 @@ SceneObject& BuildChase(Engine& engine, SceneObject& target) {
 
 SceneObject& BuildOrbit(Engine& engine, SceneObject& target) {
     SceneObject& camera = engine.CreateObject("OrbitCamera");
-    auto& follow = camera.AddComponent<NxThirdPersonCamera360>();
+    auto& follow = camera.AddComponent<OrbitChaseCamera>();
     follow.Target = target;
     follow.Sensitivity = kOrbitSensitivity;
     camera.AddComponent<Camera>();
@@ -65,7 +65,7 @@ SceneObject& BuildOrbit(Engine& engine, SceneObject& target) {
 SceneObject& BuildInside(Engine& engine, SceneObject& car) {
     SceneObject& camera = engine.CreateObject("InsideCamera", &car.transform());
     camera.transform().SetLocalPosition(kDriverEye);
-    camera.AddComponent<NxFpsCamera>().Target = car;
+    camera.AddComponent<CabinCamera>().Target = car;
     auto& view = camera.AddComponent<Camera>();
     view.fieldOfView = 70;
     view.nearClipPlane = 0.05f;

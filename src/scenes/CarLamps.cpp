@@ -1,7 +1,7 @@
 #include "scenes/CarLamps.hpp"
 
+#include "car/PlayerCar.hpp"
 #include "core/MeshRenderer.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 

@@ -1,14 +1,14 @@
 #include "scenes/CityRoutes.hpp"
 
 #include "core/SettingsStore.hpp"
-#include "districts/TriggerforSTOP.hpp"
+#include "districts/DistrictGate.hpp"
 
 namespace kerbside {
 
 std::set<int> CityRoutes::OpenDistricts() const {
     std::set<int> open{0};
     for (const auto& district : m_layout->Districts()) {
-        const char* key = TriggerforSTOP::KeyOf(district.number);
+        const char* key = DistrictGate::KeyOf(district.number);
         if (key && SettingsStore::Current().GetInt(key, 0) == 1)
             open.insert(district.number);
     }

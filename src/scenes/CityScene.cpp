@@ -119,10 +119,10 @@ void BuildBackOnTheRoad(Engine& engine, Controller& hub, Rigidbody& car, const C
     touch.gameObject().SetActive(false);
     back.touchButton = touch;
 
-    if (hub.continueBut) {
+    if (hub.continueButton) {
         Ref<Controller> hubRef(hub);
-        Button& inPause =
-            engine.CreateObject("BackOnTheRoadButton", &hub.continueBut->transform()).AddComponent<Button>();
+        Button& inPause = engine.CreateObject("BackOnTheRoadButton", &hub.continueButton->transform())
+                              .AddComponent<Button>();
         inPause.label = Texts::Get("keys.backOnRoad");
         inPause.rect = {0, 1, 230, -250, 360, 110}; // mirrors the settings button, above the bottom row
         inPause.color = {0.15f, 0.15f, 0.18f, 0.85f};
@@ -180,7 +180,7 @@ void CityScene::Build(Engine& engine, bool withTraffic) {
     CameraRigBuilder::Build(engine, *car.root);
     VehicleSupport::BuildSceneHelpers(engine);
     NitroPickupBuilder::PlaceInCity(engine, layout);
-    Controller& hub = HubBuilder::Build(engine, {car.rigidbody, car.shashka, car.yashik, car.spoiler});
+    Controller& hub = HubBuilder::Build(engine, {car.rigidbody, car.roofSign, car.roofBox, car.spoiler});
     BuildBackOnTheRoad(engine, hub, *car.rigidbody, layout);
     BuildStopZones(engine, layout);
     DistrictBuilder::Build(engine, hub, layout);

@@ -1,6 +1,7 @@
 #include "scenes/DistrictBuilder.hpp"
 
-#include "ads/UnAds.hpp"
+#include "ads/RewardedVideoOffer.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Log.hpp"
@@ -9,13 +10,12 @@
 #include "core/Quaternion.hpp"
 #include "core/lang/Texts.hpp"
 #include "districts/Saves.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
 #include "hub/ResetBall.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "taxi/CarPower.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -100,7 +100,7 @@ class StopMaker {
         volume.isTrigger = true;
         volume.size = {width, kTriggerHeight, kTriggerDepth};
         volume.center = {0, kTriggerHeight / 2, 0};
-        TriggerforSTOP& stop = trigger.AddComponent<TriggerforSTOP>();
+        DistrictGate& stop = trigger.AddComponent<DistrictGate>();
         stop.triggers = trigger;
         stop.priceForPlase = DistrictBuilder::PriceOf(district.number);
         stop.variantRayon = DistrictBuilder::VariantOf(district.number);
@@ -160,7 +160,7 @@ class StopMaker {
         return signs;
     }
 
-    void BuildOffer(const std::string& name, int district, TriggerforSTOP& stop) {
+    void BuildOffer(const std::string& name, int district, DistrictGate& stop) {
         SceneObject& canvas = m_engine.CreateObject(name + "Offer");
         Transform* inside = &canvas.transform();
 
@@ -175,17 +175,17 @@ class StopMaker {
                                       Centre(0, 40, 700, 70), inside);
         stop.notEnoughMoney->color = kCoinColor;
         // Only the two special stops hint at a secret, and only the ball's stop sends the player on.
-        if (stop.variantRayon != TriggerforSTOP::VariantRayon::regulaly)
+        if (stop.variantRayon != DistrictGate::VariantRayon::regulaly)
             stop.thereIsSecretThing = AddText("ThereIsSecretThingText", Texts::Get("district.secret"),
                                               Centre(0, 240, 1000, 70), inside);
-        if (stop.variantRayon == TriggerforSTOP::VariantRayon::withTheBall)
+        if (stop.variantRayon == DistrictGate::VariantRayon::withTheBall)
             stop.moveToTheBall = AddText("MoveToTheBallText", Texts::Get("district.ballWaits"),
                                          RectLayout{0.5f, 0, 0, 400, 1000, 70}, inside);
 
         Button& buy = AddWidget<Button>("BuyDistrictButton", Centre(0, 40, 380, 100), inside);
         buy.label = Texts::Get("district.open");
         buy.color = kAcceptColor;
-        Ref<TriggerforSTOP> stopRef(stop);
+        Ref<DistrictGate> stopRef(stop);
         buy.onClick = [stopRef, district] {
             if (stopRef)
                 stopRef->DeleteStop(district);
@@ -250,7 +250,7 @@ void WireSaves(Saves& saves, Controller& hub, const DistrictBuilder::Parts& part
     }
     saves.ball = parts.ball;
     saves.fencingScyscapers = parts.fencing;
-    saves.forButtons = hub.forButtons;
+    saves.cityButtons = hub.cityButtons;
 }
 
 // The hub's buy-coins button, shown at a stop when coins are short, opens the shop from the stop
@@ -258,14 +258,14 @@ void WireSaves(Saves& saves, Controller& hub, const DistrictBuilder::Parts& part
 void BindBuyCoins(Controller& hub, const DistrictBuilder::Parts& parts) {
     if (!hub.buyCoins)
         return;
-    std::vector<Ref<TriggerforSTOP>> stops;
+    std::vector<Ref<DistrictGate>> stops;
     for (const DistrictBuilder::StopParts& stop : parts.stops)
         stops.push_back(stop.stop);
     auto previous = hub.buyCoins->onClick;
     hub.buyCoins->onClick = [stops, previous] {
-        for (const Ref<TriggerforSTOP>& stop : stops)
+        for (const Ref<DistrictGate>& stop : stops)
             if (stop && stop->notEnoughMoney && stop->notEnoughMoney->gameObject().activeSelf()) {
-                stop->OnPanelPocup();
+                stop->OnShopPanel();
                 return;
             }
         if (previous)
@@ -285,11 +285,11 @@ Ref<CarPower> GivePowerProgression(Controller& hub) {
     return &car.AddComponent<CarPower>();
 }
 
-Ref<UnAds> BuildRewardedVideo(Controller& hub) {
-    UnAds& video = hub.gameObject().AddComponent<UnAds>();
-    Ref<UnAds> videoRef(video);
-    if (hub.forButtons && hub.forButtons->showVideo) {
-        hub.forButtons->showVideo->onClick = [videoRef] {
+Ref<RewardedVideoOffer> BuildRewardedVideo(Controller& hub) {
+    RewardedVideoOffer& video = hub.gameObject().AddComponent<RewardedVideoOffer>();
+    Ref<RewardedVideoOffer> videoRef(video);
+    if (hub.cityButtons && hub.cityButtons->showVideo) {
+        hub.cityButtons->showVideo->onClick = [videoRef] {
             if (videoRef)
                 videoRef->RewardedVideo();
         };
@@ -327,12 +327,12 @@ int DistrictBuilder::PriceOf(int district) {
     }
 }
 
-TriggerforSTOP::VariantRayon DistrictBuilder::VariantOf(int district) {
+DistrictGate::VariantRayon DistrictBuilder::VariantOf(int district) {
     if (district == 4)
-        return TriggerforSTOP::VariantRayon::withTheBall;
+        return DistrictGate::VariantRayon::withTheBall;
     if (district == 6)
-        return TriggerforSTOP::VariantRayon::nearTheScycapers;
-    return TriggerforSTOP::VariantRayon::regulaly;
+        return DistrictGate::VariantRayon::nearTheScycapers;
+    return DistrictGate::VariantRayon::regulaly;
 }
 
 DistrictBuilder::Parts DistrictBuilder::Build(Engine& engine, Controller& hub, const CityLayout& layout) {
@@ -348,7 +348,7 @@ DistrictBuilder::Parts DistrictBuilder::Build(Engine& engine, Controller& hub, c
     for (const CityLayout::District& district : layout.Districts()) {
         if (!district.stop)
             continue;
-        if (!TriggerforSTOP::KeyOf(district.number)) {
+        if (!DistrictGate::KeyOf(district.number)) {
             Log::Line("city layout: district " + std::to_string(district.number) +
                       " has a stop but no key; it is left closed");
             continue;

@@ -4,7 +4,7 @@
 #include "core/Ref.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Text.hpp"
-#include "districts/TriggerforSTOP.hpp"
+#include "districts/DistrictGate.hpp"
 #include "scenes/CityLayout.hpp"
 
 #include <vector>
@@ -16,10 +16,10 @@ class Controller;
 class Engine;
 class ResetBall;
 class Saves;
-class UnAds;
+class RewardedVideoOffer;
 
 // Builds what the city's progress needs around a built hub: for every closed district of the
-// layout its stop across the entry road (signs, barrier, trigger volume with its TriggerforSTOP,
+// layout its stop across the entry road (signs, barrier, trigger volume with its DistrictGate,
 // and the offer widgets), the ball of the ball district with its reset zone, the fencing around
 // the skyscrapers, the Saves component that re-opens bought districts at scene start, the
 // rewarded video behind the hub's video-offer button, and the power progression (CarPower) of the
@@ -28,7 +28,7 @@ class DistrictBuilder {
   public:
     struct StopParts {
         int district = 0;
-        Ref<TriggerforSTOP> stop; // on the trigger volume's object
+        Ref<DistrictGate> stop;   // on the trigger volume's object
         Ref<SceneObject> trigger; // the stop's trigger object (its colliders go when bought)
         Ref<SceneObject> signs;
         Ref<SceneObject> barrier; // the solid barrier behind the trigger
@@ -39,7 +39,7 @@ class DistrictBuilder {
 
     struct Parts {
         Ref<Saves> saves;
-        Ref<UnAds> unAds;
+        Ref<RewardedVideoOffer> unAds;
         std::vector<StopParts> stops; // in district order: 1, 2, 3, 4, 5, 6, 8
         Ref<SceneObject> fencing;     // around the skyscrapers
         Ref<SceneObject> ball;
@@ -52,7 +52,7 @@ class DistrictBuilder {
     // The price of each district's stop, from a few hundred coins for the first to tens of
     // thousands for the last.
     static int PriceOf(int district);
-    static TriggerforSTOP::VariantRayon VariantOf(int district);
+    static DistrictGate::VariantRayon VariantOf(int district);
 
     // Builds every district of `layout` that has a stop. A hub that already has a ball keeps it.
     static Parts Build(Engine& engine, Controller& hub, const CityLayout& layout);

@@ -1,9 +1,10 @@
 #include "scenes/HubBuilder.hpp"
 
+#include "car/PlayerCar.hpp"
 #include "core/lang/Texts.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
-#include "ads/Reclam.hpp"
+#include "ads/Interstitials.hpp"
+#include "car/CarControls.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
@@ -13,14 +14,14 @@
 #include "core/Quaternion.hpp"
 #include "core/Slider.hpp"
 #include "core/Text.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
-#include "hub/JustStop.hpp"
 #include "hub/PanelStack.hpp"
 #include "hub/PauseKey.hpp"
-#include "hub/Pocup.hpp"
 #include "hub/ResetBall.hpp"
 #include "hub/ShopConfirm.hpp"
+#include "hub/ShopPanel.hpp"
+#include "hub/StopZone.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
@@ -29,7 +30,6 @@
 #include "services/OperatorSettings.hpp"
 #include "taxi/GetTaxiRequest.hpp"
 #include "taxi/MarkerBeacon.hpp"
-#include "vehiclekit/CarControls.hpp"
 
 #include <functional>
 #include <memory>
@@ -202,12 +202,12 @@ SceneObject& BuildArrow(Engine& engine, const HubBuilder::CarParts& car) {
     return arrow;
 }
 
-void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
+void BuildTopBar(WidgetMaker& make, Controller& hub, ShopPanel& shop) {
     Ref<Controller> hubRef(hub);
-    Ref<Pocup> shopRef(shop);
+    Ref<ShopPanel> shopRef(shop);
     // The top-left corner starts below the frame-time box. Every driving widget keeps to a frame
     // about 260 reference pixels deep along the window's edges, so the middle stays clear for the road.
-    hub.pauseBut = make.AddButton("PauseButton", "II", At(0, 0, 70, 60, 100, 100), [hubRef] {
+    hub.pauseButton = make.AddButton("PauseButton", "II", At(0, 0, 70, 60, 100, 100), [hubRef] {
         if (hubRef)
             hubRef->Pause();
     });
@@ -221,25 +221,25 @@ void BuildTopBar(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Text& coins = make.AddText("CoinText", "0", At(1, 0, -300, 60, 300, 70), 52, kCoinColor);
     coins.alignment = Text::Align::Right;
     hub.wallet.label = coins;
-    hub.plusButtonPocup = make.AddButton(
+    hub.openShopButton = make.AddButton(
         "PlusShopButton", "+", At(1, 0, -70, 60, 100, 100),
         [shopRef] {
             if (shopRef)
-                shopRef->PlusPanelPocup();
+                shopRef->OpenShop();
         },
         kShopColor);
 }
 
 void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders) {
     Ref<GetTaxiRequest> ordersRef(orders);
-    hub.getRequestBut = make.AddButton(
+    hub.requestButton = make.AddButton(
         "GetRequestButton", Texts::Get("hub.takeOrder"), At(1, 0, -140, 190, 240, 110),
         [ordersRef] {
             if (ordersRef)
                 ordersRef->GetRequest();
         },
         kAcceptColor);
-    hub.getRequestBut->focusFirst = true; // Tab in the street goes to the trip first
+    hub.requestButton->focusFirst = true; // Tab in the street goes to the trip first
     Button& cancel = make.AddButton(
         "CancelRequestButton", Texts::Get("hub.cancelOrder"), At(1, 0, -140, 320, 240, 110),
         [ordersRef] {
@@ -248,7 +248,7 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
         },
         kCancelColor);
     Hide(cancel);
-    hub.cancelRequestBut = cancel;
+    hub.cancelRequestButton = cancel;
 
     // The trip's texts take the top middle (the distance and fare line sits under them) and the
     // bottom middle above the speedometer.
@@ -264,14 +264,14 @@ void BuildTripWidgets(WidgetMaker& make, Controller& hub, GetTaxiRequest& orders
     Hide(deliver);
     Hide(reward);
     Hide(power);
-    hub.goToTheGruz = toPassenger;
-    hub.deliverTheGruz = deliver;
-    hub.nagrada = reward;
-    hub.moshUvelichena = power;
+    hub.goToPassengerText = toPassenger;
+    hub.deliverPassengerText = deliver;
+    hub.reward = reward;
+    hub.powerRaisedText = power;
 }
 
-void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
-    Ref<Pocup> shopRef(shop);
+void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, ShopPanel& shop) {
+    Ref<ShopPanel> shopRef(shop);
     Text& price = make.AddText("PriceForPlaceText", "", At(0.5f, 0.5f, 0, -60, 600, 70), 52, kCoinColor);
     Hide(price);
     hub.priceForPlace = price;
@@ -280,7 +280,7 @@ void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
         "BuyCoinsButton", Texts::Get("hub.buyCoins"), At(0.5f, 0.5f, 0, 140, 420, 100),
         [shopRef] {
             if (shopRef)
-                shopRef->PlusPanelPocup();
+                shopRef->OpenShop();
         },
         kShopColor);
     Hide(buy);
@@ -288,10 +288,10 @@ void BuildDistrictWidgets(WidgetMaker& make, Controller& hub, Pocup& shop) {
     Button& resetBall =
         make.AddButton("ResetBallButton", Texts::Get("hub.resetBall"), At(1, 0, -140, 540, 240, 90), nullptr);
     Hide(resetBall);
-    hub.resetBallBut = resetBall;
+    hub.resetBallButton = resetBall;
 }
 
-void BuildVideoOffer(WidgetMaker& make, Controller& hub, ForButtons& widgets) {
+void BuildVideoOffer(WidgetMaker& make, Controller& hub, CityButtons& widgets) {
     // One offer on screen: the hub's countdown and the delivery offer share the button and slider.
     // Pressing the button asks for the rewarded video; its component binds itself to the button.
     Button& offer = make.AddButton("ShowVideoButton", Texts::Get("hub.watchVideo"),
@@ -302,13 +302,13 @@ void BuildVideoOffer(WidgetMaker& make, Controller& hub, ForButtons& widgets) {
     Hide(offer);
     Hide(countdown);
     hub.showVideo = offer;
-    hub.sliderForShowVid = countdown;
+    hub.videoOfferSlider = countdown;
     widgets.showVideo = offer;
-    widgets.sliderForShowVid = countdown;
+    widgets.videoOfferSlider = countdown;
 }
 
-void BuildInformationPanel(WidgetMaker& make, ForButtons& widgets) {
-    Ref<ForButtons> widgetsRef(widgets);
+void BuildInformationPanel(WidgetMaker& make, CityButtons& widgets) {
+    Ref<CityButtons> widgetsRef(widgets);
     Image& panel = make.AddImage("InformationPanel", At(0.5f, 0.5f, 0, 0, 960, 520), kPanelColor);
     Transform* inside = &panel.transform();
     Text& text = make.AddText("InformationText", Texts::Get("hub.information"),
@@ -343,7 +343,7 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
     chooser.options = CarControls::TypeNames();
     Hide(caption);
     Hide(chooser);
-    hub.typeUpravlen = caption;
+    hub.controlTypeText = caption;
     hub.selectMobileType = chooser;
 
     Button& resume = make.AddButton(
@@ -360,7 +360,7 @@ void BuildPauseWidgets(WidgetMaker& make, Controller& hub) {
                                   });
     Hide(resume);
     Hide(exit);
-    hub.continueBut = resume;
+    hub.continueButton = resume;
     hub.exitToTheMainMenu = exit;
 }
 
@@ -401,10 +401,10 @@ std::string ShopLabel(const std::string& name, const std::string& price) {
     return price.empty() ? name : Texts::Format("shop.itemWithPrice", {name, price});
 }
 
-void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons& widgets,
+void BuildShopPanel(WidgetMaker& make, Controller& hub, ShopPanel& shop, CityButtons& widgets,
                     ShopConfirm& confirm) {
-    Ref<Pocup> shopRef(shop);
-    Ref<ForButtons> widgetsRef(widgets);
+    Ref<ShopPanel> shopRef(shop);
+    Ref<CityButtons> widgetsRef(widgets);
     Ref<ShopConfirm> confirmRef(confirm);
     Image& panel = make.AddImage("PocupPanel", At(0.5f, 0.5f, 0, 40, 1000, 560), kPanelColor);
     Transform* inside = &panel.transform();
@@ -445,11 +445,11 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
         if (shopRef)
             shopRef->NoAds();
     });
-    hub.buttonIncreaseMoshAvto = item("IncreaseMoshAvtoButton", "shop.maxPower", "increaseMoshAvto",
-                                      At(0.5f, 0.5f, 250, 60, 420, 110), [shopRef] {
-                                          if (shopRef)
-                                              shopRef->IncreaseMoshAvto();
-                                      });
+    hub.powerBoostButton = item("IncreaseMoshAvtoButton", "shop.maxPower", "increaseMoshAvto",
+                                At(0.5f, 0.5f, 250, 60, 420, 110), [shopRef] {
+                                    if (shopRef)
+                                        shopRef->BuyPowerBoost();
+                                });
     make.AddButton(
         "PrivacyPolicyButton", Texts::Get("shop.privacyPolicy"), At(0.5f, 0.5f, 0, 190, 620, 80),
         [widgetsRef] {
@@ -461,15 +461,15 @@ void BuildShopPanel(WidgetMaker& make, Controller& hub, Pocup& shop, ForButtons&
         "ClosePocupPanelButton", Texts::Get("common.close"), At(0.5f, 0.5f, 380, -190, 200, 80),
         [shopRef] {
             if (shopRef)
-                shopRef->ClosePocupPanel();
+                shopRef->CloseShop();
         },
         kCancelColor, inside);
     close.cancel = true;
     BuildConfirmDialog(make, inside, confirm);
     Hide(close);
     Hide(panel);
-    hub.closePocupPanel = close;
-    hub.panelPocup = panel;
+    hub.closeShopButton = close;
+    hub.shopPanel = panel;
 }
 
 void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
@@ -503,25 +503,25 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     engine.BeginBuild();
     SceneObject& hubObject = engine.CreateObject("Controller");
     Controller& hub = hubObject.AddComponent<Controller>();
-    Reclam& adverts = hubObject.AddComponent<Reclam>();
-    Pocup& shop = hubObject.AddComponent<Pocup>();
-    ForButtons& widgets = hubObject.AddComponent<ForButtons>();
+    Interstitials& adverts = hubObject.AddComponent<Interstitials>();
+    ShopPanel& shop = hubObject.AddComponent<ShopPanel>();
+    CityButtons& widgets = hubObject.AddComponent<CityButtons>();
     ShopConfirm& confirm = hubObject.AddComponent<ShopConfirm>();
     GetTaxiRequest& orders = engine.CreateObject("TaxiOrders").AddComponent<GetTaxiRequest>();
     hub.interstitials = &adverts;
-    hub.forButtons = widgets;
+    hub.cityButtons = widgets;
 
     hub.rb = car.rb;
-    hub.shashka = car.shashka;
-    hub.yashik = car.yashik;
+    hub.roofSign = car.roofSign;
+    hub.roofBox = car.roofBox;
     hub.spoiler = car.spoiler;
-    HideIfThere(car.shashka);
-    HideIfThere(car.yashik);
+    HideIfThere(car.roofSign);
+    HideIfThere(car.roofBox);
     HideIfThere(car.spoiler);
     SceneObject& arrow = BuildArrow(engine, car);
     hub.arrow = arrow;
     hub.tr = arrow;
-    hub.circleAndPassangerTemplate = PassengerMarkerTemplate();
+    hub.passengerMarkerTemplate = PassengerMarkerTemplate();
     hub.destinationTemplate = DestinationMarkerTemplate();
 
     SceneObject& canvas = engine.CreateObject("Canvas");
@@ -536,14 +536,14 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     // row, so that an upright phone, whose middle row reaches the corner, has it clear of "В меню".
     Button& openSettings =
         make.AddButton("SettingsButton", Texts::Get("common.settings"), At(1, 1, -230, -250, 360, 110),
-                       nullptr, kPlainColor, &hub.continueBut->transform());
+                       nullptr, kPlainColor, &hub.continueButton->transform());
     BuildShopPanel(make, hub, shop, widgets, confirm);
     SettingsPanelBuilder::BindOpenButton(openSettings, SettingsPanelBuilder::Build(engine));
     BuildFadeOverlay(make, hub);
-    hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.panelPocup};
+    hubObject.AddComponent<PanelStack>().panels = {widgets.panelWithText, hub.shopPanel};
     PauseKey& pauseKey = hubObject.AddComponent<PauseKey>();
-    pauseKey.pauseButton = hub.pauseBut;
-    pauseKey.continueButton = hub.continueBut;
+    pauseKey.pauseButton = hub.pauseButton;
+    pauseKey.continueButton = hub.continueButton;
     pauseKey.curtain = hub.imageForPause;
     // The pause menu's chooser sets the on-screen controls of the player's car.
     if (PlayerCar* playerCar = car.rb ? car.rb->GetComponent<PlayerCar>() : nullptr)
@@ -553,14 +553,14 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     return hub;
 }
 
-JustStop& HubBuilder::BuildStopZone(Engine& engine, Vector3 center, Vector3 size) {
+StopZone& HubBuilder::BuildStopZone(Engine& engine, Vector3 center, Vector3 size) {
     engine.BeginBuild();
     SceneObject& zone = engine.CreateObject("StopZone");
     zone.transform().SetPosition(center);
     auto& trigger = zone.AddComponent<BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = size;
-    JustStop& stop = zone.AddComponent<JustStop>();
+    StopZone& stop = zone.AddComponent<StopZone>();
 
     SceneObject& canvas = engine.CreateObject("StopZoneWidgets");
     WidgetMaker make(engine, canvas.transform());
@@ -574,7 +574,7 @@ JustStop& HubBuilder::BuildStopZone(Engine& engine, Vector3 center, Vector3 size
     Hide(picture);
     Hide(notice);
     stop.stopImages = picture.gameObject();
-    stop.thereWillBeManyObjs = notice;
+    stop.stopNotice = notice;
     engine.EndBuild();
     return stop;
 }
@@ -599,10 +599,10 @@ ResetBall& HubBuilder::BuildBallAndResetZone(Engine& engine, Controller& hub, Ve
     trigger.isTrigger = true;
     trigger.size = zoneSize;
     ResetBall& reset = zone.AddComponent<ResetBall>();
-    reset.resetBall = hub.resetBallBut;
-    if (hub.resetBallBut) {
+    reset.resetBall = hub.resetBallButton;
+    if (hub.resetBallButton) {
         Ref<ResetBall> resetRef(reset);
-        hub.resetBallBut->onClick = [resetRef] {
+        hub.resetBallButton->onClick = [resetRef] {
             if (resetRef)
                 resetRef->ResetBallMet();
         };

@@ -10,7 +10,7 @@ namespace kerbside {
 
 class Controller;
 class Engine;
-class JustStop;
+class StopZone;
 class ResetBall;
 
 // Builds the hub of a playing scene the same way for the real scenes and for the tests: the
@@ -23,8 +23,8 @@ class HubBuilder {
     // Any of them may be left empty.
     struct CarParts {
         Ref<Rigidbody> rb;
-        Ref<SceneObject> shashka; // roof sign
-        Ref<SceneObject> yashik;  // box
+        Ref<SceneObject> roofSign; // roof sign
+        Ref<SceneObject> roofBox;  // box
         Ref<SceneObject> spoiler;
     };
 
@@ -39,7 +39,7 @@ class HubBuilder {
 
     // A stop zone (for a crossing) with its stop picture and notice, both hidden until the car
     // is inside. `size` is the box of the trigger volume.
-    static JustStop& BuildStopZone(Engine& engine, Vector3 center, Vector3 size);
+    static StopZone& BuildStopZone(Engine& engine, Vector3 center, Vector3 size);
     // The ball of the ball district at its home spot (hidden until the district opens, as the hub
     // refers to it) and the zone that keeps the hub's ball reset button off while it is occupied.
     static ResetBall& BuildBallAndResetZone(Engine& engine, Controller& hub, Vector3 zoneCenter,

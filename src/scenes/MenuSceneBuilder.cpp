@@ -72,8 +72,8 @@ void BuildFlyover(Engine& engine) {
 }
 
 std::string SnakeDescription(const SnakeSceneBuilder::Variant& variant) {
-    return Texts::Format("menu.snakeLine", {Texts::Get(variant.description),
-                                            std::to_string(static_cast<int>(variant.nagrada))});
+    return Texts::Format("menu.snakeLine",
+                         {Texts::Get(variant.description), std::to_string(static_cast<int>(variant.reward))});
 }
 
 } // namespace
@@ -141,7 +141,7 @@ Menu& MenuSceneBuilder::Build(Engine& engine) {
             AddButton(engine, panel.transform(), "ZmeikaButton" + std::to_string(scene),
                       Texts::Get(variant.title), Centred(-440, y, 520, 100), kChoiceColor, [menuRef, scene] {
                           if (menuRef)
-                              menuRef->Zmeika(scene);
+                              menuRef->StartSnakeRun(scene);
                       });
         button.fontSize = 30;
         Text& line = AddText(engine, panel.transform(), "ZmeikaDescription" + std::to_string(scene),

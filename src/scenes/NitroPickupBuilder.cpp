@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "car/NitroCan.hpp"
 #include "core/Engine.hpp"
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
 #include "physics/SphereCollider.hpp"
 #include "scenes/CityLayout.hpp"
-#include "vehicle/NxNitroSetup.hpp"
 
 namespace kerbside {
 namespace {
@@ -40,7 +40,7 @@ SceneObject& NitroPickupBuilder::Build(Engine& engine, Vector3 position, Transfo
     auto& trigger = can.AddComponent<SphereCollider>();
     trigger.isTrigger = true;
     trigger.radius = kTriggerRadius;
-    auto& nitro = can.AddComponent<NxNitroSetup>();
+    auto& nitro = can.AddComponent<NitroCan>();
     nitro.NitroValue = kNitroValue;
     nitro.RotationSpeed = kRotationSpeed;
     nitro.PickUpSound = "pickup";

@@ -50,7 +50,7 @@ void PassengerFigure::LateUpdate() {
         if (hub->rb)
             car = hub->rb->gameObject().transform().position();
         // Picked up: the trip has its destination while this is still the trip's passenger.
-        boarding = hub->trip.toDestination() && hub->circleAndPassanger.get() == &gameObject();
+        boarding = hub->trip.toDestination() && hub->passengerMarker.get() == &gameObject();
     }
     m_gestures->Advance(Time::deltaTime(), car, boarding);
     if (m_gestures->aboard()) {

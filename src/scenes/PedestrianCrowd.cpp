@@ -7,7 +7,7 @@
 #include "scenes/CrossingPlan.hpp"
 #include "scenes/LayoutDraws.hpp"
 #include "scenes/StreetPropPlan.hpp"
-#include "vehiclekit/NxTrafficControlPoint.hpp"
+#include "traffic/JunctionController.hpp"
 
 #include <cmath>
 #include <utility>
@@ -214,7 +214,7 @@ void PedestrianCrowd::Step(Walker& w, float metres) {
 // wait there for the next crossing time to come back.
 void PedestrianCrowd::StepCrossing(Walker& w, float metres) {
     if (w.waiting) {
-        const NxTrafficControlPoint* signal = m_crossingSignals[static_cast<size_t>(w.crossing)].get();
+        const JunctionController* signal = m_crossingSignals[static_cast<size_t>(w.crossing)].get();
         if (signal && signal->walking() && signal->walkSecondsLeft() * w.speed >= w.cornerSpan)
             w.waiting = false;
         return;
@@ -268,7 +268,7 @@ void PedestrianCrowd::TurnCorner(Walker& w) {
     w.cornering = true;
 }
 
-const NxTrafficControlPoint* PedestrianCrowd::SignalOf(const Walker& w) const {
+const JunctionController* PedestrianCrowd::SignalOf(const Walker& w) const {
     if (w.crossing < 0 || w.crossing >= static_cast<int>(m_crossingSignals.size()))
         return nullptr;
     return m_crossingSignals[static_cast<size_t>(w.crossing)].get();

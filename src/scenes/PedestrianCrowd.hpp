@@ -11,7 +11,7 @@
 namespace kerbside {
 
 class CityLayout;
-class NxTrafficControlPoint;
+class JunctionController;
 
 // People walking the pavements: each keeps to the walking strip of a pavement, and at the end of
 // it turns the corner onto the pavement of the crossing street on the same side (or turns back at
@@ -56,7 +56,7 @@ class PedestrianCrowd : public Component {
     // A junction with lights, whose crossing time lets people over its zebras.
     struct SignalledJunction {
         int junction = -1;
-        Ref<NxTrafficControlPoint> signal;
+        Ref<JunctionController> signal;
     };
 
     void Populate(const CityLayout& layout);
@@ -71,7 +71,7 @@ class PedestrianCrowd : public Component {
     const std::vector<Walker>& walkers() const { return m_walkers; }
     Vector3 PositionOf(const Walker& w) const;
     // The lights a crossing walker waits for (nullptr for the others).
-    const NxTrafficControlPoint* SignalOf(const Walker& w) const;
+    const JunctionController* SignalOf(const Walker& w) const;
     FigurePose PoseOf(const Walker& w) const;
 
   private:
@@ -95,7 +95,7 @@ class PedestrianCrowd : public Component {
 
     std::vector<Pavement> m_pavements;
     std::vector<Walker> m_walkers;
-    std::vector<Ref<NxTrafficControlPoint>> m_crossingSignals; // by walker.crossing
+    std::vector<Ref<JunctionController>> m_crossingSignals; // by walker.crossing
     unsigned m_frame = 0;
     float m_sleptSeconds[kSleepGroups] = {};
     Vector3 m_viewer;

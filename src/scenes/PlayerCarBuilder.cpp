@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "car/PlayerCar.hpp"
 #include "core/AudioSource.hpp"
 #include "core/Engine.hpp"
 #include "core/MeshFactory.hpp"
@@ -12,7 +13,6 @@
 #include "physics/WheelCollider.hpp"
 #include "scenes/CarBodyMeshes.hpp"
 #include "scenes/CarLamps.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -160,8 +160,8 @@ PlayerCarParts PlayerCarBuilder::Build(Engine& engine, Vector3 position, float h
     SceneObject& pickupSound = engine.CreateObject("NitroPickupSound", &root.transform());
     car.nitroPickupSound = pickupSound.AddComponent<AudioSource>();
 
-    parts.shashka = AddHiddenPart(engine, root, "shashka", {0, kRoofTop, 0.25f}, RoofSignMesh());
-    parts.yashik = AddHiddenPart(engine, root, "yashik", {0, kRoofTop + 0.15f, -0.75f}, RoofBoxMesh());
+    parts.roofSign = AddHiddenPart(engine, root, "shashka", {0, kRoofTop, 0.25f}, RoofSignMesh());
+    parts.roofBox = AddHiddenPart(engine, root, "yashik", {0, kRoofTop + 0.15f, -0.75f}, RoofBoxMesh());
     parts.spoiler = AddHiddenPart(engine, root, "spoiler", {0, 0.85f, -1.95f}, SpoilerMesh());
 
     if (withOnScreenControls) {

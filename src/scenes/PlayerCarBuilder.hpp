@@ -21,8 +21,8 @@ struct PlayerCarParts {
     Ref<SceneObject> bodyCollider;            // tagged "P": the collider the city's triggers react to
     std::array<Ref<WheelCollider>, 4> wheels; // front left, front right, rear left, rear right
     // Hidden until the game shows them: the taxi roof sign, the box on the roof, the spoiler.
-    Ref<SceneObject> shashka;
-    Ref<SceneObject> yashik;
+    Ref<SceneObject> roofSign;
+    Ref<SceneObject> roofBox;
     Ref<SceneObject> spoiler;
     // The holder of the on-screen control widgets (empty when none were built).
     Ref<SceneObject> controls;

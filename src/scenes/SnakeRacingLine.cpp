@@ -5,8 +5,8 @@
 #include "core/Engine.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
+#include "snake/CrashZone.hpp"
 #include "snake/Stick.hpp"
-#include "snake/TrigBox.hpp"
 
 namespace kerbside {
 namespace {
@@ -52,7 +52,7 @@ void SnakeRacingLine::FindGates(const Engine& engine, Vector3 from, float within
 
 void SnakeRacingLine::FindCrates(const Engine& engine, Vector3 from, float within) {
     m_crates.clear();
-    engine.ForEachComponent<TrigBox>([&](TrigBox& crate) {
+    engine.ForEachComponent<CrashZone>([&](CrashZone& crate) {
         for (const auto& component : crate.gameObject().components()) {
             auto* box = dynamic_cast<const BoxCollider*>(component.get());
             if (!box || !box->enabled || !box->isTrigger)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "car/PlayerCar.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
@@ -13,8 +14,8 @@
 #include "core/Template.hpp"
 #include "core/Text.hpp"
 #include "core/lang/Texts.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/WheelCollider.hpp"
 #include "scenes/CameraRigBuilder.hpp"
@@ -23,13 +24,12 @@
 #include "scenes/PlayerCarBuilder.hpp"
 #include "scenes/SnakeTrackPiece.hpp"
 #include "scenes/VehicleSupport.hpp"
-#include "snake/ControllerForZmeika.hpp"
+#include "snake/RunCountdown.hpp"
 #include "snake/RunScoreLabel.hpp"
-#include "snake/TimeOtch.hpp"
-#include "snake/TrigForCheck.hpp"
-#include "snake/TriggersForCheck.hpp"
+#include "snake/SnakeRun.hpp"
+#include "snake/TrackMark.hpp"
+#include "snake/TrackMarkList.hpp"
 #include "taxi/CarPower.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -52,7 +52,7 @@ struct SnakeScene {
     int sceneIndex;
     std::shared_ptr<SnakeTrackPiece::Plan> plan;
     SceneObject* canvas = nullptr;
-    ControllerForZmeika* run = nullptr;
+    SnakeRun* run = nullptr;
     PlayerCarParts car;
 };
 
@@ -105,7 +105,7 @@ void BuildCar(SnakeScene& scene) {
     // The track keeps the plain handling its recorded runs and ghosts were driven with.
     scene.car.car->keyHelps = false;
     // The stored power level applies here too, but the track never raises it.
-    scene.car.root->AddComponent<CarPower>().selectTypeScenes = CarPower::SelectTypeScenes::zmeiKaTipes;
+    scene.car.root->AddComponent<CarPower>().sceneKind = CarPower::SceneKind::Snake;
     VehicleSupport::AttachToPlayerCar(scene.car);
     CameraRigBuilder::Build(scene.engine, *scene.car.root);
     VehicleSupport::BuildSceneHelpers(scene.engine);
@@ -114,17 +114,17 @@ void BuildCar(SnakeScene& scene) {
 // The hub of a snake scene: the coin balance, the pause and the shop as in the city, without the
 // taxi's own widgets (no orders are taken on the track, and the city's first-start help stays there).
 void BuildHub(SnakeScene& scene) {
-    HubBuilder::CarParts parts{scene.car.rigidbody, scene.car.shashka, scene.car.yashik, scene.car.spoiler};
+    HubBuilder::CarParts parts{scene.car.rigidbody, scene.car.roofSign, scene.car.roofBox, scene.car.spoiler};
     Controller& hub = HubBuilder::Build(scene.engine, parts);
-    if (hub.getRequestBut)
-        hub.getRequestBut->gameObject().SetActive(false);
+    if (hub.requestButton)
+        hub.requestButton->gameObject().SetActive(false);
     // The track never raises the power level: its gauge and the gauge's label stay off.
     if (hub.slider)
         hub.slider->gameObject().SetActive(false);
     if (SceneObject* gaugeLabel = scene.engine.Find("PowerGaugeLabel"))
         gaugeLabel->SetActive(false);
-    if (hub.forButtons && hub.forButtons->panelWithText)
-        hub.forButtons->panelWithText->gameObject().SetActive(false);
+    if (hub.cityButtons && hub.cityButtons->panelWithText)
+        hub.cityButtons->panelWithText->gameObject().SetActive(false);
 }
 
 void BuildTrack(SnakeScene& scene) {
@@ -134,10 +134,10 @@ void BuildTrack(SnakeScene& scene) {
         piece.transform().SetPosition(SnakeSceneBuilder::StartPiecePosition(slot));
         SnakeTrackPiece::Build(piece, plan, slot == 0);
         NitroPickupBuilder::AddToTrackPiece(piece);
-        scene.run->tracksObjects[slot] = piece;
+        scene.run->trackPieces[slot] = piece;
     }
     std::shared_ptr<SnakeTrackPiece::Plan> shared = scene.plan;
-    scene.run->templateWithTrigGeneration = Template(
+    scene.run->pieceTemplate = Template(
         "TrackPiece",
         [shared](SceneObject& root) {
             SnakeTrackPiece::Build(root, *shared, false);
@@ -172,46 +172,46 @@ SceneObject& BuildLine(SnakeScene& scene, const char* name, float x, Color color
     line.transform().SetPosition({x, 0, 0});
     line.AddComponent<MeshRenderer>(
         Share(MeshFactory::Quad(0.5f, SnakeTrackPiece::kRoadWidth - 1.5f, color)));
-    line.AddComponent<TrigForCheck>();
+    line.AddComponent<TrackMark>();
     return line;
 }
 
 void BuildGameOverPanel(SnakeScene& scene) {
-    ControllerForZmeika& run = *scene.run;
+    SnakeRun& run = *scene.run;
     // A little below the middle, with everything on it, clear of the run's score under the top bar.
     Image& panel = AddWidget<Image>(*scene.canvas, "PanelGameOver", {0.5f, 0.5f, 0, 50, 820, 620});
     panel.color = kPanelColor;
     SceneObject& p = panel.gameObject();
     run.overTitle =
         AddLabel(p, "GameOverTitle", {0.5f, 0.5f, 0, -180, 760, 90}, Texts::Get("snake.over"), 64);
-    run.scoreTxt =
+    run.scoreText =
         AddLabel(p, "ScoreTxt", {0.5f, 0.5f, 0, -70, 760, 70}, Texts::Get("snake.scorePrefix"), 48);
     run.earnedCoins =
         AddLabel(p, "EarnedCoins", {0.5f, 0.5f, 0, 10, 760, 70}, Texts::Get("common.earnedPrefix"), 48);
-    run.recordTxt =
+    run.recordText =
         AddLabel(p, "RecordTxt", {0.5f, 0.5f, 0, 90, 760, 70}, Texts::Get("snake.recordPrefix"), 48);
     run.panelGameOver = panel;
 
-    Ref<ControllerForZmeika> self(run);
+    Ref<SnakeRun> self(run);
     const int sceneIndex = scene.sceneIndex;
     Button& restart = AddWidget<Button>(p, "RestartButton", {0.5f, 0.5f, -190, 250, 340, 100});
     restart.label = Texts::Get("snake.again");
     restart.focusFirst = true;
     restart.onClick = [self, sceneIndex] {
         if (self)
-            self->RestartZmeika(sceneIndex);
+            self->RestartRun(sceneIndex);
     };
     Button& menu = AddWidget<Button>(p, "MenuButton", {0.5f, 0.5f, 190, 250, 340, 100});
     menu.label = Texts::Get("common.toMenu");
     menu.cancel = true;
     menu.onClick = [self] {
         if (self)
-            self->RestartZmeika(SnakeSceneBuilder::kMenuSceneIndex);
+            self->RestartRun(SnakeSceneBuilder::kMenuSceneIndex);
     };
     p.SetActive(false);
 }
 
-void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
+void BuildLabels(SnakeScene& scene, RunCountdown& countdown) {
     Text& count = AddRunLabel(*scene.canvas, "CountOfTime", {0.5f, 0.4f, 0, 0, 300, 220}, "3", 180);
     count.color = {1, 0.9f, 0.3f, 1};
     countdown.countOfTime = count;
@@ -224,7 +224,7 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
     // portrait screen has room for them beside nothing else.
     Text& stay = AddRunLabel(*scene.canvas, "StayTimeTxt", {0.5f, 0, 0, 150, 600, 70},
                              Texts::Get("snake.timeLeftPrefix"), 48);
-    scene.run->stayTimeTxt = stay;
+    scene.run->stayTimeText = stay;
     stay.gameObject().SetActive(false);
     // The score rides with the remaining time: shown from the moment the car is let go.
     Text& score = AddRunLabel(stay.gameObject(), "RunScoreTxt", {0.5f, 0, 0, 225, 600, 70},
@@ -237,25 +237,24 @@ void BuildLabels(SnakeScene& scene, TimeOtch& countdown) {
 
 void BuildRun(SnakeScene& scene) {
     SceneObject& runObject = scene.engine.CreateObject("ControllerForZmeika");
-    scene.run = &runObject.AddComponent<ControllerForZmeika>();
+    scene.run = &runObject.AddComponent<SnakeRun>();
     GameOver& gameOver = runObject.AddComponent<GameOver>();
-    gameOver.nagrada = scene.variant.nagrada;
+    gameOver.reward = scene.variant.reward;
     scene.run->gameOver = gameOver;
-    scene.run->avto = scene.car.rigidbody;
+    scene.run->carBody = scene.car.rigidbody;
 }
 
 } // namespace
 
 const std::array<SnakeSceneBuilder::Variant, SnakeSceneBuilder::kVariantCount>&
 SnakeSceneBuilder::Variants() {
-    using N = GameOver::Nagrada;
+    using N = GameOver::Reward;
     static const std::array<Variant, kVariantCount> variants = {{
-        {N::Zmeyka, 0.25f, false, "snake.plain.title", "snake.plain.about"},
-        {N::ZmeykaWithSmallPodvesk, 0.12f, false, "snake.low.title", "snake.low.about"},
-        {N::ZmeykaWithVERYSmallPodvesk, 0.05f, false, "snake.veryLow.title", "snake.veryLow.about"},
-        {N::ZmeykaWithBox, 0.25f, true, "snake.boxes.title", "snake.boxes.about"},
-        {N::ZmeykaWithVERYSmallPodveskAndBox, 0.05f, true, "snake.veryLowBoxes.title",
-         "snake.veryLowBoxes.about"},
+        {N::Plain, 0.25f, false, "snake.plain.title", "snake.plain.about"},
+        {N::SmallSuspension, 0.12f, false, "snake.low.title", "snake.low.about"},
+        {N::VerySmallSuspension, 0.05f, false, "snake.veryLow.title", "snake.veryLow.about"},
+        {N::WithBox, 0.25f, true, "snake.boxes.title", "snake.boxes.about"},
+        {N::VerySmallSuspensionAndBox, 0.05f, true, "snake.veryLowBoxes.title", "snake.veryLowBoxes.about"},
     }};
     return variants;
 }
@@ -279,16 +278,16 @@ void SnakeSceneBuilder::Build(Engine& engine, int sceneIndex) {
     BuildTrack(scene);
 
     SceneObject& countdownObject = engine.CreateObject("TimeOtch");
-    TimeOtch& countdown = countdownObject.AddComponent<TimeOtch>();
+    RunCountdown& countdown = countdownObject.AddComponent<RunCountdown>();
     countdown.redAndGreenLines = BuildStartLines(scene);
     BuildLabels(scene, countdown);
     BuildGameOverPanel(scene);
 
-    ControllerForZmeika& run = *scene.run;
+    SnakeRun& run = *scene.run;
     run.triggerLine = BuildLine(scene, "TriggerLine", kTriggerLineX, kLineYellow);
     run.backTriggerLine = BuildLine(scene, "BackTriggerLine", kBackTriggerLineX, kLineWhite);
     SceneObject& registry = engine.CreateObject("TriggersForCheck");
-    registry.AddComponent<TriggersForCheck>().triggersForCheck = {run.triggerLine, run.backTriggerLine};
+    registry.AddComponent<TrackMarkList>().trackMarks = {run.triggerLine, run.backTriggerLine};
 }
 
 void SnakeSceneBuilder::RegisterSnakeScenes() {

@@ -20,7 +20,7 @@ class SnakeSceneBuilder {
     static constexpr int kMenuSceneIndex = SceneNumbers::kMenu;
 
     struct Variant {
-        GameOver::Nagrada nagrada;
+        GameOver::Reward reward;
         // Travel of the car's wheels, metres: the normal car soaks up the humps, the small and very
         // small ones bounce over them and can be thrown off line.
         float suspensionDistance;

@@ -11,10 +11,10 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/MeshCollider.hpp"
 #include "scenes/SnakeSceneryMeshes.hpp"
+#include "snake/CrashZone.hpp"
+#include "snake/NextPieceTrigger.hpp"
 #include "snake/Stick.hpp"
-#include "snake/TrigBox.hpp"
-#include "snake/TrigForCheck.hpp"
-#include "snake/TriggerForGeneration.hpp"
+#include "snake/TrackMark.hpp"
 
 namespace kerbside {
 namespace {
@@ -217,8 +217,8 @@ void SnakeTrackPiece::BuildGenerationTrigger(SceneObject& root) {
     auto& volume = trigger.AddComponent<BoxCollider>();
     volume.isTrigger = true;
     volume.size = {2, 3, kRoadWidth};
-    trigger.AddComponent<TriggerForGeneration>();
-    trigger.AddComponent<TrigForCheck>();
+    trigger.AddComponent<NextPieceTrigger>();
+    trigger.AddComponent<TrackMark>();
 }
 
 void SnakeTrackPiece::BuildGate(SceneObject& root, Vector3 localPosition) {
@@ -242,7 +242,7 @@ void SnakeTrackPiece::BuildCrate(SceneObject& root, Vector3 localPosition) {
     volume.isTrigger = true;
     volume.size = {kCrateSize, kCrateHeight, kCrateSize};
     volume.center = {0, kCrateHeight * 0.5f, 0};
-    crate.AddComponent<TrigBox>();
+    crate.AddComponent<CrashZone>();
 }
 
 } // namespace kerbside

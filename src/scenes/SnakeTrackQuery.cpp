@@ -6,9 +6,9 @@
 #include "physics/BoxCollider.hpp"
 #include "scenes/SnakeRacingLine.hpp"
 #include "scenes/SnakeTrackPiece.hpp"
-#include "snake/ControllerForZmeika.hpp"
+#include "snake/CrashZone.hpp"
+#include "snake/SnakeRun.hpp"
 #include "snake/Stick.hpp"
-#include "snake/TrigBox.hpp"
 
 namespace kerbside {
 namespace {
@@ -29,14 +29,14 @@ float SnakeTrackQuery::RoadHalfWidth() {
 }
 
 bool SnakeTrackQuery::HasRun() {
-    return static_cast<bool>(ControllerForZmeika::I);
+    return static_cast<bool>(SnakeRun::I);
 }
 
 std::vector<Vector3> SnakeTrackQuery::Centreline(const Engine&, float spacing) {
     std::vector<Vector3> entries;
-    if (!ControllerForZmeika::I)
+    if (!SnakeRun::I)
         return {};
-    for (const Ref<SceneObject>& piece : ControllerForZmeika::I->tracksObjects)
+    for (const Ref<SceneObject>& piece : SnakeRun::I->trackPieces)
         if (piece && !piece->isDestroyPending())
             entries.push_back(piece->transform().position());
     // Driving order: the stretch whose entry lies furthest back comes first.
@@ -81,7 +81,7 @@ std::vector<SnakeTrackQuery::StickGate> SnakeTrackQuery::SticksAhead(const Engin
 std::vector<SnakeTrackQuery::CrashBox> SnakeTrackQuery::CrashBoxesAhead(const Engine& engine, Vector3 from,
                                                                         float within, float behind) {
     std::vector<CrashBox> boxes;
-    for (TrigBox* crate : engine.FindComponents<TrigBox>()) {
+    for (CrashZone* crate : engine.FindComponents<CrashZone>()) {
         for (BoxCollider* collider : crate->gameObject().GetComponents<BoxCollider>()) {
             if (!collider->enabled || !collider->isTrigger)
                 continue;

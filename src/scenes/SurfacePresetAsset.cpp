@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "car/PuffEmitter.hpp"
+#include "car/SurfacePresetTable.hpp"
 #include "core/Log.hpp"
 #include "core/Resources.hpp"
 #include "core/SceneObject.hpp"
 #include "core/SmallFileReader.hpp"
 #include "scenes/AssetError.hpp"
-#include "vehicle/NxSurfacePreset.hpp"
-#include "vehiclekit/PuffEmitter.hpp"
 
 namespace kerbside {
 namespace {
@@ -35,7 +35,7 @@ class PresetReading {
   public:
     explicit PresetReading(std::string source) : m_source(std::move(source)) {}
 
-    std::shared_ptr<NxSurfacePreset> Everything(const std::string& text) const {
+    std::shared_ptr<SurfacePresetTable> Everything(const std::string& text) const {
         json root;
         try {
             root = json::parse(text);
@@ -44,7 +44,7 @@ class PresetReading {
             Fail("", "not valid JSON (" + AssetError::JsonReason(error.what()) + ")");
         }
         ExpectObject(root, "");
-        auto preset = std::make_shared<NxSurfacePreset>();
+        auto preset = std::make_shared<SurfacePresetTable>();
         Whole(root, "", "surfaceindex", 0, 1000, preset->surfaceindex);
         if (const json* list = Find(root, "addsurface")) {
             if (!list->is_array())
@@ -186,9 +186,9 @@ class PresetReading {
         });
     }
 
-    NxSurfacePreset::AddSurface Surface(const json& object, const std::string& path) const {
+    SurfacePresetTable::AddSurface Surface(const json& object, const std::string& path) const {
         ExpectObject(object, path);
-        NxSurfacePreset::AddSurface s;
+        SurfacePresetTable::AddSurface s;
         Text(object, path, "SurfaceName", s.SurfaceName);
         Flag(object, path, "usewheelfrictincurve", s.usewheelfrictincurve);
         Text(object, path, "TerrainName", s.TerrainName);
@@ -218,8 +218,8 @@ std::string SurfacePresetAsset::DefaultPath() {
     return (AssetFolder::Path() / "Surfaces" / "SurfacePreset.json").string();
 }
 
-std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Read(const std::string& text,
-                                                          const std::string& sourceName) {
+std::shared_ptr<SurfacePresetTable> SurfacePresetAsset::Read(const std::string& text,
+                                                             const std::string& sourceName) {
     auto preset = PresetReading(sourceName).Everything(text);
     // One fold-out and one wheel-preset flag per surface, as the editing view keeps them.
     preset->m_surafaceFoldout.assign(preset->addsurface.size(), false);
@@ -227,29 +227,29 @@ std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Read(const std::string& tex
     return preset;
 }
 
-std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::ReadFile(const std::string& path) {
+std::shared_ptr<SurfacePresetTable> SurfacePresetAsset::ReadFile(const std::string& path) {
     std::string text, why;
     if (!SmallFileReader::Read(path, kLargestFile, text, why))
         throw AssetError(path + ": cannot be read (" + why + ")");
     return Read(text, path);
 }
 
-std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Parse(const std::string& text,
-                                                           const std::string& sourceName) {
+std::shared_ptr<SurfacePresetTable> SurfacePresetAsset::Parse(const std::string& text,
+                                                              const std::string& sourceName) {
     try {
         return Read(text, sourceName);
     } catch (const AssetError& error) {
         Log::Warning(std::string(error.what()) + "; no surfaces");
-        return std::make_shared<NxSurfacePreset>();
+        return std::make_shared<SurfacePresetTable>();
     }
 }
 
-std::shared_ptr<NxSurfacePreset> SurfacePresetAsset::Load(const std::string& path) {
+std::shared_ptr<SurfacePresetTable> SurfacePresetAsset::Load(const std::string& path) {
     try {
         return ReadFile(path);
     } catch (const AssetError& error) {
         Log::Warning(std::string(error.what()) + "; no surfaces");
-        return std::make_shared<NxSurfacePreset>();
+        return std::make_shared<SurfacePresetTable>();
     }
 }
 

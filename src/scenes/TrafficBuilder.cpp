@@ -7,12 +7,12 @@
 
 #include "core/Engine.hpp"
 #include "core/SettingsStore.hpp"
-#include "districts/TriggerforSTOP.hpp"
+#include "districts/DistrictGate.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/CityLayout.hpp"
 #include "traffic/JunctionPassWatch.hpp"
-#include "traffic/NxNodeManager.hpp"
-#include "traffic/NxRegulateSpawnedAI.hpp"
+#include "traffic/RoadNode.hpp"
+#include "traffic/SpawnRegulation.hpp"
 #include "traffic/TrafficRecycler.hpp"
 
 namespace kerbside {
@@ -39,7 +39,7 @@ class TrafficSceneMaker {
 
     void BuildRoads() {
         m_parts.nodes.resize(m_plan.Nodes().size());
-        std::vector<NxNodeManager*> managers(m_plan.Nodes().size(), nullptr);
+        std::vector<RoadNode*> managers(m_plan.Nodes().size(), nullptr);
         // One road for each lane of a street in each direction, its nodes in driving order. Roads
         // stand at the top of the scene and their nodes carry no markers: every frame's calls walk
         // all of them, so they are kept few, shallow and lean.
@@ -47,7 +47,7 @@ class TrafficSceneMaker {
             const RoadNodePlan::Lane& first = m_plan.Lanes()[lanes.front()];
             SceneObject& road = m_engine.CreateObject(RoadName(first));
             road.transform().SetPosition(first.start);
-            m_parts.roadSystems.emplace_back(&road.AddComponent<NxNodeSystem>());
+            m_parts.roadSystems.emplace_back(&road.AddComponent<RoadNodeChain>());
             for (int laneNumber : lanes) {
                 for (int index : m_plan.Lanes()[laneNumber].nodes) {
                     const RoadNodePlan::Node& planned = m_plan.Nodes()[index];
@@ -58,7 +58,7 @@ class TrafficSceneMaker {
                     volume.isTrigger = true;
                     volume.size = kNodeVolume;
                     volume.center = {0, kNodeVolume.y / 2, 0};
-                    managers[index] = &node.AddComponent<NxNodeManager>();
+                    managers[index] = &node.AddComponent<RoadNode>();
                     m_parts.nodes[index] = node;
                 }
             }
@@ -71,9 +71,9 @@ class TrafficSceneMaker {
                 managers[i]->ConnectedNode.push_back(m_parts.nodes[turn]);
         }
         // What the node editor leaves in a saved scene: names, node lists, tags and facings.
-        for (const Ref<NxNodeSystem>& road : m_parts.roadSystems)
+        for (const Ref<RoadNodeChain>& road : m_parts.roadSystems)
             road->RefreshOverlay();
-        for (NxNodeManager* node : managers)
+        for (RoadNode* node : managers)
             node->Overlay_Me();
     }
 
@@ -122,20 +122,20 @@ class TrafficSceneMaker {
             box.isTrigger = true;
             box.size = {m_layout.Streets()[lane.street].LaneWidth(), kRemovalHeight, to - from};
             box.center = {0, kRemovalHeight / 2, 0};
-            m_parts.removalVolumes.emplace_back(&volume.AddComponent<DestroyAi>());
+            m_parts.removalVolumes.emplace_back(&volume.AddComponent<TrafficRemovalZone>());
         }
     }
 
     void BuildSpawnManager() {
         SceneObject& holder = m_engine.CreateObject("TrafficSpawnManager");
-        auto& manager = holder.AddComponent<NxSpawnManager>();
+        auto& manager = holder.AddComponent<TrafficSpawner>();
         manager.vehicles = TrafficBuilder::VehicleTemplates();
         manager.MaxAllowedVehicles = m_settings.maxAllowedVehicles;
         manager.NearestSpawnDistance = m_settings.nearestSpawnDistance;
         manager.SpawnRate = m_settings.spawnRate;
         manager.m_DistApartFromPlayer = m_settings.clearOfPlayer;
         manager.SpawnStartTime = m_settings.spawnStartTime;
-        auto& regulate = holder.AddComponent<NxRegulateSpawnedAI>();
+        auto& regulate = holder.AddComponent<SpawnRegulation>();
         regulate.spawnmanager = manager;
         m_parts.spawnManager = manager;
         if (m_settings.recycleDistance > 0) {
@@ -208,7 +208,7 @@ class TrafficSceneMaker {
         volume.isTrigger = true;
         volume.size = {m_layout.Streets()[lane.street].LaneWidth(), kSpawnVolumeHeight, kSpawnVolumeLength};
         volume.center = {0, kSpawnVolumeHeight / 2, 0};
-        auto& spawn = point.AddComponent<NxGateWaySpawnSetup>();
+        auto& spawn = point.AddComponent<TrafficSpawnPoint>();
         spawn.TargetNode = m_parts.nodes[target];
         m_parts.spawnPoints.emplace_back(&spawn);
         return true;
@@ -239,7 +239,7 @@ TrafficBuilder::Settings& TrafficBuilder::Defaults() {
 std::set<int> TrafficBuilder::OpenDistricts(const CityLayout& layout) {
     std::set<int> open{0};
     for (const auto& district : layout.Districts()) {
-        const char* key = TriggerforSTOP::KeyOf(district.number);
+        const char* key = DistrictGate::KeyOf(district.number);
         if (key && SettingsStore::Current().GetInt(key, 0) == 1)
             open.insert(district.number);
     }
@@ -263,7 +263,7 @@ TrafficBuilder::Parts TrafficBuilder::Build(Engine& engine, const CityLayout& la
     engine.BeginBuild();
     Parts parts;
     SceneObject& editor = engine.CreateObject("SceneManager");
-    parts.sceneManager = editor.AddComponent<NxScenemanager>();
+    parts.sceneManager = editor.AddComponent<NodeEditor>();
     const std::set<int> lit = RoadNodePlan::MainCrossings(layout, openDistricts);
     const RoadNodePlan plan(layout, openDistricts, settings.nodes);
     TrafficSceneMaker maker(engine, layout, plan, settings, parts);

@@ -8,11 +8,11 @@
 #include "scenes/RoadNodePlan.hpp"
 #include "scenes/TrafficLightBuilder.hpp"
 #include "scenes/TrafficVehicleBuilder.hpp"
-#include "traffic/DestroyAi.hpp"
-#include "traffic/NxGateWaySpawnSetup.hpp"
-#include "traffic/NxNodeSystem.hpp"
-#include "traffic/NxScenemanager.hpp"
-#include "traffic/NxSpawnManager.hpp"
+#include "traffic/NodeEditor.hpp"
+#include "traffic/RoadNodeChain.hpp"
+#include "traffic/TrafficRemovalZone.hpp"
+#include "traffic/TrafficSpawnPoint.hpp"
+#include "traffic/TrafficSpawner.hpp"
 
 namespace kerbside {
 
@@ -20,7 +20,7 @@ class CityLayout;
 class Engine;
 
 // The traffic of the city with traffic (scene 2), from the city's layout and the districts open
-// when the scene is built: the road node graph over every open street (one NxNodeSystem road per
+// when the scene is built: the road node graph over every open street (one RoadNodeChain road per
 // lane, its nodes facing their next node, junction nodes with their turns), the scene manager of
 // the node editor, traffic lights with zones and groups at the main crossings, a spawn point on
 // every lane long enough, removal volumes at the dead ends before closed districts' barriers, the
@@ -54,12 +54,12 @@ class TrafficBuilder {
     };
 
     struct Parts {
-        Ref<NxSpawnManager> spawnManager;
-        Ref<NxScenemanager> sceneManager;
-        std::vector<Ref<NxNodeSystem>> roadSystems;
+        Ref<TrafficSpawner> spawnManager;
+        Ref<NodeEditor> sceneManager;
+        std::vector<Ref<RoadNodeChain>> roadSystems;
         std::vector<Ref<SceneObject>> nodes; // in the plan's order
-        std::vector<Ref<NxGateWaySpawnSetup>> spawnPoints;
-        std::vector<Ref<DestroyAi>> removalVolumes;
+        std::vector<Ref<TrafficSpawnPoint>> spawnPoints;
+        std::vector<Ref<TrafficRemovalZone>> removalVolumes;
         std::vector<TrafficLightBuilder::Junction> junctions;
     };
 

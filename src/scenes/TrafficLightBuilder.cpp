@@ -62,7 +62,7 @@ class JunctionMaker {
         const std::string id = m_layout.Junctions()[junction].id;
         SceneObject& root = m_engine.CreateObject("Junction " + id, &m_parent.transform());
         root.transform().SetPosition(m_layout.Junctions()[junction].position);
-        auto& control = root.AddComponent<NxTrafficControlPoint>();
+        auto& control = root.AddComponent<JunctionController>();
         control.greenTime = m_settings.greenTime;
         control.yellowTime = m_settings.yellowTime;
         control.maxClearWait = m_settings.maxClearWait;
@@ -116,7 +116,7 @@ class JunctionMaker {
                                                    &root.transform());
         light.transform().SetPosition(kerbLane.end + right * (laneWidth / 2 + kPoleFromKerb));
         light.transform().SetRotation(facing);
-        auto& ctrl = light.AddComponent<NxTrafficLghtCtrl>();
+        auto& ctrl = light.AddComponent<TrafficLight>();
         SceneObject& pole = m_engine.CreateObject("Pole", &light.transform());
         pole.isStatic = true;
         pole.AddComponent<MeshRenderer>(SharedPoleMesh());

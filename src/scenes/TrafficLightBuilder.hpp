@@ -5,9 +5,9 @@
 
 #include "core/Ref.hpp"
 #include "scenes/RoadNodePlan.hpp"
+#include "traffic/JunctionController.hpp"
+#include "traffic/TrafficLight.hpp"
 #include "traffic/TrafficManager.hpp"
-#include "vehiclekit/NxTrafficControlPoint.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside {
 
@@ -17,7 +17,7 @@ class SceneObject;
 // Traffic lights at the given junctions: for every approach a light on a pole at the kerb by the
 // stop line, with its lamps and, over the approach's lanes just short of the stop line, its zone
 // (a trigger volume tagged "TrafficLight"); the approaches along one street form one group
-// (TrafficManager), and the junction's NxTrafficControlPoint gives the groups the turn in
+// (TrafficManager), and the junction's JunctionController gives the groups the turn in
 // turn.
 class TrafficLightBuilder {
   public:
@@ -37,9 +37,9 @@ class TrafficLightBuilder {
 
     struct Junction {
         int junction = -1;
-        Ref<NxTrafficControlPoint> controlPoint;
+        Ref<JunctionController> controlPoint;
         std::vector<Ref<TrafficManager>> groups;
-        std::vector<Ref<NxTrafficLghtCtrl>> lights;
+        std::vector<Ref<TrafficLight>> lights;
         std::vector<Ref<SceneObject>> zones;
     };
 

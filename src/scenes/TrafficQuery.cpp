@@ -22,7 +22,7 @@ bool IsTrafficVehicle(const Collider& collider) {
     return collider.gameObject().transform().root()->gameObject().name == "AI";
 }
 
-BoxCollider* ZoneOf(NxTrafficLghtCtrl& light) {
+BoxCollider* ZoneOf(TrafficLight& light) {
     return light.gameObject().FindComponentInChildren<BoxCollider>(
         [](const BoxCollider& box) { return box.isTrigger && box.gameObject().CompareTag("TrafficLight"); });
 }
@@ -48,18 +48,18 @@ std::optional<float> TrafficQuery::VehicleAhead(Vector3 front, Vector3 direction
     return nearest;
 }
 
-std::vector<Ref<NxTrafficLghtCtrl>> TrafficQuery::Lights(Engine& engine) {
-    std::vector<Ref<NxTrafficLghtCtrl>> lights;
-    for (NxTrafficLghtCtrl* light : engine.FindComponents<NxTrafficLghtCtrl>())
+std::vector<Ref<TrafficLight>> TrafficQuery::Lights(Engine& engine) {
+    std::vector<Ref<TrafficLight>> lights;
+    for (TrafficLight* light : engine.FindComponents<TrafficLight>())
         lights.emplace_back(light);
     return lights;
 }
 
-std::optional<TrafficQuery::LightAhead>
-TrafficQuery::NextLight(const std::vector<Ref<NxTrafficLghtCtrl>>& lights, Vector3 front, Vector3 forward,
-                        float maxDistance) {
+std::optional<TrafficQuery::LightAhead> TrafficQuery::NextLight(const std::vector<Ref<TrafficLight>>& lights,
+                                                                Vector3 front, Vector3 forward,
+                                                                float maxDistance) {
     std::optional<LightAhead> nearest;
-    for (const Ref<NxTrafficLghtCtrl>& light : lights) {
+    for (const Ref<TrafficLight>& light : lights) {
         if (!light)
             continue;
         BoxCollider* zone = ZoneOf(*light);

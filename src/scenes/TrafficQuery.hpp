@@ -5,7 +5,7 @@
 
 #include "core/Ref.hpp"
 #include "core/Vector3.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
+#include "traffic/TrafficLight.hpp"
 
 namespace kerbside {
 
@@ -17,7 +17,7 @@ class Transform;
 class TrafficQuery {
   public:
     struct LightAhead {
-        Ref<NxTrafficLghtCtrl> light;
+        Ref<TrafficLight> light;
         float distance = 0;  // from the car's front to the near edge of the light's zone
         bool inside = false; // the front is already in the zone
     };
@@ -26,11 +26,11 @@ class TrafficQuery {
     // about `direction` on the ground, within `maxDistance`.
     static std::optional<float> VehicleAhead(Vector3 front, Vector3 direction, float maxDistance);
     // Every traffic light of the scene.
-    static std::vector<Ref<NxTrafficLghtCtrl>> Lights(Engine& engine);
+    static std::vector<Ref<TrafficLight>> Lights(Engine& engine);
     // The nearest light among `lights` whose zone faces the way the car drives, lies across its
     // path and begins within `maxDistance` ahead of `front` (or already holds it).
-    static std::optional<LightAhead> NextLight(const std::vector<Ref<NxTrafficLghtCtrl>>& lights,
-                                               Vector3 front, Vector3 forward, float maxDistance);
+    static std::optional<LightAhead> NextLight(const std::vector<Ref<TrafficLight>>& lights, Vector3 front,
+                                               Vector3 forward, float maxDistance);
 };
 
 } // namespace kerbside

@@ -14,8 +14,8 @@
 #include "physics/SphereCollider.hpp"
 #include "physics/WheelCollider.hpp"
 #include "scenes/CarBodyMeshes.hpp"
-#include "traffic/NxVehicleAI.hpp"
 #include "traffic/TrafficPlayerContacts.hpp"
+#include "traffic/TrafficVehicle.hpp"
 
 namespace kerbside {
 namespace {
@@ -252,7 +252,7 @@ void TrafficVehicleBuilder::BuildInto(SceneObject& root, const Model& m, int pai
     sphere.radius = m.sensorRadius;
     sphere.center = {0, m.sensorHeight, m.bodySize.z / 2 + m.sensorGap};
 
-    auto& ai = root.AddComponent<NxVehicleAI>();
+    auto& ai = root.AddComponent<TrafficVehicle>();
     ai.EngineTorque = m.engineTorque;
     ai.topspeed = m.topspeed;
     ai.DistanceApart = m.distanceApart;

@@ -12,7 +12,7 @@ namespace kerbside {
 class SceneObject;
 
 // The traffic's vehicle templates: a car, a van and a bus, each a body on four physics wheels
-// (front steering, all four driven) with its NxVehicleAI, a sensor sphere in front, and its
+// (front steering, all four driven) with its TrafficVehicle, a sensor sphere in front, and its
 // meshes. The root of a built vehicle carries the tag "AIVehicle" and a small core collider with
 // it, so that removal volumes take the whole vehicle; the body's own collider is untagged, so
 // that the vehicles behind brake for it; the sensor, a trigger, is tagged "AIVehicle" too, so
@@ -32,7 +32,7 @@ class TrafficVehicleBuilder {
         float sensorRadius = 1.0f;
         float sensorHeight = 1.2f;
         float sensorGap = 1.2f; // from the front of the body to the sensor's centre
-        // Scene data of its NxVehicleAI.
+        // Scene data of its TrafficVehicle.
         float engineTorque = 260;
         float topspeed = 50;
         float distanceApart = 6.5f;

@@ -4,20 +4,20 @@
 #include <cmath>
 #include <vector>
 
+#include "car/AntiRollBar.hpp"
+#include "car/EngineSound.hpp"
+#include "car/FlipRemover.hpp"
+#include "car/FrameTimeOverlay.hpp"
+#include "car/ParticleTidier.hpp"
+#include "car/PlayerCar.hpp"
+#include "car/SkidMarkTidier.hpp"
+#include "car/SkidMarks.hpp"
+#include "car/SurfaceSystem.hpp"
+#include "car/VehicleDrivetrain.hpp"
 #include "core/AudioSource.hpp"
 #include "core/Engine.hpp"
 #include "physics/WheelCollider.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
-#include "vehicle/NxAudioSystem.hpp"
-#include "vehicle/NxCheckFlip.hpp"
-#include "vehicle/NxGameManager.hpp"
-#include "vehicle/NxParticleManager.hpp"
-#include "vehicle/NxSkidManager.hpp"
-#include "vehicle/NxSpringBalance.hpp"
-#include "vehiclekit/PlayerCar.hpp"
-#include "vehiclekit/SkidMarks.hpp"
-#include "vehiclekit/SurfaceSystem.hpp"
-#include "vehiclekit/VehicleDrivetrain.hpp"
 
 namespace kerbside {
 namespace {
@@ -28,12 +28,12 @@ constexpr float kTrafficEngineHeardWithin = 70;
 // Wheels whose mounts lie closer than this along the car share an axle.
 constexpr float kSameAxle = 0.3f;
 
-NxAudioSystem& AddEngineSound(SceneObject& root, float volume, float maxRpm) {
+EngineSound& AddEngineSound(SceneObject& root, float volume, float maxRpm) {
     auto& source = root.AddComponent<AudioSource>();
     source.clip = "engine";
     source.loop = true;
     source.volume = volume;
-    auto& audio = root.AddComponent<NxAudioSystem>();
+    auto& audio = root.AddComponent<EngineSound>();
     audio.enginesound = "engine";
     audio.PitchMultiplier = maxRpm;
     return audio;
@@ -58,7 +58,7 @@ void VehicleSupport::AttachToPlayerCar(const PlayerCarParts& car) {
 
 void VehicleSupport::AttachToTrafficVehicle(SceneObject& root) {
     auto& drivetrain = root.AddComponent<VehicleDrivetrain>();
-    NxAudioSystem& audio = AddEngineSound(root, kTrafficEngineVolume, drivetrain.maxRPM);
+    EngineSound& audio = AddEngineSound(root, kTrafficEngineVolume, drivetrain.maxRPM);
     // Heard where it is, and only nearby: a street full of cars must not drown the taxi.
     audio.spatialblend = 1;
     if (auto* source = root.GetComponent<AudioSource>()) {
@@ -66,13 +66,13 @@ void VehicleSupport::AttachToTrafficVehicle(SceneObject& root) {
         source->maxDistance = kTrafficEngineHeardWithin;
     }
     AddAntiRollBars(root, kAntiRollFactor);
-    root.AddComponent<NxCheckFlip>();
+    root.AddComponent<FlipRemover>();
 }
 
 void VehicleSupport::BuildSceneHelpers(Engine& engine) {
-    engine.CreateObject("SkidManager").AddComponent<NxSkidManager>();
-    engine.CreateObject("ParticleManager").AddComponent<NxParticleManager>();
-    engine.CreateObject("GameManager").AddComponent<NxGameManager>();
+    engine.CreateObject("SkidManager").AddComponent<SkidMarkTidier>();
+    engine.CreateObject("ParticleManager").AddComponent<ParticleTidier>();
+    engine.CreateObject("GameManager").AddComponent<FrameTimeOverlay>();
 }
 
 void VehicleSupport::AddAntiRollBars(SceneObject& root, float antiRollFactor) {
@@ -88,7 +88,7 @@ void VehicleSupport::AddAntiRollBars(SceneObject& root, float antiRollFactor) {
             ++i;
             continue;
         }
-        auto& bar = root.AddComponent<NxSpringBalance>();
+        auto& bar = root.AddComponent<AntiRollBar>();
         bar.m_mywheelleft = a.local.x < 0 ? a.wheel : b.wheel;
         bar.m_mywheelright = a.local.x < 0 ? b.wheel : a.wheel;
         bar.AntiRollFactor = antiRollFactor;

@@ -13,8 +13,8 @@
 #include "hub/Controller.hpp"
 #include "hub/SettingsKeys.hpp"
 #include "physics/Rigidbody.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/SnakeEvents.hpp"
+#include "snake/SnakeRun.hpp"
 
 namespace kerbside {
 namespace {
@@ -38,7 +38,7 @@ int GameOver::Earnings(int score, int rewardPerPoint) {
 }
 
 void GameOver::Finish() {
-    EndRun(static_cast<int>(nagrada), "crash");
+    EndRun(static_cast<int>(reward), "crash");
 }
 
 void GameOver::TimeOut() {
@@ -50,22 +50,22 @@ void GameOver::Update() {
 }
 
 void GameOver::CheckRollOver() {
-    ControllerForZmeika* run = ControllerForZmeika::I.get();
-    if (!run || !run->avto)
+    SnakeRun* run = SnakeRun::I.get();
+    if (!run || !run->carBody)
         return;
-    const float roll = run->avto->gameObject().transform().eulerAngles().z;
+    const float roll = run->carBody->gameObject().transform().eulerAngles().z;
     if (roll <= kRollLimitDegrees + kRollReadingSlack || roll >= 360 - kRollLimitDegrees - kRollReadingSlack)
         return;
     // Never cleared when the car rights itself: tilts add up over the run.
     resetTime += Time::deltaTime();
     if (resetTime > kRollOverSeconds) {
-        EndRun(static_cast<int>(nagrada), "rollover");
+        EndRun(static_cast<int>(reward), "rollover");
         resetTime = 0;
     }
 }
 
 void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
-    ControllerForZmeika* run = ControllerForZmeika::I.get();
+    SnakeRun* run = SnakeRun::I.get();
     if (!run || !run->flagCheck)
         return;
     run->flagCheck = false;
@@ -74,8 +74,8 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
     if (run->score >= store.GetInt(SettingsKeys::kSnakeRecord, 0))
         store.SetInt(SettingsKeys::kSnakeRecord, run->score);
     const int record = store.GetInt(SettingsKeys::kSnakeRecord, 0);
-    if (run->recordTxt)
-        run->recordTxt->text = Texts::Get("snake.recordPrefix") + std::to_string(record);
+    if (run->recordText)
+        run->recordText->text = Texts::Get("snake.recordPrefix") + std::to_string(record);
 
     const int earned = Earnings(run->score, rewardPerPoint);
     int coins = 0;
@@ -83,8 +83,8 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
         coins = hub->wallet.Add(earned);
     }
 
-    if (run->scoreTxt)
-        run->scoreTxt->text += std::to_string(run->score);
+    if (run->scoreText)
+        run->scoreText->text += std::to_string(run->score);
     if (run->earnedCoins)
         run->earnedCoins->text += std::to_string(earned);
     // Time up before the first gate: the car never got going, and the panel says that rather than
@@ -94,9 +94,9 @@ void GameOver::EndRun(int rewardPerPoint, const std::string& cause) {
             Texts::Get(cause == "timeout" && run->score == 0 ? "snake.notStarted" : "snake.over");
     if (run->panelGameOver)
         run->panelGameOver->gameObject().SetActive(true);
-    if (run->avto)
-        run->avto->SetConstraints(RigidbodyConstraints::FreezeAll);
-    run->stopAllCorutines = true;
+    if (run->carBody)
+        run->carBody->SetConstraints(RigidbodyConstraints::FreezeAll);
+    run->stopAllSequences = true;
 
     SnakeEvents::kGameOver.Emit(cause, run->score, rewardPerPoint, coins, record);
 }

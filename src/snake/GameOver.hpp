@@ -14,23 +14,23 @@ class GameOver : public Component {
   public:
     static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
     // One member per snake variant; its value is the coins paid per point.
-    enum class Nagrada : std::int32_t {
-        Zmeyka = 10,
-        ZmeykaWithSmallPodvesk = 10,
-        ZmeykaWithVERYSmallPodvesk = 13,
-        ZmeykaWithBox = 15,
-        ZmeykaWithVERYSmallPodveskAndBox = 18,
+    enum class Reward : std::int32_t {
+        Plain = 10,
+        SmallSuspension = 10,
+        VerySmallSuspension = 13,
+        WithBox = 15,
+        VerySmallSuspensionAndBox = 18,
     };
     // The members in their order (two share a value, so the order cannot come from the values).
-    static constexpr std::array<Nagrada, 5> kNagradaMembers = {
-        Nagrada::Zmeyka, Nagrada::ZmeykaWithSmallPodvesk, Nagrada::ZmeykaWithVERYSmallPodvesk,
-        Nagrada::ZmeykaWithBox, Nagrada::ZmeykaWithVERYSmallPodveskAndBox};
+    static constexpr std::array<Reward, 5> kRewards = {Reward::Plain, Reward::SmallSuspension,
+                                                       Reward::VerySmallSuspension, Reward::WithBox,
+                                                       Reward::VerySmallSuspensionAndBox};
     // A run that times out pays this per point, whatever the variant.
     static constexpr int kTimeOutReward = 12;
 
-    Nagrada nagrada = Nagrada::Zmeyka;
+    Reward reward = Reward::Plain;
 
-    // Ends the run by a crash: pays `nagrada` per point. Does nothing once the run has ended.
+    // Ends the run by a crash: pays `reward` per point. Does nothing once the run has ended.
     void Finish();
     // Ends the run because the stay time ran out: pays 12 per point.
     void TimeOut();

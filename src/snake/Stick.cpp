@@ -9,10 +9,10 @@
 #include "core/lang/Texts.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Collision.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/RunCountdown.hpp"
 #include "snake/SnakeEvents.hpp"
-#include "snake/TimeOtch.hpp"
+#include "snake/SnakeRun.hpp"
 
 namespace kerbside {
 namespace {
@@ -40,20 +40,20 @@ void Stick::OnTriggerEnter(Collider& other) {
         return;
     // Once the run has ended nothing scores any more: the crash into a post can carry the car's
     // side on into the same stick's gate.
-    if (!ControllerForZmeika::I || !ControllerForZmeika::I->flagCheck)
+    if (!SnakeRun::I || !SnakeRun::I->flagCheck)
         return;
     PickUp();
 }
 
 void Stick::PickUp() {
-    ControllerForZmeika& run = *ControllerForZmeika::I;
+    SnakeRun& run = *SnakeRun::I;
     run.score = Mathf::SaturatingAdd(run.score, 1);
     gameObject().SetActive(false);
 
     const Band band = BandFor(run.score);
     run.stayTime = Mathf::SaturatingAdd(run.stayTime, band.addedTime);
-    if (run.stayTimeTxt)
-        run.stayTimeTxt->text = Texts::Get("snake.timeLeftPrefix") + std::to_string(run.stayTime);
+    if (run.stayTimeText)
+        run.stayTimeText->text = Texts::Get("snake.timeLeftPrefix") + std::to_string(run.stayTime);
     MoveAlongX(run.triggerLine, band.triggerLineStep);
     MoveAlongX(run.backTriggerLine, band.backTriggerLineStep);
     SnakeEvents::kPickup.Emit(run.score, run.stayTime);
@@ -62,9 +62,9 @@ void Stick::PickUp() {
 void Stick::OnCollisionEnter(const Collision& collision) {
     if (!collision.collider || !collision.collider->gameObject().CompareTag("P"))
         return;
-    if (!ControllerForZmeika::I || !ControllerForZmeika::I->gameOver)
+    if (!SnakeRun::I || !SnakeRun::I->gameOver)
         return;
-    ControllerForZmeika::I->gameOver->Finish();
+    SnakeRun::I->gameOver->Finish();
 }
 
 } // namespace kerbside

@@ -1,5 +1,6 @@
 #include "taxi/CarPower.hpp"
 
+#include "car/PlayerCar.hpp"
 #include "core/Button.hpp"
 #include "core/Log.hpp"
 #include "core/Mathf.hpp"
@@ -9,7 +10,6 @@
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"
 #include "taxi/TaxiEvents.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 #include <cmath>
 #include <iterator>
@@ -85,29 +85,29 @@ float CarPower::StoredDistance() {
 void CarPower::StartStep() {
     SetForSwitch(StoredLevel());
     needMetres = StoredThreshold();
-    LoadMoshAvto();
+    LoadPowerBoost();
 }
 
 void CarPower::FrameStep() {
-    if (selectTypeScenes != SelectTypeScenes::freeType || !Controller::I)
+    if (sceneKind != SceneKind::City || !Controller::I)
         return;
-    proidKM = Controller::I->proidDistance;
-    if (proidKM >= needMetres)
-        MoshAvto();
-    if (Controller::I && Controller::I->increaceMoshAvto)
+    drivenKm = Controller::I->drivenDistance;
+    if (drivenKm >= needMetres)
+        PowerBoost();
+    if (Controller::I && Controller::I->powerBoosted)
         ApplyBoost();
 }
 
 void CarPower::ApplyBoost() {
     SettingsStore::Current().SetInt(SettingsKeys::kPowerLevel, kTopLevel);
-    LoadMoshAvto();
-    Controller::I->increaceMoshAvto = false;
+    LoadPowerBoost();
+    Controller::I->powerBoosted = false;
     ReportLevel();
 }
 
-void CarPower::MoshAvto() {
+void CarPower::PowerBoost() {
     SettingsStore& store = SettingsStore::Current();
-    proidKM = 0;
+    drivenKm = 0;
     int threshold = NextThreshold(forSwitch);
     if (threshold > 0) {
         needMetres = static_cast<float>(threshold);
@@ -123,25 +123,25 @@ void CarPower::MoshAvto() {
         GrowCar();
         store.SetFloat(SettingsKeys::kDeliveredDistance, 0.f);
         if (hub) {
-            hub->proidDistance = 0;
-            SceneAccess::Show(hub->moshUvelichena);
+            hub->drivenDistance = 0;
+            SceneAccess::Show(hub->powerRaisedText);
             StartSequence(hub->WaitingFor(1));
         }
     }
     ReportLevel();
 }
 
-void CarPower::LoadMoshAvto() {
+void CarPower::LoadPowerBoost() {
     int n = StoredLevel();
     Controller* hub = Controller::I.get();
     if (hub)
-        hub->proidDistance = StoredDistance();
+        hub->drivenDistance = StoredDistance();
     SetForSwitch(StoredLevel());
     for (int i = 0; i < n; ++i) {
         if (!CarCanGrow())
             break;
-        if (forSwitch >= 10 && hub && hub->buttonIncreaseMoshAvto)
-            hub->buttonIncreaseMoshAvto->interactable = false;
+        if (forSwitch >= 10 && hub && hub->powerBoostButton)
+            hub->powerBoostButton->interactable = false;
         if (hub && hub->slider)
             hub->slider->value += 1;
         GrowCar();

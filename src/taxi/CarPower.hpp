@@ -13,10 +13,10 @@ class PlayerCar;
 // before the car's own work, so a changed top speed counts in that very frame.
 class CarPower : public Component {
   public:
-    enum class SelectTypeScenes : int { freeType = 0, zmeiKaTipes = 1 };
+    enum class SceneKind : int { City = 0, Snake = 1 };
 
-    SelectTypeScenes selectTypeScenes = SelectTypeScenes::freeType;
-    float proidKM = 0;
+    SceneKind sceneKind = SceneKind::City;
+    float drivenKm = 0;
     float needMetres = 0;
     int forSwitch = 0;
 
@@ -24,8 +24,8 @@ class CarPower : public Component {
     int ForSwitch() const { return forSwitch; }
     void SetForSwitch(int value);
 
-    void MoshAvto();
-    void LoadMoshAvto();
+    void PowerBoost();
+    void LoadPowerBoost();
 
     void Awake() override;
 

@@ -6,8 +6,8 @@
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
 #include "core/lang/Texts.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
 #include "hub/SceneAccess.hpp"
 #include "hub/SettingsKeys.hpp"
 #include "physics/Collider.hpp"
@@ -53,8 +53,8 @@ Ref<SceneObject> PlaceMarker(const Template& markerTemplate, const Controller& h
     SceneObject* marker = markerTemplate.Instantiate();
     if (!marker)
         return {};
-    marker->transform().SetPosition(hub.positionForPassanger[static_cast<size_t>(place)]);
-    marker->transform().SetEulerAngles(EntryOr(hub.rotationsForPassanger, place, Vector3::zero()));
+    marker->transform().SetPosition(hub.passengerPositions[static_cast<size_t>(place)]);
+    marker->transform().SetEulerAngles(EntryOr(hub.passengerRotations, place, Vector3::zero()));
     return Ref<SceneObject>(marker);
 }
 
@@ -65,12 +65,12 @@ void GetTaxiRequest::GetRequest() {
         return;
     Controller& hub = *Controller::I;
     TaxiEvents::kRequest.Emit();
-    SceneAccess::Hide(hub.nagrada);
+    SceneAccess::Hide(hub.reward);
     DestroyIfExists(hub.destination);
     hub.trip.phase = Trip::Phase::kToPassenger;
     SceneAccess::FreezeCar(hub.rb);
-    SceneAccess::Hide(hub.getRequestBut);
-    SceneAccess::Hide(hub.cancelRequestBut);
+    SceneAccess::Hide(hub.requestButton);
+    SceneAccess::Hide(hub.cancelRequestButton);
     StartSequence(Black(kRequest));
 }
 
@@ -79,14 +79,14 @@ void GetTaxiRequest::CancelRequest() {
         return;
     Controller& hub = *Controller::I;
     TaxiEvents::kCancel.Emit();
-    if (hub.isReclamOn)
+    if (hub.advertsOn)
         AskForInterstitial();
-    SceneAccess::Hide(hub.goToTheGruz);
-    SceneAccess::Hide(hub.deliverTheGruz);
+    SceneAccess::Hide(hub.goToPassengerText);
+    SceneAccess::Hide(hub.deliverPassengerText);
     SceneAccess::FreezeCar(hub.rb);
     SceneAccess::Hide(hub.arrow);
     DestroyIfExists(hub.destination);
-    SceneAccess::Hide(hub.cancelRequestBut);
+    SceneAccess::Hide(hub.cancelRequestButton);
     StartSequence(Black(kCancel));
 }
 
@@ -105,14 +105,14 @@ void GetTaxiRequest::Deliver(int fare) {
     SceneAccess::FreezeCar(hub.rb);
     StartSequence(Black(kDelivery));
     hub.wallet.Add(fare);
-    hub.proidDistance += static_cast<float>(hub.trip.lengthMetres);
-    SettingsStore::Current().SetFloat(SettingsKeys::kDeliveredDistance, hub.proidDistance);
-    SceneAccess::Show(hub.nagrada);
-    SceneAccess::SetText(hub.nagrada, Texts::Format("common.earned", {std::to_string(fare)}));
+    hub.drivenDistance += static_cast<float>(hub.trip.lengthMetres);
+    SettingsStore::Current().SetFloat(SettingsKeys::kDeliveredDistance, hub.drivenDistance);
+    SceneAccess::Show(hub.reward);
+    SceneAccess::SetText(hub.reward, Texts::Format("common.earned", {std::to_string(fare)}));
     StartSequence(Waiting(2));
     if (Exists(hub.destination))
         MakeInert(*hub.destination, false);
-    SceneAccess::Hide(hub.circleAndPassanger);
+    SceneAccess::Hide(hub.passengerMarker);
     SceneAccess::Hide(hub.arrow);
     TaxiEvents::kDelivery.Emit(hub.trip.lengthMetres, fare, hub.wallet.coins());
 }
@@ -120,10 +120,10 @@ void GetTaxiRequest::Deliver(int fare) {
 void GetTaxiRequest::PickUp() {
     Controller& hub = *Controller::I;
     TaxiEvents::kPickup.Emit(hub.trip.passengerPlace);
-    if (hub.cancelRequestBut)
-        hub.cancelRequestBut->interactable = false;
+    if (hub.cancelRequestButton)
+        hub.cancelRequestButton->interactable = false;
     StartSequence(Black(kPickUp));
-    PositionNaznacheniya();
+    PlaceDestination();
     SceneAccess::FreezeCar(hub.rb);
 }
 
@@ -131,7 +131,7 @@ void GetTaxiRequest::PositionClient() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    DestroyIfExists(hub.circleAndPassanger);
+    DestroyIfExists(hub.passengerMarker);
     if (TryPlacePassenger(kNearestPlace, kNearRing))
         return;
     if (TryPlacePassenger(kNearestPlace, kFarRing))
@@ -145,15 +145,14 @@ bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
     if (!hub.rb)
         return false;
     Vector3 car = hub.rb->gameObject().transform().position();
-    int n = static_cast<int>(hub.positionForPassanger.size());
+    int n = static_cast<int>(hub.passengerPositions.size());
     for (int attempt = 0; attempt < n; ++attempt) {
         hub.trip.passengerPlace = Random::Range(0, n);
-        Vector3 place = hub.positionForPassanger[static_cast<size_t>(hub.trip.passengerPlace)];
+        Vector3 place = hub.passengerPositions[static_cast<size_t>(hub.trip.passengerPlace)];
         float d = Vector3::Distance(car, place);
         if (d > nearest && d <= farthest) {
-            hub.circleAndPassanger =
-                PlaceMarker(hub.circleAndPassangerTemplate, hub, hub.trip.passengerPlace);
-            if (!hub.circleAndPassanger) {
+            hub.passengerMarker = PlaceMarker(hub.passengerMarkerTemplate, hub, hub.trip.passengerPlace);
+            if (!hub.passengerMarker) {
                 Log::Line("the passenger marker has no template; no passenger placed");
                 return false;
             }
@@ -164,20 +163,20 @@ bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
     return false;
 }
 
-void GetTaxiRequest::PositionNaznacheniya() {
+void GetTaxiRequest::PlaceDestination() {
     if (!Controller::I)
         return;
     Controller& hub = *Controller::I;
-    int n = static_cast<int>(hub.positionForPassanger.size());
+    int n = static_cast<int>(hub.passengerPositions.size());
     if (hub.trip.passengerPlace < 0 || hub.trip.passengerPlace >= n) {
         TaxiEvents::kDestinationNotPlaced.Emit();
         return;
     }
-    Vector3 passengerPlace = hub.positionForPassanger[static_cast<size_t>(hub.trip.passengerPlace)];
+    Vector3 passengerPlace = hub.passengerPositions[static_cast<size_t>(hub.trip.passengerPlace)];
     for (int attempt = 0; attempt < n; ++attempt) {
         // The last place of the table is never drawn here: the range stops one short.
         int b = Random::Range(0, n - 1);
-        Vector3 place = hub.positionForPassanger[static_cast<size_t>(b)];
+        Vector3 place = hub.passengerPositions[static_cast<size_t>(b)];
         int length = Trip::WholeUnits(Vector3::Distance(place, passengerPlace));
         if (length < kShortestTrip)
             continue;
@@ -216,24 +215,24 @@ void GetTaxiRequest::ActAtFullBlack(int x) {
     switch (x) {
     case kRequest:
         SceneAccess::Show(hub.arrow);
-        SceneAccess::Show(hub.shashka);
+        SceneAccess::Show(hub.roofSign);
         PositionClient();
         break;
     case kCancel:
     case kDelivery:
-        SceneAccess::Hide(hub.yashik);
-        SceneAccess::Hide(hub.shashka);
-        SceneAccess::Hide(hub.cancelRequestBut);
-        DestroyIfExists(hub.circleAndPassanger);
+        SceneAccess::Hide(hub.roofBox);
+        SceneAccess::Hide(hub.roofSign);
+        SceneAccess::Hide(hub.cancelRequestButton);
+        DestroyIfExists(hub.passengerMarker);
         break;
     case kPickUp:
-        SceneAccess::Show(hub.deliverTheGruz);
+        SceneAccess::Show(hub.deliverPassengerText);
         StartSequence(Waiting(3));
-        if (hub.isReclamOn)
+        if (hub.advertsOn)
             AskForInterstitial();
-        SceneAccess::Show(hub.yashik);
-        if (Exists(hub.circleAndPassanger))
-            MakeInert(*hub.circleAndPassanger, true);
+        SceneAccess::Show(hub.roofBox);
+        if (Exists(hub.passengerMarker))
+            MakeInert(*hub.passengerMarker, true);
         break;
     default:
         break;
@@ -262,21 +261,21 @@ TimedSequence GetTaxiRequest::Tramsparency(int x) {
 void GetTaxiRequest::ActWhenClear(int x) {
     Controller& hub = *Controller::I;
     SceneAccess::ReleaseCar(hub.rb);
-    if (hub.cancelRequestBut)
-        hub.cancelRequestBut->interactable = true;
+    if (hub.cancelRequestButton)
+        hub.cancelRequestButton->interactable = true;
     switch (x) {
     case kRequest:
-        SceneAccess::Show(hub.goToTheGruz);
+        SceneAccess::Show(hub.goToPassengerText);
         StartSequence(Waiting(1));
-        SceneAccess::Show(hub.cancelRequestBut);
+        SceneAccess::Show(hub.cancelRequestButton);
         break;
     case kCancel:
-        SceneAccess::Show(hub.getRequestBut);
+        SceneAccess::Show(hub.requestButton);
         break;
     case kDelivery:
-        SceneAccess::Show(hub.getRequestBut);
-        if (hub.isReclamOn && hub.forButtons)
-            hub.forButtons->RewardedVid();
+        SceneAccess::Show(hub.requestButton);
+        if (hub.advertsOn && hub.cityButtons)
+            hub.cityButtons->OfferRewardedVideo();
         break;
     default:
         break;
@@ -291,11 +290,11 @@ TimedSequence GetTaxiRequest::Waiting(int select) {
         co_return;
     Controller& hub = *Controller::I;
     if (select == 1)
-        SceneAccess::Hide(hub.goToTheGruz);
+        SceneAccess::Hide(hub.goToPassengerText);
     if (select == 2)
-        SceneAccess::Hide(hub.nagrada);
+        SceneAccess::Hide(hub.reward);
     if (select == 3)
-        SceneAccess::Hide(hub.deliverTheGruz);
+        SceneAccess::Hide(hub.deliverPassengerText);
 }
 
 void GetTaxiRequest::MakeInert(SceneObject& marker, bool clearTriggerFlags) {

@@ -17,7 +17,7 @@ class GetTaxiRequest : public Component {
     void CancelRequest();
     void OnTriggerEnter(Collider& other) override;
     void PositionClient();
-    void PositionNaznacheniya();
+    void PlaceDestination();
     TimedSequence Black(int x);
     TimedSequence Tramsparency(int x);
     TimedSequence Waiting(int select);

@@ -2,9 +2,9 @@
 
 #include "core/Engine.hpp"
 #include "core/Time.hpp"
-#include "traffic/NxSpawnManager.hpp"
-#include "traffic/NxVehicleAI.hpp"
+#include "traffic/TrafficSpawner.hpp"
 #include "traffic/TrafficStats.hpp"
+#include "traffic/TrafficVehicle.hpp"
 
 namespace kerbside {
 
@@ -39,12 +39,12 @@ bool JunctionPassWatch::Watch(Vector3 player, float seconds) {
 bool JunctionPassWatch::CarPassing(Vector3 junction) const {
     if (!spawnManager)
         return false;
-    for (const Ref<SceneObject>& vehicle : spawnManager->SpawnedVeh) {
+    for (const Ref<SceneObject>& vehicle : spawnManager->spawnedVehicles) {
         if (!vehicle || !vehicle->activeSelf())
             continue;
         if ((vehicle->transform().position() - junction).sqrMagnitude() > kJunctionReach * kJunctionReach)
             continue;
-        const NxVehicleAI* ai = vehicle->GetComponent<NxVehicleAI>();
+        const TrafficVehicle* ai = vehicle->GetComponent<TrafficVehicle>();
         if (ai && ai->currentspeed > kMovingSpeed)
             return true;
     }

@@ -9,7 +9,7 @@
 
 namespace kerbside {
 
-class NxSpawnManager;
+class TrafficSpawner;
 
 // Watches how lively the streets round the player are: the longest stretch of time in which no
 // traffic car drove through any junction near the player's car. Time with no junction near (out on
@@ -23,7 +23,7 @@ class JunctionPassWatch : public Component {
     static constexpr float kMovingSpeed = 3.6f; // in the traffic's speed unit, about 1 m/s
 
     std::vector<Vector3> junctions;
-    Ref<NxSpawnManager> spawnManager;
+    Ref<TrafficSpawner> spawnManager;
 
     static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
 

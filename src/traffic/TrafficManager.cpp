@@ -12,10 +12,10 @@ void TrafficManager::Update() {
     // Room for every light at once, taken on the first frame, so play never grows the list.
     if (Lastveh.capacity() < trafficlights.size())
         Lastveh.reserve(trafficlights.size());
-    for (const Ref<NxTrafficLghtCtrl>& light : trafficlights) {
+    for (const Ref<TrafficLight>& light : trafficlights) {
         if (!light)
             continue;
-        if (light->LastVeh && !light->addtoarray) {
+        if (light->lastVehicle && !light->addtoarray) {
             Lastveh.push_back(light);
             light->addtoarray = true;
         }
@@ -28,7 +28,7 @@ void TrafficManager::Update() {
     }
     Lastveh.erase(
         std::remove_if(Lastveh.begin(), Lastveh.end(),
-                       [](const Ref<NxTrafficLghtCtrl>& light) { return !light || !light->LastVeh; }),
+                       [](const Ref<TrafficLight>& light) { return !light || !light->lastVehicle; }),
         Lastveh.end());
 }
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/Ref.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
-#include "vehiclekit/TrafficLightGroup.hpp"
+#include "traffic/TrafficLight.hpp"
+#include "traffic/TrafficLightGroup.hpp"
 
 namespace kerbside {
 
@@ -14,11 +14,11 @@ namespace kerbside {
 class TrafficManager : public TrafficLightGroup {
   public:
     static constexpr FrameHooks kFrameHooks = FrameHooks::kUpdate;
-    std::vector<Ref<NxTrafficLghtCtrl>> trafficlights;
+    std::vector<Ref<TrafficLight>> trafficlights;
     bool Stop = false;
     bool play = false;
     float S_time = 0;
-    std::vector<Ref<NxTrafficLghtCtrl>> Lastveh;
+    std::vector<Ref<TrafficLight>> Lastveh;
 
     void Awake() override;
     void Update() override;

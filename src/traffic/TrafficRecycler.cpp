@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/Engine.hpp"
-#include "traffic/NxSpawnManager.hpp"
-#include "traffic/NxVehicleAI.hpp"
+#include "traffic/TrafficSpawner.hpp"
+#include "traffic/TrafficVehicle.hpp"
 
 namespace kerbside {
 
@@ -13,16 +13,16 @@ void TrafficRecycler::Start() {
 }
 
 void TrafficRecycler::Update() {
-    if (!m_player || !spawnManager || spawnManager->SpawnedVeh.empty())
+    if (!m_player || !spawnManager || spawnManager->spawnedVehicles.empty())
         return;
-    m_next = (m_next + 1) % spawnManager->SpawnedVeh.size();
-    const Ref<SceneObject>& vehicle = spawnManager->SpawnedVeh[m_next];
+    m_next = (m_next + 1) % spawnManager->spawnedVehicles.size();
+    const Ref<SceneObject>& vehicle = spawnManager->spawnedVehicles[m_next];
     if (!vehicle || !vehicle->activeSelf())
         return;
     const Transform& player = m_player->transform();
     if (!WouldRecycle(vehicle->transform().position(), player.position(), player.forward()))
         return;
-    if (NxVehicleAI* ai = vehicle->GetComponent<NxVehicleAI>())
+    if (TrafficVehicle* ai = vehicle->GetComponent<TrafficVehicle>())
         ai->LeavePlay("out of sight");
 }
 

@@ -6,14 +6,14 @@
 
 namespace kerbside {
 
-class NxSpawnManager;
+class TrafficSpawner;
 
 // Keeps the pool's cars where the player drives: a car in play far from the player's car and
 // outside the view ahead of it goes back to the pool, so the spawn ticks show it again on a street
 // near the player. One car is looked at a frame, in turn.
 class TrafficRecycler : public Component {
   public:
-    Ref<NxSpawnManager> spawnManager;
+    Ref<TrafficSpawner> spawnManager;
     // Farther than this from the player's car and not ahead of it, a car leaves play.
     float recycleDistance = 170;
     // Ahead of the player's car: within this many degrees of its heading.

@@ -1,4 +1,4 @@
-#include "services/LocalInterstitialService.hpp"
+#include "ads/LocalInterstitialService.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Log.hpp"
 

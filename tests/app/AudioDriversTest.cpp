@@ -1,4 +1,4 @@
-#include "app/window/AudioDrivers.hpp"
+#include "audio/AudioDrivers.hpp"
 
 #include "support/TempDir.hpp"
 

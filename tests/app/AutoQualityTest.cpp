@@ -1,4 +1,4 @@
-#include "app/window/AutoQuality.hpp"
+#include "render/AutoQuality.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/window/feedback/CameraShake.hpp"
+#include "effects/CameraShake.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/window/GameWindow.hpp"
-#include "app/window/SoundMixer.hpp"
+#include "audio/SoundMixer.hpp"
+#include "car/CameraSwitcher.hpp"
+#include "car/PlayerCar.hpp"
+#include "car/SkidMarks.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/AudioSource.hpp"
 #include "core/Button.hpp"
@@ -21,11 +23,9 @@
 #include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "physics/Physics.hpp"
+#include "platform/GameWindow.hpp"
 #include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
-#include "vehiclekit/PlayerCar.hpp"
-#include "vehiclekit/SkidMarks.hpp"
 
 namespace kerbside {
 namespace {

@@ -64,10 +64,10 @@ TEST_F(CityDeliveryFeedback, ADeliveryShowsTheCoinsAndTheFareFlyingIntoTheBalanc
     // A new player's first panel, read and closed.
     if (Saves* saves = engine->FindComponent<Saves>())
         saves->CloseInformationText();
-    ASSERT_TRUE(hub.getRequestBut->Press());
+    ASSERT_TRUE(hub.requestButton->Press());
     ASSERT_TRUE(FramesUntil(
-        [&] { return hub.circleAndPassanger && hub.cancelRequestBut->gameObject().activeInHierarchy(); }, 5));
-    PutCarAt(*hub.circleAndPassanger, 0, 0);
+        [&] { return hub.passengerMarker && hub.cancelRequestButton->gameObject().activeInHierarchy(); }, 5));
+    PutCarAt(*hub.passengerMarker, 0, 0);
     ASSERT_TRUE(FramesUntil([&] { return hub.trip.toDestination() && hub.destination; }, 20)) << "no pick-up";
     ASSERT_TRUE(FramesUntil(
         [&] { return !AdvertCard::showing() && hub.rb->constraints() != RigidbodyConstraints::FreezeAll; },

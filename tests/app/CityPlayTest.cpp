@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/window/GameWindow.hpp"
-#include "app/window/HudLayout.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
@@ -19,13 +18,14 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/Quaternion.hpp"
 #include "core/Time.hpp"
-#include "districts/TriggerforSTOP.hpp"
+#include "districts/DistrictGate.hpp"
 #include "hub/Controller.hpp"
+#include "hud/HudLayout.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
+#include "platform/GameWindow.hpp"
 #include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -49,12 +49,12 @@ TEST_F(CityPlay, PausingDrawsTheCurtainAndThePauseMenuThenContinueRestoresThePla
     Keep("city-start");
     float playing = MeanBrightness();
 
-    ASSERT_TRUE(hub.pauseBut->Press());
+    ASSERT_TRUE(hub.pauseButton->Press());
     Frames(40);
     Keep("city-paused");
     EXPECT_EQ(Time::timeScale(), 0.f);
-    EXPECT_TRUE(Visible(hub.continueBut));
-    EXPECT_TRUE(hub.panelPocup->gameObject().activeInHierarchy()) << "the shop panel shows while paused";
+    EXPECT_TRUE(Visible(hub.continueButton));
+    EXPECT_TRUE(hub.shopPanel->gameObject().activeInHierarchy()) << "the shop panel shows while paused";
     EXPECT_LT(MeanBrightness(), playing * 0.8f) << "the curtain darkens the picture";
 
     // The control type is chosen in the pause menu.
@@ -62,10 +62,10 @@ TEST_F(CityPlay, PausingDrawsTheCurtainAndThePauseMenuThenContinueRestoresThePla
     hub.selectMobileType->Choose(1);
     EXPECT_EQ(static_cast<int>(hub.rb->GetComponent<PlayerCar>()->controlType()), 1);
 
-    ASSERT_TRUE(hub.continueBut->Press());
+    ASSERT_TRUE(hub.continueButton->Press());
     Frames(5);
     EXPECT_EQ(Time::timeScale(), 1.f);
-    EXPECT_TRUE(Visible(hub.pauseBut));
+    EXPECT_TRUE(Visible(hub.pauseButton));
     EXPECT_GT(MeanBrightness(), playing * 0.8f);
 }
 
@@ -73,7 +73,7 @@ TEST_F(CityPlay, PausingDrawsTheCurtainAndThePauseMenuThenContinueRestoresThePla
 TEST_F(CityPlay, ThePauseMenusButtonsDoNotOverlapAtEitherShape) {
     Controller& hub = *Controller::I;
     Frames(5);
-    ASSERT_TRUE(hub.pauseBut->Press());
+    ASSERT_TRUE(hub.pauseButton->Press());
     Frames(40);
     std::vector<Button*> shown;
     for (Button* b : engine->FindComponents<Button>())
@@ -126,7 +126,7 @@ TEST_F(CityPlay, EscResumesAtOnceAndTheKeyPressedWithItDrives) {
     PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
     Frames(40);
     ASSERT_EQ(Time::timeScale(), 0.f) << "Esc pauses";
-    ASSERT_TRUE(Visible(hub.continueBut));
+    ASSERT_TRUE(Visible(hub.continueButton));
 
     PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);
     PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
@@ -148,23 +148,23 @@ TEST_F(CityPlay, EscResumesAtOnceAndTheKeyPressedWithItDrives) {
 TEST_F(CityPlay, ThePlusButtonOpensTheShopAndItsCloseButtonShutsIt) {
     Controller& hub = *Controller::I;
     Frames(10);
-    ASSERT_TRUE(hub.plusButtonPocup->Press());
+    ASSERT_TRUE(hub.openShopButton->Press());
     Frames(5);
     Keep("city-shop");
-    EXPECT_TRUE(hub.panelPocup->gameObject().activeInHierarchy());
-    ASSERT_TRUE(hub.closePocupPanel->Press());
+    EXPECT_TRUE(hub.shopPanel->gameObject().activeInHierarchy());
+    ASSERT_TRUE(hub.closeShopButton->Press());
     Frames(2);
-    EXPECT_FALSE(hub.panelPocup->gameObject().activeInHierarchy());
+    EXPECT_FALSE(hub.shopPanel->gameObject().activeInHierarchy());
 }
 
 TEST_F(CityPlay, TakingARequestPlacesThePassengerAndShowsTheWayOnTheMinimap) {
     Controller& hub = *Controller::I;
     Frames(10);
-    ASSERT_TRUE(hub.getRequestBut->Press());
+    ASSERT_TRUE(hub.requestButton->Press());
     Frames(90);
     Keep("city-request");
-    EXPECT_TRUE(hub.circleAndPassanger) << "a passenger waits somewhere near";
-    EXPECT_TRUE(Visible(hub.cancelRequestBut));
+    EXPECT_TRUE(hub.passengerMarker) << "a passenger waits somewhere near";
+    EXPECT_TRUE(Visible(hub.cancelRequestButton));
 }
 
 // Pixels more yellow in one picture than in the other, by a clear margin.
@@ -184,18 +184,18 @@ TEST_F(CityPlay, ThePassengersBeaconShowsFromTwoHundredMetres) {
     Frames(10);
     PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYDOWN); // the help panel goes away
     PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
-    ASSERT_TRUE(hub.getRequestBut->Press());
+    ASSERT_TRUE(hub.requestButton->Press());
     Frames(90);
-    ASSERT_TRUE(hub.circleAndPassanger);
+    ASSERT_TRUE(hub.passengerMarker);
     SceneObject* beacon = nullptr;
-    for (Transform* child : hub.circleAndPassanger->transform().children())
+    for (Transform* child : hub.passengerMarker->transform().children())
         if (child->gameObject().name == "Beacon")
             beacon = &child->gameObject();
     ASSERT_NE(beacon, nullptr) << "the passenger has a beacon";
 
     // A spot on a street 200 m from the passenger, open all round and with a clear line of
     // sight to the foot of the beacon, the taxi facing it.
-    const Vector3 passenger = hub.circleAndPassanger->transform().position();
+    const Vector3 passenger = hub.passengerMarker->transform().position();
     auto clear = [](Vector3 from, Vector3 to) {
         RaycastHit hit;
         Vector3 d = to - from;
@@ -239,12 +239,12 @@ class CityDistrictStop : public CityPlay {
         if (IsSkipped())
             return;
         Frames(10);
-        for (TriggerforSTOP* s : engine->FindComponents<TriggerforSTOP>())
+        for (DistrictGate* s : engine->FindComponents<DistrictGate>())
             if (s->gameObject().name == "District1StopTrigger")
                 stop = s;
         ASSERT_TRUE(stop);
         Controller::I->wallet.Restore(kStartCoins);
-        placesBefore = Controller::I->positionForPassanger.size();
+        placesBefore = Controller::I->passengerPositions.size();
     }
     void DriveIntoTheStop() {
         SceneObject& car = Controller::I->rb->gameObject();
@@ -281,11 +281,11 @@ class CityDistrictStop : public CityPlay {
         Controller& hub = *Controller::I;
         EXPECT_EQ(hub.wallet.coins(), kStartCoins - stop->priceForPlase);
         EXPECT_EQ(store.GetInt("Coin", -1), kStartCoins - stop->priceForPlase);
-        EXPECT_EQ(hub.positionForPassanger.size(), placesBefore + 54);
-        EXPECT_EQ(hub.rotationsForPassanger.size(), placesBefore + 54);
+        EXPECT_EQ(hub.passengerPositions.size(), placesBefore + 54);
+        EXPECT_EQ(hub.passengerRotations.size(), placesBefore + 54);
     }
 
-    TriggerforSTOP* stop = nullptr;
+    DistrictGate* stop = nullptr;
     size_t placesBefore = 0;
 };
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/window/GameWindow.hpp"
 #include "core/Engine.hpp"
 #include "core/MemorySettingsStore.hpp"
+#include "platform/GameWindow.hpp"
 
 namespace kerbside {
 

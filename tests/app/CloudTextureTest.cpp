@@ -1,4 +1,4 @@
-#include "app/window/CloudTexture.hpp"
+#include "render/CloudTexture.hpp"
 
 #include <gtest/gtest.h>
 

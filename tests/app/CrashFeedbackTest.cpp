@@ -1,5 +1,4 @@
 #include "app/feedback/GameFeedbackSource.hpp"
-#include "app/window/GameWindow.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
@@ -10,6 +9,7 @@
 #include "districts/Saves.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
+#include "platform/GameWindow.hpp"
 #include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/feedback/GameFeedbackSource.hpp"
-#include "app/window/WorldRenderer.hpp"
-#include "app/window/feedback/FeedbackEffects.hpp"
+#include "effects/FeedbackEffects.hpp"
+#include "render/WorldRenderer.hpp"
 #include "support/HubFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,4 @@
 #include "ScreenWords.hpp"
-#include "app/window/AdvertCardView.hpp"
-#include "app/window/ControlHints.hpp"
-#include "app/window/HudExtras.hpp"
-#include "app/window/HudExtrasPainter.hpp"
-#include "app/window/HudFonts.hpp"
-#include "app/window/HudLayout.hpp"
-#include "app/window/HudText.hpp"
-#include "app/window/WidgetPainter.hpp"
 #include "core/Input.hpp"
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
@@ -14,12 +6,20 @@
 #include "hub/Controller.hpp"
 #include "hub/KeyBindingsPanel.hpp"
 #include "hub/SettingsPanel.hpp"
+#include "hud/AdvertCardView.hpp"
+#include "hud/ControlHints.hpp"
+#include "hud/HudExtras.hpp"
+#include "hud/HudExtrasPainter.hpp"
+#include "hud/HudFonts.hpp"
+#include "hud/HudLayout.hpp"
+#include "hud/HudText.hpp"
+#include "hud/WidgetPainter.hpp"
 #include "physics/Physics.hpp"
 #include "scenes/GameScenes.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/OperatorSettings.hpp"
-#include "snake/ControllerForZmeika.hpp"
+#include "snake/SnakeRun.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -144,14 +144,14 @@ TEST_P(EnglishScreensTest, EveryWordOnScreenComesFromTheEnglishTable) {
 
 TEST_P(EnglishScreensTest, NoEnglishTextOverflowsItsWidget) {
     ExpectEverythingFits("as built");
-    if (Controller::I && Controller::I->nagrada)
-        Controller::I->nagrada->text = Texts::Format("common.earned", {"999999"});
-    if (ControllerForZmeika::I) {
-        ControllerForZmeika& run = *ControllerForZmeika::I;
-        if (run.recordTxt)
-            run.recordTxt->text = Texts::Get("snake.recordPrefix") + "99999";
-        if (run.stayTimeTxt)
-            run.stayTimeTxt->text = Texts::Get("snake.timeLeftPrefix") + "999";
+    if (Controller::I && Controller::I->reward)
+        Controller::I->reward->text = Texts::Format("common.earned", {"999999"});
+    if (SnakeRun::I) {
+        SnakeRun& run = *SnakeRun::I;
+        if (run.recordText)
+            run.recordText->text = Texts::Get("snake.recordPrefix") + "99999";
+        if (run.stayTimeText)
+            run.stayTimeText->text = Texts::Get("snake.timeLeftPrefix") + "999";
     }
     ExpectEverythingFits("with long numbers");
     SettingsPanel* settings = engine->FindComponent<SettingsPanel>(true);

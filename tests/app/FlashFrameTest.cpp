@@ -67,10 +67,10 @@ TEST_F(FlashFrames, PausingAndGoingOnShowNoBlackOrWhiteFrame) {
         saves->CloseInformationText();
     Frames(10);
     looks.clear();
-    ASSERT_TRUE(hub.pauseBut->Press());
+    ASSERT_TRUE(hub.pauseButton->Press());
     Frames(45);
     ExpectNoFlash("pausing");
-    ASSERT_TRUE(hub.continueBut->Press());
+    ASSERT_TRUE(hub.continueButton->Press());
     Frames(20);
     ExpectNoFlash("going on");
 }
@@ -82,13 +82,13 @@ TEST_F(FlashFrames, AnAdvertClosingShowsNoBlackOrWhiteFrame) {
     Frames(10);
     if (Saves* saves = engine->FindComponent<Saves>())
         saves->CloseInformationText();
-    ASSERT_TRUE(hub.getRequestBut->Press());
+    ASSERT_TRUE(hub.requestButton->Press());
     for (int i = 0;
-         i < 300 && !(hub.circleAndPassanger && hub.cancelRequestBut->gameObject().activeInHierarchy()); ++i)
+         i < 300 && !(hub.passengerMarker && hub.cancelRequestButton->gameObject().activeInHierarchy()); ++i)
         Frames(1);
-    ASSERT_TRUE(hub.circleAndPassanger);
+    ASSERT_TRUE(hub.passengerMarker);
     Transform& car = hub.rb->gameObject().transform();
-    car.SetPosition(hub.circleAndPassanger->transform().position() + Vector3{0, 0.6f, 0});
+    car.SetPosition(hub.passengerMarker->transform().position() + Vector3{0, 0.6f, 0});
     hub.rb->SetVelocity({});
     looks.clear();
     bool shown = false;

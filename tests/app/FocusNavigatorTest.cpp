@@ -1,4 +1,4 @@
-#include "app/window/FocusNavigator.hpp"
+#include "hud/FocusNavigator.hpp"
 
 #include "core/Button.hpp"
 #include "core/Engine.hpp"

@@ -1,7 +1,7 @@
-#include "app/window/FontFinder.hpp"
+#include "hud/FontFinder.hpp"
 
-#include "app/window/HudFonts.hpp"
 #include "core/Log.hpp"
+#include "hud/HudFonts.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>

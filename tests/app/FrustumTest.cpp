@@ -1,4 +1,4 @@
-#include "app/window/Frustum.hpp"
+#include "render/Frustum.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/window/ControlHints.hpp"
-#include "app/window/GameWindow.hpp"
-#include "app/window/PadGlyphs.hpp"
+#include "hud/ControlHints.hpp"
+#include "input/PadGlyphs.hpp"
+#include "platform/GameWindow.hpp"
 
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
@@ -18,8 +18,8 @@
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/PadBindings.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeRun.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -257,7 +257,7 @@ TEST_F(GamepadTest, AtTheEndOfASnakeRunAPlaysItAgain) {
     Plug();
     for (int i = 0; i < 150; ++i)
         Frame();
-    ControllerForZmeika* ended = ControllerForZmeika::I.get();
+    SnakeRun* ended = SnakeRun::I.get();
     ASSERT_NE(ended, nullptr);
     ended->score = 3;
     ended->gameOver->Finish();
@@ -266,9 +266,9 @@ TEST_F(GamepadTest, AtTheEndOfASnakeRunAPlaysItAgain) {
     EXPECT_EQ(Focused(), "RestartButton") << "the panel's own button, not the HUD's beside it";
     Press(SDL_CONTROLLER_BUTTON_A);
     Frame();
-    ASSERT_NE(ControllerForZmeika::I.get(), nullptr);
-    EXPECT_TRUE(ControllerForZmeika::I->flagCheck) << "a new run, on a new load of the scene";
-    EXPECT_EQ(ControllerForZmeika::I->score, 0);
+    ASSERT_NE(SnakeRun::I.get(), nullptr);
+    EXPECT_TRUE(SnakeRun::I->flagCheck) << "a new run, on a new load of the scene";
+    EXPECT_EQ(SnakeRun::I->score, 0);
     EXPECT_FALSE(Shown("PanelGameOver"));
     Engine::ClearSceneRegistry();
     Log::SetQuiet(false);

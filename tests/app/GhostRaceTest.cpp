@@ -2,7 +2,6 @@
 #include "app/ghost/GhostFile.hpp"
 #include "app/ghost/GhostPath.hpp"
 
-#include "app/window/CarReadout.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
@@ -12,15 +11,16 @@
 #include "core/Random.hpp"
 #include "core/SceneObject.hpp"
 #include "hub/Controller.hpp"
+#include "hud/CarReadout.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
 #include "services/GameSettings.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
-#include "snake/TriggersForCheck.hpp"
+#include "snake/SnakeRun.hpp"
+#include "snake/TrackMarkList.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -79,8 +79,8 @@ class GhostRaceTest : public ::testing::Test {
         Input::Reset();
         AdvertCard::Clear();
         Controller::I.reset();
-        ControllerForZmeika::I.reset();
-        TriggersForCheck::I.reset();
+        SnakeRun::I.reset();
+        TrackMarkList::I.reset();
         GameSettings::Current() = GameSettings();
         store.SetInt("Reclam", 1); // no adverts in the way
         SettingsStore::Install(&store);
@@ -98,8 +98,8 @@ class GhostRaceTest : public ::testing::Test {
         race.reset();
         engine.reset();
         Controller::I.reset();
-        ControllerForZmeika::I.reset();
-        TriggersForCheck::I.reset();
+        SnakeRun::I.reset();
+        TrackMarkList::I.reset();
         Input::Reset();
         engine = std::make_unique<Engine>();
         Physics::Install(*engine);
@@ -119,8 +119,8 @@ class GhostRaceTest : public ::testing::Test {
         Log::SetQuiet(false);
     }
 
-    ControllerForZmeika& Run() { return *ControllerForZmeika::I; }
-    Transform& Car() { return Run().avto->gameObject().transform(); }
+    SnakeRun& Run() { return *SnakeRun::I; }
+    Transform& Car() { return Run().carBody->gameObject().transform(); }
     GhostPath::Pose CarPose() { return {Car().position(), CarReadout::HeadingDegrees(Car())}; }
 
     void Frame() {
@@ -154,7 +154,7 @@ class GhostRaceTest : public ::testing::Test {
         const Vector3 to = target - position;
         const float angle = std::atan2(Vector3::Dot(to, right), Vector3::Dot(to, flat)) * 57.3f;
         Input::drive().steer = std::clamp(angle / 12.f, -1.f, 1.f);
-        Input::drive().SetPedal(Run().avto->velocity().magnitude() * 3.6f < 60 ? 1.f : 0.f);
+        Input::drive().SetPedal(Run().carBody->velocity().magnitude() * 3.6f < 60 ? 1.f : 0.f);
     }
 
     // Drives `samples` of the ghost's intervals after the release; the car's pose at each sample's

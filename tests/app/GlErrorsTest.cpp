@@ -1,4 +1,4 @@
-#include "app/window/GameWindow.hpp"
+#include "platform/GameWindow.hpp"
 
 #include "core/Button.hpp"
 #include "core/Camera.hpp"

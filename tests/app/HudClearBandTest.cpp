@@ -1,18 +1,18 @@
 #include "CityWindowFixture.hpp"
 
-#include "app/window/HudExtras.hpp"
-#include "app/window/HudLayout.hpp"
+#include "car/FrameTimeOverlay.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/Button.hpp"
 #include "core/GuiOverlay.hpp"
 #include "core/Input.hpp"
 #include "core/Slider.hpp"
 #include "core/Text.hpp"
 #include "core/Widget.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
+#include "hud/HudExtras.hpp"
+#include "hud/HudLayout.hpp"
 #include "physics/Rigidbody.hpp"
-#include "vehicle/NxGameManager.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,8 @@ TEST_F(HudClearBandTest, TheOnScreenControlsLeaveTheOtherDrivingWidgetsClear) {
     const Widget* buttons[] = {c.leftButton.get(), c.rightButton.get()};
     const Widget* wheel = c.steeringWheel.get();
     Controller& h = hub();
-    const Widget* others[] = {h.pauseBut.get(),        h.slider.get(),        h.wallet.label.get(),
-                              h.plusButtonPocup.get(), h.getRequestBut.get(), h.cancelRequestBut.get()};
+    const Widget* others[] = {h.pauseButton.get(),    h.slider.get(),        h.wallet.label.get(),
+                              h.openShopButton.get(), h.requestButton.get(), h.cancelRequestButton.get()};
     HudExtras extras;
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(s.what);
@@ -116,7 +116,7 @@ TEST_F(HudClearBandTest, TheOnScreenControlsLeaveTheOtherDrivingWidgetsClear) {
 }
 
 TEST_F(HudClearBandTest, TheFrameTimeBoxNeverCoversTheTopLeftWidgets) {
-    std::vector<NxGameManager*> overlays = engine->FindComponents<NxGameManager>();
+    std::vector<FrameTimeOverlay*> overlays = engine->FindComponents<FrameTimeOverlay>();
     ASSERT_EQ(overlays.size(), 1u);
     GuiOverlay::Clear();
     overlays[0]->OnGUI();
@@ -128,7 +128,7 @@ TEST_F(HudClearBandTest, TheFrameTimeBoxNeverCoversTheTopLeftWidgets) {
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.what);
         HudLayout layout(s.width, s.height);
-        EXPECT_FALSE(layout.RectOf(*hub.pauseBut).Overlaps(box));
+        EXPECT_FALSE(layout.RectOf(*hub.pauseButton).Overlaps(box));
         EXPECT_FALSE(layout.RectOf(*hub.slider).Overlaps(box));
         EXPECT_FALSE(layout.Place(HudExtras{}.minimapRect).Overlaps(box));
     }
@@ -147,21 +147,21 @@ class HudClearBandPortrait : public CityWindowFixture {
 
 TEST_F(HudClearBandPortrait, TheMiddleOfThePictureHasNoHudPixelsDuringATrip) {
     Controller& hub = *Controller::I;
-    if (hub.forButtons && hub.forButtons->panelWithText)
-        hub.forButtons->CloseInformationText();
+    if (hub.cityButtons && hub.cityButtons->panelWithText)
+        hub.cityButtons->CloseInformationText();
     Input::SetTouchInUse(true); // the pedals and steering buttons too
     Frames(10);
-    ASSERT_TRUE(hub.getRequestBut->Press());
+    ASSERT_TRUE(hub.requestButton->Press());
     Frames(90);
-    ASSERT_TRUE(hub.cancelRequestBut->gameObject().activeInHierarchy());
-    ASSERT_TRUE(hub.circleAndPassanger);
+    ASSERT_TRUE(hub.cancelRequestButton->gameObject().activeInHierarchy());
+    ASSERT_TRUE(hub.passengerMarker);
     // The minimap, speedometer and readout as the runner fills them.
     HudExtras extras;
     extras.show = true;
     extras.speedKmh = 42;
     extras.carPosition = hub.rb->gameObject().transform().position();
     extras.hasTarget = true;
-    extras.targetPosition = hub.circleAndPassanger->transform().position();
+    extras.targetPosition = hub.passengerMarker->transform().position();
     extras.route = {extras.carPosition, extras.targetPosition};
     window->SetHudExtras(extras);
     window->Render(*engine);

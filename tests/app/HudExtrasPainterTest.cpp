@@ -1,8 +1,8 @@
-#include "app/window/HudExtrasPainter.hpp"
+#include "hud/HudExtrasPainter.hpp"
 
-#include "app/window/ControlHints.hpp"
-#include "app/window/HudFonts.hpp"
-#include "app/window/HudText.hpp"
+#include "hud/ControlHints.hpp"
+#include "hud/HudFonts.hpp"
+#include "hud/HudText.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -1,4 +1,4 @@
-#include "app/window/HudLayout.hpp"
+#include "hud/HudLayout.hpp"
 
 #include "core/Engine.hpp"
 #include "core/Image.hpp"

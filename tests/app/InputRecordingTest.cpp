@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "app/Crc32.hpp"
-#include "app/InputRecorder.hpp"
-#include "app/InputRecording.hpp"
-#include "app/RecordingFormat.hpp"
+#include "app/recording/InputRecorder.hpp"
+#include "app/recording/InputRecording.hpp"
+#include "app/recording/RecordingFormat.hpp"
 #include "support/TempDir.hpp"
 
 namespace kerbside {

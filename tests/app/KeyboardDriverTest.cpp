@@ -1,4 +1,4 @@
-#include "app/KeyboardDriver.hpp"
+#include "app/autopilot/KeyboardDriver.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/window/Matrix4.hpp"
+#include "render/Matrix4.hpp"
 
 #include "core/Engine.hpp"
 

@@ -1,9 +1,9 @@
-#include "app/window/HudLayout.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/Text.hpp"
 #include "hub/Menu.hpp"
+#include "hud/HudLayout.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/window/MinimapProjection.hpp"
+#include "hud/MinimapProjection.hpp"
 
 #include "CityWindowFixture.hpp"
 
@@ -10,16 +10,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/window/CarReadout.hpp"
-#include "app/window/HudExtras.hpp"
-#include "app/window/HudLayout.hpp"
+#include "car/CameraSwitcher.hpp"
 #include "core/Button.hpp"
 #include "core/Mathf.hpp"
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Quaternion.hpp"
+#include "hud/CarReadout.hpp"
+#include "hud/HudExtras.hpp"
+#include "hud/HudLayout.hpp"
 #include "physics/Rigidbody.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
 
 namespace kerbside {
 namespace {

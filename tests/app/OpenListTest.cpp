@@ -1,11 +1,11 @@
-#include "app/window/GameWindow.hpp"
+#include "platform/GameWindow.hpp"
 
-#include "app/window/HudLayout.hpp"
 #include "core/Button.hpp"
 #include "core/Camera.hpp"
 #include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
+#include "hud/HudLayout.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/window/PadRumble.hpp"
+#include "input/PadRumble.hpp"
 #include "services/GameSettings.hpp"
 
 #include <SDL.h>

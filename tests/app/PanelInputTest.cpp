@@ -1,6 +1,6 @@
 #include "CityWindowFixture.hpp"
 
-#include "app/window/GameWindow.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
@@ -11,20 +11,20 @@
 #include "core/MemorySettingsStore.hpp"
 #include "core/SettingsStore.hpp"
 #include "core/Time.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
 #include "hub/SceneNumbers.hpp"
 #include "hub/SettingsKeys.hpp"
 #include "physics/Physics.hpp"
 #include "physics/Rigidbody.hpp"
+#include "platform/GameWindow.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
 #include "services/GameSettings.hpp"
 #include "services/KeyBindings.hpp"
 #include "services/PadBindings.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
-#include "vehiclekit/PlayerCar.hpp"
+#include "snake/SnakeRun.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -162,8 +162,8 @@ class PanelInputTest : public CityWindowFixture, public testing::WithParamInterf
     }
     bool CardUp() const {
         Controller& hub = *Controller::I;
-        return hub.forButtons && hub.forButtons->panelWithText &&
-               hub.forButtons->panelWithText->gameObject().activeInHierarchy();
+        return hub.cityButtons && hub.cityButtons->panelWithText &&
+               hub.cityButtons->panelWithText->gameObject().activeInHierarchy();
     }
     float Speed() const { return Controller::I->rb->velocity().magnitude(); }
     // Holds the throttle for a second: whether the car moved (more than a push of the springs).
@@ -208,12 +208,12 @@ TEST_P(PanelInputTest, TheFirstRunCardHoldsTheCarStillAndGoesWithOnePress) {
 TEST_P(PanelInputTest, WithNoPanelUpOnePressTakesTheOfferedTrip) {
     CloseCard();
     Controller& hub = *Controller::I;
-    ASSERT_TRUE(Shown(hub.getRequestBut));
+    ASSERT_TRUE(Shown(hub.requestButton));
     EXPECT_EQ(Focused(), "GetRequestButton") << "the focus waits on the trip on offer";
     hands.Confirm(Frame());
-    EXPECT_FALSE(Shown(hub.getRequestBut)) << "Enter or A took the trip, without a Tab first";
+    EXPECT_FALSE(Shown(hub.requestButton)) << "Enter or A took the trip, without a Tab first";
     Frames(180);
-    EXPECT_TRUE(Shown(hub.cancelRequestBut)) << "and the trip is on";
+    EXPECT_TRUE(Shown(hub.cancelRequestButton)) << "and the trip is on";
 }
 
 TEST_P(PanelInputTest, TheShopHoldsTheCarAndItsQuestionStartsOnNo) {
@@ -224,7 +224,7 @@ TEST_P(PanelInputTest, TheShopHoldsTheCarAndItsQuestionStartsOnNo) {
     NextTo("PlusShopButton");
     hands.Confirm(Frame());
     Frames(3);
-    ASSERT_TRUE(Shown(hub.panelPocup)) << "the shop opened";
+    ASSERT_TRUE(Shown(hub.shopPanel)) << "the shop opened";
     EXPECT_FALSE(ThrottleMovesTheCar()) << "the throttle held under the shop drives nothing";
     MoveTo("CoinPack", false);
     hands.Confirm(Frame()); // an item: the question comes up
@@ -233,10 +233,10 @@ TEST_P(PanelInputTest, TheShopHoldsTheCarAndItsQuestionStartsOnNo) {
     hands.Confirm(Frame()); // a second press does not buy
     Frames(2);
     EXPECT_EQ(hub.wallet.coins(), coins) << "two presses bought nothing";
-    EXPECT_TRUE(Shown(hub.panelPocup)) << "the question went, the shop stays";
+    EXPECT_TRUE(Shown(hub.shopPanel)) << "the question went, the shop stays";
     hands.Back(Frame());
     Frames(3);
-    EXPECT_FALSE(Shown(hub.panelPocup)) << "the way back closes the shop";
+    EXPECT_FALSE(Shown(hub.shopPanel)) << "the way back closes the shop";
     EXPECT_TRUE(ThrottleMovesTheCar());
 }
 
@@ -379,7 +379,7 @@ TEST_P(MenuPanelInputTest, TheSnakesEndOfRunStartsOnAgainAndOnePressPlaysAgain) 
     Frames(150);
     // A player who looked at the HUD's buttons during the run.
     hands.Next(Frame());
-    ControllerForZmeika* ended = ControllerForZmeika::I.get();
+    SnakeRun* ended = SnakeRun::I.get();
     ASSERT_NE(ended, nullptr);
     ended->score = 3;
     ended->gameOver->Finish();
@@ -394,8 +394,8 @@ TEST_P(MenuPanelInputTest, TheSnakesEndOfRunStartsOnAgainAndOnePressPlaysAgain) 
     EXPECT_EQ(Focused(), "RestartButton") << "the panel's own button, not the HUD's beside it";
     hands.Confirm(Frame());
     Frames(2);
-    ASSERT_NE(ControllerForZmeika::I.get(), nullptr);
-    EXPECT_TRUE(ControllerForZmeika::I->flagCheck) << "a new run";
+    ASSERT_NE(SnakeRun::I.get(), nullptr);
+    EXPECT_TRUE(SnakeRun::I->flagCheck) << "a new run";
     EXPECT_FALSE(Shown("PanelGameOver"));
 }
 

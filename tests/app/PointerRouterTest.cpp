@@ -1,14 +1,14 @@
-#include "app/window/PointerRouter.hpp"
+#include "hud/PointerRouter.hpp"
 
-#include "app/InputRecorder.hpp"
-#include "app/InputRecording.hpp"
-#include "app/RecordingFormat.hpp"
-#include "app/window/AdvertCardView.hpp"
+#include "app/recording/InputRecorder.hpp"
+#include "app/recording/InputRecording.hpp"
+#include "app/recording/RecordingFormat.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
 #include "core/Slider.hpp"
+#include "hud/AdvertCardView.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/QuickFrameReader.hpp"
 
-#include "app/RecordingFormat.hpp"
+#include "app/recording/RecordingFormat.hpp"
 
 #include <gtest/gtest.h>
 

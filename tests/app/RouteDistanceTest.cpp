@@ -1,4 +1,4 @@
-#include "app/window/RouteDistance.hpp"
+#include "hud/RouteDistance.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/RouteFollower.hpp"
+#include "app/autopilot/RouteFollower.hpp"
 
 #include <gtest/gtest.h>
 

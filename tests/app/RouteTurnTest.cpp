@@ -1,6 +1,6 @@
-#include "app/window/RouteTurn.hpp"
-#include "app/window/HudExtrasPainter.hpp"
+#include "hud/RouteTurn.hpp"
 #include "core/lang/Texts.hpp"
+#include "hud/HudExtrasPainter.hpp"
 
 #include <gtest/gtest.h>
 

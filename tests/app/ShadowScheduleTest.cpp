@@ -1,5 +1,5 @@
-#include "app/window/ShadowSchedule.hpp"
-#include "app/window/WorldRenderer.hpp"
+#include "render/ShadowSchedule.hpp"
+#include "render/WorldRenderer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/window/WidgetPointer.hpp"
 #include "core/Button.hpp"
 #include "core/Text.hpp"
 #include "hub/Controller.hpp"
+#include "hud/WidgetPointer.hpp"
 #include "services/OperatorSettings.hpp"
 #include "support/HubFixture.hpp"
 
@@ -26,9 +26,9 @@ class ShopPurchaseTest : public HubFixture {
         engine->LoadSceneNow(kHubScene);
         Frame();
         hub().wallet.Restore(10);
-        hub().increaceMoshAvto = false;
+        hub().powerBoosted = false;
         store.SetInt("Coin", 10);
-        Tap(*hub().plusButtonPocup);
+        Tap(*hub().openShopButton);
     }
 
     Button& Named(const std::string& name) {
@@ -36,7 +36,7 @@ class ShopPurchaseTest : public HubFixture {
             if (object->name == name && object->GetComponent<Button>())
                 return *object->GetComponent<Button>();
         ADD_FAILURE() << "no button " << name;
-        return *hub().pauseBut;
+        return *hub().pauseButton;
     }
     bool Asking() {
         SceneObject* dialog = nullptr;
@@ -70,14 +70,14 @@ const Item kItems[] = {
     {"CoinPack2", [](ShopPurchaseTest& t) { return t.hub().wallet.coins() == 10 + 40000; }},
     {"CoinPack3", [](ShopPurchaseTest& t) { return t.hub().wallet.coins() == 10 + 150000; }},
     {"NoAdsButton",
-     [](ShopPurchaseTest& t) { return !t.hub().isReclamOn && t.store.GetInt("Reclam", 0) == 1; }},
-    {"IncreaseMoshAvtoButton", [](ShopPurchaseTest& t) { return t.hub().increaceMoshAvto; }},
+     [](ShopPurchaseTest& t) { return !t.hub().advertsOn && t.store.GetInt("Reclam", 0) == 1; }},
+    {"IncreaseMoshAvtoButton", [](ShopPurchaseTest& t) { return t.hub().powerBoosted; }},
 };
 
 // Nothing bought yet: the balance, the store and the switches as the test began.
 bool NothingBought(ShopPurchaseTest& t) {
-    return t.hub().wallet.coins() == 10 && t.store.GetInt("Coin", 0) == 10 && t.hub().isReclamOn &&
-           t.store.GetInt("Reclam", 0) == 0 && !t.hub().increaceMoshAvto;
+    return t.hub().wallet.coins() == 10 && t.store.GetInt("Coin", 0) == 10 && t.hub().advertsOn &&
+           t.store.GetInt("Reclam", 0) == 0 && !t.hub().powerBoosted;
 }
 
 TEST_F(ShopPurchaseTest, ATapOnAnItemOnlyAsksAndYesBuysItOnce) {
@@ -124,7 +124,7 @@ TEST_F(ShopPurchaseTest, NoOrClosingTheShopBuysNothing) {
             EXPECT_TRUE(NothingBought(*this));
             // The question is forgotten: showing the shop again asks nothing until an item is tapped.
             hub().wallet.Restore(10);
-            Tap(*hub().plusButtonPocup);
+            Tap(*hub().openShopButton);
             EXPECT_FALSE(Asking());
             EXPECT_TRUE(NothingBought(*this));
         }

@@ -1,8 +1,3 @@
-#include "app/window/FocusNavigator.hpp"
-#include "app/window/GameWindow.hpp"
-#include "app/window/HudExtras.hpp"
-#include "app/window/HudLayout.hpp"
-#include "app/window/WidgetOrder.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
@@ -11,11 +6,16 @@
 #include "core/Time.hpp"
 #include "core/Widget.hpp"
 #include "hub/Controller.hpp"
+#include "hud/FocusNavigator.hpp"
+#include "hud/HudExtras.hpp"
+#include "hud/HudLayout.hpp"
+#include "hud/WidgetOrder.hpp"
 #include "physics/Physics.hpp"
+#include "platform/GameWindow.hpp"
 #include "scenes/GameScenes.hpp"
 #include "services/OperatorSettings.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/SnakeRun.hpp"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST_F(SnakeHudTest, TheHintAndTheScoreFitAndReadAtBothShapes) {
 TEST_F(SnakeHudTest, AfterTheRunEnterStartsTheNextOne) {
     Open(1280, 720);
     Frames(130);
-    ControllerForZmeika::I->gameOver->Finish();
+    SnakeRun::I->gameOver->Finish();
     Frames(1);
     Keep("snake-game-over");
     const HudLayout layout(1280, 720);

@@ -1,4 +1,4 @@
-#include "app/window/SoundClips.hpp"
+#include "audio/SoundClips.hpp"
 
 #include <gtest/gtest.h>
 

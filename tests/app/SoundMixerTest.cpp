@@ -1,5 +1,5 @@
-#include "app/window/SoundMixer.hpp"
-#include "app/window/TurnCueBell.hpp"
+#include "audio/SoundMixer.hpp"
+#include "hud/TurnCueBell.hpp"
 #include "services/GameSettings.hpp"
 
 #include "core/AudioListener.hpp"

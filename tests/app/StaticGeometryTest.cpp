@@ -1,4 +1,4 @@
-#include "app/window/StaticGeometry.hpp"
+#include "render/StaticGeometry.hpp"
 
 #include "core/Engine.hpp"
 #include "core/MeshFactory.hpp"

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window/PropRenderer.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/MeshRenderer.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
 #include "physics/Rigidbody.hpp"
+#include "render/PropRenderer.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "scenes/PassengerFigure.hpp"
@@ -38,12 +38,12 @@ TEST_F(StreetLife, EachKindOfPropIsOneDrawCallHoweverManyStandInView) {
 TEST_F(StreetLife, ThePassengerWavesAndWalksToTheCarAtThePickUp) {
     Controller& hub = *Controller::I;
     Frames(10);
-    if (hub.forButtons)
-        hub.forButtons->CloseInformationText();
-    ASSERT_TRUE(hub.getRequestBut->Press());
+    if (hub.cityButtons)
+        hub.cityButtons->CloseInformationText();
+    ASSERT_TRUE(hub.requestButton->Press());
     Frames(90);
-    ASSERT_TRUE(hub.circleAndPassanger);
-    auto* figure = hub.circleAndPassanger->GetComponent<PassengerFigure>();
+    ASSERT_TRUE(hub.passengerMarker);
+    auto* figure = hub.passengerMarker->GetComponent<PassengerFigure>();
     ASSERT_NE(figure, nullptr);
     SceneObject& rightArm = *figure->parts()[FigurePose::RightArm];
     Quaternion armBefore = rightArm.transform().rotation();
@@ -51,7 +51,7 @@ TEST_F(StreetLife, ThePassengerWavesAndWalksToTheCarAtThePickUp) {
     EXPECT_GT(Quaternion::Angle(armBefore, rightArm.transform().rotation()), 3.f) << "the arm waves";
 
     // Coming up the kerb lane towards the passenger (the picture kept shows the wave).
-    Vector3 place = hub.circleAndPassanger->transform().position();
+    Vector3 place = hub.passengerMarker->transform().position();
     SceneObject& car = hub.rb->gameObject();
     StreetGraph streets(CityScene::Layout(), {0});
     auto lane = streets.NearestLane(place);
@@ -67,7 +67,7 @@ TEST_F(StreetLife, ThePassengerWavesAndWalksToTheCarAtThePickUp) {
     // Pull up beside the passenger, as a driver does.
     hub.rb->SetVelocity({});
     car.transform().SetPosition(place + Vector3{0, 0.6f, 0} +
-                                (hub.circleAndPassanger->transform().rotation() * Vector3::right()) * 2.f);
+                                (hub.passengerMarker->transform().rotation() * Vector3::right()) * 2.f);
     SceneObject& torso = *figure->parts()[FigurePose::Torso];
     Frames(5);
     ASSERT_TRUE(hub.trip.toDestination()) << "picked up";
@@ -125,8 +125,8 @@ class StreetTraffic : public CityWindowFixture {
 // Cars, vans and buses each have a model of their own, a shape told apart at a glance: the bus
 // longest, the van taller than the car, and each more than a box.
 TEST_F(StreetTraffic, CarsVansAndBusesEachHaveTheirOwnModel) {
-    if (Controller::I->forButtons)
-        Controller::I->forButtons->CloseInformationText();
+    if (Controller::I->cityButtons)
+        Controller::I->cityButtons->CloseInformationText();
     Frames(60 * 12);
     // Behind the bus with the most traffic round it, as a taxi waiting in the queue at a junction.
     SceneObject* busiest = nullptr;

@@ -1,4 +1,4 @@
-#include "app/StuckRecovery.hpp"
+#include "app/autopilot/StuckRecovery.hpp"
 
 #include <gtest/gtest.h>
 

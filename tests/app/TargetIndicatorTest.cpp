@@ -1,7 +1,7 @@
-#include "app/window/TargetIndicator.hpp"
+#include "hud/TargetIndicator.hpp"
 
-#include "app/window/WorldRenderer.hpp"
 #include "core/Mathf.hpp"
+#include "render/WorldRenderer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/AdvertCardView.hpp"
-#include "app/window/ControlInput.hpp"
-#include "app/window/HudLayout.hpp"
-#include "app/window/SliderGeometry.hpp"
-#include "app/window/TouchFeed.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Image.hpp"
@@ -25,10 +21,14 @@
 #include "core/Panels.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Slider.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Controller.hpp"
-#include "hub/ForButtons.hpp"
+#include "hud/AdvertCardView.hpp"
+#include "hud/HudLayout.hpp"
+#include "hud/SliderGeometry.hpp"
+#include "input/ControlInput.hpp"
+#include "input/TouchFeed.hpp"
 #include "support/TempDir.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {
@@ -55,7 +55,8 @@ class TouchPlay : public CityWindowFixture {
         ASSERT_TRUE(car->controls.gasButton->gameObject().activeInHierarchy());
     }
     void CloseTheFirstRunCard() {
-        if (ForButtons* widgets = engine->FindComponent<ForButtons>(true); widgets && widgets->panelWithText)
+        if (CityButtons* widgets = engine->FindComponent<CityButtons>(true);
+            widgets && widgets->panelWithText)
             widgets->CloseInformationText();
     }
     HudLayout Layout() const {
@@ -140,10 +141,10 @@ TEST_F(TouchPlay, NoTouchReachesTheCarUnderAPanel) {
     };
     const Case cases[] = {
         {"the first-run card",
-         [&] { engine->FindComponent<ForButtons>(true)->panelWithText->gameObject().SetActive(true); },
+         [&] { engine->FindComponent<CityButtons>(true)->panelWithText->gameObject().SetActive(true); },
          [&] { CloseTheFirstRunCard(); }},
-        {"the shop", [&] { hub.plusButtonPocup->Press(); }, [&] { hub.closePocupPanel->Press(); }},
-        {"the pause menu", [&] { hub.pauseBut->Press(); }, [&] { hub.continueBut->Press(); }},
+        {"the shop", [&] { hub.openShopButton->Press(); }, [&] { hub.closeShopButton->Press(); }},
+        {"the pause menu", [&] { hub.pauseButton->Press(); }, [&] { hub.continueButton->Press(); }},
         {"an advert",
          [] {
              AdvertCard::State card;
@@ -320,7 +321,7 @@ TEST_F(TouchPlay, TheFocusRingHidesInTouchMode) {
             n += rgba[i] > 230 && rgba[i + 1] > 190 && rgba[i + 1] < 235 && rgba[i + 2] < 80;
         return n;
     };
-    Controller::I->pauseBut->Press();
+    Controller::I->pauseButton->Press();
     Frames(40);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;

@@ -1,6 +1,6 @@
 #include "AllocationCounter.hpp"
 
-#include "app/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"

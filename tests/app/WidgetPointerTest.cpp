@@ -1,6 +1,6 @@
-#include "app/window/WidgetPointer.hpp"
+#include "hud/WidgetPointer.hpp"
 
-#include "app/window/WidgetOrder.hpp"
+#include "hud/WidgetOrder.hpp"
 
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"

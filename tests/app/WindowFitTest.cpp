@@ -1,4 +1,4 @@
-#include "app/window/WindowFit.hpp"
+#include "platform/WindowFit.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/window/WorldRenderer.hpp"
+#include "render/WorldRenderer.hpp"
 
 #include "core/Mathf.hpp"
 

@@ -1,6 +1,6 @@
 #include "core/AdvertCard.hpp"
 #include "districts/DistrictTables.hpp"
-#include "hub/ForButtons.hpp"
+#include "hub/CityButtons.hpp"
 #include "services/SqliteSettingsStore.hpp"
 #include "support/CityProgressFixture.hpp"
 #include "support/TempDir.hpp"
@@ -48,7 +48,7 @@ TEST_F(ProgressRestartTest, DistrictsCoinsPowerAndStartsSurviveClosingTheGame) {
     Buy(2);
     LeaveStop();
     ASSERT_EQ(hub().wallet.coins(), 0);
-    hub().proidDistance = 1000;
+    hub().drivenDistance = 1000;
     Frame();
     ASSERT_EQ(power->forSwitch, 1);
     const float topSpeed = carParts.car->maxspeed;
@@ -56,30 +56,30 @@ TEST_F(ProgressRestartTest, DistrictsCoinsPowerAndStartsSurviveClosingTheGame) {
     RestartProcess([this] { ReopenFile(); });
     EXPECT_EQ(hub().wallet.coins(), 0);
     EXPECT_EQ(Places(), 66 + 50);
-    EXPECT_EQ(hub().positionForPassanger[66], DistrictTables::Positions(2)[0]);
+    EXPECT_EQ(hub().passengerPositions[66], DistrictTables::Positions(2)[0]);
     EXPECT_TRUE(Shown(hub().ball));
-    EXPECT_TRUE(Shown(hub().resetBallBut));
+    EXPECT_TRUE(Shown(hub().resetBallButton));
     EXPECT_FALSE(Stop(2).trigger);
     EXPECT_FALSE(Stop(4).trigger);
     EXPECT_TRUE(Stop(1).trigger);
     EXPECT_EQ(power->forSwitch, 1);
     EXPECT_EQ(power->needMetres, 3000.f);
     EXPECT_EQ(carParts.car->maxspeed, topSpeed);
-    EXPECT_EQ(hub().proidDistance, 0.f);
+    EXPECT_EQ(hub().drivenDistance, 0.f);
     EXPECT_EQ(file->GetInt("textSchet", 0), 2);
-    EXPECT_TRUE(Shown(hub().forButtons->panelWithText));
+    EXPECT_TRUE(Shown(hub().cityButtons->panelWithText));
 
     RestartProcess([this] { ReopenFile(); });
     EXPECT_EQ(file->GetInt("textSchet", 0), 3);
-    EXPECT_FALSE(hub().forButtons->panelWithText);
+    EXPECT_FALSE(hub().cityButtons->panelWithText);
 }
 
 TEST_F(ProgressRestartTest, AFinishedVideosCoinsAreOnDiskAtOnce) {
     StartCity();
     hub().trip.lengthMetres = 300;
     RunFor(video.loadSeconds + 0.1);
-    hub().forButtons->RewardedVid();
-    Press(hub().forButtons->showVideo);
+    hub().cityButtons->OfferRewardedVideo();
+    Press(hub().cityButtons->showVideo);
     RunUntil([] { return !AdvertCard::showing(); }, 10);
     ASSERT_EQ(hub().wallet.coins(), 10 + 240);
     RestartProcess([this] { ReopenFile(); });

@@ -3,7 +3,7 @@
 
 #include "core/Mathf.hpp"
 #include "districts/DistrictTables.hpp"
-#include "hub/ForButtons.hpp"
+#include "hub/CityButtons.hpp"
 #include "places/PassengerPlaceTables.hpp"
 #include "support/CityProgressFixture.hpp"
 
@@ -29,8 +29,8 @@ class SavesTest : public CityProgressFixture {
         const auto& rotations = DistrictTables::Rotations(d);
         ASSERT_LE(from + static_cast<int>(positions.size()), Places());
         for (size_t k = 0; k < positions.size(); ++k) {
-            EXPECT_EQ(hub().positionForPassanger[from + k], positions[k]) << "entry " << k;
-            EXPECT_EQ(hub().rotationsForPassanger[from + k], rotations[k]) << "entry " << k;
+            EXPECT_EQ(hub().passengerPositions[from + k], positions[k]) << "entry " << k;
+            EXPECT_EQ(hub().passengerRotations[from + k], rotations[k]) << "entry " << k;
         }
     }
 
@@ -38,7 +38,7 @@ class SavesTest : public CityProgressFixture {
         const auto base = PassengerPlaceTables::Positions();
         ASSERT_GE(Places(), kBasePlaces);
         for (int i = 0; i < kBasePlaces; ++i)
-            EXPECT_EQ(hub().positionForPassanger[i], base[i]) << "base entry " << i;
+            EXPECT_EQ(hub().passengerPositions[i], base[i]) << "base entry " << i;
     }
 };
 
@@ -46,18 +46,18 @@ TEST_F(SavesTest, FirstStartHasTenCoinsAdvertsOnThePanelAndNoDistrict) {
     StartCity();
     EXPECT_EQ(hub().wallet.coins(), 10);
     EXPECT_EQ(hub().wallet.label->text, "10");
-    EXPECT_TRUE(hub().isReclamOn);
+    EXPECT_TRUE(hub().advertsOn);
     EXPECT_EQ(store.GetInt("textSchet", -1), 1);
-    EXPECT_TRUE(Shown(hub().forButtons->panelWithText));
+    EXPECT_TRUE(Shown(hub().cityButtons->panelWithText));
     EXPECT_EQ(Places(), kBasePlaces);
-    EXPECT_EQ(hub().rotationsForPassanger.size(), hub().positionForPassanger.size());
+    EXPECT_EQ(hub().passengerRotations.size(), hub().passengerPositions.size());
     for (const auto& stop : districts.stops) {
         SCOPED_TRACE("district " + std::to_string(stop.district));
         EXPECT_TRUE(stop.trigger && stop.barrier && stop.signs);
         EXPECT_TRUE(Shown(stop.barrier));
     }
     EXPECT_FALSE(Shown(hub().ball));
-    EXPECT_FALSE(Shown(hub().resetBallBut));
+    EXPECT_FALSE(Shown(hub().resetBallButton));
     EXPECT_FALSE(Shown(hub().spoiler));
     EXPECT_TRUE(districts.fencing);
     ASSERT_TRUE(Last(DistrictEvents::kInfoPanel.Name()));
@@ -74,16 +74,16 @@ TEST_F(SavesTest, TheInformationPanelGoesFromTheThirdStartOn) {
         events.clear();
         StartCity();
         EXPECT_EQ(store.GetInt("textSchet", -1), c.start);
-        EXPECT_EQ(static_cast<bool>(hub().forButtons->panelWithText), c.panelKept);
+        EXPECT_EQ(static_cast<bool>(hub().cityButtons->panelWithText), c.panelKept);
         ASSERT_TRUE(Last(DistrictEvents::kInfoPanel.Name()));
         EXPECT_EQ(std::get<bool>(*Last(DistrictEvents::kInfoPanel.Name())->Find("shown")), c.panelKept);
     }
 }
 
-TEST_F(SavesTest, ForButtonsOnlyHidesThePanelWhileSavesDestroysIt) {
+TEST_F(SavesTest, CityButtonsOnlyHidesThePanelWhileSavesDestroysIt) {
     StartCity();
-    Ref<Image> panel = hub().forButtons->panelWithText;
-    hub().forButtons->CloseInformationText();
+    Ref<Image> panel = hub().cityButtons->panelWithText;
+    hub().cityButtons->CloseInformationText();
     RunFor(kFrame);
     EXPECT_TRUE(panel);
     EXPECT_FALSE(Shown(panel));
@@ -92,7 +92,7 @@ TEST_F(SavesTest, ForButtonsOnlyHidesThePanelWhileSavesDestroysIt) {
     EXPECT_FALSE(panel);
 }
 
-TEST_F(SavesTest, AdvertsAreOffOnlyWhenReclamIsExactlyOne) {
+TEST_F(SavesTest, AdvertsAreOffOnlyWhenInterstitialsIsExactlyOne) {
     struct Case {
         int stored;
         bool advertsOn;
@@ -101,7 +101,7 @@ TEST_F(SavesTest, AdvertsAreOffOnlyWhenReclamIsExactlyOne) {
         SCOPED_TRACE("Reclam = " + std::to_string(c.stored));
         store.SetInt("Reclam", c.stored);
         StartCity();
-        EXPECT_EQ(hub().isReclamOn, c.advertsOn);
+        EXPECT_EQ(hub().advertsOn, c.advertsOn);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(SavesTest, AllDistrictsOpenGive228PlacesInTheOrderBaseOneTwoThreeFiveSixE
         store.SetInt(key, 1);
     StartCity();
     EXPECT_EQ(Places(), 228);
-    EXPECT_EQ(hub().rotationsForPassanger.size(), 228u);
+    EXPECT_EQ(hub().passengerRotations.size(), 228u);
     ExpectBaseFirst();
     int from = kBasePlaces;
     for (int d : {1, 2, 3, 5, 6, 8}) {
@@ -148,7 +148,7 @@ TEST_F(SavesTest, AllDistrictsOpenGive228PlacesInTheOrderBaseOneTwoThreeFiveSixE
     EXPECT_FALSE(districts.fencing);
     EXPECT_TRUE(Shown(hub().spoiler));
     EXPECT_TRUE(Shown(hub().ball));
-    EXPECT_TRUE(Shown(hub().resetBallBut));
+    EXPECT_TRUE(Shown(hub().resetBallButton));
 }
 
 TEST_F(SavesTest, TheBallDistrictOpensWithoutPlaces) {
@@ -156,7 +156,7 @@ TEST_F(SavesTest, TheBallDistrictOpensWithoutPlaces) {
     StartCity();
     EXPECT_EQ(Places(), kBasePlaces);
     EXPECT_TRUE(Shown(hub().ball));
-    EXPECT_TRUE(Shown(hub().resetBallBut));
+    EXPECT_TRUE(Shown(hub().resetBallButton));
     EXPECT_FALSE(Stop(4).barrier);
     EXPECT_TRUE(Stop(1).barrier);
 }
@@ -180,36 +180,36 @@ TEST_F(SavesTest, AStartCountAtTheLargestIntStaysThereAndTheStoredFlagsAreLeftAs
     store.SetInt("rayonSecond", 7);
     StartCity();
     EXPECT_EQ(store.GetInt("textSchet", 0), INT_MAX);
-    EXPECT_FALSE(hub().forButtons->panelWithText);
+    EXPECT_FALSE(hub().cityButtons->panelWithText);
     EXPECT_EQ(store.GetInt("rayonSecond", 0), 7);
 }
 
 TEST_F(SavesTest, ConcatenationKeepsOldPlacesAndAppendsInTableOrder) {
     StartCity();
-    hub().positionForPassanger = {{1, 0, 1}, {2, 0, 2}};
-    hub().rotationsForPassanger = {{-90, 0, 0}, {-90, 90, 0}};
+    hub().passengerPositions = {{1, 0, 1}, {2, 0, 2}};
+    hub().passengerRotations = {{-90, 0, 0}, {-90, 90, 0}};
     std::vector<Vector3> add = {{7, 0, 7}, {8, 0, 8}, {9, 0, 9}};
     std::vector<Vector3> addRotations = {{-90, 180, 0}, {-90, 0, 0}, {-90, -90, 0}};
     saves().Concatenation(add, addRotations);
     ASSERT_EQ(Places(), 5);
-    EXPECT_EQ(hub().positionForPassanger[1], (Vector3{2, 0, 2}));
-    EXPECT_EQ(hub().positionForPassanger[2], add[0]);
-    EXPECT_EQ(hub().rotationsForPassanger[4], addRotations[2]);
+    EXPECT_EQ(hub().passengerPositions[1], (Vector3{2, 0, 2}));
+    EXPECT_EQ(hub().passengerPositions[2], add[0]);
+    EXPECT_EQ(hub().passengerRotations[4], addRotations[2]);
     // The scratch fields keep what the append worked from.
-    EXPECT_EQ(saves().saveOldValuesOfPassangers.size(), 2u);
+    EXPECT_EQ(saves().savedPassengerPositions.size(), 2u);
     EXPECT_EQ(saves().positionOfNewStrets, add);
 }
 
 TEST_F(SavesTest, ConcatenationWithAShortRotationTableNeverReadsPastItsEnd) {
     StartCity();
-    hub().positionForPassanger = {{1, 0, 1}, {2, 0, 2}};
-    hub().rotationsForPassanger = {{-90, 0, 0}};
+    hub().passengerPositions = {{1, 0, 1}, {2, 0, 2}};
+    hub().passengerRotations = {{-90, 0, 0}};
     saves().Concatenation({{7, 0, 7}, {8, 0, 8}}, {{-90, 180, 0}});
     ASSERT_EQ(Places(), 4);
-    ASSERT_EQ(hub().rotationsForPassanger.size(), 4u);
-    EXPECT_EQ(hub().rotationsForPassanger[1], Vector3{});
-    EXPECT_EQ(hub().rotationsForPassanger[2], (Vector3{-90, 180, 0}));
-    EXPECT_EQ(hub().rotationsForPassanger[3], Vector3{});
+    ASSERT_EQ(hub().passengerRotations.size(), 4u);
+    EXPECT_EQ(hub().passengerRotations[1], Vector3{});
+    EXPECT_EQ(hub().passengerRotations[2], (Vector3{-90, 180, 0}));
+    EXPECT_EQ(hub().passengerRotations[3], Vector3{});
 }
 
 TEST_F(SavesTest, DeleteSettingsStoreRemovesEveryKey) {

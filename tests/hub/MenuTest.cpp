@@ -1,4 +1,5 @@
 #include "hub/Menu.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/Application.hpp"
 #include "core/Camera.hpp"
 #include "core/Input.hpp"
@@ -8,7 +9,6 @@
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "support/HubFixture.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -104,7 +104,7 @@ TEST_F(MenuTest, SceneIndicesThatExistLoadAndOthersAreLoggedAndIgnored) {
         SCOPED_TRACE(index);
         engine->LoadSceneNow(0);
         Frame();
-        engine->FindComponent<Menu>()->Zmeika(index);
+        engine->FindComponent<Menu>()->StartSnakeRun(index);
         Frame();
         EXPECT_EQ(engine->activeSceneIndex(), index == 5 ? 0 : index);
     }

@@ -1,7 +1,7 @@
 #include "core/AudioListener.hpp"
 #include "core/Input.hpp"
 #include "core/Time.hpp"
-#include "hub/ForButtons.hpp"
+#include "hub/CityButtons.hpp"
 #include "hub/Menu.hpp"
 #include "support/HubFixture.hpp"
 
@@ -11,32 +11,32 @@ namespace {
 class PauseTest : public HubFixture {
   public:
     bool AllPausedWidgetsShown() const {
-        return Shown(hub().panelPocup) && Shown(hub().typeUpravlen) && Shown(hub().selectMobileType) &&
-               Shown(hub().continueBut) && Shown(hub().exitToTheMainMenu);
+        return Shown(hub().shopPanel) && Shown(hub().controlTypeText) && Shown(hub().selectMobileType) &&
+               Shown(hub().continueButton) && Shown(hub().exitToTheMainMenu);
     }
     bool AnyPausedWidgetShown() const {
-        return Shown(hub().panelPocup) || Shown(hub().typeUpravlen) || Shown(hub().selectMobileType) ||
-               Shown(hub().continueBut) || Shown(hub().exitToTheMainMenu);
+        return Shown(hub().shopPanel) || Shown(hub().controlTypeText) || Shown(hub().selectMobileType) ||
+               Shown(hub().continueButton) || Shown(hub().exitToTheMainMenu);
     }
     void PauseFully() {
-        Press(hub().pauseBut);
+        Press(hub().pauseButton);
         ASSERT_TRUE(RunUntil([] { return Time::timeScale() == 0; }, 1));
     }
 };
 
 TEST_F(PauseTest, PressingPauseHidesItAtOnceAndClosesTheCurtainInAThirdOfASecond) {
-    Press(hub().plusButtonPocup);
-    ASSERT_TRUE(Shown(hub().closePocupPanel));
-    Press(hub().pauseBut);
-    EXPECT_FALSE(Shown(hub().pauseBut));
-    EXPECT_FALSE(Shown(hub().closePocupPanel));
+    Press(hub().openShopButton);
+    ASSERT_TRUE(Shown(hub().closeShopButton));
+    Press(hub().pauseButton);
+    EXPECT_FALSE(Shown(hub().pauseButton));
+    EXPECT_FALSE(Shown(hub().closeShopButton));
     EXPECT_TRUE(Shown(hub().imageForPause));
     EXPECT_TRUE(AudioListener::pause());
     EXPECT_EQ(hub().imageForPause->fillAmount, 0) << "the curtain starts to close after its first wait";
 
     int frames = 0;
     while (Time::timeScale() != 0 && frames < 60) {
-        EXPECT_FALSE(Shown(hub().continueBut));
+        EXPECT_FALSE(Shown(hub().continueButton));
         EXPECT_FALSE(Shown(hub().exitToTheMainMenu));
         Frame();
         ++frames;
@@ -46,13 +46,13 @@ TEST_F(PauseTest, PressingPauseHidesItAtOnceAndClosesTheCurtainInAThirdOfASecond
     EXPECT_LE(frames, 21);
     EXPECT_GE(hub().imageForPause->fillAmount, 1);
     EXPECT_TRUE(AllPausedWidgetsShown());
-    EXPECT_FALSE(Shown(hub().closePocupPanel)) << "the shop shows without its close button while paused";
+    EXPECT_FALSE(Shown(hub().closeShopButton)) << "the shop shows without its close button while paused";
 }
 
 // The first-start information panel and the shop are never on screen together: the shop puts the
 // information away, and it is there again once the shop has gone, by pausing or by "+".
 TEST_F(PauseTest, TheShopPutsTheInformationPanelAwayUntilItCloses) {
-    const Ref<Image>& information = hub().forButtons->panelWithText;
+    const Ref<Image>& information = hub().cityButtons->panelWithText;
     ASSERT_TRUE(Shown(information));
     struct Way {
         const char* what;
@@ -60,33 +60,34 @@ TEST_F(PauseTest, TheShopPutsTheInformationPanelAwayUntilItCloses) {
         void (*close)(PauseTest&);
     };
     const Way ways[] = {
-        {"pause", [](PauseTest& t) { t.PauseFully(); }, [](PauseTest& t) { t.Press(t.hub().continueBut); }},
-        {"+", [](PauseTest& t) { t.Press(t.hub().plusButtonPocup); },
-         [](PauseTest& t) { t.Press(t.hub().closePocupPanel); }},
+        {"pause", [](PauseTest& t) { t.PauseFully(); },
+         [](PauseTest& t) { t.Press(t.hub().continueButton); }},
+        {"+", [](PauseTest& t) { t.Press(t.hub().openShopButton); },
+         [](PauseTest& t) { t.Press(t.hub().closeShopButton); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         way.open(*this);
         Frame();
-        EXPECT_TRUE(Shown(hub().panelPocup));
+        EXPECT_TRUE(Shown(hub().shopPanel));
         EXPECT_FALSE(Shown(information));
         RunFor(0.5);
         EXPECT_FALSE(Shown(information));
         way.close(*this);
         RunFor(0.5);
-        EXPECT_FALSE(Shown(hub().panelPocup));
+        EXPECT_FALSE(Shown(hub().shopPanel));
         EXPECT_TRUE(Shown(information));
     }
     // Closed for good, it stays closed.
-    hub().forButtons->CloseInformationText();
+    hub().cityButtons->CloseInformationText();
     PauseFully();
-    Press(hub().continueBut);
+    Press(hub().continueButton);
     RunFor(0.5);
     EXPECT_FALSE(Shown(information));
 }
 
 TEST_F(PauseTest, WhilePausedNoPhysicsStepRunsAndNoTimedWaitEnds) {
-    Press(hub().getRequestBut);
+    Press(hub().requestButton);
     RunFor(0.1);
     PauseFully();
     std::uint64_t steps = engine->physicsSteps();
@@ -96,23 +97,23 @@ TEST_F(PauseTest, WhilePausedNoPhysicsStepRunsAndNoTimedWaitEnds) {
     EXPECT_EQ(engine->physicsSteps(), steps);
     EXPECT_EQ(hub().blackColorImage->color.a, alpha);
     EXPECT_EQ(Time::timeAsDouble(), gameTime);
-    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_FALSE(Shown(hub().cancelRequestButton));
 }
 
 TEST_F(PauseTest, ContinueRestoresTheRunningStateAndTheNextPauseStartsFromAnOpenCurtain) {
     PauseFully();
-    Press(hub().continueBut);
+    Press(hub().continueButton);
     EXPECT_EQ(hub().imageForPause->fillAmount, 0);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(AudioListener::pause());
     EXPECT_FALSE(AnyPausedWidgetShown());
     EXPECT_FALSE(Shown(hub().imageForPause));
-    EXPECT_TRUE(Shown(hub().pauseBut));
+    EXPECT_TRUE(Shown(hub().pauseButton));
     std::uint64_t steps = engine->physicsSteps();
     RunFor(0.1);
     EXPECT_GT(engine->physicsSteps(), steps);
 
-    Press(hub().pauseBut);
+    Press(hub().pauseButton);
     RunFor(0.2);
     EXPECT_GT(hub().imageForPause->fillAmount, 0);
     EXPECT_LT(hub().imageForPause->fillAmount, 1);
@@ -147,7 +148,7 @@ TEST_F(PauseTest, EscPausesAndEscAgainContinues) {
     };
     tapEsc();
     EXPECT_TRUE(Shown(hub().imageForPause));
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueBut); }, 1));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueButton); }, 1));
     EXPECT_EQ(Time::timeScale(), 0);
 
     Input::SetButton("Pause", true);
@@ -155,9 +156,9 @@ TEST_F(PauseTest, EscPausesAndEscAgainContinues) {
         Frame();
     Input::SetButton("Pause", false);
     Frame();
-    EXPECT_FALSE(Shown(hub().continueBut));
+    EXPECT_FALSE(Shown(hub().continueButton));
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_TRUE(Shown(hub().pauseBut));
+    EXPECT_TRUE(Shown(hub().pauseButton));
 }
 
 } // namespace
@@ -180,7 +181,7 @@ TEST_F(PauseTest, AnEscWhileTheCurtainComesDownGoesOnAsSoonAsTheMenuIsUp) {
     ASSERT_GT(hub().imageForPause->fillAmount, 0);
     ASSERT_LT(hub().imageForPause->fillAmount, 1);
     tapEsc();
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().pauseBut); }, 1)) << "the play goes on";
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().pauseButton); }, 1)) << "the play goes on";
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(Shown(hub().imageForPause));
     EXPECT_FALSE(AnyPausedWidgetShown());
@@ -188,7 +189,7 @@ TEST_F(PauseTest, AnEscWhileTheCurtainComesDownGoesOnAsSoonAsTheMenuIsUp) {
     tapEsc();
     tapEsc();
     tapEsc();
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueBut); }, 1));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueButton); }, 1));
     RunFor(0.3);
     EXPECT_EQ(Time::timeScale(), 0) << "Esc three times: paused after all";
 }
@@ -205,10 +206,10 @@ TEST_F(PauseTest, APauseDuringTheFadeShowsTheMenuAndTheFadeComesBackAfter) {
     Image& fade = *hub().blackColorImage;
     fade.color = {0, 0, 0, 1};
     PauseFully();
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueBut); }, 1));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().continueButton); }, 1));
     EXPECT_FALSE(Shown(hub().blackColorImage)) << "the menu shows, not the black";
 
-    Press(hub().continueBut);
+    Press(hub().continueButton);
     EXPECT_TRUE(Shown(hub().blackColorImage));
     EXPECT_EQ(fade.color.a, 1) << "the fade goes on from where it stopped";
 }

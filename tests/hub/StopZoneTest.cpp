@@ -1,5 +1,5 @@
+#include "hub/StopZone.hpp"
 #include "core/Text.hpp"
-#include "hub/JustStop.hpp"
 #include "hub/ResetBall.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/HubBuilder.hpp"
@@ -19,7 +19,7 @@ class StopZoneTest : public HubFixture {
     }
     bool CarFrozen() const { return hub().rb->constraints() == RigidbodyConstraints::FreezeAll; }
 
-    Ref<JustStop> stop;
+    Ref<StopZone> stop;
 };
 
 TEST_F(StopZoneTest, EnteringHoldsTheCarForThreeTenthsOfASecondAndShowsTheStop) {
@@ -27,7 +27,7 @@ TEST_F(StopZoneTest, EnteringHoldsTheCarForThreeTenthsOfASecondAndShowsTheStop) 
     MoveCarTo(kZone);
     ASSERT_TRUE(RunUntil([this] { return CarFrozen(); }, 0.1));
     EXPECT_TRUE(Shown(stop->stopImages));
-    EXPECT_TRUE(Shown(stop->thereWillBeManyObjs));
+    EXPECT_TRUE(Shown(stop->stopNotice));
     for (int i = 1; i < 18; ++i) {
         Frame();
         ASSERT_TRUE(CarFrozen()) << "released " << i << " frames after entering";
@@ -43,7 +43,7 @@ TEST_F(StopZoneTest, LeavingHidesThePictureAndTheNotice) {
     MoveCarTo(kZone + Vector3{40, 0, 0});
     RunFor(0.1);
     EXPECT_FALSE(Shown(stop->stopImages));
-    EXPECT_FALSE(Shown(stop->thereWillBeManyObjs));
+    EXPECT_FALSE(Shown(stop->stopNotice));
 }
 
 TEST_F(StopZoneTest, OtherCollidersAreIgnored) {
@@ -58,7 +58,7 @@ TEST_F(StopZoneTest, OtherCollidersAreIgnored) {
 }
 
 TEST_F(StopZoneTest, TheStopsHoldAndAFadesHoldAreNotCoordinated) {
-    Press(hub().getRequestBut);
+    Press(hub().requestButton);
     ASSERT_TRUE(CarFrozen());
     MoveCarTo(kZone);
     RunFor(0.4);
@@ -73,7 +73,7 @@ class ResetBallTest : public HubFixture {
         HubFixture::SetUp();
         reset = HubBuilder::BuildBallAndResetZone(*engine, hub(), kResetZone, {10, 4, 10});
         hub().ball->SetActive(true);
-        hub().resetBallBut->gameObject().SetActive(true);
+        hub().resetBallButton->gameObject().SetActive(true);
         Frame();
     }
     SceneObject& AddBody(const char* name) {
@@ -83,7 +83,7 @@ class ResetBallTest : public HubFixture {
         body.transform().SetPosition({0, 50, 0});
         return body;
     }
-    bool Offered() const { return hub().resetBallBut->interactable; }
+    bool Offered() const { return hub().resetBallButton->interactable; }
 
     Ref<ResetBall> reset;
 };
@@ -93,7 +93,7 @@ TEST_F(ResetBallTest, TheButtonPutsTheBallHomeAtRest) {
     ball.transform().SetPosition({650, 1, 520});
     RunFor(0.05);
     ball.GetComponent<Rigidbody>()->SetVelocity({5, 0, 3});
-    Press(hub().resetBallBut);
+    Press(hub().resetBallButton);
     EXPECT_EQ(ball.transform().position(), ResetBall::kBallHome);
     Rigidbody& body = *ball.GetComponent<Rigidbody>();
     EXPECT_EQ(body.constraints(), RigidbodyConstraints::None);

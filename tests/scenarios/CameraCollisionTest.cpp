@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "car/CameraSwitcher.hpp"
+#include "car/ChaseCamera.hpp"
+#include "car/OrbitChaseCamera.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/Mathf.hpp"
@@ -15,9 +18,6 @@
 #include "scenes/CityScene.hpp"
 #include "scenes/GameScenes.hpp"
 #include "support/HeadlessCityFixture.hpp"
-#include "vehicle/NxThirdPersonCamera360.hpp"
-#include "vehicle/NxThirdPersonCarmera.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
 
 namespace kerbside {
 namespace {
@@ -54,9 +54,9 @@ TEST_P(CameraCollision, NoChaseCameraPositionIsInsideABuildingWhileReversingInto
     switcher->Select(view);
     Transform& camera = switcher->cameras[view]->transform();
     CameraClearance* clearance = nullptr;
-    if (auto* chase = switcher->cameras[view]->GetComponent<NxThirdPersonCarmera>())
+    if (auto* chase = switcher->cameras[view]->GetComponent<ChaseCamera>())
         clearance = &chase->clearance();
-    if (auto* orbit = switcher->cameras[view]->GetComponent<NxThirdPersonCamera360>())
+    if (auto* orbit = switcher->cameras[view]->GetComponent<OrbitChaseCamera>())
         clearance = &orbit->clearance();
     ASSERT_NE(clearance, nullptr);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "car/CameraSwitcher.hpp"
+#include "car/PlayerCar.hpp"
 #include "core/Camera.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
@@ -11,8 +13,6 @@
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "support/HeadlessCityFixture.hpp"
-#include "vehiclekit/CameraSwitcher.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {

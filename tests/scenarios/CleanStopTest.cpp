@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/InputRecording.hpp"
+#include "app/recording/InputRecording.hpp"
 #include "services/SqliteSettingsStore.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TempDir.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "car/PlayerCar.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/Mathf.hpp"
@@ -15,7 +16,6 @@
 #include "scenes/CityLayout.hpp"
 #include "scenes/CityScene.hpp"
 #include "support/HeadlessCityFixture.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 namespace kerbside {
 namespace {

@@ -8,19 +8,19 @@
 #include <sstream>
 
 #include "app/GameRunner.hpp"
-#include "app/InputRecorder.hpp"
-#include "app/RecordingFormat.hpp"
-#include "app/RouteFollower.hpp"
-#include "app/window/AdvertCardView.hpp"
-#include "app/window/GameWindow.hpp"
-#include "app/window/HudLayout.hpp"
+#include "app/autopilot/RouteFollower.hpp"
+#include "app/recording/InputRecorder.hpp"
+#include "app/recording/RecordingFormat.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Engine.hpp"
 #include "core/GuiOverlay.hpp"
 #include "core/Time.hpp"
 #include "hub/Controller.hpp"
+#include "hud/AdvertCardView.hpp"
+#include "hud/HudLayout.hpp"
 #include "physics/Rigidbody.hpp"
+#include "platform/GameWindow.hpp"
 #include "scenes/CityRoutes.hpp"
 #include "scenes/CityScene.hpp"
 #include "support/ProcessRunner.hpp"
@@ -76,19 +76,19 @@ class ScriptedPlayer {
                 Click(AdvertCardView::CloseButton(layout));
             return;
         }
-        if (m_step == 0 && t > 0.5 && Shows(hub.pauseBut)) {
-            Touch(layout.RectOf(*hub.pauseBut), layout);
+        if (m_step == 0 && t > 0.5 && Shows(hub.pauseButton)) {
+            Touch(layout.RectOf(*hub.pauseButton), layout);
             m_step = 2;
-        } else if (m_step == 2 && t > 1.2 && Shows(hub.continueBut)) {
-            Click(layout.RectOf(*hub.continueBut));
+        } else if (m_step == 2 && t > 1.2 && Shows(hub.continueButton)) {
+            Click(layout.RectOf(*hub.continueButton));
             m_step = 3;
         } else if (m_step == 3 && t > 1.4 && Engine::Current().Find("CloseInformationButton")) {
             // The first-start help is up: read it and close it with Enter (its button has the focus)
             // before driving, so the recording holds a press of the keyboard's focus too.
             Key(SDL_SCANCODE_RETURN, true);
             Key(SDL_SCANCODE_RETURN, false);
-        } else if (m_step == 3 && t > 1.6 && Shows(hub.getRequestBut)) {
-            Click(layout.RectOf(*hub.getRequestBut));
+        } else if (m_step == 3 && t > 1.6 && Shows(hub.requestButton)) {
+            Click(layout.RectOf(*hub.requestButton));
             Look(40, -10);
             m_step = 4;
         } else if (m_step == 4) {
@@ -105,7 +105,7 @@ class ScriptedPlayer {
     static bool Shows(const Ref<Button>& b) { return b && b->gameObject().activeInHierarchy(); }
 
     void Drive(Controller& hub) {
-        Ref<SceneObject> target = hub.trip.toDestination() ? hub.destination : hub.circleAndPassanger;
+        Ref<SceneObject> target = hub.trip.toDestination() ? hub.destination : hub.passengerMarker;
         if (!target || !target->activeInHierarchy() || !hub.rb) {
             SetKeys(false, false, false, false);
             return;

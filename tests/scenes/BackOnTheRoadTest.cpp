@@ -139,7 +139,7 @@ TEST_F(BackOnTheRoadInTheCity, WithATripOnTheCarFacesAlongTheRoute) {
     const Vector3 forward = car->transform().forward();
     SceneObject& marker = engine->CreateObject("Passenger");
     marker.transform().SetPosition(at - forward * 60);
-    hub.circleAndPassanger = marker;
+    hub.passengerMarker = marker;
     hub.trip.phase = Trip::Phase::kToPassenger;
 
     auto place = back->PlaceFor(at, car->transform().eulerAngles().y);
@@ -148,7 +148,7 @@ TEST_F(BackOnTheRoadInTheCity, WithATripOnTheCarFacesAlongTheRoute) {
     EXPECT_LT(Vector3::Dot(facing, forward), -0.9f) << "turned round, towards the passenger";
     EXPECT_LT(Flat(place->position - at), 8.f) << "on the street it stood in";
 
-    hub.circleAndPassanger.reset();
+    hub.passengerMarker.reset();
     auto plain = back->PlaceFor(at, car->transform().eulerAngles().y);
     ASSERT_TRUE(plain);
     EXPECT_GT(Vector3::Dot(Quaternion::Euler(0, plain->heading, 0) * Vector3::forward(), forward), 0.9f)

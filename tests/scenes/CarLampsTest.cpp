@@ -1,12 +1,12 @@
 #include "scenes/CarLamps.hpp"
 
+#include "car/PlayerCar.hpp"
 #include "core/Engine.hpp"
 #include "core/Input.hpp"
 #include "core/MeshRenderer.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 #include <gtest/gtest.h>
 

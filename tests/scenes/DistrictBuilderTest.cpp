@@ -1,8 +1,8 @@
 #include "scenes/DistrictBuilder.hpp"
 
-#include "ads/UnAds.hpp"
+#include "ads/RewardedVideoOffer.hpp"
 #include "districts/Saves.hpp"
-#include "hub/ForButtons.hpp"
+#include "hub/CityButtons.hpp"
 #include "physics/Collider.hpp"
 #include "support/CityProgressFixture.hpp"
 
@@ -68,17 +68,17 @@ TEST_F(DistrictBuilderTest, SavesIsWiredToEveryDistrictsObjects) {
     EXPECT_EQ(saves.ball, hub().ball);
     EXPECT_EQ(saves.fencingScyscapers, districts.fencing);
     EXPECT_EQ(StopOf(6).fencingScyscapers, districts.fencing);
-    EXPECT_EQ(saves.forButtons, hub().forButtons);
+    EXPECT_EQ(saves.cityButtons, hub().cityButtons);
     ASSERT_TRUE(districts.fencing);
     EXPECT_FALSE(districts.fencing->transform().children().empty());
 }
 
-TEST_F(DistrictBuilderTest, TheVideoOfferButtonAsksUnAdsForTheVideo) {
+TEST_F(DistrictBuilderTest, TheVideoOfferButtonAsksRewardedVideoOfferForTheVideo) {
     StartCity();
     ASSERT_TRUE(districts.unAds);
     RunFor(video.loadSeconds + 0.1);
-    hub().forButtons->RewardedVid();
-    Press(hub().forButtons->showVideo);
+    hub().cityButtons->OfferRewardedVideo();
+    Press(hub().cityButtons->showVideo);
     EXPECT_EQ(video.showCount(), 1);
 }
 

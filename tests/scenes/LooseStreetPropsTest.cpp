@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "car/VehicleWorld.hpp"
 #include "core/Camera.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/LooseStreetProps.hpp"
 #include "scenes/StreetPropBuilder.hpp"
-#include "vehicle/VehicleWorld.hpp"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "scenes/SurfacePresetAsset.hpp"
 
+#include "car/SurfacePresetTable.hpp"
 #include "scenes/AssetError.hpp"
-#include "vehicle/NxSurfacePreset.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

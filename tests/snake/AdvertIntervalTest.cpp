@@ -4,19 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "ads/LocalInterstitialService.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Button.hpp"
 #include "core/Text.hpp"
 #include "hub/Controller.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/GameScenes.hpp"
-#include "services/LocalInterstitialService.hpp"
 #include "services/OperatorSettings.hpp"
 #include "services/SqliteSettingsStore.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/RunCountdown.hpp"
 #include "snake/SnakeEvents.hpp"
-#include "snake/TimeOtch.hpp"
+#include "snake/SnakeRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace kerbside {
@@ -70,7 +70,7 @@ TEST_F(SnakeAdvertInterval, SixtyEightSecondsAreCountedAcrossRestartsAndTheAdver
         RunToFrame(start + 1 + 40 * 60); // 40 seconds of play
         EXPECT_EQ(disk.GetInt("ForInter", -1), 40);
 
-        Run().RestartZmeika(3);
+        Run().RestartRun(3);
         Frames(1); // the same scene comes back at the end of this frame
         const long long restart = frame();
         RunToFrame(restart + 1 + 27 * 60 - 1);
@@ -106,20 +106,20 @@ TEST_F(SnakeAdvertInterval, SixtyEightSecondsAreCountedAcrossRestartsAndTheAdver
 
 TEST_F(SnakeAdvertInterval, AdvertsSwitchedOffStopTheIntervalAndTheDueAdvert) {
     struct Case {
-        int reclam;
+        int interstitials;
         bool advertsOn;
     };
     const Case cases[] = {{0, true}, {2, true}, {1, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("Reclam = " + std::to_string(c.reclam));
+        SCOPED_TRACE("Reclam = " + std::to_string(c.interstitials));
         m_memoryStore.DeleteAll();
         m_ads.shows = 0;
-        m_memoryStore.SetInt("Reclam", c.reclam);
+        m_memoryStore.SetInt("Reclam", c.interstitials);
         m_memoryStore.SetInt("canShowIntervalRec", 1);
         m_memoryStore.SetInt("ForInter", 5);
         Load(3);
         Frames(1);
-        EXPECT_EQ(Hub().isReclamOn, c.advertsOn);
+        EXPECT_EQ(Hub().advertsOn, c.advertsOn);
         EXPECT_EQ(m_ads.shows, c.advertsOn ? 1 : 0);
         EXPECT_EQ(m_memoryStore.GetInt("canShowIntervalRec", -1), c.advertsOn ? 0 : 1);
         Frames(5 * 60);
@@ -165,7 +165,7 @@ TEST_F(SnakeAdvertInterval, TheDueAdvertIsShownIfItLoadsInTimeAndIsNoLongerDueEi
             Frames(1);
             if (AdvertCard::showing() && !seen) {
                 seen = true;
-                frozenWhenShown = Run().avto->constraints() == RigidbodyConstraints::FreezeAll;
+                frozenWhenShown = Run().carBody->constraints() == RigidbodyConstraints::FreezeAll;
                 AdvertCard::Advance(AdvertCard::current().closableAfter);
                 ASSERT_TRUE(AdvertCard::Close());
             }
@@ -229,7 +229,7 @@ TEST_F(SnakeAdvertInterval, TheStartCountdownGoesOnAndOnlyAnAdvertOnScreenHoldsI
                 if (shownFrames++ == 0)
                     countWhenShown = count.text;
                 EXPECT_EQ(count.text, countWhenShown) << "the count waits behind the advert";
-                EXPECT_EQ(Run().avto->constraints(), RigidbodyConstraints::FreezeAll);
+                EXPECT_EQ(Run().carBody->constraints(), RigidbodyConstraints::FreezeAll);
                 if (shownFrames == 2 * 60) {
                     AdvertCard::Advance(AdvertCard::current().closableAfter);
                     ASSERT_TRUE(AdvertCard::Close());

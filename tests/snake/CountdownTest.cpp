@@ -4,10 +4,10 @@
 
 #include "core/Text.hpp"
 #include "physics/Rigidbody.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/RunCountdown.hpp"
 #include "snake/SnakeEvents.hpp"
-#include "snake/TimeOtch.hpp"
+#include "snake/SnakeRun.hpp"
 
 namespace kerbside {
 namespace {
@@ -25,10 +25,10 @@ class SnakeCountdown : public SnakeSceneFixture {
         SnakeSceneFixture::SetUp();
         Load(3);
     }
-    bool CarFrozen() { return Run().avto->constraints() == RigidbodyConstraints::FreezeAll; }
-    bool CarFree() { return Run().avto->constraints() == RigidbodyConstraints::None; }
+    bool CarFrozen() { return Run().carBody->constraints() == RigidbodyConstraints::FreezeAll; }
+    bool CarFree() { return Run().carBody->constraints() == RigidbodyConstraints::None; }
     Text& CountLabel() { return *Countdown().countOfTime; }
-    Text& StayLabel() { return *Run().stayTimeTxt; }
+    Text& StayLabel() { return *Run().stayTimeText; }
 };
 
 TEST_F(SnakeCountdown, ShowsTwoThenOneAndLetsTheCarGoTwoSecondsAfterTheStart) {

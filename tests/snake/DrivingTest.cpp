@@ -12,7 +12,7 @@
 #include "physics/Rigidbody.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
-#include "snake/ControllerForZmeika.hpp"
+#include "snake/SnakeRun.hpp"
 
 namespace kerbside {
 namespace {
@@ -27,7 +27,7 @@ class SnakeDriving : public SnakeSceneFixture {
         SceneObject& car = Car();
         const Vector3 position = car.transform().position();
         const Vector3 forward = car.transform().forward();
-        const float kmh = Run().avto->velocity().magnitude() * 3.6f;
+        const float kmh = Run().carBody->velocity().magnitude() * 3.6f;
         const Vector3 target =
             SnakeTrackQuery::PointAlong(SnakeTrackQuery::RacingLine(*m_engine, position), 8 + kmh * 0.15f);
         Vector3 toTarget = target - position;
@@ -54,7 +54,7 @@ class SnakeDriving : public SnakeSceneFixture {
             DriveOneFrame();
             Frames(1);
             outcome.peakVerticalSpeed =
-                std::max(outcome.peakVerticalSpeed, std::abs(Run().avto->velocity().y));
+                std::max(outcome.peakVerticalSpeed, std::abs(Run().carBody->velocity().y));
         }
         outcome.score = Run().score;
         outcome.running = Run().flagCheck;

@@ -11,8 +11,8 @@
 #include "scenes/SnakeSceneBuilder.hpp"
 #include "scenes/SnakeTrackPiece.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/SnakeEvents.hpp"
+#include "snake/SnakeRun.hpp"
 #include "snake/Stick.hpp"
 
 namespace kerbside {

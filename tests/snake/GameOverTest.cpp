@@ -9,11 +9,11 @@
 #include "hub/Controller.hpp"
 #include "physics/Collision.hpp"
 #include "physics/Rigidbody.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/RunCountdown.hpp"
 #include "snake/SnakeEvents.hpp"
+#include "snake/SnakeRun.hpp"
 #include "snake/Stick.hpp"
-#include "snake/TimeOtch.hpp"
 
 namespace kerbside {
 namespace {
@@ -57,13 +57,13 @@ TEST_F(SnakeGameOver, PaysScoreTimesTheVariantsRewardOrTwelveOnATimeOut) {
         EXPECT_EQ(Hub().wallet.coins(), 10 + earned);
         EXPECT_EQ(Store().GetInt("Coin", -1), 10 + earned);
         EXPECT_EQ(Hub().wallet.label->text, std::to_string(10 + earned));
-        EXPECT_EQ(Run().scoreTxt->text, "Очки - 10");
+        EXPECT_EQ(Run().scoreText->text, "Очки - 10");
         EXPECT_EQ(Run().earnedCoins->text, "Заработано - " + std::to_string(earned));
-        EXPECT_EQ(Run().recordTxt->text, "Рекорд - 10");
+        EXPECT_EQ(Run().recordText->text, "Рекорд - 10");
         EXPECT_TRUE(Run().panelGameOver->gameObject().activeSelf());
-        EXPECT_EQ(Run().avto->constraints(), RigidbodyConstraints::FreezeAll);
+        EXPECT_EQ(Run().carBody->constraints(), RigidbodyConstraints::FreezeAll);
         EXPECT_FALSE(Run().flagCheck);
-        EXPECT_TRUE(Run().stopAllCorutines);
+        EXPECT_TRUE(Run().stopAllSequences);
         auto over = Events(SnakeEvents::kGameOver.Name());
         ASSERT_FALSE(over.empty());
         EXPECT_EQ(StringField(over.back().event, "cause"), c.timeOut ? "timeout" : "crash");
@@ -105,7 +105,7 @@ TEST_F(SnakeGameOver, ARunIsSettledOnlyOnce) {
 
     EXPECT_EQ(Hub().wallet.coins(), 10 + 45);
     EXPECT_EQ(Store().GetInt("Coin", -1), 10 + 45);
-    EXPECT_EQ(Run().scoreTxt->text, "Очки - 3");
+    EXPECT_EQ(Run().scoreText->text, "Очки - 3");
     EXPECT_EQ(Run().earnedCoins->text, "Заработано - 45");
     EXPECT_EQ(Events(SnakeEvents::kGameOver.Name()).size(), 1u);
 }
@@ -136,7 +136,7 @@ TEST_F(SnakeGameOver, TheRecordIsWrittenWhenTheScoreReachesIt) {
         Over().Finish();
         EXPECT_EQ(m_memoryStore.Wrote("Cord", c.score), c.written);
         EXPECT_EQ(m_memoryStore.GetInt("Cord", -1), c.recordAfter);
-        EXPECT_EQ(Run().recordTxt->text, "Рекорд - " + std::to_string(c.recordAfter));
+        EXPECT_EQ(Run().recordText->text, "Рекорд - " + std::to_string(c.recordAfter));
     }
 }
 

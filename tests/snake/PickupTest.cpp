@@ -10,11 +10,11 @@
 #include "physics/Collision.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
-#include "snake/ControllerForZmeika.hpp"
+#include "snake/CrashZone.hpp"
 #include "snake/GameOver.hpp"
 #include "snake/SnakeEvents.hpp"
+#include "snake/SnakeRun.hpp"
 #include "snake/Stick.hpp"
-#include "snake/TrigBox.hpp"
 
 namespace kerbside {
 namespace {
@@ -32,7 +32,7 @@ class SnakePickup : public SnakeSceneFixture {
     // Puts the car at `at` (on the road), heading along the track, and sends it on at `speed` m/s.
     void SendCar(Vector3 at, float speed) {
         Car().transform().SetPosition(at);
-        Run().avto->SetVelocity(SnakeTrackQuery::TravelDirection() * speed);
+        Run().carBody->SetVelocity(SnakeTrackQuery::TravelDirection() * speed);
     }
     // Sends the car at the first gate's post nearer the middle of the road, its side `outside` metres
     // beyond the post's centre, away from the gap. Returns the post, or nothing without such a gate.
@@ -69,7 +69,7 @@ TEST_F(SnakePickup, EachBandAddsItsTimeAndMovesTheTwoLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE("new score " + std::to_string(c.newScore));
         Start();
-        ControllerForZmeika& run = Run();
+        SnakeRun& run = Run();
         run.score = c.newScore - 1;
         const int stayBefore = run.stayTime;
         const Vector3 line = run.triggerLine->transform().position();
@@ -81,7 +81,7 @@ TEST_F(SnakePickup, EachBandAddsItsTimeAndMovesTheTwoLines) {
         EXPECT_EQ(run.score, c.newScore);
         EXPECT_FALSE(stick.gameObject().activeSelf());
         EXPECT_EQ(run.stayTime, stayBefore + c.addedTime);
-        EXPECT_EQ(run.stayTimeTxt->text, kStay + std::to_string(stayBefore + c.addedTime));
+        EXPECT_EQ(run.stayTimeText->text, kStay + std::to_string(stayBefore + c.addedTime));
         const Vector3 lineNow = run.triggerLine->transform().position();
         const Vector3 backLineNow = run.backTriggerLine->transform().position();
         EXPECT_FLOAT_EQ(lineNow.x, line.x + c.lineStep);
@@ -109,7 +109,7 @@ TEST_F(SnakePickup, OnlyTheCarsTaggedColliderCounts) {
     Collision bump;
     bump.collider = &StrangerCollider();
     stick.OnCollisionEnter(bump);
-    auto* crate = m_engine->FindComponent<TrigBox>();
+    auto* crate = m_engine->FindComponent<CrashZone>();
     EXPECT_EQ(crate, nullptr) << "scene 3 has no crates";
     EXPECT_TRUE(Run().flagCheck);
     EXPECT_TRUE(Events(SnakeEvents::kGameOver.Name()).empty());
@@ -191,7 +191,7 @@ TEST_F(SnakePickup, DrivingIntoACrateEndsTheRunAtTheVariantsRate) {
 
 TEST_F(SnakePickup, ACrateIgnoresAnythingButTheCar) {
     Start(6);
-    auto* crate = m_engine->FindComponent<TrigBox>();
+    auto* crate = m_engine->FindComponent<CrashZone>();
     ASSERT_NE(crate, nullptr);
     crate->OnTriggerEnter(StrangerCollider());
     EXPECT_TRUE(Run().flagCheck);

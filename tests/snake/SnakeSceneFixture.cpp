@@ -1,6 +1,6 @@
 #include "SnakeSceneFixture.hpp"
 
-#include "ads/Reclam.hpp"
+#include "ads/Interstitials.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Input.hpp"
 #include "core/Log.hpp"
@@ -11,10 +11,10 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
-#include "snake/TimeOtch.hpp"
-#include "snake/TriggersForCheck.hpp"
+#include "snake/RunCountdown.hpp"
+#include "snake/SnakeRun.hpp"
+#include "snake/TrackMarkList.hpp"
 
 namespace kerbside {
 
@@ -24,8 +24,8 @@ void SnakeSceneFixture::SetUp() {
     AdvertCard::Clear();
     Random::Seed(7);
     Controller::I.reset();
-    ControllerForZmeika::I.reset();
-    TriggersForCheck::I.reset();
+    SnakeRun::I.reset();
+    TrackMarkList::I.reset();
     UseStore(m_memoryStore);
     InterstitialService::Install(&m_ads);
     m_sink = EventLog::AddSink([this](const EventLog::Event& e) {
@@ -72,16 +72,16 @@ long long SnakeSceneFixture::frame() const {
     return Time::frameCount();
 }
 
-ControllerForZmeika& SnakeSceneFixture::Run() {
-    return *ControllerForZmeika::I;
+SnakeRun& SnakeSceneFixture::Run() {
+    return *SnakeRun::I;
 }
 
 GameOver& SnakeSceneFixture::Over() {
     return *Run().gameOver;
 }
 
-TimeOtch& SnakeSceneFixture::Countdown() {
-    return *m_engine->FindComponent<TimeOtch>();
+RunCountdown& SnakeSceneFixture::Countdown() {
+    return *m_engine->FindComponent<RunCountdown>();
 }
 
 Controller& SnakeSceneFixture::Hub() {

@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "ads/InterstitialService.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/MemorySettingsStore.hpp"
-#include "services/InterstitialService.hpp"
 
 namespace kerbside {
 
 class Collider;
 class Controller;
-class ControllerForZmeika;
+class SnakeRun;
 class GameOver;
-class TimeOtch;
+class RunCountdown;
 class SceneObject;
 
 // An interstitial service that always has an advert ready and counts how often one is shown.
@@ -78,9 +78,9 @@ class SnakeSceneFixture : public ::testing::Test {
     void RunToFrame(long long frame);
     long long frame() const;
 
-    ControllerForZmeika& Run();
+    SnakeRun& Run();
     GameOver& Over();
-    TimeOtch& Countdown();
+    RunCountdown& Countdown();
     Controller& Hub();
     SceneObject& Car();
     // The car's body collider, tagged "P".

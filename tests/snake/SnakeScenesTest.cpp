@@ -13,13 +13,13 @@
 #include "physics/WheelCollider.hpp"
 #include "scenes/SnakeSceneBuilder.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
-#include "snake/ControllerForZmeika.hpp"
+#include "snake/CrashZone.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/RunCountdown.hpp"
 #include "snake/SnakeEvents.hpp"
+#include "snake/SnakeRun.hpp"
 #include "snake/Stick.hpp"
-#include "snake/TimeOtch.hpp"
-#include "snake/TrigBox.hpp"
-#include "snake/TriggersForCheck.hpp"
+#include "snake/TrackMarkList.hpp"
 
 namespace kerbside {
 namespace {
@@ -41,14 +41,14 @@ TEST_F(SnakeScenes, EachSceneIsOneRewardMemberInItsOrder) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         ASSERT_TRUE(Engine::SceneExists(scene));
         const auto& variant = SnakeSceneBuilder::VariantOfScene(scene);
-        EXPECT_EQ(variant.nagrada, GameOver::kNagradaMembers[i]);
+        EXPECT_EQ(variant.reward, GameOver::kRewards[i]);
         Load(scene);
         Frames(1);
-        EXPECT_EQ(Over().nagrada, GameOver::kNagradaMembers[i]);
+        EXPECT_EQ(Over().reward, GameOver::kRewards[i]);
         for (WheelCollider* wheel : Car().GetComponentsInChildren<WheelCollider>())
             EXPECT_FLOAT_EQ(wheel->suspensionDistance, variant.suspensionDistance);
         EXPECT_EQ(Car().GetComponentsInChildren<WheelCollider>().size(), 4u);
-        EXPECT_EQ(m_engine->FindComponent<TrigBox>() != nullptr, variant.crashBoxes);
+        EXPECT_EQ(m_engine->FindComponent<CrashZone>() != nullptr, variant.crashBoxes);
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(SnakeScenes, NoTwoVariantsDriveAlikeAndHarderOnesPayMore) {
             const bool noEasier = harder.suspensionDistance <= easier.suspensionDistance &&
                                   harder.crashBoxes >= easier.crashBoxes;
             if (noEasier) {
-                EXPECT_GE(static_cast<int>(harder.nagrada), static_cast<int>(easier.nagrada)) << harder.title;
+                EXPECT_GE(static_cast<int>(harder.reward), static_cast<int>(easier.reward)) << harder.title;
             }
         }
 }
@@ -70,30 +70,30 @@ TEST_F(SnakeScenes, NoTwoVariantsDriveAlikeAndHarderOnesPayMore) {
 TEST_F(SnakeScenes, ARunStartsHeldOnTheFirstOfThreeStretches) {
     Load(6);
     Frames(1);
-    ControllerForZmeika& run = Run();
+    SnakeRun& run = Run();
     for (int slot = 0; slot < 6; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         if (slot < 3) {
-            ASSERT_TRUE(run.tracksObjects[slot]);
-            EXPECT_EQ(run.tracksObjects[slot]->transform().position(),
+            ASSERT_TRUE(run.trackPieces[slot]);
+            EXPECT_EQ(run.trackPieces[slot]->transform().position(),
                       SnakeSceneBuilder::StartPiecePosition(slot));
         } else {
-            EXPECT_FALSE(run.tracksObjects[slot]);
+            EXPECT_FALSE(run.trackPieces[slot]);
         }
     }
     EXPECT_EQ(run.needPosition, SnakeSceneBuilder::TemplatePosition());
-    EXPECT_EQ(run.templateWithTrigGeneration.position, SnakeSceneBuilder::TemplatePosition());
-    EXPECT_EQ(run.forArrayTrackObjs, 3);
+    EXPECT_EQ(run.pieceTemplate.position, SnakeSceneBuilder::TemplatePosition());
+    EXPECT_EQ(run.nextTrackSlot, 3);
     EXPECT_EQ(run.stayTime, 9);
     EXPECT_TRUE(run.flagCheck);
-    EXPECT_FALSE(run.stopAllCorutines);
+    EXPECT_FALSE(run.stopAllSequences);
     EXPECT_EQ(run.score, 0);
-    EXPECT_EQ(run.avto->constraints(), RigidbodyConstraints::FreezeAll);
+    EXPECT_EQ(run.carBody->constraints(), RigidbodyConstraints::FreezeAll);
     EXPECT_FALSE(run.panelGameOver->gameObject().activeInHierarchy());
-    EXPECT_FALSE(run.stayTimeTxt->gameObject().activeSelf());
-    EXPECT_EQ(run.avto->gameObject().tag, "Player");
-    ASSERT_TRUE(TriggersForCheck::I);
-    EXPECT_EQ(TriggersForCheck::I->triggersForCheck.size(), 2u);
+    EXPECT_FALSE(run.stayTimeText->gameObject().activeSelf());
+    EXPECT_EQ(run.carBody->gameObject().tag, "Player");
+    ASSERT_TRUE(TrackMarkList::I);
+    EXPECT_EQ(TrackMarkList::I->trackMarks.size(), 2u);
     EXPECT_EQ(Events(SnakeEvents::kStart.Name()).size(), 1u);
     // The car stands on the road, behind the first gate.
     auto gates = SnakeTrackQuery::SticksAhead(*m_engine, Car().transform().position(), 1e5f, 0);
@@ -129,14 +129,14 @@ TEST_F(SnakeScenes, GameOverButtonsRestartTheSameSceneOrGoToTheMenu) {
 TEST_F(SnakeScenes, ASecondControllerOrRegistryRemovesItself) {
     Load(3);
     Frames(1);
-    ControllerForZmeika* first = ControllerForZmeika::I.get();
-    TriggersForCheck* firstRegistry = TriggersForCheck::I.get();
+    SnakeRun* first = SnakeRun::I.get();
+    TrackMarkList* firstRegistry = TrackMarkList::I.get();
     SceneObject& extra = m_engine->CreateObject("Extra");
-    Ref<ControllerForZmeika> second(extra.AddComponent<ControllerForZmeika>());
-    Ref<TriggersForCheck> secondRegistry(extra.AddComponent<TriggersForCheck>());
+    Ref<SnakeRun> second(extra.AddComponent<SnakeRun>());
+    Ref<TrackMarkList> secondRegistry(extra.AddComponent<TrackMarkList>());
     Frames(1);
-    EXPECT_EQ(ControllerForZmeika::I.get(), first);
-    EXPECT_EQ(TriggersForCheck::I.get(), firstRegistry);
+    EXPECT_EQ(SnakeRun::I.get(), first);
+    EXPECT_EQ(TrackMarkList::I.get(), firstRegistry);
     EXPECT_FALSE(second);
     EXPECT_FALSE(secondRegistry);
     EXPECT_TRUE(Ref<SceneObject>(extra)) << "only the component goes";

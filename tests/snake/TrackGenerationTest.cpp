@@ -7,11 +7,11 @@
 #include "scenes/SnakeSceneBuilder.hpp"
 #include "scenes/SnakeTrackPiece.hpp"
 #include "scenes/SnakeTrackQuery.hpp"
-#include "snake/ControllerForZmeika.hpp"
 #include "snake/GameOver.hpp"
+#include "snake/NextPieceTrigger.hpp"
 #include "snake/SnakeEvents.hpp"
+#include "snake/SnakeRun.hpp"
 #include "snake/Stick.hpp"
-#include "snake/TriggerForGeneration.hpp"
 
 namespace kerbside {
 namespace {
@@ -26,16 +26,16 @@ class SnakeTrackGeneration : public SnakeSceneFixture {
         Frames(1);
     }
     // The generation trigger the car reaches next: the standing one furthest back.
-    TriggerForGeneration* NextTrigger() {
-        TriggerForGeneration* next = nullptr;
-        for (TriggerForGeneration* t : m_engine->FindComponents<TriggerForGeneration>())
+    NextPieceTrigger* NextTrigger() {
+        NextPieceTrigger* next = nullptr;
+        for (NextPieceTrigger* t : m_engine->FindComponents<NextPieceTrigger>())
             if (!next || t->transform().position().x > next->transform().position().x)
                 next = t;
         return next;
     }
     int LivePieces() {
         int live = 0;
-        for (const Ref<SceneObject>& piece : Run().tracksObjects)
+        for (const Ref<SceneObject>& piece : Run().trackPieces)
             if (piece)
                 ++live;
         return live;
@@ -50,31 +50,31 @@ TEST_F(SnakeTrackGeneration, SevenStepsGoRoundTheRingOfSixSlots) {
     const Step steps[] = {{0, 3}, {1, 4}, {2, 5}, {3, 0}, {4, 1}, {5, 2}, {0, 3}};
     const Vector3 templatePosition = SnakeSceneBuilder::TemplatePosition();
     ASSERT_EQ(Run().needPosition, templatePosition);
-    ASSERT_EQ(Run().forArrayTrackObjs, 3);
-    ASSERT_EQ(Run().forArrayTrackObjsForDelete, 0);
+    ASSERT_EQ(Run().nextTrackSlot, 3);
+    ASSERT_EQ(Run().oldestTrackSlot, 0);
 
     int n = 0;
     for (const Step& step : steps) {
         ++n;
         SCOPED_TRACE("step " + std::to_string(n));
-        TriggerForGeneration* trigger = NextTrigger();
+        NextPieceTrigger* trigger = NextTrigger();
         ASSERT_NE(trigger, nullptr);
-        Ref<SceneObject> doomed = Run().tracksObjects[step.destroyed];
+        Ref<SceneObject> doomed = Run().trackPieces[step.destroyed];
         ASSERT_TRUE(doomed);
-        ASSERT_FALSE(Run().tracksObjects[step.stored]);
+        ASSERT_FALSE(Run().trackPieces[step.stored]);
 
         trigger->OnTriggerEnter(CarCollider());
 
         const Vector3 expected = templatePosition + Vector3{-216.f * n, 0, 0};
         EXPECT_EQ(Run().needPosition, expected);
         EXPECT_FALSE(trigger->gameObject().activeSelf());
-        Ref<SceneObject> placed = Run().tracksObjects[step.stored];
+        Ref<SceneObject> placed = Run().trackPieces[step.stored];
         ASSERT_TRUE(placed);
         EXPECT_EQ(placed->transform().position(), expected);
         EXPECT_EQ(placed->GetComponentsInChildren<Stick>().size(), 4u);
-        EXPECT_EQ(placed->GetComponentsInChildren<TriggerForGeneration>().size(), 1u);
-        EXPECT_EQ(Run().forArrayTrackObjs, (step.stored + 1) % 6);
-        EXPECT_EQ(Run().forArrayTrackObjsForDelete, (step.destroyed + 1) % 6);
+        EXPECT_EQ(placed->GetComponentsInChildren<NextPieceTrigger>().size(), 1u);
+        EXPECT_EQ(Run().nextTrackSlot, (step.stored + 1) % 6);
+        EXPECT_EQ(Run().oldestTrackSlot, (step.destroyed + 1) % 6);
         auto laid = Events(SnakeEvents::kTrackPiece.Name());
         ASSERT_EQ(laid.size(), static_cast<size_t>(n));
         EXPECT_EQ(IntField(laid.back().event, "stored"), step.stored);
@@ -90,30 +90,30 @@ TEST_F(SnakeTrackGeneration, SevenStepsGoRoundTheRingOfSixSlots) {
 }
 
 TEST_F(SnakeTrackGeneration, AnyColliderButTheCarsLeavesTheTriggerStanding) {
-    TriggerForGeneration* trigger = NextTrigger();
+    NextPieceTrigger* trigger = NextTrigger();
     ASSERT_NE(trigger, nullptr);
     const Vector3 before = Run().needPosition;
     trigger->OnTriggerEnter(StrangerCollider());
     EXPECT_EQ(Run().needPosition, before);
     EXPECT_TRUE(trigger->gameObject().activeSelf());
     EXPECT_TRUE(Events(SnakeEvents::kTrackPiece.Name()).empty());
-    EXPECT_FALSE(Run().tracksObjects[3]);
+    EXPECT_FALSE(Run().trackPieces[3]);
 }
 
 TEST_F(SnakeTrackGeneration, GoesOnAfterTheRunHasEnded) {
     Over().Finish();
     NextTrigger()->OnTriggerEnter(CarCollider());
     EXPECT_EQ(Events(SnakeEvents::kTrackPiece.Name()).size(), 1u);
-    EXPECT_TRUE(Run().tracksObjects[3]);
+    EXPECT_TRUE(Run().trackPieces[3]);
 }
 
 TEST_F(SnakeTrackGeneration, TheCarReachingTheNextStretchLaysAnother) {
     RunToFrame(kReleaseFrame);
-    TriggerForGeneration* trigger = NextTrigger();
+    NextPieceTrigger* trigger = NextTrigger();
     ASSERT_NE(trigger, nullptr);
     const Vector3 at = trigger->transform().position();
     Car().transform().SetPosition({at.x + 4, 0.1f, 0});
-    Run().avto->SetVelocity(SnakeTrackQuery::TravelDirection() * 8);
+    Run().carBody->SetVelocity(SnakeTrackQuery::TravelDirection() * 8);
     for (int i = 0; i < 90 && Events(SnakeEvents::kTrackPiece.Name()).empty(); ++i)
         Frames(1);
     ASSERT_EQ(Events(SnakeEvents::kTrackPiece.Name()).size(), 1u);

@@ -1,12 +1,12 @@
 #include "support/CityProgressFixture.hpp"
 
+#include "ads/RewardedVideoService.hpp"
 #include "core/Engine.hpp"
 #include "core/Image.hpp"
 #include "core/MeshFactory.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Physics.hpp"
 #include "scenes/HubBuilder.hpp"
-#include "services/RewardedVideoService.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -46,7 +46,7 @@ void CityProgressFixture::BuildCity(Engine& engine) {
     }
     car = StandInCar{carParts.root, carParts.rigidbody, carParts.bodyCollider};
 
-    HubBuilder::CarParts hubCar{carParts.rigidbody, carParts.shashka, carParts.yashik, carParts.spoiler};
+    HubBuilder::CarParts hubCar{carParts.rigidbody, carParts.roofSign, carParts.roofBox, carParts.spoiler};
     Controller& builtHub = HubBuilder::Build(engine, hubCar);
     districts = DistrictBuilder::Build(engine, builtHub, Layout());
     power = districts.power;

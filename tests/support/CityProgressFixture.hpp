@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ads/LocalRewardedVideoService.hpp"
+#include "car/PlayerCar.hpp"
 #include "scenes/CityLayout.hpp"
 #include "scenes/DistrictBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
-#include "services/LocalRewardedVideoService.hpp"
 #include "support/HubFixture.hpp"
 #include "taxi/CarPower.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 #include <functional>
 #include <memory>
@@ -37,12 +37,12 @@ class CityProgressFixture : public HubFixture {
     void EnterStop(int district);
     void LeaveStop();
     const DistrictBuilder::StopParts& Stop(int district) const;
-    TriggerforSTOP& StopOf(int district) const { return *Stop(district).stop; }
+    DistrictGate& StopOf(int district) const { return *Stop(district).stop; }
     // Enters the stop with exactly enough coins and buys the district; the fades run to their end.
     void Buy(int district);
     // Runs until the opening fades of a purchase have ended.
     void RunFadesToEnd();
-    int Places() const { return static_cast<int>(hub().positionForPassanger.size()); }
+    int Places() const { return static_cast<int>(hub().passengerPositions.size()); }
 
     static const CityLayout& Layout();
 

@@ -1,5 +1,6 @@
 #include "support/HubFixture.hpp"
 
+#include "ads/InterstitialService.hpp"
 #include "core/AdvertCard.hpp"
 #include "core/Application.hpp"
 #include "core/AudioListener.hpp"
@@ -11,7 +12,6 @@
 #include "physics/Physics.hpp"
 #include "scenes/HubBuilder.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
-#include "services/InterstitialService.hpp"
 #include "services/OperatorSettings.hpp"
 #include "taxi/TaxiEvents.hpp"
 
@@ -112,26 +112,27 @@ void HubFixture::DriveInto(const Ref<SceneObject>& marker) {
 }
 
 void HubFixture::TakeRequest() {
-    Press(hub().getRequestBut);
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut) || Shown(hub().cancelRequestBut); }, 5))
+    Press(hub().requestButton);
+    ASSERT_TRUE(
+        RunUntil([this] { return Shown(hub().requestButton) || Shown(hub().cancelRequestButton); }, 5))
         << "the request fade did not end";
 }
 
 void HubFixture::PickUpPassenger() {
-    for (int attempt = 0; attempt < 5 && !hub().circleAndPassanger; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !hub().passengerMarker; ++attempt) {
         TakeRequest();
-        if (!hub().circleAndPassanger) {
-            Press(hub().cancelRequestBut);
-            ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 5));
+        if (!hub().passengerMarker) {
+            Press(hub().cancelRequestButton);
+            ASSERT_TRUE(RunUntil([this] { return Shown(hub().requestButton); }, 5));
         }
     }
-    ASSERT_TRUE(hub().circleAndPassanger) << "no passenger was placed";
+    ASSERT_TRUE(hub().passengerMarker) << "no passenger was placed";
     int pickUps = Count(TaxiEvents::kPickup.Name());
-    DriveInto(hub().circleAndPassanger);
+    DriveInto(hub().passengerMarker);
     ASSERT_EQ(Count(TaxiEvents::kPickup.Name()), pickUps + 1)
         << "driving into the passenger marker picked nobody up";
     ASSERT_TRUE(
-        RunUntil([this] { return hub().cancelRequestBut && hub().cancelRequestBut->interactable; }, 10))
+        RunUntil([this] { return hub().cancelRequestButton && hub().cancelRequestButton->interactable; }, 10))
         << "the pick-up fade did not end";
 }
 
@@ -158,8 +159,8 @@ bool HubFixture::Logged(const std::string& fragment) const {
 }
 
 void HubFixture::UsePlaces(const std::vector<Vector3>& positions) {
-    hub().positionForPassanger = positions;
-    hub().rotationsForPassanger.assign(positions.size(), Vector3{-90, 0, 0});
+    hub().passengerPositions = positions;
+    hub().passengerRotations.assign(positions.size(), Vector3{-90, 0, 0});
 }
 
 } // namespace kerbside

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/LocalInterstitialService.hpp"
 #include "core/Button.hpp"
 #include "core/Dropdown.hpp"
 #include "core/Engine.hpp"
@@ -9,7 +10,6 @@
 #include "core/Slider.hpp"
 #include "core/Text.hpp"
 #include "hub/Controller.hpp"
-#include "services/LocalInterstitialService.hpp"
 #include "support/StandInCar.hpp"
 
 #include <gtest/gtest.h>

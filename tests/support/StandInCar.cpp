@@ -20,8 +20,8 @@ StandInCar StandInCar::Build(Engine& engine, Vector3 position, HubBuilder::CarPa
     box.center = {0, 0.7f, 0};
 
     parts.rb = body;
-    parts.shashka = engine.CreateObject("Shashka", &root.transform());
-    parts.yashik = engine.CreateObject("Yashik", &root.transform());
+    parts.roofSign = engine.CreateObject("Shashka", &root.transform());
+    parts.roofBox = engine.CreateObject("Yashik", &root.transform());
     parts.spoiler = engine.CreateObject("Spoiler", &root.transform());
     return StandInCar{root, body, hull};
 }

@@ -1,5 +1,5 @@
 #include "ads/AdvertEvents.hpp"
-#include "hub/ForButtons.hpp"
+#include "hub/CityButtons.hpp"
 #include "support/HubFixture.hpp"
 #include "taxi/TaxiEvents.hpp"
 
@@ -25,32 +25,32 @@ class CancelTest : public HubFixture, public testing::WithParamInterface<CancelP
 TEST_P(CancelTest, EndsTheTripAndOffersANewRequest) {
     Reach();
     ASSERT_FALSE(HasFatalFailure());
-    Ref<SceneObject> passenger = hub().circleAndPassanger;
+    Ref<SceneObject> passenger = hub().passengerMarker;
     Ref<SceneObject> destination = hub().destination;
     int interstitialsAsked = Count(AdvertEvents::kInterstitial.Name());
 
-    Press(hub().cancelRequestBut);
+    Press(hub().cancelRequestButton);
     EXPECT_EQ(Count(TaxiEvents::kCancel.Name()), 1);
     EXPECT_EQ(Count(AdvertEvents::kInterstitial.Name()), interstitialsAsked + 1)
         << "a cancel asks for an interstitial first thing";
-    EXPECT_FALSE(Shown(hub().goToTheGruz));
-    EXPECT_FALSE(Shown(hub().deliverTheGruz));
+    EXPECT_FALSE(Shown(hub().goToPassengerText));
+    EXPECT_FALSE(Shown(hub().deliverPassengerText));
     EXPECT_FALSE(Shown(hub().arrow));
-    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_FALSE(Shown(hub().cancelRequestButton));
     EXPECT_EQ(hub().rb->constraints(), RigidbodyConstraints::FreezeAll);
     if (destination) {
         EXPECT_TRUE(destination->isDestroyPending()) << "the destination goes at once";
     }
 
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().requestButton); }, 8));
     EXPECT_FALSE(passenger) << "the passenger marker goes at full black";
     EXPECT_FALSE(hub().destination);
-    EXPECT_FALSE(Shown(hub().shashka));
-    EXPECT_FALSE(Shown(hub().yashik));
-    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_FALSE(Shown(hub().roofSign));
+    EXPECT_FALSE(Shown(hub().roofBox));
+    EXPECT_FALSE(Shown(hub().cancelRequestButton));
     EXPECT_EQ(hub().rb->constraints(), RigidbodyConstraints::None);
     EXPECT_EQ(hub().trip.phase, GetParam().phaseAfter);
-    EXPECT_FALSE(Shown(hub().forButtons->showVideo)) << "a cancel ends with no video offer";
+    EXPECT_FALSE(Shown(hub().cityButtons->showVideo)) << "a cancel ends with no video offer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,19 +76,19 @@ TEST_F(CancelDuringDeliveryTest, KeepsTheRewardAndTheRewardTextButEndsAsACancel)
     DriveInto(hub().destination);
     ASSERT_EQ(Count(TaxiEvents::kDelivery.Name()), 1);
     RunFor(0.2);
-    ASSERT_TRUE(Shown(hub().cancelRequestBut))
+    ASSERT_TRUE(Shown(hub().cancelRequestButton))
         << "within the first half second the cancel button is still there";
-    Press(hub().cancelRequestBut);
+    Press(hub().cancelRequestButton);
     EXPECT_TRUE(hub().destination->isDestroyPending());
 
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().requestButton); }, 8));
     EXPECT_EQ(hub().wallet.coins(), 10 + reward);
     EXPECT_EQ(store.GetInt("Coin"), 10 + reward);
-    EXPECT_FALSE(Shown(hub().forButtons->showVideo)) << "no video offer after a cancel";
+    EXPECT_FALSE(Shown(hub().cityButtons->showVideo)) << "no video offer after a cancel";
     RunFor(4);
-    EXPECT_TRUE(Shown(hub().nagrada)) << "its timer went with the destination marker";
-    Press(hub().getRequestBut);
-    EXPECT_FALSE(Shown(hub().nagrada));
+    EXPECT_TRUE(Shown(hub().reward)) << "its timer went with the destination marker";
+    Press(hub().requestButton);
+    EXPECT_FALSE(Shown(hub().reward));
 }
 
 TEST_F(CancelDuringDeliveryTest, CancelAfterNoDestinationWasFoundLeavesThePhaseAtZero) {
@@ -97,11 +97,11 @@ TEST_F(CancelDuringDeliveryTest, CancelAfterNoDestinationWasFoundLeavesThePhaseA
     MoveCarTo(near + Vector3{-100, 0, 0});
     PickUpPassenger();
     ASSERT_FALSE(hub().trip.toDestination());
-    Ref<SceneObject> passenger = hub().circleAndPassanger;
-    Press(hub().cancelRequestBut);
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 8));
+    Ref<SceneObject> passenger = hub().passengerMarker;
+    Press(hub().cancelRequestButton);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().requestButton); }, 8));
     EXPECT_FALSE(passenger);
-    EXPECT_FALSE(Shown(hub().yashik));
+    EXPECT_FALSE(Shown(hub().roofBox));
     EXPECT_FALSE(hub().trip.toDestination());
 }
 

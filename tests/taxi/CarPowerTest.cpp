@@ -1,9 +1,9 @@
 #include "taxi/CarPower.hpp"
 
+#include "car/PlayerCar.hpp"
 #include "core/Slider.hpp"
 #include "support/CityProgressFixture.hpp"
 #include "taxi/TaxiEvents.hpp"
-#include "vehiclekit/PlayerCar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ class CarPowerTest : public CityProgressFixture {
 
     // Delivered distance as the taxi leaves it: in the hub and in the store.
     void Deliver(float distance) {
-        hub().proidDistance = distance;
+        hub().drivenDistance = distance;
         store.SetFloat("proidDistance", distance);
     }
 };
@@ -47,17 +47,17 @@ TEST_F(CarPowerTest, ANewGameGainsLevelOneAtAThousandUnits) {
     Deliver(999);
     Frame();
     EXPECT_EQ(power->forSwitch, 0);
-    EXPECT_EQ(power->proidKM, 999.f);
+    EXPECT_EQ(power->drivenKm, 999.f);
 
     Deliver(1000);
     Frame();
     EXPECT_EQ(power->forSwitch, 1);
     EXPECT_EQ(power->needMetres, 3000.f);
-    EXPECT_EQ(power->proidKM, 0.f);
+    EXPECT_EQ(power->drivenKm, 0.f);
     EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 10);
     EXPECT_EQ(playerCar().maxEngineTorque, kBaseTorque + 50);
     EXPECT_EQ(gauge(), 1.f);
-    EXPECT_EQ(hub().proidDistance, 0.f);
+    EXPECT_EQ(hub().drivenDistance, 0.f);
     EXPECT_EQ(store.GetFloat("proidDistance", -1), 0.f);
     EXPECT_EQ(store.GetInt("forSwitch", -1), 1);
     EXPECT_EQ(store.GetInt("Need Metres", -1), 3000);
@@ -68,11 +68,11 @@ TEST_F(CarPowerTest, ANewGameGainsLevelOneAtAThousandUnits) {
     EXPECT_EQ(std::get<double>(*Last(TaxiEvents::kPowerLevel.Name())->Find("torque")), kBaseTorque + 50);
 
     // The notice stays five seconds.
-    EXPECT_TRUE(Shown(hub().moshUvelichena));
+    EXPECT_TRUE(Shown(hub().powerRaisedText));
     RunFor(5 - 2 * kFrame);
-    EXPECT_TRUE(Shown(hub().moshUvelichena));
+    EXPECT_TRUE(Shown(hub().powerRaisedText));
     RunFor(2 * kFrame);
-    EXPECT_FALSE(Shown(hub().moshUvelichena));
+    EXPECT_FALSE(Shown(hub().powerRaisedText));
 }
 
 TEST_F(CarPowerTest, EachLevelSetsTheNextThresholdFromTheTable) {
@@ -80,7 +80,7 @@ TEST_F(CarPowerTest, EachLevelSetsTheNextThresholdFromTheTable) {
         int levelBefore;
         int threshold;     // the threshold that must be reached
         int nextThreshold; // needMetres afterwards
-        int powerAvto;     // "Power AVTO" written, or -1 for none
+        int carPowerLevel; // "Power AVTO" written, or -1 for none
         int levelAfter;
     };
     const Case cases[] = {
@@ -107,7 +107,7 @@ TEST_F(CarPowerTest, EachLevelSetsTheNextThresholdFromTheTable) {
         EXPECT_EQ(power->needMetres, static_cast<float>(c.nextThreshold));
         EXPECT_EQ(store.GetInt("Need Metres", -1),
                   c.threshold == c.nextThreshold ? c.threshold : c.nextThreshold);
-        EXPECT_EQ(store.GetInt("Power AVTO", -1), c.powerAvto);
+        EXPECT_EQ(store.GetInt("Power AVTO", -1), c.carPowerLevel);
         // Still at most 300, so every gain changes the car.
         EXPECT_EQ(playerCar().maxspeed, speedBefore + 10);
     }
@@ -123,7 +123,7 @@ TEST_F(CarPowerTest, EveryStartAppliesTheStoredLevelsToTheScenesValues) {
     EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 30);
     EXPECT_EQ(playerCar().maxEngineTorque, kBaseTorque + 150);
     EXPECT_EQ(gauge(), 3.f);
-    EXPECT_EQ(hub().proidDistance, 700.f);
+    EXPECT_EQ(hub().drivenDistance, 700.f);
     StartCity();
     EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 30);
 }
@@ -140,9 +140,9 @@ TEST_F(CarPowerTest, AboveTheTopSpeedLimitAGainRaisesTheLevelButNotTheCar) {
     EXPECT_EQ(playerCar().maxEngineTorque, kBaseTorque);
     EXPECT_EQ(gauge(), 0.f);
     // The distance is not reset and the notice not shown.
-    EXPECT_EQ(hub().proidDistance, 1000.f);
+    EXPECT_EQ(hub().drivenDistance, 1000.f);
     EXPECT_EQ(store.GetFloat("proidDistance", -1), 1000.f);
-    EXPECT_FALSE(Shown(hub().moshUvelichena));
+    EXPECT_FALSE(Shown(hub().powerRaisedText));
 }
 
 TEST_F(CarPowerTest, AtExactlyThreeHundredTheCarStillGrows) {
@@ -151,7 +151,7 @@ TEST_F(CarPowerTest, AtExactlyThreeHundredTheCarStillGrows) {
     Deliver(1000);
     Frame();
     EXPECT_EQ(playerCar().maxspeed, 310.f);
-    EXPECT_EQ(hub().proidDistance, 0.f);
+    EXPECT_EQ(hub().drivenDistance, 0.f);
 }
 
 TEST_F(CarPowerTest, TheStartStopsApplyingLevelsOnceAboveTheLimit) {
@@ -167,25 +167,25 @@ TEST_F(CarPowerTest, TheStartStopsApplyingLevelsOnceAboveTheLimit) {
 TEST_F(CarPowerTest, TheBoostAppliesElevenStepsOnTopAndLocksItsButton) {
     store.SetInt("forSwitch", 3);
     StartCity();
-    Press(hub().plusButtonPocup);
-    Press(hub().buttonIncreaseMoshAvto);
+    Press(hub().openShopButton);
+    Press(hub().powerBoostButton);
     Press(Ref<Button>(engine->Find("ConfirmPurchaseYes")->GetComponent<Button>())); // the shop asks first
     Frame();
-    EXPECT_FALSE(hub().increaceMoshAvto);
+    EXPECT_FALSE(hub().powerBoosted);
     EXPECT_EQ(store.GetInt("forSwitch", -1), 11);
     EXPECT_EQ(power->forSwitch, 11);
     // Added to the car's current values: 3 levels from the start, 11 from the boost.
     EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 140);
     EXPECT_EQ(playerCar().maxEngineTorque, kBaseTorque + 700);
     EXPECT_EQ(gauge(), 14.f);
-    EXPECT_FALSE(hub().buttonIncreaseMoshAvto->interactable);
+    EXPECT_FALSE(hub().powerBoostButton->interactable);
     ASSERT_TRUE(Last(TaxiEvents::kPowerLevel.Name()));
     EXPECT_EQ(std::get<int>(*Last(TaxiEvents::kPowerLevel.Name())->Find("level")), 11);
 
     // The next start rebuilds the car from its scene values.
     StartCity();
     EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 110);
-    EXPECT_FALSE(hub().buttonIncreaseMoshAvto->interactable);
+    EXPECT_FALSE(hub().powerBoostButton->interactable);
 }
 
 // From level ten on there is nothing left to buy: the shop's boost button is locked at the start.
@@ -199,20 +199,20 @@ TEST_F(CarPowerTest, TheBoostButtonIsLockedFromStoredLevelTenOn) {
         store.DeleteAll();
         store.SetInt("forSwitch", c.storedLevel);
         StartCity();
-        EXPECT_EQ(hub().buttonIncreaseMoshAvto->interactable, c.usable);
+        EXPECT_EQ(hub().powerBoostButton->interactable, c.usable);
     }
 }
 
 TEST_F(CarPowerTest, InTheSnakeScenesTheCarAppliesItsLevelsButNeverGains) {
     tuneCar = [](PlayerCar& car, CarPower& carPower) {
         car.maxspeed = kBaseSpeed;
-        carPower.selectTypeScenes = CarPower::SelectTypeScenes::zmeiKaTipes;
+        carPower.sceneKind = CarPower::SceneKind::Snake;
     };
     store.SetInt("forSwitch", 2);
     StartCity();
     EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 20);
     Deliver(100000);
-    hub().increaceMoshAvto = true;
+    hub().powerBoosted = true;
     RunFor(0.5);
     EXPECT_EQ(power->forSwitch, 2);
     EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 20);
@@ -252,7 +252,7 @@ TEST_F(CarPowerTest, StoredValuesOutOfRangeAreUsedSafelyAndLeftAsStored) {
         RunFor(0.2);
         EXPECT_EQ(power->forSwitch, c.expectedLevel);
         EXPECT_EQ(power->needMetres, c.expectedThreshold);
-        EXPECT_EQ(hub().proidDistance, c.expectedDistance);
+        EXPECT_EQ(hub().drivenDistance, c.expectedDistance);
         EXPECT_EQ(playerCar().maxspeed, kBaseSpeed + 10 * c.expectedLevel);
         EXPECT_TRUE(std::isfinite(playerCar().maxspeed));
         EXPECT_TRUE(std::isfinite(playerCar().maxEngineTorque));

@@ -1,7 +1,7 @@
 #include "core/MeshRenderer.hpp"
 #include "core/Text.hpp"
 #include "core/Time.hpp"
-#include "hub/ForButtons.hpp"
+#include "hub/CityButtons.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "support/HubFixture.hpp"
@@ -63,18 +63,18 @@ class TripTest : public HubFixture {
 
 TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
     hub().trip.phase = Trip::Phase::kToDestination;
-    Press(hub().getRequestBut);
+    Press(hub().requestButton);
     EXPECT_EQ(Count(TaxiEvents::kRequest.Name()), 1);
     EXPECT_FALSE(hub().trip.toDestination());
     EXPECT_TRUE(CarFrozen());
-    EXPECT_FALSE(Shown(hub().getRequestBut));
-    EXPECT_FALSE(Shown(hub().cancelRequestBut));
+    EXPECT_FALSE(Shown(hub().requestButton));
+    EXPECT_FALSE(Shown(hub().cancelRequestButton));
     EXPECT_GT(Overlay().color.a, 0) << "the first fade step runs at once";
 
     int frames = 0;
     while (!Shown(hub().arrow) && frames < 120) {
-        EXPECT_FALSE(Shown(hub().shashka));
-        EXPECT_FALSE(hub().circleAndPassanger);
+        EXPECT_FALSE(Shown(hub().roofSign));
+        EXPECT_FALSE(hub().passengerMarker);
         Frame();
         ++frames;
     }
@@ -82,8 +82,8 @@ TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
     EXPECT_GE(frames * kFrame, 0.5 - 1e-9);
     EXPECT_LE(frames * kFrame, 0.5 + 2 * kFrame + 1e-9);
     EXPECT_GE(Overlay().color.a, 1);
-    EXPECT_TRUE(Shown(hub().shashka));
-    ASSERT_TRUE(hub().circleAndPassanger);
+    EXPECT_TRUE(Shown(hub().roofSign));
+    ASSERT_TRUE(hub().passengerMarker);
     ASSERT_EQ(Count(TaxiEvents::kPassengerPlaced.Name()), 1);
     EXPECT_EQ(Field<int>(Last(TaxiEvents::kPassengerPlaced.Name()), "place"), hub().trip.passengerPlace);
     EXPECT_LT(Vector3::Distance(Field<Vector3>(Last(TaxiEvents::kPassengerPlaced.Name()), "car"), kCarStart),
@@ -91,7 +91,7 @@ TEST_F(TripTest, RequestFreezesTheCarAndFadesToBlackInHalfASecond) {
 }
 
 TEST_F(TripTest, TheScreenStaysBlackForExactlyThreeTenthsOfASecond) {
-    Press(hub().getRequestBut);
+    Press(hub().requestButton);
     ASSERT_TRUE(RunUntil([this] { return Shown(hub().arrow); }, 2));
     for (int i = 1; i < 18; ++i) {
         Frame();
@@ -103,12 +103,12 @@ TEST_F(TripTest, TheScreenStaysBlackForExactlyThreeTenthsOfASecond) {
 }
 
 TEST_F(TripTest, FadeBackReleasesTheCarAndOffersCancelThenTheHintGoesAfterThreeSeconds) {
-    Press(hub().getRequestBut);
+    Press(hub().requestButton);
     ASSERT_TRUE(RunUntil([this] { return Overlay().color.r == 1; }, 2));
     int frames = 0;
-    while (!Shown(hub().cancelRequestBut) && frames < 120) {
+    while (!Shown(hub().cancelRequestButton) && frames < 120) {
         EXPECT_TRUE(CarFrozen());
-        EXPECT_FALSE(Shown(hub().goToTheGruz));
+        EXPECT_FALSE(Shown(hub().goToPassengerText));
         Frame();
         ++frames;
     }
@@ -116,36 +116,36 @@ TEST_F(TripTest, FadeBackReleasesTheCarAndOffersCancelThenTheHintGoesAfterThreeS
     EXPECT_LE(frames * kFrame, 0.5 + 2 * kFrame);
     EXPECT_EQ(Overlay().color, Color::Clear());
     EXPECT_FALSE(CarFrozen());
-    EXPECT_TRUE(hub().cancelRequestBut->interactable);
-    EXPECT_FALSE(Shown(hub().getRequestBut));
-    EXPECT_TRUE(Shown(hub().goToTheGruz));
+    EXPECT_TRUE(hub().cancelRequestButton->interactable);
+    EXPECT_FALSE(Shown(hub().requestButton));
+    EXPECT_TRUE(Shown(hub().goToPassengerText));
     for (int i = 1; i < 180; ++i)
         Frame();
-    EXPECT_TRUE(Shown(hub().goToTheGruz)) << "hidden before three seconds";
+    EXPECT_TRUE(Shown(hub().goToPassengerText)) << "hidden before three seconds";
     Frame();
-    EXPECT_FALSE(Shown(hub().goToTheGruz));
+    EXPECT_FALSE(Shown(hub().goToPassengerText));
 }
 
 TEST_F(TripTest, ArrowPointsAtThePassengerWhileOnTheWay) {
     TakeRequest();
-    ASSERT_TRUE(hub().circleAndPassanger);
+    ASSERT_TRUE(hub().passengerMarker);
     MoveCarTo(kCarStart + Vector3{3, 0, 7});
     RunFor(0.1);
-    EXPECT_GT(ArrowAlignment(hub().circleAndPassanger), 0.999f);
+    EXPECT_GT(ArrowAlignment(hub().passengerMarker), 0.999f);
 }
 
 TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerInert) {
     TakeRequest();
-    ASSERT_TRUE(hub().circleAndPassanger);
-    Ref<SceneObject> passenger = hub().circleAndPassanger;
+    ASSERT_TRUE(hub().passengerMarker);
+    Ref<SceneObject> passenger = hub().passengerMarker;
     int place = hub().trip.passengerPlace;
-    Vector3 passengerPlace = hub().positionForPassanger[static_cast<size_t>(place)];
+    Vector3 passengerPlace = hub().passengerPositions[static_cast<size_t>(place)];
 
     DriveInto(passenger);
     ASSERT_EQ(Count(TaxiEvents::kPickup.Name()), 1);
     EXPECT_EQ(Field<int>(Last(TaxiEvents::kPickup.Name()), "place"), place);
-    EXPECT_TRUE(Shown(hub().cancelRequestBut));
-    EXPECT_FALSE(hub().cancelRequestBut->interactable);
+    EXPECT_TRUE(Shown(hub().cancelRequestButton));
+    EXPECT_FALSE(hub().cancelRequestButton->interactable);
     EXPECT_TRUE(CarFrozen());
     ASSERT_TRUE(hub().trip.toDestination()) << "the destination is placed at once";
     ASSERT_TRUE(hub().destination);
@@ -153,17 +153,17 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
     EXPECT_GE(distance, 300);
     EXPECT_EQ(hub().trip.lengthMetres, static_cast<int>(distance));
     EXPECT_EQ(Field<int>(Last(TaxiEvents::kDestinationPlaced.Name()), "length"), hub().trip.lengthMetres);
-    EXPECT_FALSE(Shown(hub().yashik)) << "the box appears at full black";
+    EXPECT_FALSE(Shown(hub().roofBox)) << "the box appears at full black";
 
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().yashik); }, 2));
-    EXPECT_TRUE(Shown(hub().deliverTheGruz));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().roofBox); }, 2));
+    EXPECT_TRUE(Shown(hub().deliverPassengerText));
     ASSERT_TRUE(passenger);
     EXPECT_TRUE(AllMeshesOff(*passenger));
     EXPECT_TRUE(AllCollidersOff(*passenger));
     for (Collider* c : passenger->GetComponentsInChildren<Collider>(true))
         EXPECT_FALSE(c->isTrigger);
 
-    ASSERT_TRUE(RunUntil([this] { return hub().cancelRequestBut->interactable; }, 5));
+    ASSERT_TRUE(RunUntil([this] { return hub().cancelRequestButton->interactable; }, 5));
     EXPECT_FALSE(CarFrozen());
     RunFor(0.1);
     EXPECT_GT(ArrowAlignment(hub().destination), 0.999f);
@@ -172,12 +172,12 @@ TEST_F(TripTest, PickUpPlacesTheDestinationAtLeast300AwayAndMakesThePassengerIne
 TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     PickUpPassenger();
     hub().wallet.Restore(10);
-    hub().proidDistance = 50;
+    hub().drivenDistance = 50;
     int length = hub().trip.lengthMetres;
     int reward = static_cast<int>(static_cast<float>(length) * 0.4f);
     // The fare the HUD shows before the delivery is the one the delivery pays.
     EXPECT_EQ(Trip::FareFor(length), reward);
-    Ref<SceneObject> passenger = hub().circleAndPassanger;
+    Ref<SceneObject> passenger = hub().passengerMarker;
     Ref<SceneObject> destination = hub().destination;
 
     Deliver();
@@ -185,9 +185,9 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     EXPECT_EQ(hub().wallet.label->text, std::to_string(10 + reward));
     EXPECT_EQ(store.GetInt("Coin", -1), 10 + reward);
     EXPECT_FLOAT_EQ(store.GetFloat("proidDistance", -1), 50.f + static_cast<float>(length));
-    EXPECT_FLOAT_EQ(hub().proidDistance, 50.f + static_cast<float>(length));
-    EXPECT_TRUE(Shown(hub().nagrada));
-    EXPECT_EQ(hub().nagrada->text, "Заработано - " + std::to_string(reward));
+    EXPECT_FLOAT_EQ(hub().drivenDistance, 50.f + static_cast<float>(length));
+    EXPECT_TRUE(Shown(hub().reward));
+    EXPECT_EQ(hub().reward->text, "Заработано - " + std::to_string(reward));
     const EventLog::Event* delivery = Last(TaxiEvents::kDelivery.Name());
     EXPECT_EQ(Field<int>(delivery, "length"), length);
     EXPECT_EQ(Field<int>(delivery, "reward"), reward);
@@ -203,21 +203,21 @@ TEST_F(TripTest, DeliveryPaysWritesTheStoreAndEndsWithTheVideoOffer) {
     EXPECT_TRUE(hub().trip.toDestination());
 
     ASSERT_TRUE(RunUntil([&] { return !passenger; }, 2)) << "the passenger marker goes at full black";
-    EXPECT_FALSE(Shown(hub().yashik));
-    EXPECT_FALSE(Shown(hub().shashka));
-    EXPECT_FALSE(Shown(hub().cancelRequestBut));
-    EXPECT_FALSE(Shown(hub().forButtons->showVideo));
+    EXPECT_FALSE(Shown(hub().roofBox));
+    EXPECT_FALSE(Shown(hub().roofSign));
+    EXPECT_FALSE(Shown(hub().cancelRequestButton));
+    EXPECT_FALSE(Shown(hub().cityButtons->showVideo));
 
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 2));
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().requestButton); }, 2));
     EXPECT_FALSE(CarFrozen());
-    EXPECT_TRUE(Shown(hub().forButtons->showVideo));
-    EXPECT_TRUE(Shown(hub().forButtons->sliderForShowVid));
+    EXPECT_TRUE(Shown(hub().cityButtons->showVideo));
+    EXPECT_TRUE(Shown(hub().cityButtons->videoOfferSlider));
     EXPECT_TRUE(hub().trip.toDestination()) << "the phase stays 1 until the next request";
     EXPECT_TRUE(destination);
 
-    ASSERT_TRUE(RunUntil([this] { return !Shown(hub().nagrada); }, 3));
+    ASSERT_TRUE(RunUntil([this] { return !Shown(hub().reward); }, 3));
 
-    Press(hub().getRequestBut);
+    Press(hub().requestButton);
     EXPECT_FALSE(hub().trip.toDestination());
     Frame();
     EXPECT_FALSE(destination) << "the next request removes the old destination";
@@ -234,19 +234,19 @@ TEST_F(TripTest, CoinsStopAtTheLargestBalanceInsteadOfOverflowing) {
 
 TEST_F(TripTest, CollidersNotTaggedPChangeNothing) {
     TakeRequest();
-    ASSERT_TRUE(hub().circleAndPassanger);
+    ASSERT_TRUE(hub().passengerMarker);
     MoveCarTo(kCarStart);
     for (const char* tag : {"Player", "Untagged", "AIVehicle"}) {
         SCOPED_TRACE(tag);
         SceneObject& intruder = engine->CreateObject(std::string("Intruder-") + tag);
         intruder.tag = tag;
-        intruder.transform().SetPosition(hub().circleAndPassanger->transform().position());
+        intruder.transform().SetPosition(hub().passengerMarker->transform().position());
         intruder.AddComponent<Rigidbody>().useGravity = false;
         intruder.AddComponent<BoxCollider>().size = {2, 2, 2};
         RunFor(0.2);
         EXPECT_EQ(Count(TaxiEvents::kPickup.Name()), 0);
         EXPECT_FALSE(hub().trip.toDestination());
-        EXPECT_TRUE(hub().cancelRequestBut->interactable);
+        EXPECT_TRUE(hub().cancelRequestButton->interactable);
         EXPECT_FALSE(CarFrozen());
         Object::Destroy(intruder);
         Frame();
@@ -275,7 +275,7 @@ TEST_P(TripLengthTest, PaysTheTruncatedLengthTimesFourTenths) {
     EXPECT_EQ(hub().trip.lengthMetres, static_cast<int>(trip.length));
     Deliver();
     EXPECT_EQ(hub().wallet.coins(), 10 + trip.reward);
-    EXPECT_EQ(hub().nagrada->text, "Заработано - " + std::to_string(trip.reward));
+    EXPECT_EQ(hub().reward->text, "Заработано - " + std::to_string(trip.reward));
     EXPECT_EQ(store.GetInt("Coin"), 10 + trip.reward);
     EXPECT_FLOAT_EQ(store.GetFloat("proidDistance"), static_cast<float>(static_cast<int>(trip.length)));
 }
@@ -319,11 +319,11 @@ TEST_F(TripTest, WithOnlyTheLastPlaceFarEnoughNoDestinationIsFound) {
     EXPECT_FALSE(hub().destination);
     EXPECT_EQ(Count(TaxiEvents::kDestinationNotPlaced.Name()), 1);
     // The pick-up fade still completes: the box is on, and the arrow keeps to the passenger.
-    EXPECT_TRUE(Shown(hub().yashik));
+    EXPECT_TRUE(Shown(hub().roofBox));
     EXPECT_FALSE(CarFrozen());
     MoveCarTo(near + Vector3{-100, 0, 30});
     RunFor(0.1);
-    EXPECT_GT(ArrowAlignment(hub().circleAndPassanger), 0.999f);
+    EXPECT_GT(ArrowAlignment(hub().passengerMarker), 0.999f);
 }
 
 TEST_F(TripTest, NoPlaceWithin850OfTheCarPlacesNoPassenger) {
@@ -331,9 +331,9 @@ TEST_F(TripTest, NoPlaceWithin850OfTheCarPlacesNoPassenger) {
     TakeRequest();
     EXPECT_EQ(Count(TaxiEvents::kPassengerNotPlaced.Name()), 1);
     EXPECT_EQ(Count(TaxiEvents::kPassengerPlaced.Name()), 0);
-    EXPECT_FALSE(hub().circleAndPassanger);
+    EXPECT_FALSE(hub().passengerMarker);
     EXPECT_TRUE(Shown(hub().arrow)) << "shown, with nothing to point at";
-    EXPECT_TRUE(Shown(hub().cancelRequestBut));
+    EXPECT_TRUE(Shown(hub().cancelRequestButton));
     EXPECT_FALSE(CarFrozen());
 }
 
@@ -342,19 +342,19 @@ TEST_F(TripTest, FarRingIsTriedWhenNothingIsNear) {
     UsePlaces({place});
     MoveCarTo(place + Vector3{0, 0, 600});
     TakeRequest();
-    ASSERT_TRUE(hub().circleAndPassanger);
-    EXPECT_EQ(hub().circleAndPassanger->transform().position(), place);
+    ASSERT_TRUE(hub().passengerMarker);
+    EXPECT_EQ(hub().passengerMarker->transform().position(), place);
     MoveCarTo(place + Vector3{0, 0, 851});
-    Press(hub().cancelRequestBut);
-    ASSERT_TRUE(RunUntil([this] { return Shown(hub().getRequestBut); }, 6));
+    Press(hub().cancelRequestButton);
+    ASSERT_TRUE(RunUntil([this] { return Shown(hub().requestButton); }, 6));
     TakeRequest();
-    EXPECT_FALSE(hub().circleAndPassanger);
+    EXPECT_FALSE(hub().passengerMarker);
 }
 
 TEST_F(TripTest, MarkersStandUprightAtTheirPlaces) {
     TakeRequest();
-    ASSERT_TRUE(hub().circleAndPassanger);
-    SceneObject& marker = *hub().circleAndPassanger;
+    ASSERT_TRUE(hub().passengerMarker);
+    SceneObject& marker = *hub().passengerMarker;
     float lowest = 1e9f, highest = -1e9f;
     for (MeshRenderer* look : marker.GetComponentsInChildren<MeshRenderer>(true)) {
         Transform& t = look->transform();

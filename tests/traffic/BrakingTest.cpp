@@ -4,7 +4,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/SphereCollider.hpp"
 #include "traffic/TrafficEvents.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
+#include "traffic/TrafficLight.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -20,7 +20,7 @@ class Braking : public TrafficFixture {
         ai().currentspeed = 50;
         RunFrames(1);
     }
-    NxVehicleAI& ai() { return AiOf(*vehicle); }
+    TrafficVehicle& ai() { return AiOf(*vehicle); }
 
     // Another traffic vehicle's body collider (its root is the traffic parent).
     Collider& OtherVehicleBody(Vector3 at, const std::string& tag = "Untagged") {
@@ -43,12 +43,12 @@ class Braking : public TrafficFixture {
     }
     // A light and its zone; the light's controller sits where the case says.
     struct Light {
-        NxTrafficLghtCtrl* ctrl = nullptr;
+        TrafficLight* ctrl = nullptr;
         Collider* zone = nullptr;
     };
     Light LightWithZone() {
         SceneObject& pole = engine.CreateObject("Light");
-        auto& ctrl = pole.AddComponent<NxTrafficLghtCtrl>();
+        auto& ctrl = pole.AddComponent<TrafficLight>();
         SceneObject& zone = engine.CreateObject("Zone", &pole.transform());
         zone.tag = "TrafficLight";
         auto& box = zone.AddComponent<BoxCollider>();
@@ -182,7 +182,7 @@ TEST_F(Braking, AnyEndingContactForgetsTheLightAndItsStop) {
     ai().OnTriggerExit(Static());
     EXPECT_FALSE(ai().Stop);
     EXPECT_FALSE(ai().trafficlightctrl);
-    EXPECT_EQ(light.ctrl->LastVeh.get(), vehicle) << "the light remembers the vehicle that left it";
+    EXPECT_EQ(light.ctrl->lastVehicle.get(), vehicle) << "the light remembers the vehicle that left it";
     RunSeconds(1);
     EXPECT_TRUE(light.ctrl->red);
     EXPECT_EQ(ai().topspeed, 50.f) << "it drives on although the light is still red";
@@ -204,11 +204,11 @@ TEST_P(LightFinding, TheParentsLightWinsOverTheRootsAndTheRootsOverTheZonesOwn) 
     auto& box = zone.AddComponent<BoxCollider>();
     box.isTrigger = true;
     if (c.own)
-        zone.AddComponent<NxTrafficLghtCtrl>();
+        zone.AddComponent<TrafficLight>();
     if (c.root)
-        root.AddComponent<NxTrafficLghtCtrl>();
+        root.AddComponent<TrafficLight>();
     if (c.parent)
-        parent.AddComponent<NxTrafficLghtCtrl>();
+        parent.AddComponent<TrafficLight>();
     ai().OnTriggerEnter(box);
     ASSERT_TRUE(ai().trafficlightctrl);
     EXPECT_EQ(ai().trafficlightctrl->gameObject().name, c.winner);

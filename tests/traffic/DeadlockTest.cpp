@@ -2,8 +2,8 @@
 
 #include "TrafficFixture.hpp"
 #include "traffic/TrafficEvents.hpp"
+#include "traffic/TrafficLight.hpp"
 #include "traffic/TrafficStats.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 #include <ostream>
 #include <string>
@@ -71,9 +71,9 @@ class Deadlock : public TrafficFixture, public ::testing::WithParamInterface<Mee
         AiOf(*car).TargetNode = Node(m.carAway, "CarAway");
     }
     bool BrakesFor(SceneObject& vehicle, SceneObject& other) {
-        NxVehicleAI& ai = AiOf(vehicle);
+        TrafficVehicle& ai = AiOf(vehicle);
         return ai.TriggerObjectBraking && ai.TriggerObject &&
-               ai.TriggerObject->GetComponentInParent<NxVehicleAI>() == &AiOf(other);
+               ai.TriggerObject->GetComponentInParent<TrafficVehicle>() == &AiOf(other);
     }
     void ExpectHoldingEachOther() {
         ASSERT_TRUE(BrakesFor(*bus, *car));
@@ -110,7 +110,7 @@ class DeadlockAtARedLight : public Deadlock {};
 
 TEST_P(DeadlockAtARedLight, TheVehicleAtTheLightIsNotLetGoAndBothGoOnceItIsGreen) {
     SceneObject& pole = engine.CreateObject("Light");
-    auto& light = pole.AddComponent<NxTrafficLghtCtrl>();
+    auto& light = pole.AddComponent<TrafficLight>();
     AiOf(*car).trafficlightctrl = light;
     RunSeconds(kSeenHolding);
     ExpectHoldingEachOther();

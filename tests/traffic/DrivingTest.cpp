@@ -7,8 +7,8 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "traffic/TrafficEvents.hpp"
+#include "traffic/TrafficLight.hpp"
 #include "traffic/TrafficStats.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -41,7 +41,8 @@ class Driving : public TrafficFixture {
         return car;
     }
     float Speed(SceneObject& car) {
-        return car.GetComponent<Rigidbody>()->velocity().magnitude() * NxVehicleAI::kSpeedUnit;
+        return car.GetComponent<Rigidbody>()->velocity().magnitude() *
+               TrafficVehicle::kTrafficSpeedPerMetrePerSecond;
     }
 };
 
@@ -79,7 +80,7 @@ TEST_P(Steering, TheFrontWheelsTurnByTheTargetsSideShare) {
     SceneObject& car = Car({0, 0, 0}, 0, target);
     AiOf(car).EngineTorque = 0;
     RunSteps(5);
-    NxVehicleAI& ai = AiOf(car);
+    TrafficVehicle& ai = AiOf(car);
     const Vector3 p = car.transform().InverseTransformPoint(target.transform().position());
     EXPECT_TRUE(std::isfinite(ai.targetangle));
     EXPECT_NEAR(ai.targetangle, c.expected * ai.maxsteerangle, 0.3f);
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Driving, ACarExactlyOnItsTargetKeepsItsWheelsStraight) {
     SceneObject& target = Node({0, 0, 0}, "Target");
     SceneObject& car = Car({0, 0, 0}, 0, target);
-    NxVehicleAI& ai = AiOf(car);
+    TrafficVehicle& ai = AiOf(car);
     ai.EngineTorque = 0;
     RunSteps(1);
     target.transform().SetPosition(car.transform().position());
@@ -120,7 +121,7 @@ TEST_F(Driving, AStopHoldsTheCarWithFullBrakesAndHighDrag) {
     SceneObject& car = Car({0, 0, 0}, 0, Road(600), 40);
     RunSeconds(6);
     ASSERT_GT(Speed(car), 30);
-    NxVehicleAI& ai = AiOf(car);
+    TrafficVehicle& ai = AiOf(car);
     ai.Stop = true;
     RunFrames(2); // the next Behaviour puts the top speed to 0
     RunSteps(2);
@@ -128,7 +129,7 @@ TEST_F(Driving, AStopHoldsTheCarWithFullBrakesAndHighDrag) {
     EXPECT_EQ(car.GetComponent<Rigidbody>()->drag, 500.f);
     for (const auto* wheels : {&ai.frontwheel, &ai.rearwheel})
         for (const Ref<WheelCollider>& wheel : *wheels) {
-            EXPECT_EQ(wheel->brakeTorque, ai.Brakefroce);
+            EXPECT_EQ(wheel->brakeTorque, ai.brakeForce);
             EXPECT_EQ(wheel->motorTorque, ai.EngineTorque) << "the motor keeps pushing";
         }
     const float z = car.transform().position().z;
@@ -241,7 +242,7 @@ TEST_F(Driving, ACarStopsBehindAStandingCarAndThePlayersCar) {
 TEST_F(Driving, ACarStopsAtARedLightsZoneAndDrivesOnAtGreen) {
     SceneObject& pole = engine.CreateObject("Light");
     pole.transform().SetPosition({3, 0, 60});
-    auto& light = pole.AddComponent<NxTrafficLghtCtrl>();
+    auto& light = pole.AddComponent<TrafficLight>();
     SceneObject& zone = engine.CreateObject("Zone", &pole.transform());
     zone.tag = "TrafficLight";
     zone.transform().SetPosition({0, 0, 60});
@@ -262,12 +263,12 @@ TEST_F(Driving, ACarStopsAtARedLightsZoneAndDrivesOnAtGreen) {
     RunSeconds(6);
     EXPECT_GT(car.transform().position().z, 80) << "green: it drives on";
     EXPECT_EQ(Count(TrafficEvents::kGreenGo.Name()), 1);
-    EXPECT_EQ(light.LastVeh.get(), &car) << "leaving the zone it leaves itself with the light";
+    EXPECT_EQ(light.lastVehicle.get(), &car) << "leaving the zone it leaves itself with the light";
 }
 
 TEST_F(Driving, WheelMeshesFollowTheWheelsOnlyWhileTheCarMoves) {
     SceneObject& car = Car({0, 0, 0}, 0, Road(600), 40);
-    NxVehicleAI& ai = AiOf(car);
+    TrafficVehicle& ai = AiOf(car);
     RunSeconds(3);
     Vector3 wheelAt;
     Quaternion wheelTurn;

@@ -7,9 +7,9 @@
 #include "core/MeshRenderer.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
-#include "traffic/NxNodeSystem.hpp"
-#include "traffic/NxPath.hpp"
-#include "traffic/NxScenemanager.hpp"
+#include "traffic/NodeEditor.hpp"
+#include "traffic/PointLoop.hpp"
+#include "traffic/RoadNodeChain.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(NodeGraph, AnUntaggedColliderNeverChangesTheFlag) {
 
 TEST_F(NodeGraph, TheRoadHidesEveryNodeMarkerInEveryFrame) {
     SceneObject& road = engine.CreateObject("Road");
-    auto& system = road.AddComponent<NxNodeSystem>();
+    auto& system = road.AddComponent<RoadNodeChain>();
     auto marker = std::make_shared<Mesh>(MeshFactory::Box({1, 1, 1}, Color::White()));
     SceneObject& marked = Node({0, 0, 0});
     marked.transform().SetParent(&road.transform());
@@ -95,7 +95,7 @@ TEST_F(NodeGraph, TheRoadHidesEveryNodeMarkerInEveryFrame) {
 
 TEST_F(NodeGraph, RefreshListsNodesAtEveryDepthInOrderAndNamesThem) {
     SceneObject& road = engine.CreateObject("Road");
-    auto& system = road.AddComponent<NxNodeSystem>();
+    auto& system = road.AddComponent<RoadNodeChain>();
     SceneObject& a = engine.CreateObject("a", &road.transform());
     SceneObject& b = engine.CreateObject("b", &a.transform());
     SceneObject& hidden = engine.CreateObject("hidden", &road.transform());
@@ -116,7 +116,7 @@ TEST_F(NodeGraph, RefreshListsNodesAtEveryDepthInOrderAndNamesThem) {
 
 TEST_F(NodeGraph, RefreshKeepsNamesWhileTheCountIsUnchanged) {
     SceneObject& road = engine.CreateObject("Road");
-    auto& system = road.AddComponent<NxNodeSystem>();
+    auto& system = road.AddComponent<RoadNodeChain>();
     SceneObject& a = engine.CreateObject("a", &road.transform());
     system.RefreshOverlay();
     a.name = "Renamed";
@@ -129,7 +129,7 @@ TEST_F(NodeGraph, RefreshKeepsNamesWhileTheCountIsUnchanged) {
 
 TEST_F(NodeGraph, AnEmptyRoadHasItsLastPositionAtTheOrigin) {
     SceneObject& road = engine.CreateObject("Road");
-    auto& system = road.AddComponent<NxNodeSystem>();
+    auto& system = road.AddComponent<RoadNodeChain>();
     system.lastnodepos = {5, 5, 5};
     system.RefreshOverlay();
     EXPECT_TRUE(system.nodelist.empty());
@@ -144,7 +144,7 @@ TEST_F(NodeGraph, APathDrawsAClosedLoop) {
     for (Case c : {Case{1, true}, Case{2, false}, Case{4, false}}) {
         SCOPED_TRACE(c.points);
         SceneObject& holder = engine.CreateObject("Path");
-        auto& path = holder.AddComponent<NxPath>();
+        auto& path = holder.AddComponent<PointLoop>();
         for (int i = 0; i < c.points; ++i)
             engine.CreateObject("p", &holder.transform())
                 .transform()
@@ -169,7 +169,7 @@ TEST_F(NodeGraph, OverlayTagsTheNodeFacesItsNextNodeAndFindsTheSceneManager) {
     EXPECT_EQ(node.tag, "Nodes");
     EXPECT_NEAR(Vector3::Angle(node.transform().forward(), {1, 0, 1}), 0, 0.01f);
     ASSERT_TRUE(NodeOf(node).scenemanager);
-    EXPECT_NE(NodeOf(node).scenemanager->GetComponent<NxScenemanager>(), nullptr);
+    EXPECT_NE(NodeOf(node).scenemanager->GetComponent<NodeEditor>(), nullptr);
 }
 
 TEST_F(NodeGraph, OverlayOfAJunctionNodeBlocksItAndDropsTurnsThatAreGone) {
@@ -190,41 +190,41 @@ TEST_F(NodeGraph, OverlayOfAJunctionNodeBlocksItAndDropsTurnsThatAreGone) {
 
 TEST_F(NodeGraph, ConnectingAddsEachOfferedNodeOnceAndForgetsTheEditedNode) {
     SceneObject& editor = engine.CreateObject("SceneManager");
-    auto& manager = editor.AddComponent<NxScenemanager>();
+    auto& manager = editor.AddComponent<NodeEditor>();
     SceneObject& from = Node({});
     SceneObject& a = Node({0, 0, 20});
     SceneObject& b = Node({20, 0, 0});
     SceneObject& notANode = engine.CreateObject("Lamp");
     NodeOf(from).ConnectedNode = {a};
-    manager.Pnode = from;
+    manager.selectedNode = from;
     manager.t = {from, a, notANode, b};
     manager.connect = true;
     manager.DrawOverlay();
     ASSERT_EQ(NodeOf(from).ConnectedNode.size(), 2u);
     EXPECT_EQ(NodeOf(from).ConnectedNode[0].get(), &a);
     EXPECT_EQ(NodeOf(from).ConnectedNode[1].get(), &b);
-    EXPECT_FALSE(manager.Pnode);
+    EXPECT_FALSE(manager.selectedNode);
     EXPECT_FALSE(manager.connect);
 }
 
 TEST_F(NodeGraph, DisconnectingClearsTheTurnsAndKeepsTheEditedNode) {
     SceneObject& editor = engine.CreateObject("SceneManager");
-    auto& manager = editor.AddComponent<NxScenemanager>();
+    auto& manager = editor.AddComponent<NodeEditor>();
     SceneObject& from = Node({});
     NodeOf(from).ConnectedNode = {Node({0, 0, 20})};
-    manager.Pnode = from;
+    manager.selectedNode = from;
     manager.connectednode = {from};
     manager.disconnect = true;
     manager.DrawOverlay();
     EXPECT_TRUE(NodeOf(from).ConnectedNode.empty());
     EXPECT_TRUE(manager.connectednode.empty());
-    EXPECT_EQ(manager.Pnode.get(), &from);
+    EXPECT_EQ(manager.selectedNode.get(), &from);
     EXPECT_FALSE(manager.disconnect);
 }
 
 TEST_F(NodeGraph, TheSceneManagerShowsOrHidesEveryNodeMarker) {
     SceneObject& editor = engine.CreateObject("SceneManager");
-    auto& manager = editor.AddComponent<NxScenemanager>();
+    auto& manager = editor.AddComponent<NodeEditor>();
     SceneObject& node = Node({});
     auto& marker =
         node.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshFactory::Box({1, 1, 1}, Color::White())));

@@ -6,12 +6,12 @@
 #include "core/Mathf.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
-#include "traffic/DestroyAi.hpp"
-#include "traffic/NxGateWaySpawnSetup.hpp"
-#include "traffic/NxSpawnManager.hpp"
 #include "traffic/TrafficEvents.hpp"
+#include "traffic/TrafficLight.hpp"
+#include "traffic/TrafficRemovalZone.hpp"
+#include "traffic/TrafficSpawnPoint.hpp"
+#include "traffic/TrafficSpawner.hpp"
 #include "traffic/TrafficStats.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 Template BareTemplate(const std::string& kind) {
     return Template(kind, [](SceneObject& root) {
         root.tag = "AIVehicle";
-        root.AddComponent<NxVehicleAI>().topspeed = 40;
+        root.AddComponent<TrafficVehicle>().topspeed = 40;
     });
 }
 
@@ -33,47 +33,47 @@ class Spawning : public TrafficFixture {
         NodeOf(*first).NextNode = Node({0, 0, 140}, "Second");
     }
 
-    NxGateWaySpawnSetup& SpawnPoint(Vector3 at, SceneObject* target) {
+    TrafficSpawnPoint& SpawnPoint(Vector3 at, SceneObject* target) {
         SceneObject& point = engine.CreateObject("SpawnPoint");
         point.transform().SetPosition(at);
         auto& volume = point.AddComponent<BoxCollider>();
         volume.isTrigger = true;
         volume.size = {4, 3, 8};
         volume.center = {0, 1.5f, 0};
-        auto& spawn = point.AddComponent<NxGateWaySpawnSetup>();
+        auto& spawn = point.AddComponent<TrafficSpawnPoint>();
         if (target)
             spawn.TargetNode = *target;
         return spawn;
     }
 
     // Builds the manager as a scene would: fields first, then everything wakes together.
-    NxSpawnManager& Manager(int pool, std::vector<Template> templates = {BareTemplate("Car")}) {
+    TrafficSpawner& Manager(int pool, std::vector<Template> templates = {BareTemplate("Car")}) {
         engine.BeginBuild();
-        auto& manager = engine.CreateObject("Spawner").AddComponent<NxSpawnManager>();
+        auto& manager = engine.CreateObject("Spawner").AddComponent<TrafficSpawner>();
         manager.vehicles = std::move(templates);
         manager.MaxAllowedVehicles = pool;
         engine.EndBuild();
         return manager;
     }
 
-    int Shown(const NxSpawnManager& manager) const { return manager.VehiclesInPlay(); }
+    int Shown(const TrafficSpawner& manager) const { return manager.VehiclesInPlay(); }
 
     SceneObject* player = nullptr;
     SceneObject* first = nullptr;
 };
 
 TEST_F(Spawning, ThePoolIsMadeAtOnceHiddenUnderTheTrafficParent) {
-    NxSpawnManager& manager = Manager(40, {BareTemplate("Car"), BareTemplate("Bus")});
-    ASSERT_EQ(manager.SpawnedVeh.size(), 40u);
+    TrafficSpawner& manager = Manager(40, {BareTemplate("Car"), BareTemplate("Bus")});
+    ASSERT_EQ(manager.spawnedVehicles.size(), 40u);
     EXPECT_EQ(manager.numberOfVehicles(), 40);
     SceneObject* parent = engine.Find("AI");
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->transform().position(), Vector3::zero());
     std::set<std::string> kinds;
-    for (const Ref<SceneObject>& vehicle : manager.SpawnedVeh) {
+    for (const Ref<SceneObject>& vehicle : manager.spawnedVehicles) {
         EXPECT_FALSE(vehicle->activeSelf());
         EXPECT_EQ(vehicle->transform().parent(), &parent->transform());
-        EXPECT_NE(vehicle->GetComponent<NxVehicleAI>(), nullptr);
+        EXPECT_NE(vehicle->GetComponent<TrafficVehicle>(), nullptr);
         kinds.insert(vehicle->name.substr(0, 3));
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"Car", "Bus"})) << "the mix is drawn from every template";
@@ -81,7 +81,7 @@ TEST_F(Spawning, ThePoolIsMadeAtOnceHiddenUnderTheTrafficParent) {
 
 TEST_F(Spawning, TheFirstTickComesAfterTheStartTime) {
     SpawnPoint({0, 0, 80}, first);
-    NxSpawnManager& manager = Manager(1);
+    TrafficSpawner& manager = Manager(1);
     // The scene starts in the first frame, at 1/60 s; the first tick is due 1.5 s later.
     RunSeconds(1.5);
     EXPECT_EQ(Shown(manager), 0) << "just before 1.5 s after the start";
@@ -96,12 +96,12 @@ TEST_F(Spawning, ASpawnedVehicleStandsOnThePointFacingItsFirstNode) {
     NodeOf(*first).Overlay_Me(); // faces its next node
     for (bool lookAt : {true, false}) {
         SCOPED_TRACE(lookAt);
-        NxGateWaySpawnSetup& point = SpawnPoint({0, 0, 80}, first);
-        NxSpawnManager& manager = Manager(1);
+        TrafficSpawnPoint& point = SpawnPoint({0, 0, 80}, first);
+        TrafficSpawner& manager = Manager(1);
         manager.Lookat = lookAt;
         RunFrames(1);
         manager.ManageSpawnAI();
-        SceneObject& vehicle = *manager.SpawnedVeh[0];
+        SceneObject& vehicle = *manager.spawnedVehicles[0];
         ASSERT_TRUE(vehicle.activeSelf());
         EXPECT_EQ(vehicle.transform().position(), point.transform().position());
         const Vector3 expected = lookAt ? first->transform().position() - point.transform().position()
@@ -117,10 +117,10 @@ TEST_F(Spawning, ASpawnedVehicleStandsOnThePointFacingItsFirstNode) {
 
 TEST_F(Spawning, ComingBackAVehicleForgetsItsLightAndStopButKeepsItsRoute) {
     SpawnPoint({0, 0, 80}, first);
-    NxSpawnManager& manager = Manager(1);
+    TrafficSpawner& manager = Manager(1);
     RunFrames(1);
-    NxVehicleAI& ai = AiOf(*manager.SpawnedVeh[0]);
-    auto& light = engine.CreateObject("Light").AddComponent<NxTrafficLghtCtrl>();
+    TrafficVehicle& ai = AiOf(*manager.spawnedVehicles[0]);
+    auto& light = engine.CreateObject("Light").AddComponent<TrafficLight>();
     SceneObject& remembered = Node({50, 0, 50}, "Remembered");
     ai.trafficlightctrl = light;
     ai.Stop = ai.Trafficlightbraking = ai.AngleBraking = ai.callsensor = ai.returntriggerstay = true;
@@ -147,9 +147,9 @@ TEST_F(Spawning, ComingBackAVehicleForgetsItsLightAndStopButKeepsItsRoute) {
 TEST_F(Spawning, WithTheWholePoolInPlayTicksSpawnNothing) {
     SpawnPoint({0, 0, 80}, first);
     SpawnPoint({0, 0, -80}, first);
-    NxSpawnManager& manager = Manager(2);
+    TrafficSpawner& manager = Manager(2);
     RunFrames(1);
-    for (auto& vehicle : manager.SpawnedVeh)
+    for (auto& vehicle : manager.spawnedVehicles)
         vehicle->SetActive(true);
     for (int i = 0; i < 20; ++i)
         manager.ManageSpawnAI();
@@ -158,10 +158,10 @@ TEST_F(Spawning, WithTheWholePoolInPlayTicksSpawnNothing) {
 
 TEST_F(Spawning, ATickThatDrawsAVehicleInPlaySpawnsNoneThoughOthersWait) {
     SpawnPoint({0, 0, 80}, first);
-    NxSpawnManager& manager = Manager(2);
+    TrafficSpawner& manager = Manager(2);
     RunFrames(1);
-    SceneObject& inPlay = *manager.SpawnedVeh[0];
-    SceneObject& waiting = *manager.SpawnedVeh[1];
+    SceneObject& inPlay = *manager.spawnedVehicles[0];
+    SceneObject& waiting = *manager.spawnedVehicles[1];
     inPlay.SetActive(true);
     constexpr int kTicks = 400;
     int spawned = 0;
@@ -177,8 +177,8 @@ TEST_F(Spawning, ATickThatDrawsAVehicleInPlaySpawnsNoneThoughOthersWait) {
 }
 
 TEST_F(Spawning, SpawnPointsFarFromThePlayerAreNotUsed) {
-    NxGateWaySpawnSetup& point = SpawnPoint({0, 0, 701}, first);
-    NxSpawnManager& manager = Manager(1);
+    TrafficSpawnPoint& point = SpawnPoint({0, 0, 701}, first);
+    TrafficSpawner& manager = Manager(1);
     RunFrames(1);
     for (int i = 0; i < 10; ++i)
         manager.ManageSpawnAI();
@@ -191,7 +191,7 @@ TEST_F(Spawning, SpawnPointsFarFromThePlayerAreNotUsed) {
 TEST_F(Spawning, ASpawnPointNearThePlayerIsBlockedFromTheNextPhysicsStep) {
     for (float apart : {49.f, 51.f}) {
         SCOPED_TRACE(apart);
-        NxGateWaySpawnSetup& point = SpawnPoint({0, 0, apart}, first);
+        TrafficSpawnPoint& point = SpawnPoint({0, 0, apart}, first);
         RunSteps(1);
         EXPECT_EQ(point.CanSpawn, apart > 50);
         EXPECT_EQ(point.greater, apart < 50);
@@ -201,7 +201,7 @@ TEST_F(Spawning, ASpawnPointNearThePlayerIsBlockedFromTheNextPhysicsStep) {
 }
 
 TEST_F(Spawning, ThePlayerLeavingTheRadiusFreesThePointEvenWithSomethingInside) {
-    NxGateWaySpawnSetup& point = SpawnPoint({0, 0, 30}, first);
+    TrafficSpawnPoint& point = SpawnPoint({0, 0, 30}, first);
     SceneObject& probe = engine.CreateObject("Probe");
     probe.transform().SetPosition({0, 1, 30});
     probe.AddComponent<Rigidbody>().useGravity = false;
@@ -224,7 +224,7 @@ TEST_F(Spawning, ARemovalVolumeDestroysOnlyTrafficColliders) {
     auto& box = volume.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {10, 4, 10};
-    volume.AddComponent<DestroyAi>();
+    volume.AddComponent<TrafficRemovalZone>();
     auto probe = [&](const std::string& tag) -> SceneObject& {
         SceneObject& body = engine.CreateObject(tag);
         body.tag = tag;
@@ -245,13 +245,13 @@ TEST_F(Spawning, ARemovalVolumeDestroysOnlyTrafficColliders) {
 
 TEST_F(Spawning, ADestroyedPoolEntryIsNeverShownAgain) {
     SpawnPoint({0, 0, 80}, first);
-    NxSpawnManager& manager = Manager(1);
+    TrafficSpawner& manager = Manager(1);
     RunFrames(1);
-    Object::Destroy(*manager.SpawnedVeh[0]);
+    Object::Destroy(*manager.spawnedVehicles[0]);
     RunFrames(1);
     for (int i = 0; i < 5; ++i)
         manager.ManageSpawnAI();
-    EXPECT_EQ(manager.SpawnedVeh.size(), 1u);
+    EXPECT_EQ(manager.spawnedVehicles.size(), 1u);
     EXPECT_EQ(Count(TrafficEvents::kSpawn.Name()), 0);
 }
 
@@ -259,15 +259,15 @@ TEST_F(Spawning, ADestroyedPoolEntryIsNeverShownAgain) {
 // node, must neither crash nor put a vehicle in play that has nowhere to go.
 TEST_F(Spawning, AnEmptyTemplateListGivesAnEmptyPoolAndQuietTicks) {
     SpawnPoint({0, 0, 80}, first);
-    NxSpawnManager& manager = Manager(10, {});
-    EXPECT_TRUE(manager.SpawnedVeh.empty());
+    TrafficSpawner& manager = Manager(10, {});
+    EXPECT_TRUE(manager.spawnedVehicles.empty());
     RunSeconds(3);
     manager.ManageSpawnAI();
     EXPECT_EQ(Count(TrafficEvents::kSpawn.Name()), 0);
 }
 
 TEST_F(Spawning, ATickWithNoSpawnPointNearSpawnsNothing) {
-    NxSpawnManager& manager = Manager(3);
+    TrafficSpawner& manager = Manager(3);
     RunSeconds(3);
     manager.ManageSpawnAI();
     EXPECT_EQ(Shown(manager), 0);
@@ -275,17 +275,17 @@ TEST_F(Spawning, ATickWithNoSpawnPointNearSpawnsNothing) {
 
 TEST_F(Spawning, ASpawnPointWithoutAFirstNodeIsPassedOver) {
     SpawnPoint({0, 0, 80}, nullptr);
-    NxSpawnManager& manager = Manager(3);
+    TrafficSpawner& manager = Manager(3);
     RunSeconds(3);
     EXPECT_EQ(Shown(manager), 0);
-    for (const Ref<SceneObject>& vehicle : manager.SpawnedVeh)
+    for (const Ref<SceneObject>& vehicle : manager.spawnedVehicles)
         EXPECT_FALSE(AiOf(*vehicle).TargetNode);
 }
 
 TEST_F(Spawning, TheManagerHandsItsSettingsToEverySpawnPoint) {
-    NxGateWaySpawnSetup& point = SpawnPoint({0, 0, 80}, first);
+    TrafficSpawnPoint& point = SpawnPoint({0, 0, 80}, first);
     engine.BeginBuild();
-    auto& manager = engine.CreateObject("Spawner").AddComponent<NxSpawnManager>();
+    auto& manager = engine.CreateObject("Spawner").AddComponent<TrafficSpawner>();
     manager.vehicles = {BareTemplate("Car")};
     manager.m_DistApartFromPlayer = 33;
     manager.LineOfSight = 120;
@@ -302,7 +302,7 @@ TEST_F(Spawning, TheManagerHandsItsSettingsToEverySpawnPoint) {
 }
 
 TEST_F(Spawning, TheSpawnPointsRemoveCommandClearsItsFirstNode) {
-    NxGateWaySpawnSetup& point = SpawnPoint({0, 0, 80}, first);
+    TrafficSpawnPoint& point = SpawnPoint({0, 0, 80}, first);
     point.remove = true;
     point.add = true;
     point.OnDrawGizmos();

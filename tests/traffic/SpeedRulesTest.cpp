@@ -25,7 +25,7 @@ class SpeedRules : public TrafficFixture {
         ai().currentspeed = 50;
         RunFrames(1, kExactFrame); // start-up
     }
-    NxVehicleAI& ai() { return AiOf(*vehicle); }
+    TrafficVehicle& ai() { return AiOf(*vehicle); }
     // A point 40 m away, `degrees` to the right of straight ahead.
     static Vector3 Ahead(float degrees) {
         return {40 * std::sin(degrees * Mathf::Deg2Rad), 0, 40 * std::cos(degrees * Mathf::Deg2Rad)};
@@ -54,7 +54,7 @@ TEST_P(Caution, TheVehicleSlowsForABendOrAJunctionOnlyAboveItsCautiousSpeed) {
     ai().increasedistcheck = c.increaseDistCheck;
     ai().currentspeed = c.speed;
     Frame();
-    EXPECT_EQ(ai().topspeed, c.slowed ? ai().CautiosSpeed : 50.f);
+    EXPECT_EQ(ai().topspeed, c.slowed ? ai().cautiousSpeed : 50.f);
     // Only the junction step leaves the flag up: at a bend the junction step lets go of it at once
     // (and starts the restore timer), while the top speed stays lowered.
     EXPECT_EQ(ai().SpeedClamped, c.slowed && c.junction);
@@ -74,15 +74,15 @@ TEST_F(SpeedRules, ABendOfTheNodeAfterTheTargetSlowsTheVehicleToo) {
     ai().currentspeed = 40;
     Frame(); // within 50 m of the target the frame draws its next node, 45 degrees off
     EXPECT_EQ(ai().NextTarget.get(), &after);
-    EXPECT_GT(ai().nextnodeangle, ai().CautiosAngle);
-    EXPECT_EQ(ai().topspeed, ai().CautiosSpeed);
+    EXPECT_GT(ai().nextnodeangle, ai().cautiousAngle);
+    EXPECT_EQ(ai().topspeed, ai().cautiousSpeed);
 }
 
 TEST_F(SpeedRules, TheTopSpeedComesBackOneAndAHalfSecondsAfterTheBend) {
     target->transform().SetPosition(Ahead(45));
     ai().currentspeed = 40;
     Frame();
-    ASSERT_EQ(ai().topspeed, ai().CautiosSpeed);
+    ASSERT_EQ(ai().topspeed, ai().cautiousSpeed);
     // The bend's own frame already counts twice toward the restore (the junction step lets go of
     // the flag, then restores because the speed is not the normal one); every later frame once.
     EXPECT_FLOAT_EQ(ai().ReturnSpeedRout(), static_cast<float>(2 * kExactFrame));
@@ -91,7 +91,7 @@ TEST_F(SpeedRules, TheTopSpeedComesBackOneAndAHalfSecondsAfterTheBend) {
     const int framesToRestore = static_cast<int>(1.5 / kExactFrame) - 2;
     for (int i = 1; i < framesToRestore; ++i)
         Frame();
-    EXPECT_EQ(ai().topspeed, ai().CautiosSpeed) << "just before 1.5 s";
+    EXPECT_EQ(ai().topspeed, ai().cautiousSpeed) << "just before 1.5 s";
     Frame();
     EXPECT_EQ(ai().topspeed, 50.f) << "at 1.5 s";
     EXPECT_EQ(ai().ReturnSpeedRout(), 0.f);
@@ -120,14 +120,14 @@ TEST_F(SpeedRules, RestoringDoesNothingAtTheNormalTopSpeed) {
 }
 
 TEST_F(SpeedRules, TheRestoreTimeCarriesOverBetweenSlowDowns) {
-    ai().topspeed = ai().CautiosSpeed;
+    ai().topspeed = ai().cautiousSpeed;
     ai().currentspeed = 14;
     RunFrames(16, kExactFrame); // 0.25 s of single restores
     EXPECT_FLOAT_EQ(ai().ReturnSpeedRout(), 0.25f);
     ai().topspeed = 50; // back to normal by other means
     RunFrames(16, kExactFrame);
     EXPECT_FLOAT_EQ(ai().ReturnSpeedRout(), 0.25f) << "nothing counts at the normal top speed";
-    ai().topspeed = ai().CautiosSpeed;
+    ai().topspeed = ai().cautiousSpeed;
     RunFrames(1, kExactFrame);
     EXPECT_FLOAT_EQ(ai().ReturnSpeedRout(), 0.25f + static_cast<float>(kExactFrame));
 }

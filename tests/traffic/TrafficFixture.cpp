@@ -39,7 +39,7 @@ SceneObject& TrafficFixture::Node(Vector3 position, const std::string& name) {
     volume.isTrigger = true;
     volume.size = {1.5f, 2, 1.5f};
     volume.center = {0, 1, 0};
-    node.AddComponent<NxNodeManager>();
+    node.AddComponent<RoadNode>();
     return node;
 }
 
@@ -65,7 +65,7 @@ SceneObject& TrafficFixture::BareVehicle(Vector3 position, float heading) {
     root.tag = "AIVehicle";
     root.transform().SetPosition(position);
     root.transform().SetRotation(Quaternion::Euler(0, heading, 0));
-    root.AddComponent<NxVehicleAI>();
+    root.AddComponent<TrafficVehicle>();
     return root;
 }
 

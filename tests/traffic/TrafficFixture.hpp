@@ -10,8 +10,8 @@
 #include "core/SceneObject.hpp"
 #include "core/Vector3.hpp"
 #include "scenes/TrafficVehicleBuilder.hpp"
-#include "traffic/NxNodeManager.hpp"
-#include "traffic/NxVehicleAI.hpp"
+#include "traffic/RoadNode.hpp"
+#include "traffic/TrafficVehicle.hpp"
 
 namespace kerbside::test {
 
@@ -28,7 +28,7 @@ class TrafficFixture : public ::testing::Test {
     void Ground(float halfExtent = 300);
     // A road node with its trigger volume, tagged "Nodes".
     SceneObject& Node(Vector3 position, const std::string& name = "Node");
-    NxNodeManager& NodeOf(SceneObject& node) { return *node.GetComponent<NxNodeManager>(); }
+    RoadNode& NodeOf(SceneObject& node) { return *node.GetComponent<RoadNode>(); }
     // The traffic parent, made on first use.
     SceneObject& TrafficParent();
     // A traffic vehicle of the model standing at `position`, facing `heading` degrees.
@@ -37,7 +37,7 @@ class TrafficFixture : public ::testing::Test {
     // A vehicle brain on its own, without body or wheels: its measured speed is whatever the test
     // writes into `currentspeed`.
     SceneObject& BareVehicle(Vector3 position, float heading = 0);
-    NxVehicleAI& AiOf(SceneObject& vehicle) { return *vehicle.GetComponent<NxVehicleAI>(); }
+    TrafficVehicle& AiOf(SceneObject& vehicle) { return *vehicle.GetComponent<TrafficVehicle>(); }
     // The player's car as the traffic sees it: a root tagged "Player" with a box collider on a
     // child tagged "P", floating (no gravity) where it is put.
     SceneObject& Player(Vector3 position, bool solid = true);

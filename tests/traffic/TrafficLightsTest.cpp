@@ -4,9 +4,9 @@
 #include "core/MeshFactory.hpp"
 #include "core/MeshRenderer.hpp"
 #include "core/Time.hpp"
+#include "traffic/JunctionController.hpp"
+#include "traffic/TrafficLight.hpp"
 #include "traffic/TrafficManager.hpp"
-#include "vehiclekit/NxTrafficControlPoint.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -15,12 +15,12 @@ constexpr double kExactFrame = 1.0 / 64;
 
 class TrafficLights : public TrafficFixture {
   protected:
-    NxTrafficLghtCtrl& Light(Vector3 at = {}) {
+    TrafficLight& Light(Vector3 at = {}) {
         SceneObject& pole = engine.CreateObject("Light");
         pole.transform().SetPosition(at);
-        return pole.AddComponent<NxTrafficLghtCtrl>();
+        return pole.AddComponent<TrafficLight>();
     }
-    TrafficManager& Group(std::vector<NxTrafficLghtCtrl*> lights) {
+    TrafficManager& Group(std::vector<TrafficLight*> lights) {
         auto& group = engine.CreateObject("Group").AddComponent<TrafficManager>();
         for (auto* light : lights)
             group.trafficlights.emplace_back(light);
@@ -35,7 +35,7 @@ class TrafficLights : public TrafficFixture {
 };
 
 TEST_F(TrafficLights, ALightIsRedUntilItMaySimulateThenGreenThenYellow) {
-    NxTrafficLghtCtrl& light = Light();
+    TrafficLight& light = Light();
     Frames(1);
     EXPECT_TRUE(light.red);
     EXPECT_FALSE(light.green);
@@ -59,7 +59,7 @@ TEST_F(TrafficLights, ALightIsRedUntilItMaySimulateThenGreenThenYellow) {
 }
 
 TEST_F(TrafficLights, TheLitLampGlowsAndTheOthersAreDark) {
-    NxTrafficLghtCtrl& light = Light();
+    TrafficLight& light = Light();
     auto mesh = std::make_shared<Mesh>(MeshFactory::Sphere(0.1f, 4, 6, Color::White()));
     light.redLamp = &engine.CreateObject("Red").AddComponent<MeshRenderer>(mesh);
     light.yellowLamp = &engine.CreateObject("Yellow").AddComponent<MeshRenderer>(mesh);
@@ -79,30 +79,30 @@ TEST_F(TrafficLights, TheLitLampGlowsAndTheOthersAreDark) {
 TEST_F(TrafficLights, TheLightForgetsItsLastVehicleFiftyMetresAway) {
     for (float apart : {49.9f, 50.1f}) {
         SCOPED_TRACE(apart);
-        NxTrafficLghtCtrl& light = Light({100, 0, 0});
-        light.LastVeh = Passer({100, 0, apart});
+        TrafficLight& light = Light({100, 0, 0});
+        light.lastVehicle = Passer({100, 0, apart});
         light.addtoarray = true;
         Frames(1);
-        EXPECT_EQ(static_cast<bool>(light.LastVeh), apart < 50);
+        EXPECT_EQ(static_cast<bool>(light.lastVehicle), apart < 50);
         EXPECT_EQ(light.addtoarray, apart < 50);
     }
 }
 
 TEST_F(TrafficLights, AVehicleThatLeftPlayNoLongerHoldsTheLight) {
-    NxTrafficLghtCtrl& light = Light();
+    TrafficLight& light = Light();
     SceneObject& car = Passer({0, 0, 5});
-    light.LastVeh = car;
+    light.lastVehicle = car;
     car.SetActive(false);
     Frames(1);
-    EXPECT_FALSE(light.LastVeh);
+    EXPECT_FALSE(light.lastVehicle);
 }
 
 TEST_F(TrafficLights, AGroupEntersALightWithALastVehicleOnceAndDropsItWhenCleared) {
-    NxTrafficLghtCtrl& light = Light();
-    NxTrafficLghtCtrl& other = Light({30, 0, 0});
+    TrafficLight& light = Light();
+    TrafficLight& other = Light({30, 0, 0});
     TrafficManager& group = Group({&light, &other});
     SceneObject& car = Passer({0, 0, 10});
-    light.LastVeh = car;
+    light.lastVehicle = car;
     Frames(3);
     ASSERT_EQ(group.Lastveh.size(), 1u);
     EXPECT_EQ(group.Lastveh[0].get(), &light);
@@ -115,7 +115,7 @@ TEST_F(TrafficLights, AGroupEntersALightWithALastVehicleOnceAndDropsItWhenCleare
 }
 
 TEST_F(TrafficLights, AGroupWithoutTheTurnKeepsItsLightsRedInEveryFrame) {
-    NxTrafficLghtCtrl& light = Light();
+    TrafficLight& light = Light();
     TrafficManager& group = Group({&light});
     for (int i = 0; i < 5; ++i) {
         light.simulate = true; // whatever else writes
@@ -136,16 +136,16 @@ class JunctionControl : public TrafficLights {
         east = &Light({20, 0, 0});
         first = &Group({north});
         second = &Group({east});
-        control = &engine.CreateObject("Junction").AddComponent<NxTrafficControlPoint>();
+        control = &engine.CreateObject("Junction").AddComponent<JunctionController>();
         control->managers = {first, second};
         control->greenTime = 2;
         control->yellowTime = 1;
         control->maxClearWait = 4;
         Frames(1);
     }
-    NxTrafficLghtCtrl *north = nullptr, *east = nullptr;
+    TrafficLight *north = nullptr, *east = nullptr;
     TrafficManager *first = nullptr, *second = nullptr;
-    NxTrafficControlPoint* control = nullptr;
+    JunctionController* control = nullptr;
 };
 
 TEST_F(JunctionControl, OneGroupAtATimeHasTheTurnAndItsGreenTime) {
@@ -172,7 +172,7 @@ TEST_F(JunctionControl, TheTurnMovesOnAfterGreenAndYellowWhenTheJunctionIsClear)
 
 TEST_F(JunctionControl, TheTurnWaitsForTheLastVehicleToClearTheJunction) {
     SceneObject& car = Passer({0, 0, 5});
-    north->LastVeh = car;
+    north->lastVehicle = car;
     Frames(3 * 64 + 64);
     EXPECT_TRUE(first->play) << "a vehicle that just passed is still in the junction";
     car.transform().SetPosition({0, 0, 80});
@@ -183,7 +183,7 @@ TEST_F(JunctionControl, TheTurnWaitsForTheLastVehicleToClearTheJunction) {
 
 TEST_F(JunctionControl, AStreamOfLateVehiclesCannotHoldTheTurnForEver) {
     SceneObject& car = Passer({0, 0, 5});
-    north->LastVeh = car;
+    north->lastVehicle = car;
     Frames(3 * 64 + 4 * 64 - 2);
     EXPECT_TRUE(first->play) << "just before the longest wait";
     Frames(2);

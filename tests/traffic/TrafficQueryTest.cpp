@@ -3,7 +3,7 @@
 #include "TrafficFixture.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/TrafficQuery.hpp"
-#include "vehiclekit/NxTrafficLghtCtrl.hpp"
+#include "traffic/TrafficLight.hpp"
 
 namespace kerbside::test {
 namespace {
@@ -15,10 +15,10 @@ class TrafficSight : public TrafficFixture {
         TrafficFixture::SetUp();
         Ground();
     }
-    NxTrafficLghtCtrl& LightWithZone(Vector3 zoneCentre, float heading) {
+    TrafficLight& LightWithZone(Vector3 zoneCentre, float heading) {
         SceneObject& pole = engine.CreateObject("Light");
         pole.transform().SetPosition(zoneCentre + Vector3{3, 0, 0});
-        auto& light = pole.AddComponent<NxTrafficLghtCtrl>();
+        auto& light = pole.AddComponent<TrafficLight>();
         SceneObject& zone = engine.CreateObject("Zone", &pole.transform());
         zone.tag = "TrafficLight";
         zone.transform().SetPosition(zoneCentre);
@@ -53,7 +53,7 @@ TEST_F(TrafficSight, AnythingButTrafficIsNotAVehicleAhead) {
 }
 
 TEST_F(TrafficSight, TheNextLightIsTheZoneAheadFacingTheCarsWay) {
-    NxTrafficLghtCtrl& ahead = LightWithZone({0, 0, 30}, 0);
+    TrafficLight& ahead = LightWithZone({0, 0, 30}, 0);
     LightWithZone({0, 0, 60}, 180); // the oncoming traffic's
     LightWithZone({8, 0, 20}, 0);   // another lane's
     const auto lights = TrafficQuery::Lights(engine);

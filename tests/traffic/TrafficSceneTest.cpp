@@ -22,14 +22,14 @@
 #include "scenes/RoadNodePlan.hpp"
 #include "scenes/TrafficBuilder.hpp"
 #include "services/OperatorSettings.hpp"
-#include "traffic/DestroyAi.hpp"
-#include "traffic/NxNodeManager.hpp"
-#include "traffic/NxNodeSystem.hpp"
-#include "traffic/NxSpawnManager.hpp"
-#include "traffic/NxVehicleAI.hpp"
+#include "traffic/JunctionController.hpp"
+#include "traffic/RoadNode.hpp"
+#include "traffic/RoadNodeChain.hpp"
 #include "traffic/TrafficManager.hpp"
+#include "traffic/TrafficRemovalZone.hpp"
+#include "traffic/TrafficSpawner.hpp"
 #include "traffic/TrafficStats.hpp"
-#include "vehiclekit/NxTrafficControlPoint.hpp"
+#include "traffic/TrafficVehicle.hpp"
 
 namespace kerbside {
 namespace {
@@ -54,7 +54,7 @@ class TrafficScene : public testing::Test {
         engine = std::make_unique<Engine>();
         Physics::Install(*engine);
         engine->LoadSceneNow(2);
-        manager = engine->FindComponent<NxSpawnManager>();
+        manager = engine->FindComponent<TrafficSpawner>();
         ASSERT_NE(manager, nullptr);
     }
     void TearDown() override {
@@ -67,11 +67,11 @@ class TrafficScene : public testing::Test {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
             engine->Frame(1.0 / 60);
     }
-    std::vector<NxNodeManager*> Nodes() const { return engine->FindComponents<NxNodeManager>(); }
+    std::vector<RoadNode*> Nodes() const { return engine->FindComponents<RoadNode>(); }
 
     MemorySettingsStore store;
     std::unique_ptr<Engine> engine;
-    NxSpawnManager* manager = nullptr;
+    TrafficSpawner* manager = nullptr;
     std::map<std::string, int> counts;
 
   private:
@@ -82,8 +82,8 @@ TEST_F(TrafficScene, TheSceneWithoutTrafficHasNone) {
     engine = std::make_unique<Engine>();
     Physics::Install(*engine);
     engine->LoadSceneNow(1);
-    EXPECT_EQ(engine->FindComponent<NxSpawnManager>(true), nullptr);
-    EXPECT_TRUE(engine->FindComponents<NxNodeManager>(true).empty());
+    EXPECT_EQ(engine->FindComponent<TrafficSpawner>(true), nullptr);
+    EXPECT_TRUE(engine->FindComponents<RoadNode>(true).empty());
 }
 
 TEST_F(TrafficScene, EveryNodeIsTaggedFacesItsNextNodeAndIsNamedByItsPlaceOnItsRoad) {
@@ -91,7 +91,7 @@ TEST_F(TrafficScene, EveryNodeIsTaggedFacesItsNextNodeAndIsNamedByItsPlaceOnItsR
     const auto nodes = Nodes();
     ASSERT_GT(nodes.size(), 500u);
     int junctions = 0;
-    for (NxNodeManager* node : nodes) {
+    for (RoadNode* node : nodes) {
         SceneObject& object = node->gameObject();
         EXPECT_EQ(object.tag, "Nodes");
         EXPECT_NE(object.GetComponent<BoxCollider>(), nullptr) << "a node carries its trigger volume";
@@ -101,12 +101,12 @@ TEST_F(TrafficScene, EveryNodeIsTaggedFacesItsNextNodeAndIsNamedByItsPlaceOnItsR
         }
         for (const Ref<SceneObject>& turn : node->ConnectedNode) {
             ASSERT_TRUE(turn);
-            EXPECT_NE(turn->GetComponent<NxNodeManager>(), nullptr) << "every turn is a road node";
+            EXPECT_NE(turn->GetComponent<RoadNode>(), nullptr) << "every turn is a road node";
         }
         junctions += node->IsJunction();
     }
     EXPECT_GT(junctions, 100);
-    for (NxNodeSystem* road : engine->FindComponents<NxNodeSystem>()) {
+    for (RoadNodeChain* road : engine->FindComponents<RoadNodeChain>()) {
         ASSERT_FALSE(road->nodelist.empty());
         for (std::size_t i = 0; i < road->nodelist.size(); ++i)
             EXPECT_EQ(road->nodelist[i]->name, "Node" + std::to_string(i));
@@ -114,21 +114,21 @@ TEST_F(TrafficScene, EveryNodeIsTaggedFacesItsNextNodeAndIsNamedByItsPlaceOnItsR
     }
     SceneObject* editor = engine->Find("SceneManager");
     ASSERT_NE(editor, nullptr);
-    EXPECT_NE(editor->GetComponent<NxScenemanager>(), nullptr);
+    EXPECT_NE(editor->GetComponent<NodeEditor>(), nullptr);
 }
 
 TEST_F(TrafficScene, FromAnyNodeTheGraphLeadsAlmostEverywhereAndEndsOnlyAtRemovalVolumes) {
     Load();
     const auto nodes = Nodes();
-    std::map<const SceneObject*, const NxNodeManager*> byObject;
-    for (NxNodeManager* node : nodes)
+    std::map<const SceneObject*, const RoadNode*> byObject;
+    for (RoadNode* node : nodes)
         byObject[&node->gameObject()] = node;
     // Dead ends lie just short of a removal volume.
     std::vector<Vector3> volumes;
-    for (DestroyAi* volume : engine->FindComponents<DestroyAi>())
+    for (TrafficRemovalZone* volume : engine->FindComponents<TrafficRemovalZone>())
         volumes.push_back(volume->transform().position());
     int deadEnds = 0;
-    for (NxNodeManager* node : nodes) {
+    for (RoadNode* node : nodes) {
         if (!node->IsDeadEnd())
             continue;
         ++deadEnds;
@@ -146,7 +146,7 @@ TEST_F(TrafficScene, FromAnyNodeTheGraphLeadsAlmostEverywhereAndEndsOnlyAtRemova
         open.pop_front();
         if (!reached.insert(at).second)
             continue;
-        const NxNodeManager* node = byObject[at];
+        const RoadNode* node = byObject[at];
         if (node->NextNode)
             open.push_back(node->NextNode.get());
         for (const Ref<SceneObject>& turn : node->ConnectedNode)
@@ -159,7 +159,7 @@ TEST_F(TrafficScene, ThePoolHoldsCarsVansAndBusesUnderTheTrafficParent) {
     Load();
     SceneObject* parent = engine->Find("AI");
     ASSERT_NE(parent, nullptr);
-    ASSERT_EQ(static_cast<int>(manager->SpawnedVeh.size()), manager->MaxAllowedVehicles);
+    ASSERT_EQ(static_cast<int>(manager->spawnedVehicles.size()), manager->MaxAllowedVehicles);
     struct Seen {
         float torque, mass, length;
     };
@@ -175,11 +175,11 @@ TEST_F(TrafficScene, ThePoolHoldsCarsVansAndBusesUnderTheTrafficParent) {
     EXPECT_LT(models["Van"].length, models["Bus"].length);
     EXPECT_EQ(manager->vehicles.size(), TrafficBuilder::VehicleTemplates().size());
 
-    for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh) {
+    for (const Ref<SceneObject>& vehicle : manager->spawnedVehicles) {
         EXPECT_EQ(vehicle->transform().parent(), &parent->transform());
         EXPECT_EQ(vehicle->tag, "AIVehicle");
         EXPECT_NE(vehicle->GetComponent<Collider>(), nullptr) << "its own collider carries the tag";
-        NxVehicleAI* ai = vehicle->GetComponent<NxVehicleAI>();
+        TrafficVehicle* ai = vehicle->GetComponent<TrafficVehicle>();
         ASSERT_NE(ai, nullptr);
         EXPECT_EQ(ai->frontwheel.size(), 2u);
         EXPECT_EQ(ai->rearwheel.size(), 2u);
@@ -194,15 +194,15 @@ TEST_F(TrafficScene, ThePoolHoldsCarsVansAndBusesUnderTheTrafficParent) {
 
 TEST_F(TrafficScene, TheMainCrossingsHaveLightsInTwoGroupsEach) {
     Load();
-    const auto points = engine->FindComponents<NxTrafficControlPoint>();
+    const auto points = engine->FindComponents<JunctionController>();
     ASSERT_GE(points.size(), 4u);
-    for (NxTrafficControlPoint* point : points) {
+    for (JunctionController* point : points) {
         ASSERT_EQ(point->managers.size(), 2u);
         for (const Ref<TrafficLightGroup>& group : point->managers) {
             auto* manager = dynamic_cast<TrafficManager*>(group.get());
             ASSERT_NE(manager, nullptr);
             EXPECT_EQ(manager->trafficlights.size(), 2u);
-            for (const Ref<NxTrafficLghtCtrl>& light : manager->trafficlights) {
+            for (const Ref<TrafficLight>& light : manager->trafficlights) {
                 bool zone = false;
                 for (BoxCollider* box : light->gameObject().GetComponentsInChildren<BoxCollider>())
                     zone = zone || (box->isTrigger && box->gameObject().CompareTag("TrafficLight"));
@@ -216,9 +216,9 @@ TEST_F(TrafficScene, TheMainCrossingsHaveLightsInTwoGroupsEach) {
 
 TEST_F(TrafficScene, EverySpawnPointSendsItsVehiclesToANodeAheadOnItsRoad) {
     Load();
-    const auto points = engine->FindComponents<NxGateWaySpawnSetup>();
+    const auto points = engine->FindComponents<TrafficSpawnPoint>();
     ASSERT_GT(points.size(), 50u);
-    for (NxGateWaySpawnSetup* point : points) {
+    for (TrafficSpawnPoint* point : points) {
         ASSERT_TRUE(point->TargetNode);
         const Vector3 ahead = point->TargetNode->transform().position() - point->transform().position();
         EXPECT_GT(ahead.magnitude(), 8.f) << "beyond where it would count as reached at once";
@@ -242,7 +242,7 @@ TEST_F(TrafficScene, PeopleCrossAtTheLitJunctionsOnlyWhileTheTrafficIsHeld) {
         if (crowd->walkers()[i].crossing >= 0)
             crossers.push_back(i);
     ASSERT_GE(crossers.size(), 8u) << "a walker at each zebra of the lit junctions";
-    std::map<const NxTrafficControlPoint*, double> lastWalkTime;
+    std::map<const JunctionController*, double> lastWalkTime;
     std::vector<bool> wasWaiting(crowd->walkers().size(), true);
     int crossingsMade = 0, onRoadOutsideWalkTime = 0, carsOnAWalkedZebra = 0;
     double now = 0;
@@ -251,7 +251,7 @@ TEST_F(TrafficScene, PeopleCrossAtTheLitJunctionsOnlyWhileTheTrafficIsHeld) {
         now += 1.0 / 60;
         for (size_t i : crossers) {
             const PedestrianCrowd::Walker& w = crowd->walkers()[i];
-            const NxTrafficControlPoint* signal = crowd->SignalOf(w);
+            const JunctionController* signal = crowd->SignalOf(w);
             ASSERT_NE(signal, nullptr);
             if (signal->walking())
                 lastWalkTime[signal] = now;
@@ -263,7 +263,7 @@ TEST_F(TrafficScene, PeopleCrossAtTheLitJunctionsOnlyWhileTheTrafficIsHeld) {
             if (!lastWalkTime.count(signal) || now - lastWalkTime[signal] > 0.25)
                 ++onRoadOutsideWalkTime;
             const Vector3 at = crowd->PositionOf(w);
-            for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh)
+            for (const Ref<SceneObject>& vehicle : manager->spawnedVehicles)
                 if (vehicle && vehicle->activeSelf() &&
                     Vector3::Distance(vehicle->transform().position(), at) < 2.5f)
                     ++carsOnAWalkedZebra;
@@ -279,7 +279,7 @@ TEST_F(TrafficScene, ThePoolSizeIsSceneDataAToolMayChange) {
     TrafficBuilder::Defaults().maxAllowedVehicles = 30;
     Load();
     TrafficBuilder::Defaults() = saved;
-    EXPECT_EQ(manager->SpawnedVeh.size(), 30u);
+    EXPECT_EQ(manager->spawnedVehicles.size(), 30u);
 }
 
 TEST_F(TrafficScene, AMinuteOfTrafficKeepsVehiclesInPlayOnTheStreetsAndAtTheLights) {
@@ -294,7 +294,7 @@ TEST_F(TrafficScene, AMinuteOfTrafficKeepsVehiclesInPlayOnTheStreetsAndAtTheLigh
     float worstOffRoad = 0;
     for (int second = 0; second < 60; ++second) {
         RunFor(1);
-        for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh) {
+        for (const Ref<SceneObject>& vehicle : manager->spawnedVehicles) {
             if (!vehicle || !vehicle->activeSelf())
                 continue;
             const Vector3 p = vehicle->transform().position();
@@ -356,7 +356,7 @@ TEST_F(TrafficScene, CarsKeepPassingTheJunctionsNearThePlayer) {
         const double now = frame / 60.0;
         for (size_t j = 0; j < near.size(); ++j) {
             std::set<const SceneObject*> now_inside;
-            for (const Ref<SceneObject>& vehicle : manager->SpawnedVeh) {
+            for (const Ref<SceneObject>& vehicle : manager->spawnedVehicles) {
                 if (!vehicle || !vehicle->activeSelf())
                     continue;
                 Vector3 offset = vehicle->transform().position() - near[j];

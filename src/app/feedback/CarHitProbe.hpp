@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/window/feedback/CarHit.hpp"
 #include "core/Component.hpp"
+#include "effects/CarHit.hpp"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/feedback/CarHitProbe.hpp"
-#include "app/window/feedback/FeedbackSource.hpp"
 #include "core/Ref.hpp"
+#include "effects/FeedbackSource.hpp"
 
 #include <vector>
 

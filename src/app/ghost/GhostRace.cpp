@@ -1,17 +1,17 @@
 #include "app/ghost/GhostRace.hpp"
 
 #include "app/ghost/GhostFile.hpp"
-#include "app/window/CarReadout.hpp"
 #include "core/Engine.hpp"
 #include "core/EventLog.hpp"
 #include "core/Quaternion.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "core/lang/Texts.hpp"
+#include "hud/CarReadout.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/GhostCarBuilder.hpp"
 #include "services/GameSettings.hpp"
-#include "snake/ControllerForZmeika.hpp"
+#include "snake/SnakeRun.hpp"
 
 #include <cstdio>
 
@@ -41,9 +41,9 @@ GhostRace::~GhostRace() {
 void GhostRace::AfterFrame(Engine& engine) {
     if (m_storeFile.empty())
         return;
-    if (ControllerForZmeika::I.get() != m_run.get() || engine.activeSceneIndex() != m_scene)
+    if (SnakeRun::I.get() != m_run.get() || engine.activeSceneIndex() != m_scene)
         StartScene(engine);
-    if (!m_run || !m_run->avto) {
+    if (!m_run || !m_run->carBody) {
         m_gap.reset();
         return;
     }
@@ -62,7 +62,7 @@ void GhostRace::AfterFrame(Engine& engine) {
 }
 
 void GhostRace::StartScene(Engine& engine) {
-    m_run = ControllerForZmeika::I;
+    m_run = SnakeRun::I;
     m_scene = engine.activeSceneIndex();
     m_best.reset();
     m_ghostCar.reset();
@@ -91,7 +91,7 @@ void GhostRace::Finish(int score) {
 }
 
 GhostPath::Pose GhostRace::CarPose() const {
-    const Transform& car = m_run->avto->gameObject().transform();
+    const Transform& car = m_run->carBody->gameObject().transform();
     return {car.position(), CarReadout::HeadingDegrees(car)};
 }
 

@@ -11,7 +11,7 @@
 
 namespace kerbside {
 
-class ControllerForZmeika;
+class SnakeRun;
 class Engine;
 class SceneObject;
 
@@ -53,7 +53,7 @@ class GhostRace {
     std::filesystem::path m_storeFile;
     std::function<bool()> m_storeSaves;
     int m_sink = 0;
-    Ref<ControllerForZmeika> m_run;
+    Ref<SnakeRun> m_run;
     int m_scene = -1;
     std::optional<GhostPath> m_best;
     Ref<SceneObject> m_ghostCar;

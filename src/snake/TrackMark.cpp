@@ -1,0 +1,1 @@
+#include "snake/TrackMark.hpp"

@@ -1,1 +1,0 @@
-#include "snake/TrigForCheck.hpp"

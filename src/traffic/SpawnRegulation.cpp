@@ -1,0 +1,9 @@
+#include "traffic/SpawnRegulation.hpp"
+
+namespace kerbside {
+
+void SpawnRegulation::Start() {}
+
+void SpawnRegulation::Update() {}
+
+} // namespace kerbside
