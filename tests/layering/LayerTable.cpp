@@ -39,6 +39,9 @@ std::string LayerTable::LayerOf(const std::string& folder) const {
 }
 
 bool LayerTable::Allows(const std::string& fromFolder, const std::string& toFolder) const {
+    const std::string prefix = kTestsPrefix;
+    if (LayerOf(fromFolder).empty() && fromFolder.starts_with(prefix))
+        return AllowsAsTestOf(fromFolder.substr(prefix.size()), fromFolder, toFolder);
     const std::string from = LayerOf(fromFolder), to = LayerOf(toFolder);
     if (from.empty() || to.empty())
         return false;
@@ -46,6 +49,26 @@ bool LayerTable::Allows(const std::string& fromFolder, const std::string& toFold
         return true;
     const auto found = m_below.find(from);
     return found != m_below.end() && found->second.contains(to);
+}
+
+bool LayerTable::AllowsAsTestOf(const std::string& tested, const std::string& from,
+                                const std::string& to) const {
+    if (LayerOf(tested).empty())
+        return to == from;
+    return to == from || LayerOf(to) == kTestSupport || Allows(tested, to);
+}
+
+std::vector<std::string> LayerTable::Layers() const {
+    std::vector<std::string> layers;
+    for (const auto& [layer, below] : m_below)
+        layers.push_back(layer);
+    return layers;
+}
+
+const std::set<std::string>& LayerTable::Below(const std::string& layer) const {
+    static const std::set<std::string> none;
+    const auto found = m_below.find(layer);
+    return found == m_below.end() ? none : found->second;
 }
 
 std::vector<std::string> LayerTable::FindCycle() const {

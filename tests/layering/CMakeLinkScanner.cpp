@@ -1,0 +1,57 @@
+#include "layering/CMakeLinkScanner.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+namespace kerbside {
+
+namespace {
+
+bool IsCMakeFile(const std::filesystem::path& file) {
+    return file.filename() == "CMakeLists.txt" || file.extension() == ".cmake";
+}
+
+bool InBuildFolder(const std::filesystem::path& relative) {
+    return !relative.empty() && relative.begin()->string().starts_with("build");
+}
+
+} // namespace
+
+std::vector<CMakeLink> CMakeLinkScanner::Scan(const std::filesystem::path& root,
+                                              const std::vector<std::string>& libraries) {
+    const std::regex call(R"(target_link_libraries\s*\(([^)]*)\))");
+    const std::regex word(R"([A-Za-z0-9_:${}]+)");
+    std::vector<CMakeLink> links;
+    for (auto it = std::filesystem::recursive_directory_iterator(root);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const auto relative = it->path().lexically_relative(root);
+        if (it->is_directory() && (InBuildFolder(relative) || it->path().filename() == ".git")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || !IsCMakeFile(it->path()))
+            continue;
+        std::ifstream in(it->path());
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (auto c = std::sregex_iterator(text.begin(), text.end(), call); c != std::sregex_iterator();
+             ++c) {
+            const std::string arguments = (*c)[1];
+            std::vector<std::string> words;
+            for (auto w = std::sregex_iterator(arguments.begin(), arguments.end(), word);
+                 w != std::sregex_iterator(); ++w)
+                words.push_back((*w)[0]);
+            if (words.empty() ||
+                std::find(libraries.begin(), libraries.end(), words.front()) == libraries.end())
+                continue;
+            for (auto w = words.begin() + 1; w != words.end(); ++w)
+                if (std::find(libraries.begin(), libraries.end(), *w) != libraries.end())
+                    links.push_back({words.front(), *w, relative.generic_string()});
+        }
+    }
+    return links;
+}
+
+} // namespace kerbside
