@@ -13,6 +13,7 @@
 #include "physics/WheelCollider.hpp"
 #include "scenes/CarBodyMeshes.hpp"
 #include "scenes/CarLamps.hpp"
+#include "scenes/SceneObjectNames.hpp"
 
 namespace kerbside {
 namespace {
@@ -160,8 +161,10 @@ PlayerCarParts PlayerCarBuilder::Build(Engine& engine, Vector3 position, float h
     SceneObject& pickupSound = engine.CreateObject("NitroPickupSound", &root.transform());
     car.nitroPickupSound = pickupSound.AddComponent<AudioSource>();
 
-    parts.roofSign = AddHiddenPart(engine, root, "shashka", {0, kRoofTop, 0.25f}, RoofSignMesh());
-    parts.roofBox = AddHiddenPart(engine, root, "yashik", {0, kRoofTop + 0.15f, -0.75f}, RoofBoxMesh());
+    parts.roofSign =
+        AddHiddenPart(engine, root, SceneObjectNames::kRoofSign, {0, kRoofTop, 0.25f}, RoofSignMesh());
+    parts.roofBox =
+        AddHiddenPart(engine, root, SceneObjectNames::kRoofBox, {0, kRoofTop + 0.15f, -0.75f}, RoofBoxMesh());
     parts.spoiler = AddHiddenPart(engine, root, "spoiler", {0, 0.85f, -1.95f}, SpoilerMesh());
 
     if (withOnScreenControls) {

@@ -22,6 +22,7 @@
 #include "scenes/HubBuilder.hpp"
 #include "scenes/NitroPickupBuilder.hpp"
 #include "scenes/PlayerCarBuilder.hpp"
+#include "scenes/SceneObjectNames.hpp"
 #include "scenes/SnakeTrackPiece.hpp"
 #include "scenes/VehicleSupport.hpp"
 #include "snake/RunCountdown.hpp"
@@ -236,7 +237,7 @@ void BuildLabels(SnakeScene& scene, RunCountdown& countdown) {
 }
 
 void BuildRun(SnakeScene& scene) {
-    SceneObject& runObject = scene.engine.CreateObject("ControllerForZmeika");
+    SceneObject& runObject = scene.engine.CreateObject(SceneObjectNames::kSnakeRun);
     scene.run = &runObject.AddComponent<SnakeRun>();
     GameOver& gameOver = runObject.AddComponent<GameOver>();
     gameOver.reward = scene.variant.reward;
@@ -277,7 +278,7 @@ void SnakeSceneBuilder::Build(Engine& engine, int sceneIndex) {
     BuildRun(scene);
     BuildTrack(scene);
 
-    SceneObject& countdownObject = engine.CreateObject("TimeOtch");
+    SceneObject& countdownObject = engine.CreateObject(SceneObjectNames::kRunCountdown);
     RunCountdown& countdown = countdownObject.AddComponent<RunCountdown>();
     countdown.redAndGreenLines = BuildStartLines(scene);
     BuildLabels(scene, countdown);
@@ -286,7 +287,7 @@ void SnakeSceneBuilder::Build(Engine& engine, int sceneIndex) {
     SnakeRun& run = *scene.run;
     run.triggerLine = BuildLine(scene, "TriggerLine", kTriggerLineX, kLineYellow);
     run.backTriggerLine = BuildLine(scene, "BackTriggerLine", kBackTriggerLineX, kLineWhite);
-    SceneObject& registry = engine.CreateObject("TriggersForCheck");
+    SceneObject& registry = engine.CreateObject(SceneObjectNames::kTrackMarks);
     registry.AddComponent<TrackMarkList>().trackMarks = {run.triggerLine, run.backTriggerLine};
 }
 

@@ -10,6 +10,7 @@
 #include "districts/DistrictGate.hpp"
 #include "physics/BoxCollider.hpp"
 #include "scenes/CityLayout.hpp"
+#include "scenes/SceneObjectNames.hpp"
 #include "traffic/JunctionPassWatch.hpp"
 #include "traffic/RoadNode.hpp"
 #include "traffic/SpawnRegulation.hpp"
@@ -114,8 +115,10 @@ class TrafficSceneMaker {
                                                 : from + kRemovalDepthAtOpenEnd;
             if (to - from < 0.5f)
                 continue;
-            SceneObject& volume = m_engine.CreateObject(
-                "DestroyAi " + std::to_string(m_parts.removalVolumes.size()), &holder.transform());
+            SceneObject& volume =
+                m_engine.CreateObject(std::string(SceneObjectNames::kTrafficRemovalZone) + " " +
+                                          std::to_string(m_parts.removalVolumes.size()),
+                                      &holder.transform());
             volume.transform().SetPosition(deadEnd + lane.direction * ((from + to) / 2));
             volume.transform().SetRotation(Quaternion::LookRotation(lane.direction));
             auto& box = volume.AddComponent<BoxCollider>();
