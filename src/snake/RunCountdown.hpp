@@ -9,7 +9,8 @@ namespace kerbside {
 class SceneObject;
 class Text;
 
-// The start countdown (3, 2, 1, go; after any advert due at the start), the sinking of the start lines and
+// The start countdown (the label shows 2, then 1 a second later, and at 0 it hides and lets the car
+// go; an advert due at the start holds it at 3 until it closes), the sinking of the start lines and
 // the stay-time countdown of a snake run. It must not sit on the countdown label's object, which it hides.
 class RunCountdown : public Component {
   public:
