@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 namespace kerbside {
@@ -22,8 +21,7 @@ bool InBuildFolder(const std::filesystem::path& relative) {
 
 std::vector<CMakeLink> CMakeLinkScanner::Scan(const std::filesystem::path& root,
                                               const std::vector<std::string>& libraries) {
-    const std::regex call(R"(target_link_libraries\s*\(([^)]*)\))");
-    const std::regex word(R"([A-Za-z0-9_:${}]+)");
+    const std::string call = "target_link_libraries";
     std::vector<CMakeLink> links;
     for (auto it = std::filesystem::recursive_directory_iterator(root);
          it != std::filesystem::recursive_directory_iterator(); ++it) {
@@ -36,13 +34,16 @@ std::vector<CMakeLink> CMakeLinkScanner::Scan(const std::filesystem::path& root,
             continue;
         std::ifstream in(it->path());
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        for (auto c = std::sregex_iterator(text.begin(), text.end(), call); c != std::sregex_iterator();
-             ++c) {
-            const std::string arguments = (*c)[1];
+        for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+            const std::size_t open = text.find_first_not_of(" \t", at + call.size());
+            if (open == std::string::npos || text[open] != '(')
+                continue;
+            const std::size_t close = text.find(')', open);
+            std::istringstream arguments(
+                text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
             std::vector<std::string> words;
-            for (auto w = std::sregex_iterator(arguments.begin(), arguments.end(), word);
-                 w != std::sregex_iterator(); ++w)
-                words.push_back((*w)[0]);
+            for (std::string w; arguments >> w;)
+                words.push_back(w);
             if (words.empty() ||
                 std::find(libraries.begin(), libraries.end(), words.front()) == libraries.end())
                 continue;
