@@ -46,7 +46,7 @@ constexpr Color kCancelColor{0.7f, 0.18f, 0.15f, 0.92f};
 constexpr Color kShopColor{0.18f, 0.3f, 0.6f, 0.92f};
 constexpr float kMarkerTriggerRadius = 2.5f;
 constexpr float kArrowHeight = 2.15f; // over the roof sign and the box on the roof
-constexpr float kArrowTipRaisedDegrees = 14;
+constexpr float kArrowTipRaisedDegrees = 24;
 constexpr int kFadeSortingOrder = 100;
 
 RectLayout At(float anchorX, float anchorY, float x, float y, float width, float height) {
@@ -184,7 +184,7 @@ void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh, Color beac
 std::shared_ptr<const Mesh> ArrowMesh() {
     static const std::shared_ptr<const Mesh> mesh = [] {
         Mesh flat = MeshFactory::Arrow(1.7f, 0.82f, 0.05f, {0.12f, 0.1f, 0.05f, 1});
-        flat.Append(MeshFactory::Arrow(1.42f, 0.66f, 0.14f, {1, 0.82f, 0.08f, 1}), {0, 0.05f, 0.03f});
+        flat.Append(MeshFactory::Arrow(1.42f, 0.66f, 0.2f, {1, 0.82f, 0.08f, 1}), {0, 0.05f, 0.03f});
         auto arrow = std::make_shared<Mesh>();
         arrow->Append(flat, {}, Quaternion::Euler(-kArrowTipRaisedDegrees, 0, 0));
         return arrow;
