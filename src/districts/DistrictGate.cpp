@@ -57,9 +57,9 @@ void DistrictGate::OnTriggerExit(Collider& other) {
 }
 
 void DistrictGate::ShowOffer() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     // The shop stays shut while the car is at the stop.
     if (hub.openShopButton)
         hub.openShopButton->enabled = false;
@@ -76,9 +76,9 @@ void DistrictGate::ShowOffer() {
 }
 
 void DistrictGate::CloseOffer() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     if (hub.openShopButton)
         hub.openShopButton->enabled = true;
     SceneAccess::Hide(hub.buyCoins);
@@ -93,16 +93,16 @@ void DistrictGate::CloseOffer() {
 
 TimedSequence DistrictGate::Waiting() {
     co_await WaitSeconds(0.3f);
-    if (Controller::I)
-        SceneAccess::ReleaseCar(Controller::I->rb);
+    if (m_hub)
+        SceneAccess::ReleaseCar(m_hub->rb);
 }
 
 // --- the purchase
 
 void DistrictGate::DeleteStop(int x) {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     // A stop sells its district once: another press while the opening fades run (a second finger,
     // a tap that got past the overlay) would take the price again and add the places twice.
     if (m_sold)
@@ -138,12 +138,12 @@ bool DistrictGate::RefuseMisconfigured(int x) {
     // scene is wrong, and the player keeps the coins.
     Log::Line("district stop \"" + gameObject().name + "\": its buy button passes district " +
               std::to_string(x) + ", which has no key; the purchase is refused");
-    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, Controller::I->wallet.coins());
+    DistrictEvents::kPurchaseRefused.Emit(x, priceForPlase, m_hub->wallet.coins());
     return true;
 }
 
 void DistrictGate::RefuseShortBalance(int x) {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     SceneAccess::Show(notEnoughMoney);
     SceneAccess::Hide(buy);
     SceneAccess::Show(hub.buyCoins);
@@ -151,7 +151,7 @@ void DistrictGate::RefuseShortBalance(int x) {
 }
 
 void DistrictGate::TakePayment() {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     hub.wallet.Add(-static_cast<long long>(priceForPlase));
 }
 
@@ -163,7 +163,7 @@ void DistrictGate::StoreDistrict(int x) {
 }
 
 void DistrictGate::ShowTheBall() {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     SceneAccess::Hide(thereIsSecretThing);
     SceneAccess::Show(hub.resetBallButton);
     SceneAccess::Show(hub.ball);
@@ -177,9 +177,9 @@ TimedSequence DistrictGate::WaitingFor(float time) {
 }
 
 void DistrictGate::Concatenation(int rayon) {
-    if (!Controller::I || !DistrictTables::HasTable(rayon))
+    if (!m_hub || !DistrictTables::HasTable(rayon))
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     positionOfNewStrets = DistrictTables::Positions(rayon);
     rotationsOfNewStrets = DistrictTables::Rotations(rayon);
     savedPassengerPositions = hub.passengerPositions;
@@ -188,10 +188,10 @@ void DistrictGate::Concatenation(int rayon) {
 }
 
 void DistrictGate::OnShopPanel() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    SceneAccess::Show(Controller::I->shopPanel);
-    SceneAccess::Show(Controller::I->closeShopButton);
+    SceneAccess::Show(m_hub->shopPanel);
+    SceneAccess::Show(m_hub->closeShopButton);
     SceneAccess::Hide(notEnoughMoney);
 }
 
@@ -199,8 +199,8 @@ void DistrictGate::OnShopPanel() {
 // overlay still opens the district, as if the screen were already black.
 
 TimedSequence DistrictGate::Black(int x) {
-    if (Controller::I) {
-        Controller& hub = *Controller::I;
+    if (m_hub) {
+        Controller& hub = *m_hub;
         // The overlay blocks the controls under it while the screen is dark.
         if (hub.blackColorImage)
             hub.blackColorImage->raycastTarget = true;
@@ -208,7 +208,7 @@ TimedSequence DistrictGate::Black(int x) {
             hub.requestButton->enabled = false;
     }
     while (true) {
-        Image* overlay = Controller::I ? Controller::I->blackColorImage.get() : nullptr;
+        Image* overlay = m_hub ? m_hub->blackColorImage.get() : nullptr;
         if (!overlay || overlay->color.a >= 1)
             break;
         overlay->color.a += kFadeStep;
@@ -219,26 +219,26 @@ TimedSequence DistrictGate::Black(int x) {
 }
 
 TimedSequence DistrictGate::Tramsparency(int x) {
-    if (Controller::I && Controller::I->blackColorImage)
-        Controller::I->blackColorImage->color = Color::White();
+    if (m_hub && m_hub->blackColorImage)
+        m_hub->blackColorImage->color = Color::White();
     if (variantRayon == VariantRayon::nearTheScycapers) {
         if (fencingScyscapers)
             Object::Destroy(fencingScyscapers.get());
-        if (Controller::I)
-            SceneAccess::Show(Controller::I->spoiler);
+        if (m_hub)
+            SceneAccess::Show(m_hub->spoiler);
     }
     SceneAccess::Hide(stopCollider);
     SceneAccess::Hide(needToBuy);
     SceneAccess::Hide(buy);
     while (true) {
-        Image* overlay = Controller::I ? Controller::I->blackColorImage.get() : nullptr;
+        Image* overlay = m_hub ? m_hub->blackColorImage.get() : nullptr;
         if (!overlay || overlay->color.a <= 0)
             break;
         overlay->color.a -= kFadeStep;
         co_await WaitSeconds(0.01f);
     }
-    if (Controller::I) {
-        Controller& hub = *Controller::I;
+    if (m_hub) {
+        Controller& hub = *m_hub;
         if (hub.openShopButton)
             hub.openShopButton->enabled = true;
         if (hub.blackColorImage) {
@@ -257,6 +257,10 @@ void DistrictGate::DisableTriggerColliders() {
         return;
     for (Collider* collider : triggers->GetComponents<Collider>())
         collider->enabled = false;
+}
+
+void DistrictGate::UseHub(Controller& hub) {
+    m_hub = Ref<Controller>(&hub);
 }
 
 } // namespace kerbside

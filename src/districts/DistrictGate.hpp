@@ -13,6 +13,7 @@
 namespace kerbside {
 
 class Collider;
+class Controller;
 
 // A district stop: a trigger volume across a closed district's entry road. Driving in holds the
 // car for a moment and shows the offer; the buy button takes the price, stores the district as
@@ -37,6 +38,8 @@ class DistrictGate : public Component {
     std::vector<Vector3> savedPassengerRotations;
     std::vector<Vector3> rotationsOfNewStrets;
 
+    // The hub whose coins pay and whose passenger places grow; without one the stop does nothing.
+    void UseHub(Controller& hub);
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void DeleteStop(int x);
@@ -67,6 +70,7 @@ class DistrictGate : public Component {
     void DisableTriggerColliders();
 
     bool m_sold = false;
+    Ref<Controller> m_hub;
 };
 
 } // namespace kerbside

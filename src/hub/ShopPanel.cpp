@@ -23,32 +23,36 @@ int ShopPanel::CoinsOfPack(int select) {
 }
 
 void ShopPanel::CoinPack(int select) {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller::I->wallet.Add(CoinsOfPack(select));
+    m_hub->wallet.Add(CoinsOfPack(select));
 }
 
 void ShopPanel::NoAds() {
     SettingsStore::Current().SetInt(SettingsKeys::kAdvertsRemoved, 1);
-    if (Controller::I)
-        Controller::I->advertsOn = false;
+    if (m_hub)
+        m_hub->advertsOn = false;
 }
 
 void ShopPanel::BuyPowerBoost() {
-    if (Controller::I)
-        Controller::I->powerBoosted = true;
+    if (m_hub)
+        m_hub->powerBoosted = true;
 }
 
 void ShopPanel::CloseShop() {
-    if (Controller::I)
-        SceneAccess::Hide(Controller::I->shopPanel);
+    if (m_hub)
+        SceneAccess::Hide(m_hub->shopPanel);
 }
 
 void ShopPanel::OpenShop() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    SceneAccess::Show(Controller::I->shopPanel);
-    SceneAccess::Show(Controller::I->closeShopButton);
+    SceneAccess::Show(m_hub->shopPanel);
+    SceneAccess::Show(m_hub->closeShopButton);
+}
+
+void ShopPanel::UseHub(Controller& hub) {
+    m_hub = Ref<Controller>(&hub);
 }
 
 } // namespace kerbside

@@ -82,7 +82,7 @@ SavesSlots SlotsOf(Saves& saves, int district) {
 
 class StopMaker {
   public:
-    explicit StopMaker(Engine& engine) : m_engine(engine) {}
+    StopMaker(Engine& engine, Controller& hub) : m_engine(engine), m_hub(hub) {}
 
     DistrictBuilder::StopParts Build(const CityLayout::District& district) {
         const CityLayout::Stop& layoutStop = *district.stop;
@@ -101,6 +101,7 @@ class StopMaker {
         volume.size = {width, kTriggerHeight, kTriggerDepth};
         volume.center = {0, kTriggerHeight / 2, 0};
         DistrictGate& stop = trigger.AddComponent<DistrictGate>();
+        stop.UseHub(m_hub);
         stop.triggers = trigger;
         stop.priceForPlase = DistrictBuilder::PriceOf(district.number);
         stop.variantRayon = DistrictBuilder::VariantOf(district.number);
@@ -211,6 +212,7 @@ class StopMaker {
     }
 
     Engine& m_engine;
+    Controller& m_hub;
 };
 
 SceneObject& BuildFencing(Engine& engine, const CityLayout& layout) {
@@ -344,7 +346,7 @@ DistrictBuilder::Parts DistrictBuilder::Build(Engine& engine, Controller& hub, c
     parts.resetBall = engine.FindComponent<ResetBall>(true);
     parts.fencing = BuildFencing(engine, layout);
 
-    StopMaker maker(engine);
+    StopMaker maker(engine, hub);
     for (const CityLayout::District& district : layout.Districts()) {
         if (!district.stop)
             continue;

@@ -168,12 +168,15 @@ void AddBeacon(SceneObject& root, Color color) {
 
 // A marker: the order component and its trigger volume on the root (the trigger reports to the
 // components of its own object), the mesh and its beacon on children.
-void BuildMarker(SceneObject& root, std::shared_ptr<const Mesh> mesh, Color beacon) {
+void BuildMarker(SceneObject& root, const Ref<Controller>& hub, std::shared_ptr<const Mesh> mesh,
+                 Color beacon) {
     auto& trigger = root.AddComponent<SphereCollider>();
     trigger.isTrigger = true;
     trigger.radius = kMarkerTriggerRadius;
     trigger.center = {0, 0, 1}; // a metre above the kerb once the marker stands upright
-    root.AddComponent<GetTaxiRequest>();
+    GetTaxiRequest& orders = root.AddComponent<GetTaxiRequest>();
+    if (hub)
+        orders.UseHub(*hub);
     SceneObject& look = root.engine().CreateObject("Mesh", &root.transform());
     look.AddComponent<MeshRenderer>(std::move(mesh)).unlit = true;
     AddBeacon(root, beacon);
@@ -486,16 +489,16 @@ void BuildFadeOverlay(WidgetMaker& make, Controller& hub) {
 
 } // namespace
 
-Template HubBuilder::PassengerMarkerTemplate() {
-    return Template("CircleAndPassanger", [](SceneObject& root) {
-        BuildMarker(root, PassengerMarkerMesh(), kPassengerBeacon);
+Template HubBuilder::PassengerMarkerTemplate(Controller& hub) {
+    return Template("CircleAndPassanger", [hubRef = Ref<Controller>(&hub)](SceneObject& root) {
+        BuildMarker(root, hubRef, PassengerMarkerMesh(), kPassengerBeacon);
         root.AddComponent<PassengerFigure>();
     });
 }
 
-Template HubBuilder::DestinationMarkerTemplate() {
-    return Template("Destination", [](SceneObject& root) {
-        BuildMarker(root, DestinationMarkerMesh(), kDestinationBeacon);
+Template HubBuilder::DestinationMarkerTemplate(Controller& hub) {
+    return Template("Destination", [hubRef = Ref<Controller>(&hub)](SceneObject& root) {
+        BuildMarker(root, hubRef, DestinationMarkerMesh(), kDestinationBeacon);
     });
 }
 
@@ -505,9 +508,11 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     Controller& hub = hubObject.AddComponent<Controller>();
     Interstitials& adverts = hubObject.AddComponent<Interstitials>();
     ShopPanel& shop = hubObject.AddComponent<ShopPanel>();
+    shop.UseHub(hub);
     CityButtons& widgets = hubObject.AddComponent<CityButtons>();
     ShopConfirm& confirm = hubObject.AddComponent<ShopConfirm>();
     GetTaxiRequest& orders = engine.CreateObject("TaxiOrders").AddComponent<GetTaxiRequest>();
+    orders.UseHub(hub);
     hub.interstitials = &adverts;
     hub.cityButtons = widgets;
 
@@ -521,8 +526,8 @@ Controller& HubBuilder::Build(Engine& engine, const CarParts& car) {
     SceneObject& arrow = BuildArrow(engine, car);
     hub.arrow = arrow;
     hub.tr = arrow;
-    hub.passengerMarkerTemplate = PassengerMarkerTemplate();
-    hub.destinationTemplate = DestinationMarkerTemplate();
+    hub.passengerMarkerTemplate = PassengerMarkerTemplate(hub);
+    hub.destinationTemplate = DestinationMarkerTemplate(hub);
 
     SceneObject& canvas = engine.CreateObject("Canvas");
     WidgetMaker make(engine, canvas.transform());

@@ -33,9 +33,9 @@ class HubBuilder {
     static Controller& Build(Engine& engine, const CarParts& car);
 
     // The waiting passenger: a ring, a figure, a trigger volume and the order component.
-    static Template PassengerMarkerTemplate();
+    static Template PassengerMarkerTemplate(Controller& hub);
     // The destination: a ring with a beacon, a trigger volume and the order component.
-    static Template DestinationMarkerTemplate();
+    static Template DestinationMarkerTemplate(Controller& hub);
 
     // A stop zone (for a crossing) with its stop picture and notice, both hidden until the car
     // is inside. `size` is the box of the trigger volume.

@@ -61,9 +61,9 @@ Ref<SceneObject> PlaceMarker(const Template& markerTemplate, const Controller& h
 } // namespace
 
 void GetTaxiRequest::GetRequest() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     TaxiEvents::kRequest.Emit();
     SceneAccess::Hide(hub.reward);
     DestroyIfExists(hub.destination);
@@ -75,9 +75,9 @@ void GetTaxiRequest::GetRequest() {
 }
 
 void GetTaxiRequest::CancelRequest() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     TaxiEvents::kCancel.Emit();
     if (hub.advertsOn)
         AskForInterstitial();
@@ -91,9 +91,9 @@ void GetTaxiRequest::CancelRequest() {
 }
 
 void GetTaxiRequest::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag("P") || !Controller::I)
+    if (!other.gameObject().CompareTag("P") || !m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     if (hub.trip.toDestination())
         Deliver(hub.trip.fare());
     else
@@ -101,7 +101,7 @@ void GetTaxiRequest::OnTriggerEnter(Collider& other) {
 }
 
 void GetTaxiRequest::Deliver(int fare) {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     SceneAccess::FreezeCar(hub.rb);
     StartSequence(Black(kDelivery));
     hub.wallet.Add(fare);
@@ -118,7 +118,7 @@ void GetTaxiRequest::Deliver(int fare) {
 }
 
 void GetTaxiRequest::PickUp() {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     TaxiEvents::kPickup.Emit(hub.trip.passengerPlace);
     if (hub.cancelRequestButton)
         hub.cancelRequestButton->interactable = false;
@@ -128,9 +128,9 @@ void GetTaxiRequest::PickUp() {
 }
 
 void GetTaxiRequest::PositionClient() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     DestroyIfExists(hub.passengerMarker);
     if (TryPlacePassenger(kNearestPlace, kNearRing))
         return;
@@ -140,7 +140,7 @@ void GetTaxiRequest::PositionClient() {
 }
 
 bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     // Without the car there is nowhere to measure from.
     if (!hub.rb)
         return false;
@@ -164,9 +164,9 @@ bool GetTaxiRequest::TryPlacePassenger(float nearest, float farthest) {
 }
 
 void GetTaxiRequest::PlaceDestination() {
-    if (!Controller::I)
+    if (!m_hub)
         return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     int n = static_cast<int>(hub.passengerPositions.size());
     if (hub.trip.passengerPlace < 0 || hub.trip.passengerPlace >= n) {
         TaxiEvents::kDestinationNotPlaced.Emit();
@@ -195,15 +195,15 @@ void GetTaxiRequest::PlaceDestination() {
 }
 
 TimedSequence GetTaxiRequest::Black(int x) {
-    while (Controller::I) {
-        Ref<Image> overlay = Controller::I->blackColorImage;
+    while (m_hub) {
+        Ref<Image> overlay = m_hub->blackColorImage;
         // Without an overlay the screen counts as dark at once.
         if (!overlay || overlay->color.a >= 1)
             break;
         overlay->color.a += kFadeSpeed * Time::deltaTime();
         co_await WaitSeconds(kFadeStepWait);
     }
-    if (!Controller::I)
+    if (!m_hub)
         co_return;
     ActAtFullBlack(x);
     co_await WaitSeconds(kHoldAtBlack);
@@ -211,7 +211,7 @@ TimedSequence GetTaxiRequest::Black(int x) {
 }
 
 void GetTaxiRequest::ActAtFullBlack(int x) {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     switch (x) {
     case kRequest:
         SceneAccess::Show(hub.arrow);
@@ -240,26 +240,26 @@ void GetTaxiRequest::ActAtFullBlack(int x) {
 }
 
 TimedSequence GetTaxiRequest::Tramsparency(int x) {
-    if (!Controller::I)
+    if (!m_hub)
         co_return;
-    if (Controller::I->blackColorImage)
-        Controller::I->blackColorImage->color = Color::White();
-    while (Controller::I) {
-        Ref<Image> overlay = Controller::I->blackColorImage;
+    if (m_hub->blackColorImage)
+        m_hub->blackColorImage->color = Color::White();
+    while (m_hub) {
+        Ref<Image> overlay = m_hub->blackColorImage;
         if (!overlay || overlay->color.a <= 0)
             break;
         overlay->color.a -= kFadeSpeed * Time::deltaTime();
         co_await WaitSeconds(kFadeStepWait);
     }
-    if (!Controller::I)
+    if (!m_hub)
         co_return;
     ActWhenClear(x);
-    if (Controller::I->blackColorImage)
-        Controller::I->blackColorImage->color = Color::Clear();
+    if (m_hub->blackColorImage)
+        m_hub->blackColorImage->color = Color::Clear();
 }
 
 void GetTaxiRequest::ActWhenClear(int x) {
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     SceneAccess::ReleaseCar(hub.rb);
     if (hub.cancelRequestButton)
         hub.cancelRequestButton->interactable = true;
@@ -286,9 +286,9 @@ TimedSequence GetTaxiRequest::Waiting(int select) {
     if (select < 1 || select > 3)
         co_return;
     co_await WaitSeconds(kTextSeconds);
-    if (!Controller::I)
+    if (!m_hub)
         co_return;
-    Controller& hub = *Controller::I;
+    Controller& hub = *m_hub;
     if (select == 1)
         SceneAccess::Hide(hub.goToPassengerText);
     if (select == 2)
@@ -308,8 +308,12 @@ void GetTaxiRequest::MakeInert(SceneObject& marker, bool clearTriggerFlags) {
 }
 
 void GetTaxiRequest::AskForInterstitial() {
-    if (Controller::I && Controller::I->interstitials)
-        Controller::I->interstitials->ShowInterstitialAd();
+    if (m_hub && m_hub->interstitials)
+        m_hub->interstitials->ShowInterstitialAd();
+}
+
+void GetTaxiRequest::UseHub(Controller& hub) {
+    m_hub = Ref<Controller>(&hub);
 }
 
 } // namespace kerbside

@@ -104,6 +104,19 @@ TEST_F(DistrictGateTest, ExactlyThePriceBuysTheDistrictAndLeavesNoCoin) {
     EXPECT_FALSE(AnyTriggerColliderOn(1));
 }
 
+// A stop adds places to and takes coins from the hub its builder handed it, not the running one.
+TEST_F(DistrictGateTest, AStopWithoutAHubLeavesTheScenesPlacesAndCoinsAlone) {
+    DistrictGate& stray = engine->CreateObject("StrayStop").AddComponent<DistrictGate>();
+    stray.priceForPlase = StopOf(1).priceForPlase;
+    hub().wallet.Restore(stray.priceForPlase);
+    Frame();
+    stray.Concatenation(1);
+    stray.DeleteStop(1);
+    EXPECT_EQ(Places(), kBasePlaces);
+    EXPECT_EQ(hub().wallet.coins(), stray.priceForPlase);
+    EXPECT_EQ(Count(DistrictEvents::kBought.Name()), 0);
+}
+
 // A second press while the opening fades run (a second finger, a tap past the overlay) sells nothing.
 TEST_F(DistrictGateTest, AStopSellsItsDistrictOnce) {
     DistrictGate& stop = StopOf(1);

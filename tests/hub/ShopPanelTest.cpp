@@ -101,13 +101,14 @@ TEST_F(ShopPanelTest, PlusOpensThePanelWithItsCloseButtonAndCloseHidesIt) {
 }
 
 TEST_F(ShopPanelTest, ShopOperationsWithoutAHubDoNothing) {
-    ShopPanel& shop = Shop();
-    Controller::I.reset();
+    // A shop the builder handed no hub, beside the scene's own.
+    ShopPanel& shop = engine->CreateObject("StrayShop").AddComponent<ShopPanel>();
     shop.CoinPack(1);
     shop.BuyPowerBoost();
     shop.CloseShop();
     shop.OpenShop();
     EXPECT_FALSE(store.HasKey("Coin"));
+    EXPECT_FALSE(hub().powerBoosted);
     shop.NoAds();
     EXPECT_EQ(store.GetInt("Reclam"), 1) << "the switch is the player's, hub or not";
 }

@@ -253,6 +253,20 @@ TEST_F(TripTest, CollidersNotTaggedPChangeNothing) {
     }
 }
 
+// The order cycle works on the hub it is handed by the scene's builder, never on whichever hub
+// happens to be running.
+TEST_F(TripTest, AnOrderComponentWithoutAHubLeavesTheScenesTripAlone) {
+    GetTaxiRequest& stray = engine->CreateObject("StrayOrders").AddComponent<GetTaxiRequest>();
+    Frame();
+    stray.GetRequest();
+    RunFor(1.0);
+    EXPECT_EQ(Count(TaxiEvents::kRequest.Name()), 0);
+    EXPECT_FALSE(CarFrozen());
+    EXPECT_TRUE(Shown(hub().requestButton));
+    EXPECT_EQ(Overlay().color, Color::Clear());
+    EXPECT_FALSE(hub().passengerMarker);
+}
+
 struct TripCase {
     float length;
     int reward;
