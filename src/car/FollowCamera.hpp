@@ -31,8 +31,8 @@ class FollowCamera : public Component {
 
     // While there is no target and finding by name is on, the object of that name becomes it.
     void FindTarget();
-    // One step after the target (there must be one): `heading` is the target's side the camera
-    // swings round behind, in degrees; `height` the metres over the target it rises to.
+    // One step after the target (there must be one): the camera eases round to stand behind it
+    // looking along `heading` degrees, and up to `height` metres over it.
     void Follow(float heading, float height, float deltaTime);
     // Where the camera moves on its way from `from` to `wanted`, `share` of the way there.
     virtual Vector3 Approach(Vector3 from, Vector3 wanted, float share) const;
