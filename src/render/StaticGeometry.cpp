@@ -72,6 +72,14 @@ float StaticGeometry::GroundOcclusion(float height, float normalUp) {
     return kOccludedAtFoot + (1 - kOccludedAtFoot) * t * t * (3 - 2 * t);
 }
 
+std::uint32_t StaticGeometry::ShadowIndexCount(const Tile& tile, Vector3 focus) {
+    const Vector3 nearest{std::clamp(focus.x, tile.min.x, tile.max.x),
+                          std::clamp(focus.y, tile.min.y, tile.max.y),
+                          std::clamp(focus.z, tile.min.z, tile.max.z)};
+    const bool near = (nearest - focus).sqrMagnitude() <= kShadowDetailDistance * kShadowDetailDistance;
+    return near ? tile.casterIndexCount : tile.coarseIndexCount;
+}
+
 bool StaticGeometry::IsVisible(const MeshRenderer& renderer) {
     return renderer.enabled && !renderer.isDestroyPending() && renderer.mesh && !renderer.mesh->empty() &&
            renderer.tint.a > 0 && renderer.gameObject().activeInHierarchy();

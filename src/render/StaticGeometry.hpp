@@ -33,7 +33,11 @@ class StaticGeometry {
         std::uint32_t coarseIndexCount = 0;
     };
     // Tiles farther than this from the eye (metres, to their nearest point) are drawn coarse.
-    static constexpr float kDetailDistance = 100;
+    static constexpr float kDetailDistance = 80;
+    // Tiles farther than this (metres, to their nearest point) from the middle of the sun's map
+    // throw the shadows of their broad faces only: past the car's own streets a cornice's or a
+    // kerb's shadow is a texel or two of the map, not worth drawing its triangles again.
+    static constexpr float kShadowDetailDistance = 40;
     static constexpr float kTileSize = 80;
 
     // Whether the renderer draws this one from the batch (it is static, visible and opaque) rather
@@ -48,6 +52,9 @@ class StaticGeometry {
     // baked into its corners' colour as the batch is built: walls, kerbs and posts darken towards
     // the street they stand on; faces turned up (roads, roofs) see the open sky.
     static float GroundOcclusion(float height, float normalUp);
+
+    // How many of the tile's first indices the sun's view draws, with its map centred on `focus`.
+    static std::uint32_t ShadowIndexCount(const Tile& tile, Vector3 focus);
 
     // Collects every batched renderer of the engine; returns the signature of what was built.
     std::uint64_t Build(const Engine& engine);

@@ -421,8 +421,9 @@ void WorldRenderer::PrepareShadow(const Engine& engine, const ViewPose& view) {
     m_shadowRedraw = false;
     if (!m_shadowWanted)
         return;
-    ShadowFrame wanted = ShadowFrame::Fit(kTowardsSun, ShadowFocus(engine, view), m_quality.shadowRadius,
-                                          m_quality.shadowMapSize);
+    m_shadowFocus = ShadowFocus(engine, view);
+    ShadowFrame wanted =
+        ShadowFrame::Fit(kTowardsSun, m_shadowFocus, m_quality.shadowRadius, m_quality.shadowMapSize);
     Frustum sunView = Frustum::FromViewProjection(wanted.viewProjection());
     for (const DynamicDraw& d : m_opaque) {
         Vector3 centre = d.world.MultiplyPoint(d.mesh->centre);
@@ -491,11 +492,12 @@ void WorldRenderer::DrawShadowMap() {
     glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, Matrix4::Identity().m);
     glBindVertexArray(m_staticArray);
     for (const StaticGeometry::Tile* tile : m_shadowCasterTiles) {
+        const std::uint32_t count = StaticGeometry::ShadowIndexCount(*tile, m_shadowFocus);
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(tile->casterIndexCount), GL_UNSIGNED_INT,
+            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(tile->firstIndex) * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
-        m_stats.triangles += static_cast<int>(tile->casterIndexCount / 3);
+        m_stats.triangles += static_cast<int>(count / 3);
     }
     for (const DynamicDraw* d : m_shadowCasters) {
         glUniformMatrix4fv(m_uShadowModel, 1, GL_FALSE, d->world.m);

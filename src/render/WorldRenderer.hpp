@@ -114,6 +114,8 @@ class WorldRenderer {
     int m_uShadowViewProjection = -1, m_uShadowModel = -1;
     ShadowMap m_shadowMap;
     ShadowFrame m_shadowFrame;
+    // Where the sun's map is centred this frame (the car).
+    Vector3 m_shadowFocus;
     bool m_shadowDrawn = false;
     ShadowSchedule m_shadowSchedule;
     bool m_shadowRedraw = false;

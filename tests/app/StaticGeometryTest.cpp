@@ -258,5 +258,28 @@ TEST_F(StaticTileOrderTest, FarTilesLeaveOutThinPartsAndTheSunLeavesOutUnderside
     }
 }
 
+TEST_F(StaticTileOrderTest, TheSunsViewDrawsDetailOnlyForTilesNearTheMiddleOfItsMap) {
+    BuildStreet();
+    ASSERT_LT(tile.coarseIndexCount, tile.casterIndexCount);
+    struct Case {
+        const char* what;
+        Vector3 focus;
+        bool withDetail;
+    };
+    // The street's tile spans x and z from 0 to 20.
+    const float edge = StaticGeometry::kShadowDetailDistance;
+    const Case cases[] = {
+        {"inside the tile", {10, 0, 10}, true},
+        {"just within reach of its side", {20 + edge - 1, 0, 10}, true},
+        {"just out of reach of its side", {20 + edge + 1, 0, 10}, false},
+        {"out of reach of its corner, though within on each axis", {-edge * 0.8f, 0, -edge * 0.8f}, false},
+        {"high above it", {10, edge + 11, 10}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StaticGeometry::ShadowIndexCount(tile, c.focus),
+                  c.withDetail ? tile.casterIndexCount : tile.coarseIndexCount)
+            << c.what;
+}
+
 } // namespace
 } // namespace kerbside
