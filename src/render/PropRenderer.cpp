@@ -1,6 +1,7 @@
 #include "render/PropRenderer.hpp"
 
 #include "core/Engine.hpp"
+#include "render/LightShading.hpp"
 #include "scenes/LooseStreetProps.hpp"
 #include "scenes/PedestrianCrowd.hpp"
 #include "scenes/StreetFurniture.hpp"
@@ -17,7 +18,7 @@ namespace {
 
 // The world's light, worked out per vertex as the world shader does, for rigid copies: a vertex
 // colour with alpha below one takes the copy's tint.
-const char* kVertexShader = R"(
+const std::string kVertexShader = std::string(R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -35,6 +36,7 @@ out vec3 v_albedo;
 out vec3 v_ambient;
 out vec3 v_sunlit;
 out vec4 v_shadow;
+)") + LightShading::kVertex + R"(
 void main() {
     mat4 model = mat4(i_world0, i_world1, i_world2, i_world3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -42,15 +44,15 @@ void main() {
     float sun = max(dot(n, u_lightDirection), 0.0);
     float painted = 1.0 - step(0.9, a_color.a);
     v_albedo = mix(a_color.rgb, a_color.rgb * i_tint.rgb, painted);
-    v_ambient = mix(vec3(0.36, 0.34, 0.31), u_skyAmbient, 0.5 + 0.5 * n.y);
-    v_sunlit = vec3(1.0, 0.95, 0.85) * (0.62 * sun);
-    v_shadow = u_shadowMatrix * vec4(world.xyz + n * 0.06 + u_lightDirection * 0.04, 1.0);
+    v_ambient = SkyAndBounce(n, u_skyAmbient);
+    v_sunlit = Sunlight(sun, 1.0);
+    v_shadow = ShadowLookup(u_shadowMatrix, world.xyz, n, u_lightDirection);
     v_world = world.xyz;
     gl_Position = u_viewProjection * world;
 }
 )";
 
-const char* kFragmentShader = R"(
+const std::string kFragmentShader = std::string(R"(
 in vec3 v_world;
 in vec3 v_albedo;
 in vec3 v_ambient;
@@ -61,13 +63,10 @@ uniform vec3 u_sky;
 uniform vec2 u_fog;
 uniform highp sampler2DShadow u_shadowMap;
 out vec4 fragColor;
+)") + LightShading::kFragment + R"(
 void main() {
-    vec3 s = v_shadow.xyz;
-    float inMap = step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
-    float lit = mix(1.0, texture(u_shadowMap, s), inMap);
-    vec3 color = v_albedo * (v_ambient + v_sunlit * lit);
-    float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(color, u_sky, fog * (2.0 - fog)), 1.0);
+    vec3 color = v_albedo * (v_ambient + v_sunlit * SunReaches(u_shadowMap, v_shadow));
+    fragColor = vec4(Hazed(color, v_world, u_eye, u_sky, u_fog), 1.0);
 }
 )";
 
@@ -134,7 +133,7 @@ float DistanceSquaredToBox(Vector3 p, Vector3 min, Vector3 max) {
 } // namespace
 
 bool PropRenderer::Init(bool openGlEs, std::string& error) {
-    if (!m_program.Build(kVertexShader, kFragmentShader, openGlEs, error))
+    if (!m_program.Build(kVertexShader.c_str(), kFragmentShader.c_str(), openGlEs, error))
         return false;
     m_uViewProjection = m_program.Uniform("u_viewProjection");
     m_uLightDirection = m_program.Uniform("u_lightDirection");

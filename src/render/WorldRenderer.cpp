@@ -5,6 +5,7 @@
 #include "core/Mathf.hpp"
 #include "core/MeshRenderer.hpp"
 #include "render/FacadeAtlas.hpp"
+#include "render/LightShading.hpp"
 #include "render/RenderVertexLayout.hpp"
 
 #include <epoxy/gl.h>
@@ -21,7 +22,7 @@ namespace {
 // at no loss: what the sky and bounce light give (v_ambient) and what the sun adds where it is not
 // shadowed (v_sunlit). The shadow lookup, the facades and the haze, which change across big faces,
 // are left per pixel.
-const char* kVertexShader = R"(
+const std::string kVertexShader = std::string(R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -44,30 +45,30 @@ out vec4 v_shadow;
 flat out float v_look;
 out vec2 v_facade;
 out float v_fresnel;
+)") + LightShading::kVertex + R"(
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 normal = u_normalMatrix * a_normal;
     float len = length(normal);
     vec3 n = len > 1e-5 ? normal / len : vec3(0.0, 1.0, 0.0);
     float sun = max(dot(n, u_lightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.36, 0.34, 0.31), u_skyAmbient, 0.5 + 0.5 * n.y);
+    vec3 ambient = SkyAndBounce(n, u_skyAmbient);
     float glow = max(a_unlit, u_unlit);
     v_albedo = a_color * u_tint;
     v_ambient = mix(ambient, vec3(1.0), glow);
-    v_sunlit = vec3(1.0, 0.95, 0.85) * (0.62 * sun * (1.0 - glow));
+    v_sunlit = Sunlight(sun, 1.0 - glow);
     // Only walls carry a facade; roofs keep their plain colour.
     v_look = abs(n.y) < 0.5 ? a_facade.x : 0.0;
     v_facade = a_facade.yz;
     vec3 toEye = normalize(u_eye - world.xyz);
     v_fresnel = pow(1.0 - abs(dot(toEye, n)), 2.0);
-    // Looked up a little off the surface, towards the light, so a face does not shadow itself.
-    v_shadow = u_shadowMatrix * vec4(world.xyz + n * 0.06 + u_lightDirection * 0.04, 1.0);
+    v_shadow = ShadowLookup(u_shadowMatrix, world.xyz, n, u_lightDirection);
     v_world = world.xyz;
     gl_Position = u_viewProjection * world;
 }
 )";
 
-const char* kFragmentShader = R"(
+const std::string kFragmentShader = std::string(R"(
 in vec3 v_world;
 in vec4 v_albedo;
 in vec3 v_ambient;
@@ -82,7 +83,7 @@ uniform vec2 u_fog;
 uniform highp sampler2DShadow u_shadowMap;
 uniform mediump sampler2D u_facades;
 out vec4 fragColor;
-
+)") + LightShading::kFragment + R"(
 // One bay by one floor of the facade atlas: the upper floors, and at street level shop fronts
 // with a door every few bays.
 vec3 Facade(vec3 wall, vec3 light) {
@@ -104,13 +105,9 @@ vec3 Facade(vec3 wall, vec3 light) {
 }
 
 void main() {
-    vec3 s = v_shadow.xyz;
-    float inMap = step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
-    float lit = mix(1.0, texture(u_shadowMap, s), inMap);
-    vec3 light = v_ambient + v_sunlit * lit;
+    vec3 light = v_ambient + v_sunlit * SunReaches(u_shadowMap, v_shadow);
     vec3 color = v_look > 0.5 ? Facade(v_albedo.rgb, light) : v_albedo.rgb * light;
-    float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(color, u_sky, fog * (2.0 - fog)), v_albedo.a);
+    fragColor = vec4(Hazed(color, v_world, u_eye, u_sky, u_fog), v_albedo.a);
 }
 )";
 
@@ -188,7 +185,7 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::Init(bool openGlEs, std::string& error) {
-    if (!m_program.Build(kVertexShader, kFragmentShader, openGlEs, error))
+    if (!m_program.Build(kVertexShader.c_str(), kFragmentShader.c_str(), openGlEs, error))
         return false;
     m_uViewProjection = m_program.Uniform("u_viewProjection");
     m_uModel = m_program.Uniform("u_model");
