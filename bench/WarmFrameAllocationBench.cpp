@@ -3,7 +3,15 @@
 // replaying a recording of the autopilot's run, and drawn in a window with the autopilot. A frame is
 // warm when it builds nothing new: no object made, no body fitted, no timed sequence started, no
 // game event, no route planned, no scene loaded, no setting changed (it is saved), and in a replay
-// no key, button or pointer pressed. Exits 1 when any warm frame allocates.
+// no key, button or pointer pressed. Exits 1 when any warm frame allocates, drawn or headless.
+//
+// What counts: every C++ allocation the game asks for, on any thread. The C libraries under the
+// window (SDL, Mesa, ImGui) allocate with malloc and are not seen at all; Mesa's shader compiler
+// (LLVM, C++) does reach operator new, now and then inside a warm frame when the rasteriser meets a
+// state it has not compiled for yet. So from the end of the warm-up each allocation's backtrace is
+// looked at: when its first caller past operator new and libstdc++ is in another shared library
+// than this program, it is that library's and is reported beside the game's ("driver's own"),
+// never counted as the game's; when it is in the program it is the game's, and must be 0.
 //   build/release/bench/WarmFrameAllocationBench            every case
 //   build/release/bench/WarmFrameAllocationBench --where    also a backtrace of each allocation
 //   build/release/bench/WarmFrameAllocationBench --headless the headless cases only
@@ -87,6 +95,7 @@ struct Growth {
 struct Result {
     long warmFrames = 0;
     long allocations = 0;
+    long driverAllocations = 0;
     long worstFrame = 0;
     int exitCode = 0;
 };
@@ -98,6 +107,7 @@ class Measurement {
     }
     ~Measurement() {
         AllocationCounter::ShowWhere(false);
+        AllocationCounter::SetTellDriversApart(false);
         EventLog::RemoveSink(m_sink);
     }
     Measurement(const Measurement&) = delete;
@@ -105,12 +115,14 @@ class Measurement {
 
     // Called before each frame: the frame before it has ended.
     void BeforeFrame(const GameRunner& runner, long long played) {
-        long made = m_counter.made();
+        const long driverMade = m_counter.driverMade();
+        const long made = m_counter.made() - driverMade;
         Growth now = Growth::Of(runner, m_events);
         const bool warm = played > m_warmUpFrames && now == m_before;
         if (warm) {
             ++m_result.warmFrames;
             m_result.allocations += made;
+            m_result.driverAllocations += driverMade;
             m_result.worstFrame = std::max(m_result.worstFrame, made);
         }
         // Each frame's backtraces are followed by whether it was a warm one.
@@ -118,6 +130,7 @@ class Measurement {
             std::fprintf(stderr, "== %s frame %lld: %ld allocations\n", warm ? "warm" : "cold", played - 1,
                          made);
         AllocationCounter::ShowWhere(m_showWhere && played >= m_warmUpFrames);
+        AllocationCounter::SetTellDriversApart(played >= m_warmUpFrames);
         m_before = now;
         m_counter.Restart();
     }
@@ -237,12 +250,15 @@ int main(int argc, char** argv) {
         cases = {cases[static_cast<size_t>(only)]};
     for (const Case& c : cases) {
         Result r = bench.Play(c);
-        char line[200];
-        std::snprintf(
-            line, sizeof line, "scene %d %-15s %-8s %6ld warm frames %8.3f allocations each, %4ld at most%s",
-            c.scene, DriverName(c.driver), c.drawn ? "drawn" : "headless", r.warmFrames,
-            r.warmFrames ? static_cast<double>(r.allocations) / static_cast<double>(r.warmFrames) : 0.0,
-            r.worstFrame, r.exitCode ? " (the run failed)" : "");
+        char line[260];
+        const double frames = r.warmFrames ? static_cast<double>(r.warmFrames) : 1.0;
+        std::snprintf(line, sizeof line,
+                      "scene %d %-15s %-8s %6ld warm frames %8.3f allocations each, %4ld at most"
+                      " (driver's own %.3f each)%s",
+                      c.scene, DriverName(c.driver), c.drawn ? "drawn" : "headless", r.warmFrames,
+                      static_cast<double>(r.allocations) / frames, r.worstFrame,
+                      static_cast<double>(r.driverAllocations) / frames,
+                      r.exitCode ? " (the run failed)" : "");
         lines.push_back(line);
         allWarmFramesFree = allWarmFramesFree && r.allocations == 0 && r.warmFrames > 0 && r.exitCode == 0;
     }

@@ -1,6 +1,7 @@
 #include "hud/AdvertCardView.hpp"
 
 #include "core/AdvertCard.hpp"
+#include "core/lang/Digits.hpp"
 #include "core/lang/Texts.hpp"
 #include "hud/HudFonts.hpp"
 #include "hud/ScreenRectCorners.hpp"
@@ -63,7 +64,7 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
     list.AddRectFilled(TopLeft(screen), BottomRight(screen), HudText::ToImColor(kCardColor));
     m_text.Draw(list, fonts, layout.TextPixels(kCornerPixels), CornerLabel(layout), Texts::Get("ads.advert"),
                 {0.7f, 0.72f, 0.8f, 1}, HudText::Align::Left, false);
-    std::string title = card.title.empty() ? Texts::Get("ads.advert") : card.title;
+    const std::string& title = card.title.empty() ? Texts::Get("ads.advert") : card.title;
     m_text.Draw(list, fonts, layout.TextPixels(kTitlePixels), Title(layout), title, Color::White(),
                 HudText::Align::Center, true);
 
@@ -73,8 +74,9 @@ void AdvertCardView::Draw(ImDrawList& list, const HudFonts& fonts, const HudLayo
                        kCloseColor);
         } else {
             int wait = static_cast<int>(std::ceil(card.closableAfter - card.shownSeconds));
-            m_text.Draw(list, fonts, layout.TextPixels(kCountdownPixels), CloseButton(layout),
-                        Texts::Formatted("ads.closeIn", {std::to_string(std::max(wait, 1))}),
+            m_countdown.clear();
+            Texts::AppendFormatted(m_countdown, "ads.closeIn", {Digits(std::max(wait, 1)).text()});
+            m_text.Draw(list, fonts, layout.TextPixels(kCountdownPixels), CloseButton(layout), m_countdown,
                         {0.8f, 0.82f, 0.9f, 1}, HudText::Align::Center, false);
         }
         return;

@@ -4,6 +4,7 @@
 #include "hud/HudText.hpp"
 
 #include <optional>
+#include <string>
 
 struct ImDrawList;
 
@@ -43,6 +44,7 @@ class AdvertCardView {
                     const char* label, Color fill);
 
     HudText m_text;
+    std::string m_countdown; // the wait before the close button, written over each frame
 };
 
 } // namespace kerbside

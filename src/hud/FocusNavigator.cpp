@@ -63,8 +63,11 @@ void FocusNavigator::SortReadingOrder(std::vector<Candidate>& found) {
         return;
     }
     m_lastUnsorted = found;
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Candidate& a, const Candidate& b) { return ReadsBefore(a.rect, b.rect); });
+    // An insertion sort: stable like std::stable_sort, without its scratch buffer, and quick for the
+    // few controls of a screen.
+    for (size_t i = 1; i < found.size(); ++i)
+        for (size_t j = i; j > 0 && ReadsBefore(found[j].rect, found[j - 1].rect); --j)
+            std::swap(found[j], found[j - 1]);
     m_lastSorted = found;
 }
 

@@ -1,6 +1,7 @@
 #include "hud/HudExtrasPainter.hpp"
 
 #include "core/Mathf.hpp"
+#include "core/lang/Digits.hpp"
 #include "core/lang/Texts.hpp"
 #include "hud/HudFonts.hpp"
 #include "hud/HudReadout.hpp"
@@ -74,24 +75,40 @@ float HudExtrasPainter::IndicatorRadius(const HudLayout& layout) {
 }
 
 std::string HudExtrasPainter::ReadoutText(const HudExtras& extras) {
-    const HudReadout readout = HudReadout::Shown(extras);
-    if (!readout.distanceMetres)
-        return {};
-    std::string text =
-        Texts::Formatted(extras.targetIsDestination ? "hud.toDestination" : "hud.toPassenger",
-                         {std::to_string(static_cast<int>(std::lround(*readout.distanceMetres)))});
-    if (readout.fare)
-        text += Texts::Formatted("hud.fare", {std::to_string(*readout.fare)});
+    std::string text;
+    WriteReadoutText(extras, text);
     return text;
 }
 
+void HudExtrasPainter::WriteReadoutText(const HudExtras& extras, std::string& out) {
+    out.clear();
+    const HudReadout readout = HudReadout::Shown(extras);
+    if (!readout.distanceMetres)
+        return;
+    const Digits metres(std::lround(*readout.distanceMetres));
+    Texts::AppendFormatted(out, extras.targetIsDestination ? "hud.toDestination" : "hud.toPassenger",
+                           {metres.text()});
+    if (readout.fare)
+        Texts::AppendFormatted(out, "hud.fare", {Digits(*readout.fare).text()});
+}
+
 std::string HudExtrasPainter::TurnCueText(const HudExtras& extras) {
+    std::string text;
+    WriteTurnCueText(extras, text);
+    return text;
+}
+
+void HudExtrasPainter::WriteTurnCueText(const HudExtras& extras, std::string& out) {
+    out.clear();
     const std::optional<HudReadout::TurnCue> turn = HudReadout::Shown(extras).turn;
     if (!turn)
-        return {};
-    if (turn->metres == 0)
-        return Texts::Get(turn->right ? "hud.turnRightNow" : "hud.turnLeftNow");
-    return Texts::Formatted(turn->right ? "hud.turnRight" : "hud.turnLeft", {std::to_string(turn->metres)});
+        return;
+    if (turn->metres == 0) {
+        out = Texts::Get(turn->right ? "hud.turnRightNow" : "hud.turnLeftNow");
+        return;
+    }
+    const Digits metres(turn->metres);
+    Texts::AppendFormatted(out, turn->right ? "hud.turnRight" : "hud.turnLeft", {metres.text()});
 }
 
 void HudExtrasPainter::DrawTurnCue(ImDrawList& list, const HudFonts& fonts, const HudLayout& layout,
@@ -99,7 +116,7 @@ void HudExtrasPainter::DrawTurnCue(ImDrawList& list, const HudFonts& fonts, cons
     const std::optional<HudReadout::TurnCue> turn = HudReadout::Shown(extras).turn;
     const std::array<long, 5> said{turn ? 1 : 0, turn && turn->right, turn ? turn->metres : 0,
                                    static_cast<long>(Texts::language()), 0};
-    const std::string& text = m_turnCue.For(said, [&] { return TurnCueText(extras); });
+    const std::string& text = m_turnCue.For(said, [&](std::string& out) { WriteTurnCueText(extras, out); });
     if (text.empty())
         return;
     const ScreenRect box = layout.Place(extras.turnCueRect);
@@ -115,7 +132,7 @@ void HudExtrasPainter::DrawReadout(ImDrawList& list, const HudFonts& fonts, cons
     const std::array<long, 5> said{readout.distanceMetres ? std::lround(*readout.distanceMetres) : -1,
                                    readout.fare ? 1 : 0, readout.fare.value_or(0), extras.targetIsDestination,
                                    static_cast<long>(Texts::language())};
-    const std::string& text = m_readout.For(said, [&] { return ReadoutText(extras); });
+    const std::string& text = m_readout.For(said, [&](std::string& out) { WriteReadoutText(extras, out); });
     if (text.empty())
         return;
     ScreenRect r = layout.Place(extras.readoutRect);

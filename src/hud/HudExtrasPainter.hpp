@@ -42,8 +42,10 @@ class HudExtrasPainter {
                             std::string_view hints);
     // The readout line: the distance to the target along the route and, once known, the fare.
     static std::string ReadoutText(const HudExtras& extras);
+    static void WriteReadoutText(const HudExtras& extras, std::string& out);
     // The cue under the minimap: the route's next turn and how far it is; empty when none is near.
     static std::string TurnCueText(const HudExtras& extras);
+    static void WriteTurnCueText(const HudExtras& extras, std::string& out);
 
     // Where a world point lies on the minimap centred on the car (north up), in window pixels.
     static void MapPoint(const HudExtras& extras, const ScreenRect& map, Vector3 world, float& x, float& y);
@@ -59,7 +61,8 @@ class HudExtrasPainter {
     void DrawIndicator(ImDrawList& list, const HudLayout& layout, const TargetIndicator::Placement& at);
 
     // A line of the HUD as last made, made again only when what it tells changes: a frame that
-    // shows the same distance and fare formats nothing.
+    // shows the same distance and fare formats nothing, and a new distance is written over the old
+    // line's room.
     struct KeptLine {
         std::array<long, 5> said{};
         bool made = false;
@@ -67,7 +70,7 @@ class HudExtrasPainter {
 
         template <class Make> const std::string& For(const std::array<long, 5>& now, Make make) {
             if (!made || now != said) {
-                text = make();
+                make(text);
                 said = now;
                 made = true;
             }

@@ -185,6 +185,13 @@ void PropRenderer::BuildPatches(const std::vector<StreetPropPlan::Prop>& props) 
         patch.copies[static_cast<size_t>(prop.kind)].push_back(Copy(world, TintOf(prop)));
         patch.props[static_cast<size_t>(prop.kind)].push_back(static_cast<size_t>(&prop - props.data()));
     }
+    // Room for every patch in view and every prop of a kind drawn at once, so no frame grows them.
+    m_visible.reserve(m_patches.size());
+    std::array<size_t, StreetPropPlan::kKindCount> ofKind{};
+    for (const StreetPropPlan::Prop& prop : props)
+        ++ofKind[static_cast<size_t>(prop.kind)];
+    for (size_t k = 0; k < ofKind.size(); ++k)
+        m_frame[k].reserve(ofKind[k]);
 }
 
 void PropRenderer::Prepare(const Engine& engine, const Frustum& view, Vector3 eye, float drawDistance,
@@ -250,21 +257,24 @@ void PropRenderer::AddPatchCopies(const Patch& patch, int kind, const LooseStree
 
 void PropRenderer::AddLooseProps(const LooseStreetProps& loose, const Frustum& view, Vector3 eye,
                                  float reach) {
-    for (const LooseStreetProps::Pose& pose : loose.LoosePoses()) {
+    loose.VisitLoosePoses([&](const LooseStreetProps::Pose& pose) {
         if (pose.prop >= m_builtFrom->size() || (pose.position - eye).sqrMagnitude() > reach * reach)
-            continue;
+            return;
         const Vector3 lo = pose.position - Vector3{3, 3, 3}, hi = pose.position + Vector3{3, 6, 3};
         if (!view.Intersects(lo, hi))
-            continue;
+            return;
         const StreetPropPlan::Prop& prop = (*m_builtFrom)[pose.prop];
         m_frame[static_cast<size_t>(prop.kind)].push_back(
             Copy(Matrix4::Pose(pose.position, pose.rotation), TintOf(prop)));
         ++m_stats.props;
-    }
+    });
 }
 
 void PropRenderer::AddFigures(const PedestrianCrowd& crowd, const Frustum& view, Vector3 eye, float reach) {
     const int partKind[FigurePose::PartCount] = {kTorso, kHead, kLeg, kLeg, kArm, kArm};
+    // Two legs and two arms a walker at most: room for the whole crowd in view, kept from then on.
+    for (int kind : {kTorso, kHead, kLeg, kArm})
+        m_frame[static_cast<size_t>(kind)].reserve(crowd.walkers().size() * 2);
     for (const PedestrianCrowd::Walker& walker : crowd.walkers()) {
         Vector3 at = crowd.PositionOf(walker);
         if ((at - eye).sqrMagnitude() > reach * reach ||

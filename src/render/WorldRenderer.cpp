@@ -608,6 +608,11 @@ void WorldRenderer::Prepare(const Engine& engine, const ViewPose& view, int widt
     }
     m_visibleOpaque.clear();
     m_visibleTransparent.clear();
+    // Room for all of this frame's draws in view or in the shadow, grown only as the list of draws
+    // itself grows: a frame never grows them on its own.
+    for (auto* shown : {&m_visibleOpaque, &m_shadowCasters})
+        shown->reserve(m_opaque.capacity());
+    m_visibleTransparent.reserve(m_transparent.capacity());
     m_visibleTiles.clear();
     m_shadowCasterTiles.clear();
     m_shadowCasters.clear();

@@ -86,10 +86,7 @@ void LooseStreetProps::AddStanding(std::size_t prop, BoxCollider& solid) {
 std::vector<LooseStreetProps::Pose> LooseStreetProps::LoosePoses() const {
     std::vector<Pose> poses;
     poses.reserve(m_loose.size());
-    for (const Loose& loose : m_loose)
-        if (loose.body)
-            poses.push_back(
-                {loose.prop, loose.body->transform().position(), loose.body->transform().rotation()});
+    VisitLoosePoses([&](const Pose& pose) { poses.push_back(pose); });
     return poses;
 }
 

@@ -52,6 +52,13 @@ class LooseStreetProps : public Component {
     int LooseCount() const { return static_cast<int>(m_loose.size()); }
     // Where each knocked-over prop lies now.
     std::vector<Pose> LoosePoses() const;
+    // The same, handed to `visit` one by one: for a caller that looks every frame, with no list made.
+    template <class Visit> void VisitLoosePoses(Visit visit) const {
+        for (const Loose& loose : m_loose)
+            if (loose.body)
+                visit(
+                    Pose{loose.prop, loose.body->transform().position(), loose.body->transform().rotation()});
+    }
     // Knocks a prop loose at once, as a car about to hit it with `carVelocity` does.
     void Release(std::size_t prop, Vector3 carVelocity = {});
     // Stands every fallen prop that nobody sees back in its place.

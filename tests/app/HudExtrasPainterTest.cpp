@@ -1,8 +1,11 @@
 #include "hud/HudExtrasPainter.hpp"
 
+#include "AllocationCounter.hpp"
+#include "core/lang/Digits.hpp"
 #include "hud/ControlHints.hpp"
 #include "hud/HudFonts.hpp"
 #include "hud/HudText.hpp"
+#include "render/Matrix4.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -37,7 +40,58 @@ TEST(HudExtrasPainterTest, TheReadoutGivesTheRouteDistanceAndOnceKnownTheFare) {
         extras.targetIsDestination = c.destination;
         extras.fare = c.fare;
         EXPECT_EQ(HudExtrasPainter::ReadoutText(extras), c.expected);
+        // Written over a line that held a longer text, the same words and nothing left of the old.
+        std::string line = "До места: 123456789 м   Оплата: 123456789 and more";
+        HudExtrasPainter::WriteReadoutText(extras, line);
+        EXPECT_EQ(line, c.expected);
     }
+}
+
+TEST(HudExtrasPainterTest, NumbersAreWrittenAsToStringWritesThem) {
+    for (long long n : {0LL, 7LL, -3LL, 130LL, 99999LL, -2147483648LL, 9223372036854775807LL})
+        EXPECT_EQ(std::string(Digits(n).text()), std::to_string(n));
+}
+
+// Every frame of a drive shows another distance: once the line has had its room, redrawing it with
+// new numbers allocates nothing.
+TEST(HudExtrasPainterTest, TheReadoutAndTurnCueRedrawnWithNewDistancesAllocateNothing) {
+    ImGuiContext* imgui = ImGui::CreateContext();
+    HudFonts fonts;
+    ASSERT_TRUE(fonts.Load());
+    ImGui::GetIO().Fonts->Build();
+    ImGui::GetIO().DisplaySize = ImVec2(1280, 720);
+    const HudLayout layout(1280, 720);
+    HudExtrasPainter painter;
+    HudExtras extras;
+    extras.show = true;
+    extras.hasTarget = true;
+    extras.targetIsDestination = true;
+    extras.fare = 184;
+    extras.carPosition = {0, 0, 0};
+    extras.targetPosition = {40, 0, 900};
+    extras.route = {{0, 0, 0}, {0, 0, 900}, {40, 0, 900}};
+    const std::vector<ScreenRect> covers;
+    auto drawAt = [&](float north) {
+        extras.carPosition = {0, 0, north};
+        ImGui::NewFrame();
+        painter.Draw(*ImGui::GetBackgroundDrawList(), fonts, layout, extras, Matrix4::Identity(), covers, "");
+        ImGui::EndFrame();
+    };
+    drawAt(0); // the longest line, the first made
+    int distancesShown = 0;
+    long allocations = 0;
+    std::string before = HudExtrasPainter::ReadoutText(extras);
+    for (float north = 5; north < 890; north += 7.5f) {
+        AllocationCounter counter;
+        drawAt(north);
+        allocations += counter.made();
+        const std::string now = HudExtrasPainter::ReadoutText(extras);
+        distancesShown += now != before;
+        before = now;
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(distancesShown, 100) << "the distance changed as the car drove";
+    ImGui::DestroyContext(imgui);
 }
 
 } // namespace

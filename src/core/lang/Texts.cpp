@@ -82,9 +82,8 @@ Language& CurrentLanguage() {
     return language;
 }
 
-std::string Fill(const std::string& pattern, const std::vector<std::string>& parts) {
-    std::string out;
-    out.reserve(pattern.size() + 16);
+// Appends `pattern` to `out` with {1}, {2}, … replaced by `parts` (a slot with no part stays empty).
+template <class Parts> void AppendFilled(std::string& out, std::string_view pattern, const Parts& parts) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const bool slot = pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '1' &&
                           pattern[i + 1] <= '9' && pattern[i + 2] == '}';
@@ -94,9 +93,15 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& par
         }
         const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
         if (n < parts.size())
-            out += parts[n];
+            out += *(parts.begin() + static_cast<std::ptrdiff_t>(n));
         i += 2;
     }
+}
+
+std::string Fill(const std::string& pattern, const std::vector<std::string>& parts) {
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    AppendFilled(out, pattern, parts);
     return out;
 }
 
@@ -154,6 +159,11 @@ std::string Texts::Format(std::string_view id, std::initializer_list<std::string
 
 std::string Texts::Formatted(std::string_view id, std::initializer_list<std::string> parts) {
     return Fill(Get(id), std::vector<std::string>(parts));
+}
+
+void Texts::AppendFormatted(std::string& out, std::string_view id,
+                            std::initializer_list<std::string_view> parts) {
+    AppendFilled(out, Get(id), parts);
 }
 
 std::string Texts::Translate(const std::string& shown, Language from, Language to) {

@@ -23,6 +23,10 @@ class Texts {
     static std::string Format(std::string_view id, std::initializer_list<std::string> parts);
     // The same, not remembered: for texts drawn anew every frame, which never need telling again.
     static std::string Formatted(std::string_view id, std::initializer_list<std::string> parts);
+    // The same, appended to `out`: a line redrawn every frame keeps its string's room and allocates
+    // nothing once it has held its longest text.
+    static void AppendFormatted(std::string& out, std::string_view id,
+                                std::initializer_list<std::string_view> parts);
 
     // What a text shown in `from` reads in `to`: a table's text, or a text made by Format with its
     // parts changed over too. A text of neither kind (a number, a price) comes back as it is.
