@@ -179,7 +179,10 @@ void WidgetPainter::DrawImage(ImDrawList& list, const HudLayout& layout, const I
         r.width *= amount;
     if (r.width <= 0 || r.height <= 0)
         return;
-    unsigned colour = HudText::ToImColor(image.color);
+    // The fade overlay's picture is black: its tint goes white at the start of each fade back and only
+    // its alpha moves, so it must stay black at either tint.
+    const Color tint = image.sprite == "black" ? Color{0, 0, 0, image.color.a} : image.color;
+    unsigned colour = HudText::ToImColor(tint);
     if (image.sprite == "circle") {
         list.AddCircleFilled(ImVec2(r.centreX(), r.centreY()), std::min(r.width, r.height) * 0.5f, colour,
                              40);

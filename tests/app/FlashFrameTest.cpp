@@ -113,5 +113,30 @@ TEST_F(FlashFrames, AnAdvertClosingShowsNoBlackOrWhiteFrame) {
     ExpectNoFlash("around the advert's close");
 }
 
+// The trip's fades go to black and back: no frame of the fade back is brighter than the street once
+// it is clear (the overlay's tint turns white for the fade back, its picture stays black).
+TEST_F(FlashFrames, TheTripsFadeDarkensTheStreetAndNeverWashesItOut) {
+    Controller& hub = *Controller::I;
+    Frames(10);
+    if (Saves* saves = engine->FindComponent<Saves>())
+        saves->CloseInformationText();
+    Frames(10);
+    looks.clear();
+    ASSERT_TRUE(hub.requestButton->Press());
+    for (int i = 0; i < 300 && !hub.cancelRequestButton->gameObject().activeInHierarchy(); ++i)
+        Frames(1);
+    ASSERT_TRUE(hub.cancelRequestButton->gameObject().activeInHierarchy()) << "the request's fade ends";
+    Frames(5);
+    const float clear = looks.back().mean;
+    float darkest = clear;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_LT(looks[i].mean, clear + 6.f);
+        EXPECT_LT(looks[i].whiteShare, 0.6f);
+        darkest = std::min(darkest, looks[i].mean);
+    }
+    EXPECT_LT(darkest, clear * 0.5f) << "the fade goes dark";
+}
+
 } // namespace
 } // namespace kerbside
