@@ -22,9 +22,6 @@ constexpr Color kManhole{0.16f, 0.16f, 0.17f, 1};
 constexpr Color kPavingJoint{0.58f, 0.56f, 0.53f, 1};
 // The crossing's stripes start this far from the junction box and run this far along the street;
 // the stop line lies just before them.
-constexpr float kCrossingInset = CrossingPlan::kInset;
-constexpr float kCrossingLength = CrossingPlan::kLength;
-constexpr float kStopLineGap = CrossingPlan::kStopLineGap;
 constexpr float kPavingStep = 3;
 
 // A flat box lying along a direction, from `a` to `b` on the ground, `width` across.
@@ -63,7 +60,7 @@ void AddSegmentDetails(CityMeshes& m, const CityLayout& layout, const CityLayout
     // side that drives in.
     const bool crossingAtStart = segment.clearFrom > 1, crossingAtEnd = segment.clearTo > 1;
     // The walkers who cross the road use the same plan (CrossingPlan), so stripes and walks agree.
-    const float crossingRoom = kCrossingInset + kCrossingLength + kStopLineGap + 0.5f;
+    const float crossingRoom = CrossingPlan::kRoom;
     const bool roomForCrossings = CrossingPlan::RoomForCrossings(length);
     if (roomForCrossings) {
         for (int end = 0; end < 2; ++end) {
@@ -75,11 +72,12 @@ void AddSegmentDetails(CityMeshes& m, const CityLayout& layout, const CityLayout
             const Vector3 incomingSide = end == 0 ? right * -1.f : right;
             for (float x = -street.HalfWidth() + 0.6f; x + 0.5f < street.HalfWidth() - 0.3f; x += 1.1f) {
                 Vector3 across = right * (x + 0.25f);
-                AddStrip(m.markings, from + inward * kCrossingInset + across,
-                         from + inward * (kCrossingInset + kCrossingLength) + across, 0.5f, 0.f, 0.02f,
-                         kMarking);
+                AddStrip(m.markings, from + inward * CrossingPlan::kInset + across,
+                         from + inward * (CrossingPlan::kInset + CrossingPlan::kLength) + across, 0.5f, 0.f,
+                         0.02f, kMarking);
             }
-            const Vector3 stopAt = from + inward * (kCrossingInset + kCrossingLength + kStopLineGap);
+            const Vector3 stopAt =
+                from + inward * (CrossingPlan::kInset + CrossingPlan::kLength + CrossingPlan::kStopLineGap);
             AddStrip(m.markings, stopAt + incomingSide * 0.1f,
                      stopAt + incomingSide * (street.HalfWidth() - 0.3f), 0.4f, 0.f, 0.02f, kMarking);
         }

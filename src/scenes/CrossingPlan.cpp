@@ -5,8 +5,7 @@
 namespace kerbside {
 
 bool CrossingPlan::RoomForCrossings(float stretchLength) {
-    const float room = kInset + kLength + kStopLineGap + 0.5f;
-    return stretchLength > 2 * room + 6;
+    return stretchLength > 2 * kRoom + 6;
 }
 
 std::vector<CrossingPlan::Crossing> CrossingPlan::Of(const CityLayout& layout) {

@@ -18,6 +18,8 @@ class CrossingPlan {
     static constexpr float kInset = 0.8f;
     static constexpr float kLength = 3.2f;
     static constexpr float kStopLineGap = 1.2f;
+    // What the stripes, the stop line and a little clear road take at one street end.
+    static constexpr float kRoom = kInset + kLength + kStopLineGap + 0.5f;
 
     struct Crossing {
         int junction = -1;
